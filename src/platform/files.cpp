@@ -1,0 +1,126 @@
+#include "platform/files.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace quelm {
+
+std::string resolve_user_dir(const std::string& from_args) {
+    if (!from_args.empty()) return from_args;
+    if (const char* d = std::getenv("QUELM_USER_DIR"); d && *d) return d;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return join_path(x, "quelm");
+    if (const char* h = std::getenv("HOME"); h && *h) return join_path(join_path(h, ".local/share"), "quelm");
+    return "quelm-data";
+}
+
+bool ensure_dir(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return fs::is_directory(dir, ec);
+}
+
+std::string join_path(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    if (a.back() == '/') return a + b;
+    return a + "/" + b;
+}
+
+bool file_exists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::optional<std::string> read_text_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ss.str();
+}
+
+bool atomic_write(const std::string& path, const std::string& text, Console& con) {
+    const fs::path target(path);
+    if (target.has_parent_path()) ensure_dir(target.parent_path().string());
+    const std::string tmp = path + ".tmp-" + std::to_string(::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        con.error("Could not write " + path + " (cannot create a temporary file)");
+        return false;
+    }
+    size_t done = 0;
+    bool ok = true;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) { ok = false; break; }
+        done += static_cast<size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) {
+        std::remove(tmp.c_str());
+        con.error("Could not write " + path);
+        return false;
+    }
+    // Make the rename itself durable.
+    if (target.has_parent_path()) {
+        int dfd = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) { ::fsync(dfd); ::close(dfd); }
+    }
+    return true;
+}
+
+std::optional<std::string> set_file_aside(const std::string& path, const std::string& tag, Console& con) {
+    for (int n = 1; n < 10000; ++n) {
+        std::string dest = path + "." + tag + "-" + std::to_string(n);
+        if (fs::exists(dest)) continue;
+        std::error_code ec;
+        fs::rename(path, dest, ec);
+        if (ec) {
+            con.error("Could not set " + path + " aside: " + ec.message());
+            return std::nullopt;
+        }
+        return dest;
+    }
+    return std::nullopt;
+}
+
+UserJson read_user_json(const std::string& path, Console& con) {
+    UserJson out;
+    if (!file_exists(path)) return out;
+    auto text = read_text_file(path);
+    JsonParse p;
+    if (text) p = parse_json(*text, path);
+    if (text && p.value) {
+        out.status = ReadStatus::Ok;
+        out.value = std::move(*p.value);
+        return out;
+    }
+    out.status = ReadStatus::Corrupt;
+    con.warn(text ? p.error : path + ": unreadable");
+    if (auto dest = set_file_aside(path, "corrupt", con)) {
+        out.set_aside = *dest;
+        con.warn(path + " is corrupt; kept as " + *dest + ", using defaults");
+    }
+    return out;
+}
+
+bool is_safe_relative_path(const std::string& relative) {
+    if (relative.empty() || relative.front() == '/' || relative.find('\\') != std::string::npos) return false;
+    if (relative.find('\0') != std::string::npos) return false;
+    for (const auto& part : fs::path(relative)) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
+}  // namespace quelm

@@ -1,0 +1,39 @@
+#pragma once
+// JSON helpers: every JSON file of the game goes through these, ordered so files keep
+// their key order. Reads never throw through the game: a wrong type gives the default
+// and a console line.
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/console.h"
+
+namespace quelm {
+
+using Json = nlohmann::ordered_json;
+
+struct JsonParse {
+    std::optional<Json> value;
+    std::string error;  // "FILE:LINE:COL: message" when value is empty
+};
+
+// Parses text; `origin` names it in the error (a file path).
+JsonParse parse_json(const std::string& text, const std::string& origin);
+// Reads and parses a file; a missing file is an error "FILE: missing".
+JsonParse load_json_file(const std::string& path);
+std::string dump_json(const Json& j, int indent = 1);
+
+// Typed reads with a default. `where` names the record for the console line.
+double json_real(const Json& obj, const char* key, double def, Console* con = nullptr, const std::string& where = "");
+int64_t json_int(const Json& obj, const char* key, int64_t def, Console* con = nullptr, const std::string& where = "");
+bool json_bool(const Json& obj, const char* key, bool def, Console* con = nullptr, const std::string& where = "");
+std::string json_str(const Json& obj, const char* key, const std::string& def, Console* con = nullptr,
+                     const std::string& where = "");
+
+// Saturating conversion of a real to a whole number (NaN gives 0).
+int64_t saturate_i64(double v);
+int saturate_int(double v);
+
+}  // namespace quelm
