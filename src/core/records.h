@@ -1,0 +1,101 @@
+#pragma once
+// The records of the data tables. Each is a value type filled from its JSON record;
+// `raw` keeps the record as read, so keys no field names survive a copy and a save.
+// A record attached to a unit or a pile is always its own copy.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/handles.h"
+#include "platform/json_util.h"
+
+namespace quelm {
+
+using Resists = std::map<std::string, double>;  // damage type -> percent, from resist_<type> keys
+
+struct Trait {
+    std::string title, Name, Description, Description_Unit;
+    double Level = 1, cost = 1, base = 0;
+    std::string Element, organize, reference = "none", sprite;
+    bool generic = false, ready = false, levelable = false;
+    Resists resist;
+    Json raw = Json::object();
+
+    static Trait from_json(const std::string& key, const Json& j);
+    Json to_json() const;
+};
+
+struct Buff {
+    std::string title, name, color, description, icon, formsprite = "none", animation = "none";
+    int64_t duration = 0;
+    bool harmful = false, unique = false, form = false;
+    UnitRef target, source;
+    std::optional<std::string> msg;  // the cause shown in the log; none until someone sets it
+    uint64_t id = 0;                 // instance identity ("that very buff"), set when applied
+    Json raw = Json::object();
+
+    static Buff from_json(const std::string& key, const Json& j);
+    Json to_json() const;  // units are not saved
+};
+
+struct Item {
+    std::string title, name, sprite, rumor, type, position, item_class;  // item_class: key "class"
+    double rarity = 1;
+    std::vector<std::string> abilities;  // generic-trait titles; "none" for an empty place
+    bool tint = false;
+    Resists resist;
+    // weapons
+    double dmg = 0, acc = 0, arm = 0, range = 1, aoe = 1, weight = 0, size = 0, use = 0, def = 0;
+    std::string dmgtype = "blunt", proj_art = "none";
+    bool shield = false;
+    // armour
+    double inflex = 0;
+    uint64_t uid = 0;  // instance identity of a carried copy
+    Json raw = Json::object();
+
+    bool is_weapon() const { return type == "weapon"; }
+    static Item from_json(const std::string& key, const Json& j);
+    Json to_json() const;
+};
+
+struct UnitType {
+    std::string title, name, name_color, description, rumor;
+    double tier = 0, tier_special = -1, lvl = 1, hp = 10, speed = 10, arm = 0, size = 0, range_attack = 1;
+    std::optional<double> speedmin;
+    bool boss = false, summoned = false, speech = false, map_hidden = false;
+    std::string dmgtype = "blunt", proj_art = "none", sprite, sprite_corpse = "CorpseRed", taunt, speechtype;
+    std::vector<double> dodge{1, 1}, deflect{0, 1, 0}, accuracy{1, 1}, damage{1, 1}, quant{1, 1};
+    std::vector<std::string> abilities, tags, cycle, phrase;
+    Resists resist;
+    Json raw = Json::object();
+
+    bool has_ability(const std::string& t) const;
+    bool has_tag(const std::string& t) const;
+    static UnitType from_json(const std::string& key, const Json& j);
+    Json to_json() const;
+};
+
+struct Invoke {
+    std::string title, name, use_recharge_type, use_lose, recharge_message, description, description_short,
+        reference = "none", sprite;
+    int hotkey = 1;
+    double use = 0, use_max = 1, use_gain = 1, level_required = 1;
+    bool infpen = false;
+    Json raw = Json::object();
+
+    static Invoke from_json(const std::string& key, const Json& j);
+    Json to_json() const;
+};
+
+struct Tileset {
+    std::string title, description, description_suffix, world_icon, ground_a, ground_b, wall_a, wall_b, stairs;
+    bool altpool = false, special = false;
+    Json raw = Json::object();
+
+    static Tileset from_json(const std::string& key, const Json& j);
+    Json to_json() const;
+};
+
+}  // namespace quelm

@@ -1,0 +1,119 @@
+#pragma once
+// The interface every figure on the board shares: the player and every other unit.
+// Units are plain logic objects owned by their Level; the board draws them through
+// views that read them by handle.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/handles.h"
+#include "core/records.h"
+
+namespace quelm {
+
+struct Services;
+class Level;
+
+using TraitMap = std::map<std::string, Trait>;  // title -> copy
+
+// What the view needs to animate a unit; the logic only records it.
+struct UnitVisual {
+    double slide_from_x = 0, slide_from_y = 0, slide_to_x = 0, slide_to_y = 0;
+    double slide_time = 0;   // seconds left of the current slide (0.3 s when it starts)
+    int wobble_count = 0;    // grows by one for every "wobble"
+    std::vector<std::string> pending_animations;  // one-shot animations asked of the view
+};
+
+class Unit {
+public:
+    virtual ~Unit() = default;
+
+    // Identity and side
+    std::string object_type = "enemy";  // "player", "ally" or "enemy"
+    UnitRef self;                       // this unit's own handle
+    TileRef residence;
+    Services* services = nullptr;
+
+    // Life and base values
+    double HP = 1, HP_max = 1;
+    double STR = 5, DEX = 5, WIL = 5, SPEED = 10;
+    double ACC = 0, DMG = 0, DEF = 0, ARM = 0;
+    int range_move = 1, range_attack = 1, hands_used = 1;
+    std::vector<Buff> Buffs;
+    double tick = 1.0;
+    TraitMap trait_memory;
+    std::vector<std::string> inherited_types;
+    UnitRef event_killer;
+    std::string taunt, spritescreen, sprite_corpse = "CorpseRed";
+    bool is_stationary = false;
+    UnitVisual visual;
+
+    bool is_player() const { return object_type == "player"; }
+
+    // Life, death and state
+    virtual bool is_dead() const { return HP < 1.0; }
+    virtual void update() = 0;
+    virtual void update_damage() = 0;
+    virtual void die() = 0;
+    virtual void buffs_tick() = 0;
+    void slide(double fx, double fy, double tx, double ty) {
+        visual = UnitVisual{fx, fy, tx, ty, 0.3, visual.wobble_count, visual.pending_animations};
+    }
+    void wobble() { ++visual.wobble_count; }
+    double hp_percent() const { return HP_max > 0 ? HP / HP_max : 0.0; }
+
+    // Identity and traits
+    virtual std::string get_name() const = 0;
+    virtual std::string get_name_color() const = 0;
+    virtual std::string get_killer_name() const = 0;
+    virtual const TraitMap& get_traits() const { return trait_memory; }
+    virtual void update_traits() = 0;
+    bool has_trait(const std::string& title) const { return get_traits().count(title) > 0; }
+    std::vector<std::string> get_buff_names() const {
+        std::vector<std::string> out;
+        for (const auto& b : Buffs) out.push_back(b.name);
+        return out;
+    }
+    int count_buff(const std::string& name) const {
+        int n = 0;
+        for (const auto& b : Buffs) n += b.name == name;
+        return n;
+    }
+    bool has_buff(const std::string& name) const { return count_buff(name) > 0; }
+
+    // Statistics. `weapon` may be null; other units ignore it.
+    virtual double get_ACC(const Item* weapon) const = 0;
+    virtual double get_ACC_sides(const Item* weapon) const = 0;
+    virtual double get_ACC_total(const Item* weapon) const = 0;
+    virtual int get_range_attack(const Item* weapon) const = 0;
+    virtual int get_hands_used() const = 0;
+    virtual double get_aoe(const Item* weapon) const = 0;
+    virtual std::string get_projectile_art(const Item* weapon) const = 0;  // "" when none
+    virtual double get_DMG(const Item* weapon) const = 0;
+    virtual double get_DMG_sides(const Item* weapon) const = 0;
+    virtual double get_DMG_max(const Item* weapon) const { return get_DMG_sides(weapon) * get_DMG(weapon); }
+    virtual double get_DMG_total(const Item* weapon) const = 0;
+    virtual std::string get_DMG_type(const Item* weapon) const = 0;
+    virtual double get_DEF() const = 0;
+    virtual double get_DEF_sides() const = 0;
+    virtual double get_DEF_total() const = 0;
+    virtual double get_ARM() const = 0;
+    virtual double get_block() const = 0;
+    virtual double get_block_sides() const = 0;
+    virtual double get_block_chance() const = 0;
+    virtual double get_block_strength() const = 0;
+    virtual double get_resist(const std::string& label) const = 0;
+    virtual double get_SPEED() const = 0;
+    virtual double get_total_STR() const = 0;
+    virtual double get_total_DEX() const = 0;
+    virtual double get_total_WIL() const = 0;
+    virtual double get_total_inflex() const = 0;
+    virtual double get_total_weapon_size() const = 0;
+    virtual double get_total_weight() const = 0;
+    virtual std::vector<Item> get_armor_list() const = 0;
+
+    // The unit-type record of a non-player unit; null for the player.
+    virtual const UnitType* type() const { return nullptr; }
+};
+
+}  // namespace quelm
