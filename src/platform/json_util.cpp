@@ -75,12 +75,14 @@ int64_t json_int(const Json& obj, const char* key, int64_t def, Console* con, co
     if (!obj.is_object()) return def;
     auto it = obj.find(key);
     if (it == obj.end()) return def;
-    if (it->is_number_integer()) return it->get<int64_t>();
+    // Unsigned first: is_number_integer() is true for unsigned values too, and a large
+    // one read as int64_t would wrap to a negative number.
     if (it->is_number_unsigned()) {
         auto u = it->get<uint64_t>();
         return u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
                                                                                : static_cast<int64_t>(u);
     }
+    if (it->is_number_integer()) return it->get<int64_t>();
     if (it->is_number_float()) return saturate_i64(it->get<double>());
     if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
     wrong_type(con, where, key, "a whole number");
