@@ -105,7 +105,7 @@ std::string json_str(const Json& obj, const char* key, const std::string& def, C
     auto it = obj.find(key);
     if (it == obj.end()) return def;
     if (it->is_string()) return it->get<std::string>();
-    if (it->is_number_integer()) return std::to_string(it->get<int64_t>());
+    if (it->is_number_integer()) return it->dump();  // signed or unsigned, written as stored
     wrong_type(con, where, key, "text");
     return def;
 }
