@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <thread>
+
+#include <unistd.h>
 
 #include "platform/console.h"
 #include "platform/headless/null_sound.h"
@@ -133,6 +139,61 @@ TEST(Sound, SdlPlayerMissingFilesAreSilenceLoggedOnce) {
     EXPECT_EQ(count_lines_with(con, "Sounds/Track_5.ogg"), 1);
     EXPECT_EQ(count_lines_with(con, "secret"), 1);
     EXPECT_EQ(con.error_count(), 0);
+    std::filesystem::remove_all(dir);
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+namespace {
+// A short silent 16-bit mono WAV.
+void write_wav(const std::filesystem::path& p, int samples) {
+    std::string d;
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) d += static_cast<char>((v >> (8 * i)) & 0xff); };
+    auto u16 = [&](uint16_t v) { d += static_cast<char>(v & 0xff); d += static_cast<char>(v >> 8); };
+    const uint32_t bytes = static_cast<uint32_t>(samples) * 2;
+    d += "RIFF"; u32(36 + bytes); d += "WAVEfmt "; u32(16); u16(1); u16(1); u32(22050); u32(44100); u16(2); u16(16);
+    d += "data"; u32(bytes); d.append(bytes, '\0');
+    std::FILE* f = std::fopen(p.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(d.data(), 1, d.size(), f);
+    std::fclose(f);
+}
+}  // namespace
+
+TEST(Sound, SdlPlayerReportsAFinishedTrackOnPollButNotAStoppedOne) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    quelm::Console con;
+    con.set_echo(false);
+    const auto dir = std::filesystem::temp_directory_path() / ("quelm-music-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Sounds");
+    write_wav(dir / "Sounds" / "Click.wav", 2205);       // 0.1 s
+    write_wav(dir / "Sounds" / "Short.wav", 6615);       // 0.3 s
+    write_wav(dir / "Sounds" / "Long.wav", 22050 * 5);   // 5 s
+    {
+        quelm::SdlSoundPlayer p(dir.string(), con);
+        int finished = 0;
+        p.set_on_music_finished([&] { ++finished; });
+        p.play_sound("Click");
+        ASSERT_TRUE(p.device_open());
+
+        // Stopping a track or cutting it with another is not the track finishing.
+        p.play_music("Long");
+        p.stop_music();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        p.poll();
+        EXPECT_EQ(finished, 0);
+        p.play_music("Long");
+        p.play_music("Short");  // cuts the long track at once
+        p.poll();
+        EXPECT_EQ(finished, 0);
+        for (int i = 0; i < 300 && finished == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            p.poll();
+        }
+        EXPECT_EQ(finished, 1);
+        p.poll();
+        EXPECT_EQ(finished, 1);
+    }
+    EXPECT_EQ(con.warn_count(), 0);
     std::filesystem::remove_all(dir);
     unsetenv("SDL_AUDIODRIVER");
 }
