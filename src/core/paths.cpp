@@ -3,108 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
-#include <queue>
 #include <string>
 
 #include "core/calcrange.h"
 #include "core/level.h"
+#include "platform/astar.h"
 #include "platform/rng.h"
 
 namespace quelm {
 
 namespace {
 
-// Stand-in for the platform's weighted A* graph until it lands; same calls, so swapping
-// it is a change of the alias below. Points are numbered densely from 0.
-class LocalAStar {
-public:
-    void clear() { pts_.clear(); }
-    void add_point(int64_t id, double x, double y, double weight = 1.0) {
-        if (id < 0) return;
-        if (static_cast<size_t>(id) >= pts_.size()) pts_.resize(static_cast<size_t>(id) + 1);
-        pts_[static_cast<size_t>(id)] = Point{x, y, weight, true, false, {}};
-    }
-    bool has_point(int64_t id) const { return id >= 0 && static_cast<size_t>(id) < pts_.size() && pts_[id].used; }
-    void connect_points(int64_t a, int64_t b) {
-        if (!has_point(a) || !has_point(b) || a == b) return;
-        link(a, b);
-        link(b, a);
-    }
-    void set_point_weight_scale(int64_t id, double w) {
-        if (has_point(id)) pts_[static_cast<size_t>(id)].weight = w;
-    }
-    double get_point_weight_scale(int64_t id) const { return has_point(id) ? pts_[id].weight : 0.0; }
-    void set_point_disabled(int64_t id, bool disabled = true) {
-        if (has_point(id)) pts_[static_cast<size_t>(id)].disabled = disabled;
-    }
-    size_t size() const { return pts_.size(); }
-
-    // Cheapest route, both ends included; empty when there is none. Ties go to the
-    // point found first, so equal inputs give equal routes.
-    std::vector<int64_t> get_id_path(int64_t from, int64_t to) const {
-        if (!has_point(from) || !has_point(to) || pts_[from].disabled || pts_[to].disabled) return {};
-        if (from == to) return {from};
-        double min_w = std::numeric_limits<double>::max();
-        for (const Point& p : pts_)
-            if (p.used) min_w = std::min(min_w, p.weight);
-        if (min_w < 0) min_w = 0;
-        const size_t n = pts_.size();
-        std::vector<double> g(n, std::numeric_limits<double>::infinity());
-        std::vector<int64_t> parent(n, -1);
-        std::vector<char> closed(n, 0);
-        struct Open {
-            double f;
-            uint64_t seq;
-            int64_t id;
-            bool operator>(const Open& o) const { return f != o.f ? f > o.f : seq > o.seq; }
-        };
-        std::priority_queue<Open, std::vector<Open>, std::greater<Open>> open;
-        uint64_t seq = 0;
-        auto h = [&](int64_t id) { return dist(id, to) * min_w; };
-        g[from] = 0;
-        open.push({h(from), seq++, from});
-        while (!open.empty()) {
-            const Open cur = open.top();
-            open.pop();
-            if (closed[cur.id]) continue;
-            closed[cur.id] = 1;
-            if (cur.id == to) break;
-            for (int64_t nb : pts_[cur.id].links) {
-                if (closed[nb] || pts_[nb].disabled) continue;
-                const double ng = g[cur.id] + dist(cur.id, nb) * pts_[nb].weight;
-                if (ng < g[nb]) {
-                    g[nb] = ng;
-                    parent[nb] = cur.id;
-                    open.push({ng + h(nb), seq++, nb});
-                }
-            }
-        }
-        if (!closed[to]) return {};
-        std::vector<int64_t> path;
-        for (int64_t at = to; at != -1; at = parent[at]) path.push_back(at);
-        std::reverse(path.begin(), path.end());
-        return path;
-    }
-
-private:
-    struct Point {
-        double x = 0, y = 0, weight = 1;
-        bool used = false, disabled = false;
-        std::vector<int64_t> links;
-    };
-    void link(int64_t a, int64_t b) {
-        auto& l = pts_[static_cast<size_t>(a)].links;
-        if (std::find(l.begin(), l.end(), b) == l.end()) l.push_back(b);
-    }
-    double dist(int64_t a, int64_t b) const {
-        const double dx = pts_[a].x - pts_[b].x, dy = pts_[a].y - pts_[b].y;
-        return std::sqrt(dx * dx + dy * dy);
-    }
-    std::vector<Point> pts_;
-};
-
-using Graph = LocalAStar;
+using Graph = AStarGraph;
 
 constexpr double kDrawnWallWeight = 1.0;
 constexpr double kOtherWeight = 1.01;
@@ -148,10 +58,10 @@ void build(Level& level, Graph& graph, std::vector<TileRef>& point_tiles, const 
     }
 }
 
-std::vector<TileRef> to_tiles(const std::vector<int64_t>& ids, const std::vector<TileRef>& point_tiles) {
+std::vector<TileRef> to_tiles(const std::vector<int>& ids, const std::vector<TileRef>& point_tiles) {
     std::vector<TileRef> out;
     out.reserve(ids.size());
-    for (int64_t id : ids)
+    for (int id : ids)
         if (id >= 0 && static_cast<size_t>(id) < point_tiles.size()) out.push_back(point_tiles[id]);
     return out;
 }
@@ -165,13 +75,13 @@ void ToolAstar::create_new(Level& level, const std::vector<TileRef>& tiles) {
 
 void ToolAstar::randomize_weights(Level&, Rng& rng) {
     for (size_t i = 0; i < impl_->walk_tiles.size(); ++i)
-        impl_->walk.set_point_weight_scale(static_cast<int64_t>(i), static_cast<double>(rng.randi_range(1, 100)));
+        impl_->walk.set_point_weight(static_cast<int>(i), static_cast<double>(rng.randi_range(1, 100)));
 }
 
 void ToolAstar::set_resident_weight(Level& level) {
     for (TileRef r : level.Tile_Ground) {
         const Tile* t = level.get(r);
-        if (t && t->id >= 0) impl_->walk.set_point_weight_scale(t->id, level.get(t->resident) ? kOccupiedWeight : 1.0);
+        if (t && t->id >= 0) impl_->walk.set_point_weight(t->id, level.get(t->resident) ? kOccupiedWeight : 1.0);
     }
 }
 
@@ -183,7 +93,7 @@ void ToolAstar::create_new_all(Level& level) {
 void ToolAstar::set_wall_weights(Level& level) {
     for (size_t i = 0; i < impl_->all_tiles.size(); ++i) {
         const Tile* t = level.get(impl_->all_tiles[i]);
-        impl_->all.set_point_weight_scale(static_cast<int64_t>(i), t->is_drawn_wall() ? kDrawnWallWeight : kOtherWeight);
+        impl_->all.set_point_weight(static_cast<int>(i), t->is_drawn_wall() ? kDrawnWallWeight : kOtherWeight);
     }
     impl_->all_version = level.board_version();
 }
@@ -233,13 +143,13 @@ std::vector<TileRef> ToolAstar::route_ground(Level& level, TileRef a, TileRef b)
 
 double ToolAstar::walkable_weight(const Level& level, TileRef t) const {
     const Tile* tile = level.get(t);
-    return tile ? impl_->walk.get_point_weight_scale(tile->id) : 0.0;
+    return tile ? impl_->walk.get_point_weight(tile->id) : 0.0;
 }
 
 bool ToolAstar::has_walkable() const { return impl_->walk_built; }
 
 void ToolAstar::set_walkable_weight(const Level& level, TileRef t, double w) {
-    if (const Tile* tile = level.get(t); tile && tile->id >= 0) impl_->walk.set_point_weight_scale(tile->id, w);
+    if (const Tile* tile = level.get(t); tile && tile->id >= 0) impl_->walk.set_point_weight(tile->id, w);
 }
 
 // ---- pathcalc ----

@@ -37,6 +37,7 @@ BoardFixture::BoardFixture(const std::vector<std::string>& rows, uint32_t level_
                 t.drawn = false;
             } else if (c == '.' || c == '>' || c == '@' || std::isalpha(static_cast<unsigned char>(c))) {
                 t.kind = c == '>' ? TileType::STAIRS : TileType::GROUND;
+                t.drawn = true;  // as a fresh tile: drawn if it ever becomes a wall
                 if (c != '.' && c != '>') pending.push_back({c, static_cast<int>(x), static_cast<int>(y)});
             } else {
                 fail(std::string("unknown character '") + c + "'");
