@@ -24,6 +24,7 @@ double distance(double ax, double ay, double bx, double by) {
 void CarveGraph::clear() {
     points_.clear();
     min_weight_ = 1;
+    min_weight_dirty_ = false;
 }
 
 void CarveGraph::add_point(int id, double x, double y, double weight) {
@@ -33,10 +34,18 @@ void CarveGraph::add_point(int id, double x, double y, double weight) {
     p.x = x;
     p.y = y;
     p.weight = weight;
-    double m = -1;
-    for (const Point& q : points_)
-        if (m < 0 || q.weight < m) m = q.weight;
-    min_weight_ = m < 0 ? 1.0 : m;
+    min_weight_dirty_ = true;
+}
+
+double CarveGraph::min_weight() const {
+    if (min_weight_dirty_) {
+        double m = -1;
+        for (const Point& q : points_)
+            if (m < 0 || q.weight < m) m = q.weight;
+        min_weight_ = m < 0 ? 1.0 : m;
+        min_weight_dirty_ = false;
+    }
+    return min_weight_;
 }
 
 void CarveGraph::connect_points(int a, int b) {
@@ -57,7 +66,8 @@ std::vector<int> CarveGraph::get_id_path(int from, int to) const {
     std::vector<int> parent(n, -1);
     std::vector<uint8_t> seen(n, 0), closed(n, 0);
     const Point& goal = points_[static_cast<size_t>(to)];
-    auto estimate = [&](const Point& p) { return distance(p.x, p.y, goal.x, goal.y) * min_weight_; };
+    const double hw = min_weight();
+    auto estimate = [&](const Point& p) { return distance(p.x, p.y, goal.x, goal.y) * hw; };
 
     std::vector<OpenEntry> open;
     seen[static_cast<size_t>(from)] = 1;

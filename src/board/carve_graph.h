@@ -26,8 +26,11 @@ private:
         double x = 0, y = 0, weight = 1;
         std::vector<int> links;  // sorted
     };
+    double min_weight() const;
+
     std::vector<Point> points_;
-    double min_weight_ = 1;
+    mutable double min_weight_ = 1;  // smallest weight, recomputed after weights change
+    mutable bool min_weight_dirty_ = false;
 };
 
 }  // namespace quelm

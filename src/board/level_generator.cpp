@@ -96,6 +96,7 @@ void ToolGenerateLevel::generate(Level& level, const LevelGenInput& input, Rng& 
     graph_.clear();
     alt_tileset_ = in_.tileset;
     occupied_.assign(kLevelWidth * kLevelHeight, 0);
+    listed_.assign(kLevelWidth * kLevelHeight, 0);
 
     console_.info("FLOOR NUMBER " + std::to_string(in_.floor_current) + "-" + std::to_string(in_.floor_max));
 
@@ -222,12 +223,16 @@ void ToolGenerateLevel::recreate(Tile& t) {
         }
     t.wall_neighbours = walls;
     t.variant = look_rng_.randi_range(1, 3) == 3 ? 0 : 1;  // 0: the "_a" picture, 1: "_b"
-    if (t.is_ground()) {
+    // The lists change only when the kind does; recreating is frequent while carving.
+    uint8_t& listed = listed_[cell(t.x, t.y)];
+    if (t.is_ground() && listed != kListedGround) {
         lv.join_ground(t.ref);
         lv.leave_wall(t.ref);
-    } else {
+        listed = kListedGround;
+    } else if (!t.is_ground() && listed != kListedWall) {
         lv.join_wall(t.ref);
         lv.leave_ground(t.ref);
+        listed = kListedWall;
     }
 }
 

@@ -142,6 +142,8 @@ private:
     std::vector<uint8_t> alt_ = std::vector<uint8_t>(kLevelWidth * kLevelHeight, 0);
     std::vector<std::vector<TileRef>> alt_paths_;
     std::vector<uint8_t> occupied_;
+    static constexpr uint8_t kListedWall = 1, kListedGround = 2;
+    std::vector<uint8_t> listed_;  // which level list each tile is filed in (0: none yet)
     LevelPlan plan_;
 };
 
