@@ -146,8 +146,8 @@ void ToolGenerateLevel::setup_floor() {
             t.pile.clear();
             t.resident = UnitRef{};
             t.visible = true;
-            recreate(t);
         }
+    for (const TileRef& r : lv.Tile_All) recreate(*lv.get(r));  // once every tile is reset
 
     center_current_ = branch_current_ = center_current_connected_ = 0;
     connecting_ = false;
