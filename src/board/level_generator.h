@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "board/carve_graph.h"
 #include "core/handles.h"
 #include "core/level.h"
 #include "core/records.h"
+#include "platform/astar.h"
 #include "platform/console.h"
 #include "platform/rng.h"
 
@@ -137,7 +137,7 @@ private:
     std::vector<TileRef> centers_;
     std::vector<int> ids_ = std::vector<int>(kLevelWidth * kLevelHeight, -1);
     std::vector<TileRef> points_;  // graph point id -> tile
-    CarveGraph graph_;
+    AStarGraph graph_;
     std::string alt_tileset_;
     std::vector<uint8_t> alt_ = std::vector<uint8_t>(kLevelWidth * kLevelHeight, 0);
     std::vector<std::vector<TileRef>> alt_paths_;
