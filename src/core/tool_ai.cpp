@@ -1,11 +1,11 @@
 #include "core/tool_ai.h"
 
+#include <string>
+#include <utility>
+
 #include "core/calcrange.h"
 #include "core/level.h"
 #include "core/paths.h"
-
-#include <string>
-#include <utility>
 
 namespace quelm {
 
