@@ -125,7 +125,7 @@ const char* kNamedTilesets[] = {"desert",   "ocean",     "mountain", "forest",  
 const char* kNamedFeats[] = {"victory", "powerless", "martial", "fire",   "lightning", "poison",
                              "life",    "ice",       "astral",  "death2", "psychic",   "blood"};
 // Enemy pools the world generator draws from: a non-boss and a boss for each tier.
-constexpr int kPoolTiers = 3;
+constexpr int kPoolTiers = 11;  // towers 1-3, obelisk 4, astrolith 5, special towers 6-11
 
 class Checker {
 public:
