@@ -14,8 +14,8 @@ constexpr double kNoMax = 1e15;
 using K = SettingKind;
 }  // namespace
 
-const std::vector<SettingSpec>& settings_schema() {
-    static const std::vector<SettingSpec> kSchema = {
+const std::vector<SettingRule>& settings_schema() {
+    static const std::vector<SettingRule> kSchema = {
         {"EXISTS", K::Bool, 0, 0, true},
         {"first_play", K::Bool, 0, 0, true},
         {"fullscreen", K::Bool, 0, 0, false},
@@ -53,15 +53,15 @@ const std::vector<SettingSpec>& settings_schema() {
     return kSchema;
 }
 
-const SettingSpec* find_setting(const std::string& key) {
+const SettingRule* find_setting(const std::string& key) {
     for (const auto& s : settings_schema())
         if (key == s.key) return &s;
     return nullptr;
 }
 
-bool ToolSettings::sanitize(const SettingSpec& spec, Json& v) {
-    const std::string key = spec.key;
-    switch (spec.kind) {
+bool ToolSettings::sanitize(const SettingRule& rule, Json& v) {
+    const std::string key = rule.key;
+    switch (rule.kind) {
         case K::Bool:
             return v.is_boolean();
         case K::Whole: {
@@ -75,8 +75,8 @@ bool ToolSettings::sanitize(const SettingSpec& spec, Json& v) {
             if (!std::isfinite(d)) return false;
             d = std::floor(d);
             // An unknown frame-rate code means no cap, as the apply step reads it.
-            if (key == "fps" && (d < spec.min || d > spec.max)) d = 0;
-            d = std::clamp(d, spec.min, spec.max);
+            if (key == "fps" && (d < rule.min || d > rule.max)) d = 0;
+            d = std::clamp(d, rule.min, rule.max);
             v = saturate_i64(d);
             return true;
         }
@@ -84,11 +84,11 @@ bool ToolSettings::sanitize(const SettingSpec& spec, Json& v) {
             if (!v.is_number()) return false;
             double d = v.get<double>();
             if (!std::isfinite(d)) return false;
-            if (d < spec.min) {
-                if (spec.min > 0) return false;  // glory_needed: a bar divides by it
-                d = spec.min;
+            if (d < rule.min) {
+                if (rule.min > 0) return false;  // glory_needed: a bar divides by it
+                d = rule.min;
             }
-            v = std::min(d, spec.max);
+            v = std::min(d, rule.max);
             return true;
         }
         case K::Text: {
@@ -118,16 +118,16 @@ std::string ToolSettings::path() const { return join_path(s_.config.user_dir, "s
 
 Json ToolSettings::get_default() const {
     Json d = s_.tables && s_.tables->default_settings.is_object() ? s_.tables->default_settings : Json::object();
-    for (const auto& spec : settings_schema()) {
-        auto it = d.find(spec.key);
+    for (const auto& rule : settings_schema()) {
+        auto it = d.find(rule.key);
         if (it != d.end()) {
             Json v = *it;
-            if (sanitize(spec, v)) {
+            if (sanitize(rule, v)) {
                 *it = v;
                 continue;
             }
         }
-        d[spec.key] = spec.fallback;
+        d[rule.key] = rule.fallback;
     }
     d["locked_keys"] = Json::array();
     return d;
@@ -164,18 +164,18 @@ Json ToolSettings::load_settings() {
 
 Json ToolSettings::sanitize_profile(const Json& stored) const {
     Json out = stored;
-    for (const auto& spec : settings_schema()) {
-        auto it = out.find(spec.key);
+    for (const auto& rule : settings_schema()) {
+        auto it = out.find(rule.key);
         if (it == out.end()) continue;
         Json v = *it;
-        if (!sanitize(spec, v)) {
-            s_.console.warn(std::string("settings: '") + spec.key + "' holds " + it->dump() +
+        if (!sanitize(rule, v)) {
+            s_.console.warn(std::string("settings: '") + rule.key + "' holds " + it->dump() +
                             ", which it cannot; using the default");
-            out.erase(spec.key);
+            out.erase(rule.key);
             continue;
         }
         if (v != *it) {
-            s_.console.warn(std::string("settings: '") + spec.key + "' was " + it->dump() + ", now " + v.dump());
+            s_.console.warn(std::string("settings: '") + rule.key + "' was " + it->dump() + ", now " + v.dump());
             *it = v;
         }
     }
@@ -296,14 +296,14 @@ void ToolSettings::save_loadout(const std::string& race, const std::string& cls,
 namespace {
 // The value of a key as its schema wants it: the profile's when sound, else the default.
 Json read_key(const Json& profile, const Json& defaults, const std::string& key) {
-    const SettingSpec* spec = find_setting(key);
+    const SettingRule* rule = find_setting(key);
     for (const Json* src : {&profile, &defaults}) {
         auto it = src->find(key);
         if (it == src->end()) continue;
         Json v = *it;
-        if (!spec || ToolSettings::sanitize(*spec, v)) return v;
+        if (!rule || ToolSettings::sanitize(*rule, v)) return v;
     }
-    return spec ? spec->fallback : Json();
+    return rule ? rule->fallback : Json();
 }
 }  // namespace
 
@@ -337,8 +337,8 @@ bool ToolSettings::list_has(const std::string& key, const std::string& value) co
 }
 
 void ToolSettings::set(const std::string& key, Json value) {
-    if (const SettingSpec* spec = find_setting(key)) {
-        if (!sanitize(*spec, value)) {
+    if (const SettingRule* rule = find_setting(key)) {
+        if (!sanitize(*rule, value)) {
             s_.console.warn("settings: '" + key + "' cannot hold " + value.dump() + "; unchanged");
             return;
         }

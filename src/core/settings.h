@@ -29,14 +29,14 @@ enum class SettingKind { Bool, Whole, Real, Text, TextList };
 
 // One key of the profile with its type, range and built-in default (used when the
 // defaults file itself lacks the key or is unreadable).
-struct SettingSpec {
+struct SettingRule {
     const char* key;
     SettingKind kind;
     double min = 0, max = 0;  // Whole and Real; ignored when min > max
     Json fallback;
 };
-const std::vector<SettingSpec>& settings_schema();
-const SettingSpec* find_setting(const std::string& key);
+const std::vector<SettingRule>& settings_schema();
+const SettingRule* find_setting(const std::string& key);
 
 class ToolSettings {
 public:
@@ -84,7 +84,7 @@ public:
 
     // Brings one stored value into its key's type and range; false when it cannot be
     // read at all (the caller then takes the default).
-    static bool sanitize(const SettingSpec& spec, Json& value);
+    static bool sanitize(const SettingRule& rule, Json& value);
 
 private:
     // Keeps every sound key of a stored profile, defaults the rest with a console line.

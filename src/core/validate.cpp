@@ -217,14 +217,14 @@ void check_settings(Checker& c, const DataTables& d) {
     const std::string f = "Default_Settings.json";
     if (!d.default_settings_loaded) return;
     const Json& s = d.default_settings;
-    for (const SettingSpec& spec : settings_schema()) {
-        auto it = s.find(spec.key);
+    for (const SettingRule& rule : settings_schema()) {
+        auto it = s.find(rule.key);
         if (it == s.end()) {
-            c.add(f, "(defaults)", spec.key, "missing");
+            c.add(f, "(defaults)", rule.key, "missing");
             continue;
         }
         Json v = *it;
-        if (!ToolSettings::sanitize(spec, v) || v != *it) c.add(f, "(defaults)", spec.key, "holds " + it->dump() + ", out of its type or range");
+        if (!ToolSettings::sanitize(rule, v) || v != *it) c.add(f, "(defaults)", rule.key, "holds " + it->dump() + ", out of its type or range");
     }
     if (s.contains("EXISTS") && s["EXISTS"] != Json(true)) c.add(f, "(defaults)", "EXISTS", "must be true");
     if (s.contains("feats_updated2") && s["feats_updated2"] != Json(false))
