@@ -198,6 +198,7 @@ struct EngineWorld {
             level->join_ground(t);
         }
         s.game = &screen;
+        s.pq2->is_game_active = false;  // a fresh session has one due; the tests start past it
     }
 
     TestUnit& add(const std::string& name, const std::string& side, int x, int y) {
