@@ -153,6 +153,8 @@ struct PassCase {
     bool player_turn;
 };
 
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
+
 class SearchPasses : public ::testing::TestWithParam<PassCase> {};
 
 TEST_P(SearchPasses, CountsPassesToTheTurn) {
@@ -420,6 +422,8 @@ struct SwapCase {
     std::function<void(TestUnit& actor, TestUnit& other)> setup;
     bool swaps;
 };
+
+void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.name; }
 
 class UnitSwap : public ::testing::TestWithParam<SwapCase> {};
 
