@@ -46,6 +46,8 @@ struct EngineHooks {
 class ProcessQueue {
 public:
     explicit ProcessQueue(Services& s);
+    ProcessQueue(const ProcessQueue&) = delete;  // the default hooks point at this object
+    ProcessQueue& operator=(const ProcessQueue&) = delete;
 
     std::deque<QueueEntry> queue;       // first in, first out
     std::deque<Action> queue_effects;   // newest at the front
