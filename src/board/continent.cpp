@@ -181,7 +181,7 @@ EnterResult Continent::enter_tile() {
     return r;
 }
 
-std::string Continent::spread_ocean() {
+void Continent::spread_ocean() {
     draw_poem_line();
     const Tile_World* cur = current_tile();
     const bool void_land = run_.land == "void";
@@ -193,10 +193,9 @@ std::string Continent::spread_ocean() {
             create(t);
         }
     }
-    const std::string text = void_land ? "The [color=#9000a0]shimmering darkness[/color] rises..."
-                                       : "The [color=#0000ff]ocean[/color] rises...";
-    if (hooks_.log) hooks_.log("[color=#c0c0c0]", text);
-    return text;
+    flood_line_ = void_land ? "The [color=#9000a0]shimmering darkness[/color] rises..."
+                            : "The [color=#0000ff]ocean[/color] rises...";
+    if (hooks_.log) hooks_.log("[color=#c0c0c0]", flood_line_);
 }
 
 void Continent::select_next_tile() {

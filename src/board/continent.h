@@ -100,8 +100,9 @@ public:
     void delete_tiles();
     void update_marker();
     EnterResult enter_tile();
-    // Floods the columns passed; returns the log line (also sent to hooks.log).
-    std::string spread_ocean();
+    // Floods the columns passed and logs the line (hooks.log; also kept in last_flood_line).
+    void spread_ocean();
+    const std::string& last_flood_line() const { return flood_line_; }
     void select_next_tile();
     void tab_next_tile();
     std::vector<Tile_World*> get_next_tiles();
@@ -126,6 +127,11 @@ public:
     int rows() const { return rows_; }
     const Tileset* tileset_of(const Tile_World& t) const { return catalog_.tileset(t.data.type); }
     const Tileset* current_tileset() const;
+    // What the run state reads of the current tile (the names of its IWorldMap).
+    std::string current_terrain() const { return current_tile() ? current_tile()->data.type : "none"; }
+    bool current_explored() const { return current_tile() && current_tile()->explored; }
+    bool current_is_tower() const { return current_tile() && current_tile()->is_tower; }
+    int current_floors() const { return current_tile() ? static_cast<int>(current_tile()->data.floors) : 0; }
     // After the current tile's last floor.
     void set_current_explored();
 
@@ -178,7 +184,7 @@ private:
     bool marker_shown_ = false;
     bool enter_shown_ = false;
     std::string place_picture_;
-    std::string description_area_, description_area2_, date_area_, poem_line_;
+    std::string description_area_, description_area2_, date_area_, poem_line_, flood_line_;
     std::vector<PreviewView> previews_;
 };
 

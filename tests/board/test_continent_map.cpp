@@ -78,7 +78,8 @@ TEST_F(MapFixture, EnterMovesOnFloodsBehindAndLocksThePast) {
     EXPECT_EQ(map.current_tile(), target);
 
     // The run state starts the place: it floods the columns passed.
-    EXPECT_EQ(map.spread_ocean(), "The [color=#0000ff]ocean[/color] rises...");
+    map.spread_ocean();
+    EXPECT_EQ(map.last_flood_line(), "The [color=#0000ff]ocean[/color] rises...");
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].first, "[color=#c0c0c0]");
     for (const Tile_World& t : map.tile_list()) {
@@ -200,7 +201,8 @@ TEST_F(MapFixture, TextsAndPreviews) {
     EXPECT_EQ(map.rumour_text(), "");
     EXPECT_TRUE(map.previews().empty());
     EXPECT_FALSE(map.marker_shown());
-    EXPECT_EQ(map.spread_ocean(), "The [color=#9000a0]shimmering darkness[/color] rises...");
+    map.spread_ocean();
+    EXPECT_EQ(map.last_flood_line(), "The [color=#9000a0]shimmering darkness[/color] rises...");
 }
 
 TEST_F(MapFixture, VoidFloodSparesTheObelisk) {
