@@ -54,7 +54,7 @@ public:
     void set_modulate(Color m) { modulate_ = m; }
     Color modulate() const { return modulate_; }
 
-    // Frame boundaries, for back ends that clear or count.
+    // Frame boundaries, for back ends that clear or count; a frame starts unclipped.
     virtual void begin_frame(Color clear) { (void)clear; }
     virtual void end_frame() {}
 

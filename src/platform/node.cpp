@@ -89,6 +89,12 @@ bool Node::can_process() const {
 
 void Node::queue_free() { queued_free_ = true; }
 
+bool Node::is_going() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (n->queued_free_) return true;
+    return false;
+}
+
 bool is_ancestor_of(const Node* ancestor, const Node* n) {
     for (; n; n = n->parent())
         if (n == ancestor) return true;
@@ -117,7 +123,7 @@ void SceneTree::update(double dt) {
     collect_refs(root_.get(), refs);
     for (const NodeRef& r : refs) {
         Node* n = r.get();
-        if (n && !n->is_queued_for_deletion() && n->can_process()) n->update(dt);
+        if (n && !n->is_going() && n->can_process()) n->update(dt);
     }
 }
 
@@ -143,13 +149,11 @@ std::vector<SceneTree::Drawn> SceneTree::draw_list() {
 
 void SceneTree::draw(Canvas& canvas, Color clear) {
     canvas.begin_frame(clear);
-    std::optional<Rect> current_clip;
-    bool first = true;
+    std::optional<Rect> current_clip;  // a canvas starts each frame unclipped
     for (const Drawn& d : draw_list()) {
-        if (first || d.clip != current_clip) {
+        if (d.clip != current_clip) {
             canvas.set_clip_global(d.clip);
             current_clip = d.clip;
-            first = false;
         }
         canvas.set_origin(d.origin);
         canvas.set_modulate(d.modulate);
@@ -207,7 +211,7 @@ void SceneTree::dispatch(InputEvent& ev) {
             if (!is_ancestor_of(modal, it->node)) order.push_back(it->node->ref());
     for (const NodeRef& r : order) {
         Node* n = r.get();
-        if (!n || n->is_queued_for_deletion() || !n->can_process()) continue;
+        if (!n || n->is_going() || !n->can_process()) continue;
         if (ev.is_pointer() && n->mouse_filter == MouseFilter::Ignore) continue;
         n->input(ev);
         if (ev.consumed) break;
@@ -236,7 +240,7 @@ void SceneTree::dispatch(InputEvent& ev) {
     }
     if (ev.action == "gamepad_a" || (pointer_.keyboard_nav && ev.action == "enter")) {
         Node* f = pointer_.focus.get();
-        if (f && f->is_visible_in_tree() && !f->is_queued_for_deletion() && f->focusable() &&
+        if (f && f->is_visible_in_tree() && !f->is_going() && f->focusable() &&
             (!modal || is_ancestor_of(modal, f))) {
             f->activate();
             ev.consume();
@@ -315,7 +319,7 @@ std::vector<Node*> SceneTree::nodes_in_group(std::string_view group) {
     std::vector<NodeRef> refs;
     collect_refs(root_.get(), refs);
     for (auto& r : refs)
-        if (Node* n = r.get(); n && !n->is_queued_for_deletion() && n->is_in_group(group)) out.push_back(n);
+        if (Node* n = r.get(); n && !n->is_going() && n->is_in_group(group)) out.push_back(n);
     return out;
 }
 
@@ -323,7 +327,7 @@ bool SceneTree::is_animating() {
     std::vector<NodeRef> refs;
     collect_refs(root_.get(), refs);
     for (auto& r : refs)
-        if (Node* n = r.get(); n && n->can_process() && !n->is_queued_for_deletion() && n->is_animating()) return true;
+        if (Node* n = r.get(); n && n->can_process() && !n->is_going() && n->is_animating()) return true;
     return false;
 }
 
@@ -333,7 +337,7 @@ std::optional<double> SceneTree::next_deadline() {
     collect_refs(root_.get(), refs);
     for (auto& r : refs) {
         Node* n = r.get();
-        if (!n || !n->can_process() || n->is_queued_for_deletion()) continue;
+        if (!n || !n->can_process() || n->is_going()) continue;
         if (auto d = n->next_deadline(); d && (!best || *d < *best)) best = d;
     }
     return best;

@@ -90,6 +90,8 @@ public:
 
     void queue_free();
     bool is_queued_for_deletion() const { return queued_free_; }
+    // Queued itself or under a queued ancestor: it takes no more part in the frame.
+    bool is_going() const;
     NodeRef ref() const { return NodeRef(cell_); }
 
     // Per-frame behaviour.

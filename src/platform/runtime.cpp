@@ -68,7 +68,7 @@ int64_t Runtime::idle(int64_t max_frames) {
 void Runtime::run_loop() {
     while (!quit_) {
         double wait = 0;
-        if (!backend_.headless() && is_idle()) {
+        if (!backend_.headless() && !max_frames_ && is_idle()) {
             // Nothing moves and the player is to act: sleep until input or the next timer.
             wait = 1.0;
             if (auto d = tree_.next_deadline()) wait = std::min(wait, *d);

@@ -72,7 +72,8 @@ public:
     // Waiting and nothing on screen moves: the window loop may sleep.
     bool is_idle();
 
-    // The windowed (or plain headless) loop until quit; --frames caps the frames.
+    // The windowed (or plain headless) loop until quit; --frames caps the frames (and then
+    // frames never sleep, so a capped run is quick).
     void run_loop();
     void set_max_frames(std::optional<int64_t> n) { max_frames_ = n; }
 

@@ -63,6 +63,7 @@ SdlCanvas::~SdlCanvas() {
 }
 
 void SdlCanvas::begin_frame(Color c) {
+    SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(r_);
 }

@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdlib>
 #include <map>
 
 #include "platform/files.h"
@@ -280,6 +281,14 @@ private:
 std::unique_ptr<Backend> make_window_backend(SdlContext& ctx, const WindowOptions& opts, Console& console) {
     if (!ctx.impl().video) {
         console.error("No display: the SDL context was made without video");
+        return nullptr;
+    }
+    // SDL falls back to an invisible driver when there is no display; a window there helps
+    // nobody unless it was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy") && !(asked && *asked)) {
+        console.error("No display found (SDL video driver \"" + std::string(driver) + "\")");
         return nullptr;
     }
     auto b = std::make_unique<WindowBackend>(ctx, opts, console);
