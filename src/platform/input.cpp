@@ -141,7 +141,7 @@ InputMap::InputMap() {
         pad("gamepad_x", PadButton::X, "Pad X"), pad("gamepad_y", PadButton::Y, "Pad Y"),
         pad("gamepad_up", PadButton::DpadUp, "Pad up"), pad("gamepad_down", PadButton::DpadDown, "Pad down"),
         pad("gamepad_left", PadButton::DpadLeft, "Pad left"), pad("gamepad_right", PadButton::DpadRight, "Pad right"),
-        pad("escape", PadButton::Start, "Pad Start"), pad("tab", PadButton::Back, "Pad Back"),
+        pad("escape", PadButton::Start, "Pad Start"),
     };
     Binding b;
     b.action = "click";

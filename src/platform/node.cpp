@@ -198,7 +198,11 @@ void SceneTree::refresh_hover() { set_hovered(hit_test(input_.pointer(), top_mod
 void SceneTree::dispatch(InputEvent& ev) {
     input_.observe(ev);
     Node* modal = top_modal();
-    if (ev.is_pointer()) refresh_hover();
+    if (ev.is_pointer()) {
+        refresh_hover();
+        // The pad continues from wherever the mouse left off.
+        if (Node* h = hovered_.get(); h && h->focusable()) pointer_.focus = hovered_;
+    }
 
     // Top-most first: the modal's own nodes, then (for non-pointer events) everything else.
     auto list = draw_list();
