@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/buff_check.h"
+#include "core/level.h"
+#include "platform/console.h"
+#include "test_stat_mods_unit.h"
+
+namespace quelm {
+namespace {
+
+using testing::ModsUnit;
+
+// Records what the board was asked to show.
+struct RecordingEffects : IEffects {
+    std::vector<std::string> persisted;
+    std::vector<uint64_t> released;
+    uint64_t next = 1;
+    void create_effect_animated(EffectPos, const std::string&) override {}
+    uint64_t create_effect_animated_persist(UnitRef, EffectPos, const std::string& a) override {
+        persisted.push_back(a);
+        return next++;
+    }
+    void release_persistent(uint64_t node) override { released.push_back(node); }
+    void effect_proj(const std::string&, EffectPos, EffectPos, double) override {}
+    void spawn_text_popup(EffectPos, const std::string&, const std::string&) override {}
+    void flash_tile(TileRef) override {}
+};
+
+struct Board {
+    Level level{3};
+    std::vector<Action> pushed;
+    ActionSink push = [this](Action a) { pushed.push_back(std::move(a)); };
+    ModsUnit& add(const std::string& side) {
+        auto p = std::make_unique<ModsUnit>();
+        p->object_type = side == "Allies" ? "ally" : "enemy";
+        ModsUnit& u = *p;
+        UnitRef r = level.add_unit(std::move(p));
+        (side == "Allies" ? level.Allies : level.Enemies).push_back(r);
+        return u;
+    }
+};
+
+Buff make_buff(const std::string& name, int64_t d, const std::string& anim = "none", bool form = false) {
+    Buff b;
+    b.title = b.name = name;
+    b.duration = d;
+    b.animation = anim;
+    b.form = form;
+    return b;
+}
+
+struct Blow {
+    double damage;
+    const char* type;
+    const char* sprite;
+    const char* cause;
+};
+
+struct TickCase {
+    const char* buff;
+    int64_t duration;
+    bool master_scorch;
+    std::vector<Blow> blows;  // in pushing order
+};
+
+void PrintTo(const TickCase& c, std::ostream* os) {
+    *os << c.buff << " " << c.duration << (c.master_scorch ? " MasterScorch" : "");
+}
+
+class BuffTickDamage : public ::testing::TestWithParam<TickCase> {};
+
+TEST_P(BuffTickDamage, PushesItsBlowsFromTheSource) {
+    const TickCase& c = GetParam();
+    Board b;
+    ModsUnit& victim = b.add("Enemies");
+    ModsUnit& caster = b.add("Allies");
+    if (c.master_scorch) victim.add_trait("MasterScorch", 1);
+    const Buff plague = make_buff("Plague", 9);
+    const std::string name = c.buff;
+    if (name == "Sickness") buffcheck::poison(c.duration, victim, caster.self, b.push);
+    if (name == "Plague") buffcheck::plague(c.duration, victim, caster.self, b.level, &plague, b.push, nullptr);
+    if (name == "Scorch") buffcheck::burn(c.duration, victim, caster.self, b.push);
+
+    std::vector<Action> damage;
+    for (const Action& a : b.pushed)
+        if (a.name == "magic_damage_target") damage.push_back(a);
+    ASSERT_EQ(damage.size(), c.blows.size());
+    for (size_t i = 0; i < damage.size(); ++i) {
+        EXPECT_DOUBLE_EQ(damage[i].damage, c.blows[i].damage) << i;
+        EXPECT_EQ(damage[i].damage_type, c.blows[i].type) << i;
+        EXPECT_EQ(damage[i].effect_sprite, c.blows[i].sprite) << i;
+        EXPECT_EQ(damage[i].msg, c.blows[i].cause) << i;
+        EXPECT_EQ(damage[i].target, victim.self);
+        EXPECT_EQ(damage[i].caster, caster.self);
+    }
+}
+
+const Blow kFire190{190, "fire", "Flame", "Scorch"}, kFire200{200, "fire", "Flame", "Scorch"},
+    kFire450{450, "fire", "Flame", "Scorch"};
+INSTANTIATE_TEST_SUITE_P(
+    Table, BuffTickDamage,
+    ::testing::Values(TickCase{"Sickness", 4, false, {{20, "poison", "PoisonHit", "Sickness"}}},
+                      TickCase{"Sickness", 0, false, {{0, "poison", "PoisonHit", "Sickness"}}},
+                      TickCase{"Plague", 4, false,
+                               {{40, "poison", "PoisonHit", "Plague"}, {40, "death", "Curse", "Plague"}}},
+                      TickCase{"Scorch", 19, false, {kFire190}},
+                      TickCase{"Scorch", 20, false, {kFire200, kFire200}},
+                      TickCase{"Scorch", 45, false, {kFire450, kFire450, kFire450}},
+                      TickCase{"Scorch", 45, true, {}}));
+
+TEST(BuffTicks, PlagueSpreadsToItsOwnSideAndRunsFirst) {
+    Board b;
+    ModsUnit& ally = b.add("Allies");
+    ModsUnit& enemy = b.add("Enemies");
+    Buff record = make_buff("Plague", 5, "PlagueCloud");
+    record.harmful = true;
+    record.msg = "old cause";
+    for (ModsUnit* u : {&ally, &enemy}) {
+        b.pushed.clear();
+        buffcheck::plague(4, *u, enemy.self, b.level, &record, b.push, nullptr);
+        ASSERT_EQ(b.pushed.size(), 3u);
+        const Action& spread = b.pushed.back();  // pushed last: the queue runs it first
+        EXPECT_EQ(spread.name, "buff_tiles_in_range");
+        EXPECT_EQ(spread.msg, "Plague spread");
+        EXPECT_EQ(spread.caster, u->self);
+        EXPECT_EQ(spread.effect_sprite, "Plague");
+        EXPECT_EQ(spread.effect_range, 1);
+        EXPECT_EQ(spread.alliance, u == &ally ? "Allies" : "Enemies");
+        ASSERT_TRUE(spread.buff.has_value());
+        EXPECT_EQ(spread.buff->name, "Plague");
+        EXPECT_EQ(spread.buff->duration, 4);
+        EXPECT_EQ(spread.buff->target, u->self);
+        EXPECT_EQ(spread.buff->source, u->self);
+        EXPECT_TRUE(spread.buff->harmful);
+    }
+    EXPECT_EQ(record.duration, 5);  // the table's record is untouched
+}
+
+TEST(BuffTicks, PlagueWithoutItsRecordStillDamagesAndSaysSo) {
+    Board b;
+    ModsUnit& u = b.add("Enemies");
+    Console console;
+    console.set_echo(false);
+    buffcheck::plague(3, u, u.self, b.level, nullptr, b.push, &console);
+    ASSERT_EQ(b.pushed.size(), 2u);
+    EXPECT_EQ(b.pushed[0].name, "magic_damage_target");
+    EXPECT_EQ(b.pushed[1].name, "magic_damage_target");
+    EXPECT_EQ(console.warn_count(), 1);
+    buffcheck::plague(3, u, u.self, b.level, nullptr, b.push, &console);
+    EXPECT_EQ(console.warn_count(), 1);  // once
+}
+
+TEST(BuffTicks, PersistentAnimationOncePerNameNeverForForms) {
+    Board b;
+    ModsUnit& u = b.add("Allies");
+    RecordingEffects fx;
+    buffcheck::check(u, make_buff("Freeze", 3, "IceAura"), &fx);
+    buffcheck::check(u, make_buff("Chill", 2, "IceAura"), &fx);  // same animation
+    buffcheck::just_draw(u, make_buff("Batform", 5, "BatAura", true), &fx);
+    buffcheck::check(u, make_buff("Dull", 5), &fx);  // no animation
+    EXPECT_EQ(fx.persisted, std::vector<std::string>{"IceAura"});
+    ASSERT_EQ(u.Effects.size(), 1u);
+    EXPECT_EQ(u.Effects[0].effect_name, "IceAura");
+    // Game turns go by: the effect is not made again.
+    for (int turn = 0; turn < 5; ++turn) buffcheck::check(u, make_buff("Freeze", 3, "IceAura"), &fx);
+    EXPECT_EQ(fx.persisted.size(), 1u);
+}
+
+TEST(BuffTicks, JustEraseReleasesStaleAnimationsAndDropsSpentBuffs) {
+    Board b;
+    ModsUnit& u = b.add("Allies");
+    RecordingEffects fx;
+    u.Buffs = {make_buff("Freeze", 0, "IceAura"), make_buff("Chill", 2, "IceAura"), make_buff("Doom", 0, "Skull")};
+    for (const Buff& buff : u.Buffs) buffcheck::check(u, buff, &fx);
+    ASSERT_EQ(u.Effects.size(), 2u);
+    buffcheck::just_erase(u, &fx);
+    // "IceAura" still shows Chill; "Skull" has no live buff.
+    ASSERT_EQ(u.Effects.size(), 1u);
+    EXPECT_EQ(u.Effects[0].effect_name, "IceAura");
+    EXPECT_EQ(fx.released, std::vector<uint64_t>{2});
+    EXPECT_EQ(u.get_buff_names(), std::vector<std::string>{"Chill"});
+    u.Buffs[0].duration = 0;
+    buffcheck::just_erase(u, &fx);
+    EXPECT_TRUE(u.Effects.empty());
+    EXPECT_TRUE(u.Buffs.empty());
+    EXPECT_EQ(fx.released, (std::vector<uint64_t>{2, 1}));
+}
+
+TEST(BuffTicks, HeadlessKeepsTheSameRecords) {
+    Board b;
+    ModsUnit& u = b.add("Allies");
+    buffcheck::check(u, make_buff("Freeze", 3, "IceAura"), nullptr);
+    buffcheck::check(u, make_buff("Freeze", 3, "IceAura"), nullptr);
+    ASSERT_EQ(u.Effects.size(), 1u);
+    EXPECT_EQ(u.Effects[0].node, 0u);
+    u.Buffs.clear();
+    buffcheck::just_erase(u, nullptr);
+    EXPECT_TRUE(u.Effects.empty());
+}
+
+}  // namespace
+}  // namespace quelm
