@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "core/calcrange.h"
+#include "platform/rng.h"
+
 namespace quelm {
 
 Level::Level(uint32_t id) : id_(id) {
@@ -60,5 +63,86 @@ void Level::join_wall(TileRef t) {
     if (std::find(Tile_Wall.begin(), Tile_Wall.end(), t) == Tile_Wall.end()) Tile_Wall.push_back(t);
 }
 void Level::leave_wall(TileRef t) { std::erase(Tile_Wall, t); }
+
+Level::~Level() = default;
+Level::Level(Level&&) noexcept = default;
+Level& Level::operator=(Level&&) noexcept = default;
+
+Tile* Level::tile_of(UnitRef u) {
+    const Unit* unit = get(u);
+    return unit ? get(unit->residence) : nullptr;
+}
+
+void Level::link_neighbours() {
+    for (Tile& t : tiles_) {
+        t.neighbors.clear();
+        for (auto [nx, ny] : calcrange::get_adjacent_vectors(t.x, t.y)) t.neighbors.push_back(tile_ref(nx, ny));
+    }
+}
+
+void Level::create_tile(TileRef r, const std::string& current_tileset, Rng& rng) {
+    Tile* t = get(r);
+    if (!t) return;
+    t->tileset = (t->alt_tile && !t->alt_tileset.empty() && !t->is_wall()) ? t->alt_tileset : current_tileset;
+    t->wall_neighbours = 0;
+    for (TileRef n : t->neighbors) {
+        const Tile* nt = get(n);
+        if (nt && nt->is_drawn_wall()) ++t->wall_neighbours;
+    }
+    update_type(r, rng);
+}
+
+void Level::update_type(TileRef r, Rng& rng) {
+    Tile* t = get(r);
+    if (!t) return;
+    if (t->is_ground()) {
+        join_ground(r);
+        leave_wall(r);
+    } else {
+        join_wall(r);
+        leave_ground(r);
+    }
+    // The "a" picture one time in three.
+    t->variant = rng.randi_range(1, 3) == 3 ? 0 : 1;
+    ++board_version_;
+}
+
+std::vector<TileRef> Level::stairs() const {
+    std::vector<TileRef> out;
+    for (TileRef r : Tile_Ground) {
+        const Tile* t = get(r);
+        if (t && t->is_stairs()) out.push_back(r);
+    }
+    return out;
+}
+
+bool Level::place(UnitRef u, TileRef r) {
+    Unit* unit = get(u);
+    Tile* t = get(r);
+    if (!unit || !t || !t->is_ground()) return false;
+    if (get(t->resident) && !(t->resident == u)) return false;
+    vacate(u);
+    t->resident = u;
+    unit->residence = r;
+    return true;
+}
+
+void Level::vacate(UnitRef u) {
+    Unit* unit = get(u);
+    if (!unit) return;
+    if (Tile* t = get(unit->residence); t && t->resident == u) t->resident = UnitRef{};
+    unit->residence = TileRef{};
+}
+
+UnitRef Level::player() const {
+    for (UnitRef r : Allies) {
+        const Unit* u = get(r);
+        if (u && u->is_player()) return r;
+    }
+    return UnitRef{};
+}
+
+bool Level::in_allies(UnitRef u) const { return std::find(Allies.begin(), Allies.end(), u) != Allies.end(); }
+bool Level::in_enemies(UnitRef u) const { return std::find(Enemies.begin(), Enemies.end(), u) != Enemies.end(); }
 
 }  // namespace quelm

@@ -5,9 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/handles.h"
+#include "core/paths.h"
 #include "core/tile.h"
 #include "core/unit.h"
 
@@ -16,9 +18,14 @@ namespace quelm {
 constexpr int kLevelWidth = 16;
 constexpr int kLevelHeight = 10;
 
+class Rng;
+
 class Level {
 public:
     explicit Level(uint32_t id);
+    ~Level();
+    Level(Level&&) noexcept;
+    Level& operator=(Level&&) noexcept;
 
     uint32_t id() const { return id_; }
 
@@ -36,6 +43,30 @@ public:
     TileRef tile_ref(int x, int y) const;
     bool in_bounds(int x, int y) const { return x >= 0 && y >= 0 && x < kLevelWidth && y < kLevelHeight; }
     Unit* resident(TileRef r) const;
+    Unit* resident(const Tile& t) const { return get(t.resident); }
+    Tile* tile_of(UnitRef u);  // the unit's residence, or null
+
+    // Board upkeep. Neighbour lists follow the adjacent-vector order of the range queries.
+    void link_neighbours();
+    // The tile takes its tileset (its alternative one when laid on an alt path and not a
+    // wall), counts its drawn-wall neighbours and takes its kind.
+    void create_tile(TileRef t, const std::string& current_tileset, Rng& rng);
+    // After `kind` or `drawn` changed: list membership, picture variant, graphs marked stale.
+    void update_type(TileRef t, Rng& rng);
+    uint64_t board_version() const { return board_version_; }
+    std::vector<TileRef> stairs() const;  // stairs tiles, in ground-list order
+
+    // Residence: both sides of the unit/tile link change together. `place` refuses an
+    // occupied tile or a non-ground one; `vacate` takes the unit off the board.
+    bool place(UnitRef u, TileRef t);
+    void vacate(UnitRef u);
+    // The living player of this level (first "player" in Allies), or none.
+    UnitRef player() const;
+    bool in_allies(UnitRef u) const;
+    bool in_enemies(UnitRef u) const;
+
+    // The path graphs of this board.
+    ToolAstar astar;
 
     // Level lists, as the rules walk them.
     std::vector<TileRef> Tile_All;     // every tile, column by column
@@ -54,6 +85,7 @@ private:
         uint32_t gen = 1;
     };
     uint32_t id_;
+    uint64_t board_version_ = 1;
     std::vector<Slot> slots_;
     std::array<Tile, kLevelWidth * kLevelHeight> tiles_{};
 };

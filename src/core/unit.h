@@ -3,6 +3,7 @@
 // Units are plain logic objects owned by their Level; the board draws them through
 // views that read them by handle.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,14 @@ struct UnitVisual {
     double slide_time = 0;   // seconds left of the current slide (0.3 s when it starts)
     int wobble_count = 0;    // grows by one for every "wobble"
     std::vector<std::string> pending_animations;  // one-shot animations asked of the view
+    bool life_bar_shown = false;  // the small life bar: hidden at full life
+    double life_bar_scale = 1.0;
+};
+
+// A persistent animated effect attached to a unit; each game turn detaches it and marks it temporary.
+struct UnitEffect {
+    std::string effect_name;
+    bool temp = false;
 };
 
 class Unit {
@@ -40,7 +49,9 @@ public:
     double STR = 5, DEX = 5, WIL = 5, SPEED = 10;
     double ACC = 0, DMG = 0, DEF = 0, ARM = 0;
     int range_move = 1, range_attack = 1, hands_used = 1;
+    std::optional<Item> weapon_main, weapon_off;  // always none on a non-player unit
     std::vector<Buff> Buffs;
+    std::vector<UnitEffect> Effects;
     double tick = 1.0;
     TraitMap trait_memory;
     std::vector<std::string> inherited_types;
@@ -63,6 +74,10 @@ public:
     }
     void wobble() { ++visual.wobble_count; }
     double hp_percent() const { return HP_max > 0 ? HP / HP_max : 0.0; }
+    void draw_life() {
+        visual.life_bar_shown = HP < HP_max;
+        visual.life_bar_scale = hp_percent();
+    }
 
     // Identity and traits
     virtual std::string get_name() const = 0;

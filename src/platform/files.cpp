@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,7 +53,10 @@ bool atomic_write(const std::string& path, const std::string& text, Console& con
     const fs::path target(path);
     if (target.has_parent_path()) ensure_dir(target.parent_path().string());
     const std::string tmp = path + ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A temp file left by an earlier crash goes first; the new one is created fresh and
+    // never through a link, so the write lands in this folder and nowhere else.
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         con.error("Could not write " + path + " (cannot create a temporary file)");
         return false;
@@ -82,8 +87,19 @@ bool atomic_write(const std::string& path, const std::string& text, Console& con
 std::optional<std::string> set_file_aside(const std::string& path, const std::string& tag, Console& con) {
     for (int n = 1; n < 10000; ++n) {
         std::string dest = path + "." + tag + "-" + std::to_string(n);
-        if (fs::exists(dest)) continue;
+        // link() refuses an existing name, so an earlier set-aside file is never replaced.
+        if (::link(path.c_str(), dest.c_str()) == 0) {
+            if (::unlink(path.c_str()) != 0) {
+                con.error("Could not set " + path + " aside: " + std::strerror(errno));
+                ::unlink(dest.c_str());
+                return std::nullopt;
+            }
+            return dest;
+        }
+        if (errno == EEXIST) continue;
+        // No hard links here (some file systems): rename to a name seen free.
         std::error_code ec;
+        if (fs::exists(fs::symlink_status(dest, ec))) continue;
         fs::rename(path, dest, ec);
         if (ec) {
             con.error("Could not set " + path + " aside: " + ec.message());
@@ -91,6 +107,7 @@ std::optional<std::string> set_file_aside(const std::string& path, const std::st
         }
         return dest;
     }
+    con.error("Could not set " + path + " aside: no free name");
     return std::nullopt;
 }
 

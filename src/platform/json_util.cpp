@@ -1,5 +1,6 @@
 #include "platform/json_util.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -7,21 +8,47 @@
 
 namespace quelm {
 
+namespace {
+// "FILE:LINE:COL: " for the character at `offset` (0-based) of `text`.
+std::string where_in(const std::string& text, size_t offset, const std::string& origin) {
+    size_t line = 1, col = 1;
+    const size_t upto = std::min(offset, text.size());
+    for (size_t i = 0; i < upto; ++i) {
+        if (text[i] == '\n') { ++line; col = 1; } else { ++col; }
+    }
+    return origin + ":" + std::to_string(line) + ":" + std::to_string(col) + ": ";
+}
+
+std::string short_what(const std::exception& e) {
+    std::string what = e.what();
+    if (what.rfind("[json.exception.", 0) == 0) {
+        auto close = what.find("] ");
+        if (close != std::string::npos) what = what.substr(close + 2);
+    }
+    return what;
+}
+}  // namespace
+
 JsonParse parse_json(const std::string& text, const std::string& origin) {
     JsonParse out;
     try {
         out.value = Json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        // Turn the byte offset into line and column for the message.
-        size_t line = 1, col = 1;
-        const size_t upto = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        for (size_t i = 0; i < upto; ++i) {
-            if (text[i] == '\n') { ++line; col = 1; } else { ++col; }
+        // The byte count is 1-based and points at the offending character.
+        out.error = where_in(text, e.byte > 0 ? e.byte - 1 : 0, origin) + short_what(e);
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double ("1e400") is reported without a position;
+        // the message quotes the number, so point at its first occurrence.
+        std::string what = short_what(e);
+        size_t at = 0;
+        auto q1 = what.find('\'');
+        auto q2 = q1 == std::string::npos ? q1 : what.find('\'', q1 + 1);
+        if (q2 != std::string::npos && q2 > q1 + 1) {
+            auto found = text.find(what.substr(q1 + 1, q2 - q1 - 1));
+            if (found != std::string::npos) at = found;
         }
-        std::string what = e.what();
-        auto pos = what.find("parse error");
-        if (pos != std::string::npos) what = what.substr(pos);
-        out.error = origin + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what;
+        out.value.reset();
+        out.error = where_in(text, at, origin) + what;
     }
     return out;
 }
@@ -42,10 +69,18 @@ namespace {
 void wrong_type(Console* con, const std::string& where, const char* key, const char* want) {
     if (con) con->warn(where + ": field '" + key + "' is not " + want + "; using the default");
 }
+
+// A record that is not an object at all (an array, a number) is a wrong type too;
+// null stands for "no record" and stays quiet.
+bool is_record(const Json& obj, Console* con, const std::string& where, const char* key) {
+    if (obj.is_object()) return true;
+    if (!obj.is_null() && con) con->warn(where + ": not a record; field '" + key + "' uses the default");
+    return false;
+}
 }  // namespace
 
 double json_real(const Json& obj, const char* key, double def, Console* con, const std::string& where) {
-    if (!obj.is_object()) return def;
+    if (!is_record(obj, con, where, key)) return def;
     auto it = obj.find(key);
     if (it == obj.end()) return def;
     if (it->is_number()) {
@@ -72,15 +107,17 @@ int saturate_int(double v) {
 }
 
 int64_t json_int(const Json& obj, const char* key, int64_t def, Console* con, const std::string& where) {
-    if (!obj.is_object()) return def;
+    if (!is_record(obj, con, where, key)) return def;
     auto it = obj.find(key);
     if (it == obj.end()) return def;
-    if (it->is_number_integer()) return it->get<int64_t>();
+    // Unsigned first: is_number_integer() is true for unsigned values too, and a large
+    // one read as int64_t would wrap to a negative number.
     if (it->is_number_unsigned()) {
         auto u = it->get<uint64_t>();
         return u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
                                                                                : static_cast<int64_t>(u);
     }
+    if (it->is_number_integer()) return it->get<int64_t>();
     if (it->is_number_float()) return saturate_i64(it->get<double>());
     if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
     wrong_type(con, where, key, "a whole number");
@@ -88,7 +125,7 @@ int64_t json_int(const Json& obj, const char* key, int64_t def, Console* con, co
 }
 
 bool json_bool(const Json& obj, const char* key, bool def, Console* con, const std::string& where) {
-    if (!obj.is_object()) return def;
+    if (!is_record(obj, con, where, key)) return def;
     auto it = obj.find(key);
     if (it == obj.end()) return def;
     if (it->is_boolean()) return it->get<bool>();
@@ -99,11 +136,11 @@ bool json_bool(const Json& obj, const char* key, bool def, Console* con, const s
 
 std::string json_str(const Json& obj, const char* key, const std::string& def, Console* con,
                      const std::string& where) {
-    if (!obj.is_object()) return def;
+    if (!is_record(obj, con, where, key)) return def;
     auto it = obj.find(key);
     if (it == obj.end()) return def;
     if (it->is_string()) return it->get<std::string>();
-    if (it->is_number_integer()) return std::to_string(it->get<int64_t>());
+    if (it->is_number_integer()) return it->dump();  // signed or unsigned, written as stored
     wrong_type(con, where, key, "text");
     return def;
 }

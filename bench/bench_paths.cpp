@@ -1,0 +1,60 @@
+// The engine rebuilds the path graphs often; a rebuild plus a turn's worth of routes
+// must stay far below a frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/level.h"
+#include "core/paths.h"
+#include "platform/rng.h"
+#include "support/board_fixture.h"
+
+namespace {
+
+using namespace quelm;
+
+// A carved-looking 16x10 level: a drawn frame, a few inner walls, 20 units.
+struct BenchLevel {
+    Level level{1};
+    Rng rng{42};
+    std::vector<TileRef> unit_tiles;
+
+    BenchLevel() {
+        for (TileRef r : level.Tile_All) {
+            Tile& t = *level.get(r);
+            const bool frame = t.x == 0 || t.y == 0 || t.x == kLevelWidth - 1 || t.y == kLevelHeight - 1;
+            const bool inner = (t.x == 5 && t.y < 7) || (t.x == 10 && t.y > 2);
+            t.kind = frame || inner ? TileType::WALL : TileType::GROUND;
+        }
+        level.link_neighbours();
+        for (TileRef r : level.Tile_All) level.create_tile(r, "bench", rng);
+        for (int i = 0; i < 20; ++i) {
+            auto u = std::make_unique<test::TestUnit>();
+            u->object_type = i < 10 ? "ally" : "enemy";
+            const UnitRef ref = level.add_unit(std::move(u));
+            for (;;) {
+                const TileRef t = rng.pick(level.Tile_Ground).value();
+                if (level.place(ref, t)) break;
+            }
+            (i < 10 ? level.Allies : level.Enemies).push_back(ref);
+            unit_tiles.push_back(level.get(ref)->residence);
+        }
+    }
+};
+
+void BM_PathRebuildAndRoutes(benchmark::State& state) {
+    BenchLevel b;
+    const std::vector<TileRef>& ground = b.level.Tile_Ground;
+    for (auto _ : state) {
+        b.level.astar.build_for_play(b.level);
+        for (int i = 0; i < 100; ++i) {
+            const TileRef from = b.unit_tiles[static_cast<size_t>(i) % b.unit_tiles.size()];
+            const TileRef to = ground[(static_cast<size_t>(i) * 37) % ground.size()];
+            benchmark::DoNotOptimize(pathcalc::new_path(b.level, from, to));
+        }
+    }
+}
+BENCHMARK(BM_PathRebuildAndRoutes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,91 @@
+#pragma once
+// A weighted A* graph over points. Stepping onto a point costs the straight-line
+// distance to it times that point's weight; a route is the cheapest such chain.
+//
+// Ids are small non-negative integers (a tile's index in a list); storage is flat
+// vectors indexed by id, and the search reuses its scratch buffers, so a route call
+// allocates nothing but the returned list once the graph has been searched once.
+//
+// Tie-breaking, so equal-cost routes come out the same on every machine:
+//   the open point expanded next has the lower f (cost so far + estimate), then the
+//   lower estimate h (the one nearer the goal), then the lower id;
+//   a point keeps the first predecessor that reached it at its cost (only a strictly
+//   cheaper way replaces it); neighbours are visited in increasing id.
+// The estimate is the distance times the smallest weight in the graph, so routes stay
+// the cheapest even with weights below 1.
+#include <cstdint>
+#include <vector>
+
+namespace quelm {
+
+class AStarGraph {
+public:
+    // The largest id accepted (ids index flat vectors).
+    static constexpr int kMaxId = (1 << 20) - 1;
+
+    // Adds a point, or moves and re-weights an existing one (its joins stay).
+    // False for an id outside 0..kMaxId or a weight that is negative or not finite.
+    bool add_point(int id, double x, double y, double weight = 1.0);
+    // Removes a point and all its joins; false when there is no such point.
+    bool remove_point(int id);
+    bool has_point(int id) const;
+    void clear();
+
+    // Joins two distinct existing points both ways (joining twice is harmless).
+    bool connect_points(int a, int b);
+    bool disconnect_points(int a, int b);
+    bool are_points_connected(int a, int b) const;
+
+    // False when there is no such point or the weight is negative or not finite.
+    bool set_point_weight(int id, double weight);
+    // 0 for a point that does not exist.
+    double get_point_weight(int id) const;
+    double get_point_x(int id) const;
+    double get_point_y(int id) const;
+
+    // A disabled point is never stepped onto; a route may still start from it.
+    bool set_point_disabled(int id, bool disabled);
+    bool is_point_disabled(int id) const;
+
+    int point_count() const { return count_; }
+    // Every point's id, increasing.
+    std::vector<int> point_ids() const;
+    // The ids a point is joined to, increasing (empty for no such point).
+    std::vector<int> connections(int id) const;
+
+    // The cheapest route from `from` to `to` as ids, both ends included. [from] when
+    // from == to; empty when either point is missing or no route exists.
+    std::vector<int> get_id_path(int from, int to) const;
+
+private:
+    struct Point {
+        double x = 0, y = 0, weight = 1;
+        bool present = false;
+        bool disabled = false;
+        std::vector<int> links;  // sorted ids
+    };
+    struct OpenEntry {
+        double f, h;
+        int id;
+    };
+    static bool worse(const OpenEntry& a, const OpenEntry& b);
+    double min_weight() const;
+
+    std::vector<Point> points_;  // indexed by id
+    int count_ = 0;
+
+    // Smallest weight, recomputed lazily after weights change.
+    mutable double min_weight_ = 1;
+    mutable bool min_weight_dirty_ = false;
+
+    // Search scratch, reused between calls. A point's entry is valid for the current
+    // search only when its stamp equals search_stamp_.
+    mutable std::vector<uint32_t> stamp_;
+    mutable std::vector<double> cost_;
+    mutable std::vector<int> parent_;
+    mutable std::vector<uint8_t> closed_;
+    mutable std::vector<OpenEntry> open_;
+    mutable uint32_t search_stamp_ = 0;
+};
+
+}  // namespace quelm

@@ -1,0 +1,183 @@
+// Next steps on the walkable graph, the swap rules, routes and the greedy approach.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/calcrange.h"
+#include "core/paths.h"
+#include "support/board_fixture.h"
+
+using namespace quelm;
+using quelm::test::BoardFixture;
+
+namespace {
+
+bool contains(const std::vector<TileRef>& v, TileRef t) { return std::find(v.begin(), v.end(), t) != v.end(); }
+
+}  // namespace
+
+// A one-wide corridor: the only way to the goal is through the occupant's tile.
+TEST(Paths, SwapRulesInACorridor) {
+    struct Case {
+        const char* name;
+        int mover_range;
+        std::vector<std::string> mover_traits;
+        char occupant;  // lowercase: same side as the mover; uppercase: the other side
+        int occupant_range;
+        std::vector<std::string> occupant_traits;
+        bool swaps;
+    };
+    const std::vector<Case> cases = {
+        {"equal range, no traits", 1, {}, 'o', 1, {}, false},
+        {"occupant is stationary", 3, {}, 'o', 1, {"stationary"}, true},
+        {"mover has the shorter range", 1, {}, 'o', 3, {}, true},
+        {"mover has the longer range", 3, {}, 'o', 1, {}, false},
+        {"familiar behind a non-familiar of equal range", 2, {"Familiar"}, 'o', 2, {}, true},
+        {"familiar behind a longer-ranged non-familiar", 1, {"Familiar"}, 'o', 2, {}, true},
+        {"familiar behind another familiar", 2, {"Familiar"}, 'o', 2, {"Familiar"}, false},
+        {"familiar with the longer range", 3, {"Familiar"}, 'o', 1, {}, false},
+        {"a stationary unit of the other side", 1, {}, 'O', 5, {"stationary"}, false},
+    };
+    for (const Case& c : cases) {
+        BoardFixture b({
+            "########",
+            std::string("#m") + c.occupant + "...g#",
+            "########",
+        });
+        b.unit('m').range_attack = c.mover_range;
+        for (const auto& t : c.mover_traits) b.unit('m').add_trait(t);
+        b.unit(c.occupant).range_attack = c.occupant_range;
+        for (const auto& t : c.occupant_traits) b.unit(c.occupant).add_trait(t);
+        const TileRef step = pathcalc::new_path(b.level, b.tile_of('m'), b.tile_of('g'));
+        if (c.swaps) EXPECT_EQ(step, b.tile_of(c.occupant)) << c.name;
+        else EXPECT_TRUE(step.is_none()) << c.name;
+    }
+}
+
+TEST(Paths, EnemiesFollowTheSameRulesOnTheirSide) {
+    BoardFixture b({"#MO..@#"});
+    b.unit('O').add_trait("stationary");
+    EXPECT_EQ(pathcalc::new_path(b.level, b.tile_of('M'), b.tile_of('@')), b.tile_of('O'));
+}
+
+TEST(Paths, RouteGoesAroundAnOccupiedTile) {
+    struct Case {
+        const char* middle;  // what stands on the straight way
+        bool detour;
+    };
+    const std::vector<Case> cases = {{".", false}, {"E", true}, {"e", true}};
+    for (const Case& c : cases) {
+        BoardFixture b({
+            "#######",
+            "#.....#",
+            std::string("#m.") + c.middle + ".g#",
+            "#######",
+        });
+        const TileRef middle = b.at(3, 2);
+        const TileRef step = pathcalc::new_path(b.level, b.tile_of('m'), b.tile_of('g'));
+        ASSERT_FALSE(step.is_none()) << c.middle;
+        EXPECT_EQ(calcrange::get_range_between_tiles(step, b.tile_of('m')), 1);
+        // new_path leaves the play weights in place: 20 on occupied tiles, 1 elsewhere.
+        EXPECT_DOUBLE_EQ(b.level.astar.walkable_weight(b.level, middle), c.detour ? 20.0 : 1.0);
+        const auto route = calcrange::get_tiles_in_walkable_path_to_target(b.level, b.tile_of('m'), b.tile_of('g'));
+        EXPECT_EQ(contains(route, middle), !c.detour) << c.middle;
+        if (!c.detour) {
+            EXPECT_EQ(step, b.at(2, 2));
+        }
+    }
+}
+
+TEST(Paths, NoStepNextToTheGoalOrWithoutAWay) {
+    BoardFixture b({
+        "#m.#g.",
+        "#..###",
+    });
+    const TileRef m = b.tile_of('m');
+    EXPECT_TRUE(pathcalc::new_path(b.level, m, b.at(2, 1)).is_none());  // next to start
+    EXPECT_TRUE(pathcalc::new_path(b.level, m, m).is_none());
+    EXPECT_TRUE(pathcalc::new_path(b.level, m, b.tile_of('g')).is_none());  // walled off
+    EXPECT_TRUE(pathcalc::new_path(b.level, m, TileRef{}).is_none());
+    EXPECT_TRUE(calcrange::get_tiles_in_ground_path_to_target(b.level, m, b.tile_of('g')).empty());
+    EXPECT_EQ(calcrange::get_tiles_in_ground_path_to_target(b.level, m, b.at(2, 1)), std::vector<TileRef>{b.at(2, 1)});
+}
+
+TEST(Paths, WithAlliesStepsOnlyOntoListedUnits) {
+    BoardFixture b({"#mXy.g#"});
+    const std::vector<UnitRef> allies = {b.ref('m'), b.ref('y')};
+    EXPECT_TRUE(pathcalc::new_path_with_allies(b.level, b.tile_of('m'), b.tile_of('g'), allies).is_none());
+    EXPECT_EQ(pathcalc::new_path_with_allies(b.level, b.tile_of('X'), b.tile_of('g'), allies), b.tile_of('y'));
+    EXPECT_TRUE(pathcalc::new_path_with_allies(b.level, b.tile_of('X'), b.tile_of('g'), {}).is_none());
+}
+
+TEST(Paths, GraphsFollowTheBoardOnceRebuilt) {
+    BoardFixture b({
+        "#.....#",
+        "#m.#.g#",
+        "#.....#",
+    });
+    EXPECT_EQ(calcrange::get_tiles_in_ground_path_to_target(b.level, b.tile_of('m'), b.tile_of('g')).size(), 4u);
+    // Close the gaps above and below the wall; the ground graph follows by itself, the
+    // walkable graph when the level rebuilds it.
+    for (int y : {0, 2}) {
+        b.tile(3, y).kind = TileType::WALL;
+        b.level.update_type(b.at(3, y), b.rng);
+    }
+    EXPECT_TRUE(calcrange::get_tiles_in_ground_path_to_target(b.level, b.tile_of('m'), b.tile_of('g')).empty());
+    b.level.astar.create_new(b.level, b.level.Tile_Ground);
+    EXPECT_TRUE(pathcalc::new_path(b.level, b.tile_of('m'), b.tile_of('g')).is_none());
+}
+
+TEST(Paths, CarvingWeightsAreWholeNumbersFrom1To100) {
+    BoardFixture b({"........", "........"});
+    b.level.astar.create_new(b.level, b.level.Tile_Ground);
+    b.level.astar.randomize_weights(b.level, b.rng);
+    bool varied = false;
+    const double first = b.level.astar.walkable_weight(b.level, b.at(0, 0));
+    for (TileRef t : b.level.Tile_Ground) {
+        const double w = b.level.astar.walkable_weight(b.level, t);
+        EXPECT_GE(w, 1.0);
+        EXPECT_LE(w, 100.0);
+        EXPECT_EQ(w, static_cast<int>(w));
+        varied = varied || w != first;
+    }
+    EXPECT_TRUE(varied);
+}
+
+TEST(Paths, BestDirection) {
+    {
+        BoardFixture b({"#A#", "aXb", "cde", "...", "..g"});  // X boxed in
+        EXPECT_TRUE(pathcalc::get_best_direction(b.level, b.tile_of('X'), b.tile_of('g'), b.rng).is_none());
+    }
+    {
+        BoardFixture b({"#.#", "aXb", "cde", "...", "..g"});  // one free neighbour, even away from the goal
+        EXPECT_EQ(pathcalc::get_best_direction(b.level, b.tile_of('X'), b.tile_of('g'), b.rng), b.at(1, 0));
+    }
+    {
+        BoardFixture b({
+            "X.......",
+            "........",
+            "......g.",
+        });
+        const TileRef step = pathcalc::get_best_direction(b.level, b.tile_of('X'), b.tile_of('g'), b.rng);
+        EXPECT_EQ(step, b.at(1, 1));  // the neighbour nearest the goal starts the greedy walk
+    }
+    {
+        // The greedy walk runs into a dead end: a random free neighbour of the start.
+        BoardFixture b({
+            "..#....",
+            ".X#.g..",
+            "..#....",
+        });
+        const std::vector<TileRef> free = calcrange::get_border_tiles(b.level, b.tile_of('X'));
+        for (int i = 0; i < 20; ++i) {
+            const TileRef step = pathcalc::get_best_direction(b.level, b.tile_of('X'), b.tile_of('g'), b.rng);
+            EXPECT_TRUE(contains(free, step));
+        }
+    }
+    {
+        BoardFixture b({"..", "X.", ".g"});  // already next to the goal: stay
+        EXPECT_EQ(pathcalc::get_best_direction(b.level, b.tile_of('X'), b.tile_of('g'), b.rng), b.tile_of('X'));
+    }
+}

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "platform/astar.h"
+#include "platform/rng.h"
+
+using quelm::AStarGraph;
+
+namespace {
+
+constexpr double kTile = 32.0;
+
+// A w x h board of tiles 32 px apart, id = y * w + x, joined to the 8 (or 4) neighbours.
+// `reverse` adds and joins everything in the opposite order, which must not change routes.
+AStarGraph make_grid(int w, int h, bool diagonals, bool reverse = false) {
+    AStarGraph g;
+    const int n = w * h;
+    for (int k = 0; k < n; ++k) {
+        const int id = reverse ? n - 1 - k : k;
+        g.add_point(id, (id % w) * kTile, (id / w) * kTile);
+    }
+    for (int k = 0; k < n; ++k) {
+        const int id = reverse ? n - 1 - k : k;
+        const int x = id % w, y = id / w;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                if ((dx == 0 && dy == 0) || (!diagonals && dx != 0 && dy != 0)) continue;
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                if (reverse) g.connect_points(ny * w + nx, id); else g.connect_points(id, ny * w + nx);
+            }
+    }
+    return g;
+}
+
+double step_cost(const AStarGraph& g, int a, int b) {
+    return std::hypot(g.get_point_x(a) - g.get_point_x(b), g.get_point_y(a) - g.get_point_y(b)) * g.get_point_weight(b);
+}
+
+double route_cost(const AStarGraph& g, const std::vector<int>& path) {
+    double c = 0;
+    for (size_t i = 1; i < path.size(); ++i) {
+        EXPECT_TRUE(g.are_points_connected(path[i - 1], path[i])) << path[i - 1] << "-" << path[i];
+        c += step_cost(g, path[i - 1], path[i]);
+    }
+    return c;
+}
+
+// Plain O(n^2) Dijkstra over the same graph: the cheapest cost, or infinity.
+double reference_cost(const AStarGraph& g, int from, int to) {
+    const auto ids = g.point_ids();
+    const int top = ids.empty() ? 0 : ids.back() + 1;
+    std::vector<double> dist(static_cast<size_t>(top), std::numeric_limits<double>::infinity());
+    std::vector<bool> done(static_cast<size_t>(top), false);
+    dist[static_cast<size_t>(from)] = 0;
+    for (;;) {
+        int best = -1;
+        for (int id : ids)
+            if (!done[static_cast<size_t>(id)] && std::isfinite(dist[static_cast<size_t>(id)]) &&
+                (best < 0 || dist[static_cast<size_t>(id)] < dist[static_cast<size_t>(best)]))
+                best = id;
+        if (best < 0) break;
+        done[static_cast<size_t>(best)] = true;
+        for (int next : g.connections(best)) {
+            if (g.is_point_disabled(next)) continue;
+            double c = dist[static_cast<size_t>(best)] + step_cost(g, best, next);
+            if (c < dist[static_cast<size_t>(next)]) dist[static_cast<size_t>(next)] = c;
+        }
+    }
+    return dist[static_cast<size_t>(to)];
+}
+
+}  // namespace
+
+TEST(AStar, EqualRoutesResolveTheSameWayWhateverTheBuildOrder) {
+    // Two equally cheap ways from the corner to the centre: the lower id is taken.
+    for (bool reverse : {false, true}) {
+        AStarGraph g = make_grid(3, 3, false, reverse);
+        EXPECT_EQ(g.get_id_path(0, 4), (std::vector<int>{0, 1, 4})) << "reverse=" << reverse;
+        EXPECT_EQ(g.get_id_path(4, 0), (std::vector<int>{4, 1, 0})) << "reverse=" << reverse;
+    }
+    // Across a full board with diagonals there are many equal routes; every pair of
+    // points gets the same one from both build orders and from a repeated call.
+    AStarGraph a = make_grid(16, 10, true, false), b = make_grid(16, 10, true, true);
+    for (int from = 0; from < 160; from += 7)
+        for (int to = 0; to < 160; to += 11) {
+            auto pa = a.get_id_path(from, to);
+            ASSERT_EQ(pa, b.get_id_path(from, to)) << from << "->" << to;
+            ASSERT_EQ(pa, a.get_id_path(from, to));
+        }
+}
+
+TEST(AStar, RouteGoesAroundAHeavyTile) {
+    AStarGraph g = make_grid(3, 3, true);
+    EXPECT_EQ(g.get_id_path(3, 5), (std::vector<int>{3, 4, 5}));
+    // An occupied tile weighs 20: two diagonal steps (about 90.5) beat 32 * 20 + 32.
+    ASSERT_TRUE(g.set_point_weight(4, 20.0));
+    EXPECT_DOUBLE_EQ(g.get_point_weight(4), 20.0);
+    EXPECT_EQ(g.get_id_path(3, 5), (std::vector<int>{3, 1, 5}));  // tie with 3,7,5: lower id
+    // The weight of the point left does not count: leaving the heavy tile is cheap.
+    EXPECT_EQ(g.get_id_path(4, 5), (std::vector<int>{4, 5}));
+    // Walled in on both sides, the heavy tile is crossed after all.
+    for (int id : {0, 1, 2, 6, 7, 8}) g.set_point_disabled(id, true);
+    EXPECT_EQ(g.get_id_path(3, 5), (std::vector<int>{3, 4, 5}));
+    g.set_point_weight(4, 1.0);
+    for (int id : {0, 1, 2, 6, 7, 8}) g.set_point_disabled(id, false);
+    EXPECT_EQ(g.get_id_path(3, 5), (std::vector<int>{3, 4, 5}));
+}
+
+TEST(AStar, RoutesAreTheCheapestUnderRandomWeights) {
+    // Weights 1..100 as during level generation, and weights below 1 (where an estimate
+    // of plain distance would overshoot and miss the cheapest route).
+    quelm::Rng rng(2024);
+    AStarGraph g = make_grid(16, 10, true);
+    for (int round = 0; round < 6; ++round) {
+        for (int id = 0; id < 160; ++id) {
+            double w = round % 2 == 0 ? static_cast<double>(rng.randi_range(1, 100)) : 0.1 + rng.randf() * 3.0;
+            g.set_point_weight(id, w);
+        }
+        if (round >= 4)
+            for (int i = 0; i < 30; ++i) g.set_point_disabled(static_cast<int>(rng.index(160)), true);
+        for (int q = 0; q < 40; ++q) {
+            const int from = static_cast<int>(rng.index(160)), to = static_cast<int>(rng.index(160));
+            const auto path = g.get_id_path(from, to);
+            const double want = reference_cost(g, from, to);
+            if (from == to) {
+                ASSERT_EQ(path, std::vector<int>{from});
+                continue;
+            }
+            if (!std::isfinite(want)) {
+                ASSERT_TRUE(path.empty()) << from << "->" << to;
+                continue;
+            }
+            ASSERT_GE(path.size(), 2u);
+            ASSERT_EQ(path.front(), from);
+            ASSERT_EQ(path.back(), to);
+            for (size_t i = 1; i < path.size(); ++i) ASSERT_FALSE(g.is_point_disabled(path[i]));
+            ASSERT_NEAR(route_cost(g, path), want, 1e-9 * want) << "round " << round << ": " << from << "->" << to;
+        }
+        for (int id = 0; id < 160; ++id) g.set_point_disabled(id, false);
+    }
+}
+
+TEST(AStar, DisabledPointsAreNeverEntered) {
+    AStarGraph g;
+    for (int i = 0; i < 3; ++i) g.add_point(i, i * kTile, 0);
+    g.connect_points(0, 1);
+    g.connect_points(1, 2);
+    ASSERT_TRUE(g.set_point_disabled(1, true));
+    EXPECT_TRUE(g.is_point_disabled(1));
+    EXPECT_TRUE(g.get_id_path(0, 2).empty());
+    EXPECT_TRUE(g.get_id_path(0, 1).empty());  // nor as the goal
+    EXPECT_EQ(g.get_id_path(1, 2), (std::vector<int>{1, 2}));  // a unit may leave its own tile
+    EXPECT_EQ(g.get_id_path(1, 1), (std::vector<int>{1}));
+    g.set_point_disabled(1, false);
+    EXPECT_EQ(g.get_id_path(0, 2), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(AStar, NoRouteSelfRouteAndMissingPoints) {
+    AStarGraph g = make_grid(3, 1, false);
+    g.add_point(10, 500, 500);  // an island
+    EXPECT_TRUE(g.get_id_path(0, 10).empty());
+    EXPECT_TRUE(g.get_id_path(10, 0).empty());
+    EXPECT_EQ(g.get_id_path(10, 10), (std::vector<int>{10}));
+    EXPECT_EQ(g.get_id_path(2, 2), (std::vector<int>{2}));
+    EXPECT_TRUE(g.get_id_path(0, 5).empty());   // 5 was never added
+    EXPECT_TRUE(g.get_id_path(-1, -1).empty());
+    EXPECT_TRUE(g.get_id_path(7, 7).empty());
+
+    ASSERT_TRUE(g.disconnect_points(1, 2));
+    EXPECT_FALSE(g.are_points_connected(2, 1));
+    EXPECT_TRUE(g.get_id_path(0, 2).empty());
+    EXPECT_FALSE(g.disconnect_points(1, 2));
+}
+
+TEST(AStar, EditingPointsAndJoins) {
+    AStarGraph g;
+    EXPECT_FALSE(g.add_point(-1, 0, 0));
+    EXPECT_FALSE(g.add_point(AStarGraph::kMaxId + 1, 0, 0));
+    EXPECT_FALSE(g.add_point(0, 0, 0, -1.0));
+    EXPECT_FALSE(g.add_point(0, 0, 0, std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_EQ(g.point_count(), 0);
+
+    ASSERT_TRUE(g.add_point(4, 0, 0));
+    ASSERT_TRUE(g.add_point(2, 32, 0, 3.0));
+    ASSERT_TRUE(g.add_point(9, 64, 0));
+    EXPECT_FALSE(g.connect_points(4, 4));
+    EXPECT_FALSE(g.connect_points(4, 5));
+    EXPECT_TRUE(g.connect_points(9, 2));
+    EXPECT_TRUE(g.connect_points(2, 4));
+    EXPECT_TRUE(g.connect_points(4, 2));  // again: still one join
+    EXPECT_EQ(g.connections(2), (std::vector<int>{4, 9}));
+    EXPECT_EQ(g.point_ids(), (std::vector<int>{2, 4, 9}));
+    EXPECT_FALSE(g.set_point_weight(3, 2.0));
+    EXPECT_FALSE(g.set_point_weight(2, -0.5));
+    EXPECT_DOUBLE_EQ(g.get_point_weight(2), 3.0);
+    EXPECT_EQ(g.get_id_path(4, 9), (std::vector<int>{4, 2, 9}));
+
+    // Adding an existing id moves and re-weights it but keeps its joins.
+    ASSERT_TRUE(g.add_point(2, 32, 32, 1.5));
+    EXPECT_EQ(g.point_count(), 3);
+    EXPECT_DOUBLE_EQ(g.get_point_y(2), 32.0);
+    EXPECT_TRUE(g.are_points_connected(2, 9));
+
+    // A removed point takes its joins along; the id comes back bare.
+    ASSERT_TRUE(g.remove_point(2));
+    EXPECT_FALSE(g.remove_point(2));
+    EXPECT_FALSE(g.has_point(2));
+    EXPECT_TRUE(g.connections(4).empty());
+    EXPECT_TRUE(g.get_id_path(4, 9).empty());
+    ASSERT_TRUE(g.add_point(2, 32, 0));
+    EXPECT_TRUE(g.connections(2).empty());
+    EXPECT_TRUE(g.get_id_path(4, 9).empty());
+
+    g.clear();
+    EXPECT_EQ(g.point_count(), 0);
+    EXPECT_FALSE(g.has_point(4));
+    EXPECT_TRUE(g.get_id_path(4, 4).empty());
+    // A rebuilt graph routes as a fresh one (the search keeps no stale state).
+    AStarGraph fresh = make_grid(4, 4, true);
+    g = make_grid(4, 4, true);
+    EXPECT_EQ(g.get_id_path(0, 15), fresh.get_id_path(0, 15));
+    EXPECT_EQ(g.get_id_path(0, 15), (std::vector<int>{0, 5, 10, 15}));
+}
