@@ -31,12 +31,11 @@ void buffcheck::check(Unit& target, const Buff& buff, IEffects* effects) {
     if (buff.form || buff.animation.empty() || buff.animation == "none") return;
     for (const UnitEffect& e : target.Effects)
         if (e.effect_name == buff.animation) return;
-    uint64_t node = 0;
     if (effects) {
         const EffectPos pos = target.residence ? tile_position(target.residence) : EffectPos{};
-        node = effects->create_effect_animated_persist(target.self, pos, buff.animation);
+        effects->create_effect_animated_persist(target.self, pos, buff.animation);
     }
-    target.Effects.push_back(UnitEffect{buff.animation, node});
+    target.Effects.push_back(UnitEffect{buff.animation, false});
 }
 
 void buffcheck::poison(int64_t duration, Unit& target, UnitRef source, const ActionSink& push) {
@@ -85,8 +84,12 @@ void buffcheck::just_erase(Unit& unit, IEffects* effects) {
     };
     std::vector<UnitEffect> kept;
     for (UnitEffect& e : unit.Effects) {
-        if (shown(e)) kept.push_back(std::move(e));
-        else if (effects && e.node) effects->release_persistent(e.node);
+        if (shown(e)) {
+            kept.push_back(std::move(e));
+        } else {
+            e.temp = true;
+            if (effects) effects->release_persistent(unit.self, e.effect_name);
+        }
     }
     unit.Effects = std::move(kept);
     std::erase_if(unit.Buffs, [](const Buff& b) { return b.duration <= 0; });

@@ -5,10 +5,10 @@
 //
 // Positions are level pixels: a tile's position is its column and row times 32
 // (tile_position); the board adds its own offset when it draws.
-#include <cstdint>
 #include <string>
 
 #include "core/handles.h"
+#include "core/tile.h"
 
 namespace quelm {
 
@@ -16,26 +16,17 @@ struct EffectPos {
     double x = 0, y = 0;
 };
 
-constexpr double kTilePixels = 32;
-
-inline EffectPos tile_position(TileRef t) { return {t.x * kTilePixels, t.y * kTilePixels}; }
-
-// A persistent animation attached to a unit while one of its buffs lasts. The unit holds
-// these records; the board owns the animation element and finds it by `node`.
-struct UnitEffect {
-    std::string effect_name;  // the animation it shows
-    uint64_t node = 0;        // the board's element id; 0 when nothing is drawn
-};
+inline EffectPos tile_position(TileRef t) { return {static_cast<double>(t.x * kTilePixels), static_cast<double>(t.y * kTilePixels)}; }
 
 class IEffects {
 public:
     virtual ~IEffects() = default;
     // A one-shot animation (plays its sound; frees itself when it ends).
     virtual void create_effect_animated(EffectPos pos, const std::string& animation) = 0;
-    // A persistent animation on a unit; returns the element id (0 when none was made).
-    virtual uint64_t create_effect_animated_persist(UnitRef unit, EffectPos pos, const std::string& animation) = 0;
-    // Lets a persistent element end with its animation (its `temp` flag) and free itself.
-    virtual void release_persistent(uint64_t node) = 0;
+    // A persistent animation on a unit, shown while the unit's Effects list names it.
+    virtual void create_effect_animated_persist(UnitRef unit, EffectPos pos, const std::string& animation) = 0;
+    // The unit's element of that animation ends with its animation (`temp`) and frees itself.
+    virtual void release_persistent(UnitRef unit, const std::string& animation) = 0;
     // A projectile from one point to another, turned by `rotation` degrees; the board owns
     // it until its flight or its game turn ends, whichever comes first.
     virtual void effect_proj(const std::string& sprite, EffectPos start, EffectPos end, double rotation) = 0;

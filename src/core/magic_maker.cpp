@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/calcrange.h"
 #include "core/level.h"
 #include "core/services.h"
 #include "core/unit.h"
@@ -39,46 +40,10 @@ bool check_immune(const Unit& unit, const Unit* source, const Level* level) {
 
 namespace {
 
-// Grid reach: both axis differences at most r, never the same tile.
-bool in_range(TileRef a, TileRef b, int r) {
-    if (!a || !b || a == b) return false;
-    return std::abs(a.x - b.x) <= r && std::abs(a.y - b.y) <= r;
-}
-
-double pixel_distance(TileRef a, TileRef b) {
-    const double dx = (a.x - b.x) * kTilePixels, dy = (a.y - b.y) * kTilePixels;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-// Ground tiles within range r of t, t excluded, in ground-list order.
-std::vector<TileRef> tiles_in_range(const Level& level, TileRef t, int r) {
-    std::vector<TileRef> out;
-    for (TileRef g : level.Tile_Ground)
-        if (in_range(t, g, r)) out.push_back(g);
-    return out;
-}
-
-std::vector<TileRef> open_tiles(const Level& level) {
-    std::vector<TileRef> out;
-    for (TileRef g : level.Tile_Ground) {
-        const Tile* tile = level.get(g);
-        if (tile && !level.get(tile->resident)) out.push_back(g);
-    }
-    return out;
-}
-
-// Nearest (or furthest) by pixel distance; the first in the list wins ties.
+std::vector<TileRef> tiles_in_range(const Level& level, TileRef t, int r) { return calcrange::get_tiles_in_range(level, t, r); }
+std::vector<TileRef> open_tiles(const Level& level) { return calcrange::get_open_tiles(level); }
 TileRef pick_tile(TileRef t, const std::vector<TileRef>& list, bool furthest) {
-    TileRef best;
-    double best_d = 0;
-    for (TileRef c : list) {
-        const double d = pixel_distance(t, c);
-        if (!best || (furthest ? d > best_d : d < best_d)) {
-            best = c;
-            best_d = d;
-        }
-    }
-    return best;
+    return furthest ? calcrange::get_furthest_tile(t, list) : calcrange::get_closest_tile(t, list);
 }
 
 bool contains(const std::vector<UnitRef>& list, UnitRef u) { return std::find(list.begin(), list.end(), u) != list.end(); }
@@ -94,7 +59,7 @@ void ToolMagicMaker::push(Action a) {
     else s_.console.warn_once("magic:push", "Effect primitives: no effect queue installed; records dropped");
 }
 
-const Item* ToolMagicMaker::main_weapon(const Unit& u) const { return ports.main_weapon ? ports.main_weapon(u) : nullptr; }
+const Item* ToolMagicMaker::main_weapon(const Unit& u) const { return u.weapon_main ? &*u.weapon_main : nullptr; }
 
 // ---- Queue builders ----
 
@@ -197,7 +162,7 @@ std::vector<UnitRef> ToolMagicMaker::get_number_of_enemy_targets_in_range(const 
     std::vector<UnitRef> in;
     for (UnitRef r : enemies) {
         const Unit* u = lv->get(r);
-        if (u && u != &caster && in_range(caster.residence, u->residence, effect_range)) in.push_back(r);
+        if (u && u != &caster && calcrange::tile_is_in_range(caster.residence, u->residence, effect_range)) in.push_back(r);
     }
     s_.rng.shuffle(in);
     if (in.size() > static_cast<size_t>(number_of_targets)) in.resize(static_cast<size_t>(number_of_targets));
@@ -271,8 +236,8 @@ void ToolMagicMaker::magic_damage_tiles_in_line(Unit* target, Unit& caster, doub
                                                 const std::string& damage_type, const std::string& effect_sprite,
                                                 const std::string& msg) {
     Level* lv = level();
-    if (!lv || !target || !ports.tiles_in_line) return;
-    std::vector<TileRef> tiles = ports.tiles_in_line(*lv, caster.residence, target->residence);
+    if (!lv || !target) return;
+    std::vector<TileRef> tiles = calcrange::get_tiles_in_line(*lv, caster.residence, target->residence);
     std::reverse(tiles.begin(), tiles.end());
     damage_and_animate(&caster, tiles, false, damage, damage_type, effect_sprite, msg);
 }
@@ -281,8 +246,8 @@ void ToolMagicMaker::magic_damage_tiles_in_path(Unit* target, Unit& caster, doub
                                                 const std::string& damage_type, const std::string& effect_sprite,
                                                 const std::string& msg) {
     Level* lv = level();
-    if (!lv || !target || !ports.ground_path) return;
-    std::vector<TileRef> tiles = ports.ground_path(*lv, caster.residence, target->residence);
+    if (!lv || !target) return;
+    std::vector<TileRef> tiles = calcrange::get_tiles_in_ground_path_to_target(*lv, caster.residence, target->residence);
     std::reverse(tiles.begin(), tiles.end());
     damage_and_animate(&caster, tiles, false, damage, damage_type, effect_sprite, msg);
 }
@@ -354,8 +319,7 @@ void ToolMagicMaker::delayed_magic_damage_tiles_in_path(Unit& target, Unit& cast
                                                         const std::string& msg) {
     Level* lv = level();
     if (!lv) return;
-    std::vector<TileRef> tiles;
-    if (ports.ground_path) tiles = ports.ground_path(*lv, caster.residence, target.residence);
+    std::vector<TileRef> tiles = calcrange::get_tiles_in_ground_path_to_target(*lv, caster.residence, target.residence);
     std::reverse(tiles.begin(), tiles.end());
     std::vector<TileRef> around = tiles_in_range(*lv, target.residence, 2);
     if (target.residence) around.push_back(target.residence);
@@ -536,7 +500,9 @@ void ToolMagicMaker::retile(TileRef t, const std::string& tileset, const std::st
     }
     tile->tileset = tileset;
     if (ports.effects) ports.effects->flash_tile(t);
+    // Its kind and look follow the new tileset; joining the level lists is idempotent.
     if (ports.retile) ports.retile(t);
+    else lv->update_type(t, s_.cosmetic);
 }
 
 void ToolMagicMaker::change_tileset_in_area(TileRef tile_target, const std::string& tileset, int effect_range,
@@ -551,8 +517,9 @@ void ToolMagicMaker::change_tileset_in_area(TileRef tile_target, const std::stri
 void ToolMagicMaker::change_tileset_in_path(TileRef tile_start, TileRef tile_end, const std::string& tileset,
                                             const std::string& effect_sprite) {
     Level* lv = level();
-    if (!lv || !ports.walkable_path) return;
-    for (TileRef t : ports.walkable_path(*lv, tile_start, tile_end)) retile(t, tileset, effect_sprite);
+    if (!lv) return;
+    for (TileRef t : calcrange::get_tiles_in_walkable_path_to_target(*lv, tile_start, tile_end))
+        retile(t, tileset, effect_sprite);
 }
 
 }  // namespace quelm

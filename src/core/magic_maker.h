@@ -34,14 +34,11 @@ struct MagicPorts {
     std::function<void(const Buff& buff)> apply_buff;
     std::function<void(Unit& unit, const Buff& buff, const std::string& msg)> remove_buff;
     std::function<void(Unit& unit, TileRef tile, const std::string& msg)> teleport;  // tile may be none
-    // Board queries: a straight line and the two routes (see the range helpers).
-    std::function<std::vector<TileRef>(Level&, TileRef a, TileRef b)> tiles_in_line, ground_path, walkable_path;
     // Delayed events: creates one on the tile holding `stored`, returns its id; removes one.
     std::function<int(TileRef tile, UnitRef source, int duration, Action stored)> create_delayed;
     std::function<void(int delayed_node)> remove_delayed;
-    std::function<const Item*(const Unit&)> main_weapon;            // none for most units
     std::function<bool(const std::string& key)> tileset_exists;      // the tileset table
-    std::function<void(TileRef tile)> retile;                       // recompute a tile's kind and look
+    std::function<void(TileRef tile)> retile;  // recompute a tile's kind and look (default: the level's)
     std::function<void()> write_buffs;                              // redraw the player's buff drawer
 };
 

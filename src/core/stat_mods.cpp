@@ -26,8 +26,8 @@ public:
     }
     double weight() const { return u.get_total_weight(); }
     double str() const { return u.get_total_STR(); }
-    bool main_bare() const { return StatMods::is_bare_fist(env.weapon_main); }
-    bool off_bare() const { return StatMods::is_bare_fist(env.weapon_off); }
+    bool main_bare() const { return StatMods::is_bare_fist(u.weapon_main ? &*u.weapon_main : nullptr); }
+    bool off_bare() const { return StatMods::is_bare_fist(u.weapon_off ? &*u.weapon_off : nullptr); }
     double buff_durations() const {
         double sum = 0;
         for (const auto& b : u.Buffs) sum += static_cast<double>(b.duration);
@@ -202,7 +202,7 @@ constexpr Rule kArmor[] = {
     {T, "Volkite", nullptr, Always, AMT(c.weight() * 5)},
     {T, "Rampage", nullptr, Always, AMT(50 * c.A4() * c.L)},
     {T, "Samnite", nullptr, Always, AMT(200 * c.A4())},
-    {T, "Executioner", nullptr, Cond::MainHeld, AMT(5 * c.str() * c.env.weapon_main->size)},
+    {T, "Executioner", nullptr, Cond::MainHeld, AMT(5 * c.str() * c.u.weapon_main->size)},
     {T, "BoulderStyle", nullptr, Cond::MainBareFist, AMT(c.weight() * 5)},
     {T, "BoulderStyle", nullptr, Cond::TwoHandsOffBare, AMT(c.weight() * 5)},
     {T, "Murmillo", nullptr, Always, AMT(50 * c.L)},
@@ -252,7 +252,7 @@ bool holds(const Ctx& c, Cond cond) {
         case Cond::MainBareFist: return c.main_bare();
         case Cond::WeaponSizeBelow5: return c.u.get_total_weapon_size() < 5;
         case Cond::OneHand: return c.u.get_hands_used() == 1;
-        case Cond::MainHeld: return c.env.weapon_main != nullptr;
+        case Cond::MainHeld: return c.u.weapon_main.has_value();
         case Cond::TwoHandsOffBare: return c.u.get_hands_used() == 2 && c.off_bare();
         case Cond::ManyAllies: return c.allies() > 1;
         case Cond::PlayerNoChest: {

@@ -6,7 +6,8 @@
 //   double Player::get_SPEED() const { return base + StatMods::check(*this, "speed", stat_env()); }
 //
 // Everything the rules read that a Unit does not carry comes in a StatEnv, filled by the
-// caller (the player fills every field; other units usually pass only the level).
+// caller (the player fills every field; other units usually pass only the level). The
+// wielded weapons are the unit's own weapon_main and weapon_off.
 #include <string_view>
 
 #include "core/records.h"
@@ -18,8 +19,6 @@ class Level;
 
 struct StatEnv {
     const Level* level = nullptr;           // where Allies are counted (WormMonk, Oozemancer)
-    const Item* weapon_main = nullptr;       // wielded weapons; none for a non-player unit
-    const Item* weapon_off = nullptr;
     bool dust = false;                       // the run is on the Path of Dust (Skeleton)
     const Invoke* contemplation = nullptr;   // the player's "contemplation" invocation, if it has one
     double unit_level = 0;                   // the player's level; 0 for units without one

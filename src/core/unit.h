@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/effects_iface.h"
 #include "core/handles.h"
 #include "core/records.h"
 
@@ -59,7 +58,6 @@ public:
     std::string taunt, spritescreen, sprite_corpse = "CorpseRed";
     bool is_stationary = false;
     UnitVisual visual;
-    std::vector<UnitEffect> Effects;  // persistent buff animations shown on the unit
 
     bool is_player() const { return object_type == "player"; }
 

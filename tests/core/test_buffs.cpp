@@ -14,15 +14,10 @@ using testing::ModsUnit;
 
 // Records what the board was asked to show.
 struct RecordingEffects : IEffects {
-    std::vector<std::string> persisted;
-    std::vector<uint64_t> released;
-    uint64_t next = 1;
+    std::vector<std::string> persisted, released;
     void create_effect_animated(EffectPos, const std::string&) override {}
-    uint64_t create_effect_animated_persist(UnitRef, EffectPos, const std::string& a) override {
-        persisted.push_back(a);
-        return next++;
-    }
-    void release_persistent(uint64_t node) override { released.push_back(node); }
+    void create_effect_animated_persist(UnitRef, EffectPos, const std::string& a) override { persisted.push_back(a); }
+    void release_persistent(UnitRef, const std::string& a) override { released.push_back(a); }
     void effect_proj(const std::string&, EffectPos, EffectPos, double) override {}
     void spawn_text_popup(EffectPos, const std::string&, const std::string&) override {}
     void flash_tile(TileRef) override {}
@@ -179,13 +174,13 @@ TEST(BuffTicks, JustEraseReleasesStaleAnimationsAndDropsSpentBuffs) {
     // "IceAura" still shows Chill; "Skull" has no live buff.
     ASSERT_EQ(u.Effects.size(), 1u);
     EXPECT_EQ(u.Effects[0].effect_name, "IceAura");
-    EXPECT_EQ(fx.released, std::vector<uint64_t>{2});
+    EXPECT_EQ(fx.released, std::vector<std::string>{"Skull"});
     EXPECT_EQ(u.get_buff_names(), std::vector<std::string>{"Chill"});
     u.Buffs[0].duration = 0;
     buffcheck::just_erase(u, &fx);
     EXPECT_TRUE(u.Effects.empty());
     EXPECT_TRUE(u.Buffs.empty());
-    EXPECT_EQ(fx.released, (std::vector<uint64_t>{2, 1}));
+    EXPECT_EQ(fx.released, (std::vector<std::string>{"Skull", "IceAura"}));
 }
 
 TEST(BuffTicks, HeadlessKeepsTheSameRecords) {
@@ -194,7 +189,7 @@ TEST(BuffTicks, HeadlessKeepsTheSameRecords) {
     buffcheck::check(u, make_buff("Freeze", 3, "IceAura"), nullptr);
     buffcheck::check(u, make_buff("Freeze", 3, "IceAura"), nullptr);
     ASSERT_EQ(u.Effects.size(), 1u);
-    EXPECT_EQ(u.Effects[0].node, 0u);
+    EXPECT_FALSE(u.Effects[0].temp);
     u.Buffs.clear();
     buffcheck::just_erase(u, nullptr);
     EXPECT_TRUE(u.Effects.empty());

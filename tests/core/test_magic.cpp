@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/calcrange.h"
 #include "core/magic_maker.h"
 #include "core/services.h"
 #include "test_magic_board.h"
@@ -17,16 +18,6 @@ struct Magic : ::testing::Test {
     ToolMagicMaker& m = *s.magic;
     void SetUp() override { s.console.set_echo(false); }
 };
-
-// Straight-row stand-ins for the board's line and route queries: the tiles from a toward
-// b on a's row (a excluded, b included), walls skipped.
-std::vector<TileRef> row_walk(Level& lv, TileRef a, TileRef b) {
-    std::vector<TileRef> out;
-    const int step = b.x > a.x ? 1 : -1;
-    for (int x = a.x + step; x != b.x + step; x += step)
-        if (lv.tile(x, a.y)->is_ground()) out.push_back(lv.tile_ref(x, a.y));
-    return out;
-}
 
 TEST_F(Magic, AreaOnTheCastersTileDamagesItLastEachDamageBeforeItsAnimation) {
     MagicBoard b({
@@ -71,8 +62,6 @@ TEST_F(Magic, LineAndPathRunFromTheTargetEnd) {
         "#######",
     });
     b.install(m);
-    m.ports.tiles_in_line = row_walk;
-    m.ports.ground_path = row_walk;
     m.magic_damage_tiles_in_line(&b.unit('B'), b.unit('@'), 2, "lightning", "Zap", "Bolt");
     EXPECT_EQ(b.trace(), (V{"D:B", "E:5,1", "E:4,1", "D:A", "E:3,1", "E:2,1"}));
     b.pushed.clear();
@@ -143,22 +132,17 @@ TEST_F(Magic, DelayedPathListsTheRouteThenTheTargetsSurroundsEachKeptOneInSix) {
         "##########",
     });
     b.install(m);
-    m.ports.ground_path = [](Level& lv, TileRef a, TileRef t) {
-        std::vector<TileRef> out;  // along row 1, then down to the target
-        for (int x = a.x + 1; x <= t.x; ++x) out.push_back(lv.tile_ref(x, a.y));
-        out.push_back(t);
-        return out;
-    };
     std::vector<TileRef> made;
     m.ports.create_delayed = [&](TileRef t, UnitRef, int, Action) {
         made.push_back(t);
         return 1;
     };
-    // Candidates: the route (6 on row 1, then the target) and the target's range-2 tiles not on it.
+    // Candidates: the route and the target's tiles within range 2 (its own included).
     std::set<std::pair<int, int>> candidates;
-    for (int x = 2; x <= 8; ++x) candidates.insert({x, 1});
-    for (int x = 5; x <= 8; ++x)
-        for (int y = 1; y <= 3; ++y) candidates.insert({x, y});
+    for (TileRef t : calcrange::get_tiles_in_ground_path_to_target(b.level, b.f.tile_of('@'), b.f.tile_of('A')))
+        candidates.insert({t.x, t.y});
+    for (TileRef t : calcrange::get_all_tiles_in_range(b.level, b.f.tile_of('A'), 2)) candidates.insert({t.x, t.y});
+    ASSERT_GE(candidates.size(), 15u);  // a route of six, twelve tiles around the target, some shared
     int total = 0, runs = 300;
     std::set<std::pair<int, int>> seen;
     for (int i = 0; i < runs; ++i) {
@@ -299,8 +283,8 @@ TEST_F(Magic, ImpDrawsTheTypeAndItsAnimationAgainForEveryTarget) {
     struct Fx : IEffects {
         std::vector<std::string> shown;
         void create_effect_animated(EffectPos, const std::string& a) override { shown.push_back(a); }
-        uint64_t create_effect_animated_persist(UnitRef, EffectPos, const std::string&) override { return 0; }
-        void release_persistent(uint64_t) override {}
+        void create_effect_animated_persist(UnitRef, EffectPos, const std::string&) override {}
+        void release_persistent(UnitRef, const std::string&) override {}
         void effect_proj(const std::string&, EffectPos, EffectPos, double) override {}
         void spawn_text_popup(EffectPos, const std::string&, const std::string&) override {}
         void flash_tile(TileRef) override {}
@@ -312,14 +296,14 @@ TEST_F(Magic, ImpDrawsTheTypeAndItsAnimationAgainForEveryTarget) {
     m.damage_target(b.unit('A'), &me, 3, "fire", "Flame", "Bolt");
     EXPECT_EQ(types, V{"fire"});
     EXPECT_EQ(fx.shown, V{"Flame"});
-    me.trait_memory["Imp"] = Trait{};
+    b.unit('@').add_trait("Imp");
     for (int i = 0; i < 60; ++i) m.damage_target(b.unit('A'), &me, 3, "fire", "Flame", "Bolt");
     std::set<std::string> distinct(types.begin() + 1, types.end());
     EXPECT_GT(distinct.size(), 5u);
     for (size_t i = 1; i < types.size(); ++i) EXPECT_EQ(fx.shown[i], damage_type_animation(types[i]));
     // An immune target is still handed to the damage rule, but shows nothing.
     fx.shown.clear();
-    b.unit('A').trait_memory["DamageImmune"] = Trait{};
+    b.unit('A').add_trait("DamageImmune");
     m.damage_target(b.unit('A'), &me, 3, "fire", "Flame", "Bolt");
     EXPECT_TRUE(fx.shown.empty());
     EXPECT_EQ(types.size(), 62u);
@@ -365,7 +349,7 @@ TEST_F(Magic, AttacksAndHitsOnTargetsInRange) {
     b.install(m);
     Item spear;
     spear.title = spear.name = "spear";
-    m.ports.main_weapon = [&](const Unit& u) -> const Item* { return u.is_player() ? &spear : nullptr; };
+    b.unit('@').weapon_main = spear;
     b.unit('@').range_attack = 2;
     m.attack_targets(b.unit('@'), 5, "Cleave");
     ASSERT_EQ(b.pushed.size(), 1u);
@@ -390,7 +374,8 @@ TEST_F(Magic, AttacksAndHitsOnTargetsInRange) {
     m.ports.on_hit = [&](Unit&, Unit&, const Item* w, double, const std::string&) { used = w; };
     Item club;
     m.hit_target(b.unit('@'), b.unit('A'), 9, &club, "Volley");
-    EXPECT_EQ(used, &spear);  // always the main weapon
+    ASSERT_NE(used, nullptr);
+    EXPECT_EQ(used->title, "spear");  // always the main weapon, whatever the record names
 }
 
 TEST_F(Magic, RetilingAnimatesEachTileAndIgnoresUnknownTilesets) {

@@ -1,53 +1,30 @@
 #pragma once
-// A small ASCII board for the effect-primitive tests: '#' wall, '.' ground, '@' the
-// player, a-z allies, A-Z enemies (all on ground). Ground joins in reading order.
-#include <map>
-#include <memory>
+// The shared ASCII board with the effect primitives installed on it: records pushed and
+// log lines are kept for the test to read.
 #include <string>
 #include <vector>
 
 #include "core/level.h"
 #include "core/magic_maker.h"
 #include "core/services.h"
-#include "test_stat_mods_unit.h"
+#include "support/board_fixture.h"
 
 namespace quelm::testing {
 
 struct MagicBoard {
-    Level level{11};
-    std::map<char, ModsUnit*> units;
+    test::BoardFixture f;
+    Level& level;
     std::vector<Action> pushed;
     std::vector<std::string> log;  // colour + text
+    std::string letters;
 
-    explicit MagicBoard(const std::vector<std::string>& rows) {
-        for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
-            for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) {
-                const char ch = rows[y][x];
-                Tile* t = level.tile(x, y);
-                if (ch == '#' || ch == ' ') {
-                    t->kind = TileType::WALL;
-                    level.join_wall(t->ref);
-                    continue;
-                }
-                t->kind = TileType::GROUND;
-                level.join_ground(t->ref);
-                if (ch == '.') continue;
-                auto p = std::make_unique<ModsUnit>();
-                ModsUnit& u = *p;
-                u.name = std::string(1, ch);
-                u.object_type = ch == '@' ? "player" : (ch >= 'a' && ch <= 'z') ? "ally" : "enemy";
-                UnitRef r = level.add_unit(std::move(p));
-                u.residence = t->ref;
-                t->resident = r;
-                if (ch == '@') level.Allies.insert(level.Allies.begin(), r);
-                else if (u.object_type == "ally") level.Allies.push_back(r);
-                else level.Enemies.push_back(r);
-                units[ch] = &u;
-            }
-        }
+    explicit MagicBoard(const std::vector<std::string>& rows) : f(rows), level(f.level) {
+        for (const std::string& row : rows)
+            for (char c : row)
+                if (c == '@' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) letters += c;
     }
-    ModsUnit& unit(char c) { return *units.at(c); }
-    TileRef at(int x, int y) const { return level.tile_ref(x, y); }
+    test::TestUnit& unit(char c) { return f.unit(c); }
+    TileRef at(int x, int y) const { return f.at(x, y); }
 
     void install(ToolMagicMaker& m) {
         m.ports.level = [this] { return &level; };
@@ -55,8 +32,9 @@ struct MagicBoard {
         m.ports.log = [this](const std::string& c, const std::string& t) { log.push_back(c + t); };
     }
     char who(UnitRef r) const {
-        const Unit* u = level.get(r);
-        return u ? u->get_name()[0] : '-';
+        for (char c : letters)
+            if (f.ref(c) == r) return c;
+        return '-';
     }
     // "D:x" for a damage record on unit x, "E:x,y" for an animation record at tile (x, y).
     std::vector<std::string> trace() const {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <deque>
 #include <functional>
 #include <memory>
 
@@ -18,7 +17,6 @@ using testing::ModsUnit;
 struct World {
     Level level{7};
     ModsUnit* u = nullptr;
-    std::deque<Item> items;  // weapons the unit holds, stable in memory
     World() {
         auto p = std::make_unique<ModsUnit>();
         u = p.get();
@@ -73,8 +71,7 @@ Setup worn(int pieces) {
 }
 Setup held(const char* title, double size = 3) {
     return [=](World& w) {
-        w.items.push_back(weapon(title, size));
-        w.u->env.weapon_main = &w.items.back();
+        w.u->weapon_main = weapon(title, size);
     };
 }
 Setup hands(int n) {
