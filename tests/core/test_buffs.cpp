@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
 
 #include "core/buff_check.h"
 #include "core/level.h"
 #include "platform/console.h"
+#include "platform/rng.h"
 #include "test_stat_mods_unit.h"
 
 namespace quelm {
@@ -193,6 +196,71 @@ TEST(BuffTicks, HeadlessKeepsTheSameRecords) {
     u.Buffs.clear();
     buffcheck::just_erase(u, nullptr);
     EXPECT_TRUE(u.Effects.empty());
+}
+
+}  // namespace
+}  // namespace quelm
+
+namespace quelm {
+namespace {
+
+// Counts the board's live persistent elements per unit and animation.
+struct CountingEffects : IEffects {
+    std::map<std::pair<uint32_t, std::string>, int> live;
+    int created = 0;
+    void create_effect_animated(EffectPos, const std::string&) override {}
+    void create_effect_animated_persist(UnitRef u, EffectPos, const std::string& a) override {
+        ++live[{u.index, a}];
+        ++created;
+    }
+    void release_persistent(UnitRef u, const std::string& a) override {
+        if (--live[{u.index, a}] == 0) live.erase({u.index, a});
+    }
+    void effect_proj(const std::string&, EffectPos, EffectPos, double) override {}
+    void spawn_text_popup(EffectPos, const std::string&, const std::string&) override {}
+    void flash_tile(TileRef) override {}
+};
+
+TEST(BuffTicks, ThousandTurnsKeepOneElementPerShownAnimation) {
+    Level level(5);
+    std::vector<testing::ModsUnit*> units;
+    for (int i = 0; i < 6; ++i) {
+        auto p = std::make_unique<testing::ModsUnit>();
+        units.push_back(p.get());
+        level.Allies.push_back(level.add_unit(std::move(p)));
+    }
+    CountingEffects fx;
+    Rng rng(11);
+    const char* anims[] = {"IceAura", "FireAura", "Skull"};
+    for (int turn = 0; turn < 1000; ++turn) {
+        for (testing::ModsUnit* u : units) {
+            if (rng.randi_range(1, 4) == 1) {  // a buff applied now and then
+                Buff b = make_buff("B", rng.randi_range(1, 6), anims[rng.index(3)]);
+                u->Buffs.push_back(b);
+                buffcheck::just_draw(*u, b, &fx);
+            }
+            // The unit's tick: spent buffs go, the rest count down and are checked.
+            std::erase_if(u->Buffs, [](const Buff& b) { return b.duration <= 0; });
+            for (Buff& b : u->Buffs) {
+                --b.duration;
+                buffcheck::check(*u, b, &fx);
+            }
+            buffcheck::just_erase(*u, &fx);  // the unit's update
+            std::set<std::string> shown;
+            for (const Buff& b : u->Buffs) shown.insert(b.animation);
+            ASSERT_EQ(u->Effects.size(), shown.size()) << "turn " << turn;
+        }
+        size_t expected = 0;
+        for (testing::ModsUnit* u : units) expected += u->Effects.size();
+        ASSERT_EQ(fx.live.size(), expected) << "turn " << turn;
+        for (const auto& [key, n] : fx.live) ASSERT_EQ(n, 1);
+    }
+    EXPECT_LT(fx.created, 6 * 1000 / 2);  // made once per showing, not once per turn
+    for (testing::ModsUnit* u : units) {
+        u->Buffs.clear();
+        buffcheck::just_erase(*u, &fx);
+    }
+    EXPECT_TRUE(fx.live.empty());
 }
 
 }  // namespace
