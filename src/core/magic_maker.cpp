@@ -5,6 +5,10 @@
 #include <cstdlib>
 
 #include "core/calcrange.h"
+#include "core/data_tables.h"
+#include "core/global.h"
+#include "core/message_log.h"
+#include "core/process_queue.h"
 #include "core/level.h"
 #include "core/services.h"
 #include "core/unit.h"
@@ -51,6 +55,45 @@ bool contains(const std::vector<UnitRef>& list, UnitRef u) { return std::find(li
 bool has_sprite(const std::string& s) { return !s.empty() && s != "none"; }
 
 }  // namespace
+
+ToolMagicMaker::ToolMagicMaker(Services& s) : s_(s) {
+    // Each port resolves its service when called, so the order of construction is free.
+    ports.level = [&s]() -> Level* { return s.global ? s.global->level() : nullptr; };
+    ports.push = [&s](Action a) {
+        if (s.pq) s.pq->add_effect(std::move(a));
+    };
+    ports.log = [&s](const std::string& color, const std::string& text) {
+        if (s.messages) s.messages->add_message(color, text);
+    };
+    ports.on_damage = [&s](double d, const std::string& type, Unit* caster, Unit& target, const std::string& msg) {
+        if (s.events) s.events->on_damage(d, type, caster, target, msg);
+    };
+    ports.on_hit = [&s](Unit& att, Unit& def, const Item* w, double hit, const std::string& msg) {
+        if (s.events) s.events->on_hit(att, def, w, hit, msg);
+    };
+    ports.apply_buff = [&s](const Buff& b) {
+        if (s.events) s.events->apply_buff(b);
+    };
+    ports.remove_buff = [&s](Unit& u, const Buff& b, const std::string& msg) {
+        if (s.events) s.events->remove_buff(u, b, msg);
+    };
+    ports.teleport = [&s](Unit& u, TileRef t, const std::string& msg) {
+        if (s.events) s.events->teleport(u, t, msg);
+    };
+    ports.remove_delayed = [&s](int node) {
+        if (s.game) s.game->remove_delayed_event(node);
+    };
+    ports.tileset_exists = [&s](const std::string& key) { return s.tables && s.tables->tilesets.find(key) != nullptr; };
+}
+
+void ToolMagicMaker::add_attack(Unit& attacker, Unit& defender, const std::string& msg) {
+    add_attack(attacker, attacker.residence, defender.residence, attacker.get_range_attack(main_weapon(attacker)),
+               defender, msg);
+}
+
+void ToolMagicMaker::create_effect_animated(double x, double y, const std::string& effect_sprite) {
+    if (ports.effects && has_sprite(effect_sprite)) ports.effects->create_effect_animated({x, y}, effect_sprite);
+}
 
 Level* ToolMagicMaker::level() const { return ports.level ? ports.level() : nullptr; }
 

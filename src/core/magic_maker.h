@@ -15,6 +15,7 @@
 #include "core/action.h"
 #include "core/effects_iface.h"
 #include "core/handles.h"
+#include "core/interfaces.h"
 
 namespace quelm {
 
@@ -49,10 +50,22 @@ std::string damage_type_animation(const std::string& type);
 // player has Innervation, Invigoration or Summoner (or the ally is a PearlMirror).
 bool check_immune(const Unit& unit, const Unit* source, const Level* level);
 
-class ToolMagicMaker {
+class ToolMagicMaker : public IMagic {
 public:
-    explicit ToolMagicMaker(Services& s) : s_(s) {}
+    // The ports start wired to the services (engine queue, message log, routers, data
+    // tables, current level); tests and the app may replace any of them.
+    explicit ToolMagicMaker(Services& s);
     MagicPorts ports;
+
+    // The engine's entry points.
+    void add_attack(Unit& attacker, Unit& defender, const std::string& msg) override;
+    std::vector<UnitRef> get_enemies(Unit& caster) override { return get_enemies(static_cast<const Unit&>(caster)); }
+    std::vector<UnitRef> get_number_of_enemy_targets_in_range(Unit& caster, const std::vector<UnitRef>& enemies,
+                                                              int number_of_targets, int effect_range) override {
+        return get_number_of_enemy_targets_in_range(static_cast<const Unit&>(caster), enemies, number_of_targets,
+                                                    effect_range);
+    }
+    void create_effect_animated(double x, double y, const std::string& effect_sprite) override;
 
     // Queue builders.
     void add_attack(Unit& attacker, TileRef tile_start, TileRef tile_end, int tile_range, Unit& defender,
@@ -78,71 +91,71 @@ public:
 
     // Area, line and path damage.
     void magic_damage_tiles_in_range(Unit& caster, double damage, const std::string& damage_type,
-                                     const std::string& effect_sprite, int effect_range, const std::string& msg);
+                                     const std::string& effect_sprite, int effect_range, const std::string& msg) override;
     void magic_damage_tiles_in_area(Unit& caster, double damage, const std::string& damage_type,
                                     const std::string& effect_sprite, int effect_range, TileRef tile_target,
-                                    const std::string& msg);
+                                    const std::string& msg) override;
     void magic_damage_tiles_in_line(Unit* target, Unit& caster, double damage, const std::string& damage_type,
-                                    const std::string& effect_sprite, const std::string& msg);
+                                    const std::string& effect_sprite, const std::string& msg) override;
     void magic_damage_tiles_in_path(Unit* target, Unit& caster, double damage, const std::string& damage_type,
-                                    const std::string& effect_sprite, const std::string& msg);
+                                    const std::string& effect_sprite, const std::string& msg) override;
     void magic_damage_tiles_in_path_to_furthest(Unit& caster, double damage, const std::string& damage_type,
-                                                const std::string& effect_sprite, const std::string& msg);
+                                                const std::string& effect_sprite, const std::string& msg) override;
     void magic_damage_targets_range(Unit& caster, double damage, const std::string& damage_type,
                                     const std::string& effect_sprite, int number_of_targets, int effect_range,
-                                    const std::string& msg);
+                                    const std::string& msg) override;
 
     // Delayed damage.
     void create_delayed_damage_effect(Unit* source, TileRef target_tile, double damage, const std::string& damage_type,
                                       const std::string& effect_sprite, int duration, const std::string& msg);
     void delayed_damage_tile(Unit* caster, double damage, const std::string& damage_type,
                              const std::string& effect_sprite, TileRef target_tile, int delayed_node,
-                             const std::string& msg);
+                             const std::string& msg) override;
     void delayed_magic_damage_tiles_in_range(Unit& caster, double damage, const std::string& damage_type,
                                              const std::string& effect_sprite, int effect_range, int duration,
-                                             const std::string& msg);
+                                             const std::string& msg) override;
     void delayed_magic_damage_tiles_in_path(Unit& target, Unit& caster, double damage, const std::string& damage_type,
-                                            const std::string& effect_sprite, int duration, const std::string& msg);
+                                            const std::string& effect_sprite, int duration, const std::string& msg) override;
     void delayed_damage_target(Unit& target, Unit* caster, double damage, const std::string& damage_type,
-                               const std::string& effect_sprite, int duration, const std::string& msg);
+                               const std::string& effect_sprite, int duration, const std::string& msg) override;
 
     // Direct damage.
     void damage_target(Unit& target, Unit* caster, double damage, const std::string& damage_type,
-                       const std::string& effect_sprite, const std::string& msg);
+                       const std::string& effect_sprite, const std::string& msg) override;
     void damage_target_closest(Unit& caster, double damage, const std::string& damage_type,
-                               const std::string& effect_sprite, const std::string& msg);
+                               const std::string& effect_sprite, const std::string& msg) override;
     void damage_target_furthest(Unit& caster, double damage, const std::string& damage_type,
                                 const std::string& effect_sprite, const std::string& msg);
 
     // Attacks and hits.
-    void attack_targets(Unit& attacker, int number_of_targets, const std::string& msg);
+    void attack_targets(Unit& attacker, int number_of_targets, const std::string& msg) override;
     void hit_targets_range(Unit& attacker, double hit, const Item* weapon, int number_of_targets, int effect_range,
-                           const std::string& msg);
-    void hit_target(Unit& attacker, Unit& defender, double hit, const Item* weapon, const std::string& msg);
+                           const std::string& msg) override;
+    void hit_target(Unit& attacker, Unit& defender, double hit, const Item* weapon, const std::string& msg) override;
 
     // Buffs.
-    void add_buff(const Buff& buff);
-    void remove_buff(Unit& unit, const Buff& buff, const std::string& msg);
-    void reduce_buff(Unit& unit, const Buff& buff, int64_t duration, const std::string& msg);
+    void add_buff(const Buff& buff) override;
+    void remove_buff(Unit& unit, const Buff& buff, const std::string& msg) override;
+    void reduce_buff(Unit& unit, const Buff& buff, int64_t duration, const std::string& msg) override;
     void buff_tiles_in_range(Unit* caster, const std::string& effect_sprite, int effect_range, const Buff& buff,
-                             const std::string& alliance);  // alliance: "Allies" or "Enemies"
+                             const std::string& alliance) override;  // alliance: "Allies" or "Enemies"
     void buff_targets_range_is_allied(Unit& caster, const std::string& effect_sprite, int number_of_targets,
-                                      int effect_range, const Buff& buff, bool is_allied);
+                                      int effect_range, const Buff& buff, bool is_allied) override;
 
     // Heals.
-    void heal_allies_in_range(Unit& caster, double amount, int effect_range, const std::string& msg);
+    void heal_allies_in_range(Unit& caster, double amount, int effect_range, const std::string& msg) override;
     void heal_targets_range_is_allied(Unit& caster, double amount, int number_of_targets, int effect_range,
                                       bool is_allied, const std::string& msg);
 
     // Teleports.
-    void teleport(Unit& unit, TileRef tile_target, const std::string& msg);
-    void teleport_random(Unit& unit, const std::string& msg);
+    void teleport(Unit& unit, TileRef tile_target, const std::string& msg) override;
+    void teleport_random(Unit& unit, const std::string& msg) override;
 
     // Retiling.
     void change_tileset_in_area(TileRef tile_target, const std::string& tileset, int effect_range,
-                                const std::string& effect_sprite);
+                                const std::string& effect_sprite) override;
     void change_tileset_in_path(TileRef tile_start, TileRef tile_end, const std::string& tileset,
-                                const std::string& effect_sprite);
+                                const std::string& effect_sprite) override;
 
 private:
     Level* level() const;

@@ -4,6 +4,7 @@
 
 #include "core/calcrange.h"
 #include "core/magic_maker.h"
+#include "core/process_queue.h"
 #include "core/services.h"
 #include "test_magic_board.h"
 
@@ -403,12 +404,25 @@ TEST_F(Magic, RetilingAnimatesEachTileAndIgnoresUnknownTilesets) {
 
 TEST_F(Magic, NoLevelNoQueueNoCrash) {
     MagicBoard b({"#@A#"});
-    m.magic_damage_tiles_in_range(b.unit('@'), 1, "fire", "Flame", 1, "x");
+    m.magic_damage_tiles_in_range(b.unit('@'), 1, "fire", "Flame", 1, "x");  // no current level
     m.teleport_random(b.unit('@'), "x");
     m.ports.level = [&] { return &b.level; };
+    m.ports.push = nullptr;
     m.add_damage_event(b.unit('A'), &b.unit('@'), 1, "fire", "Flame", "x");  // no queue: one warning
     m.add_damage_event(b.unit('A'), &b.unit('@'), 1, "fire", "Flame", "x");
     EXPECT_EQ(s.console.warn_count(), 1);
+}
+
+TEST_F(Magic, WiredToTheEngineQueueByDefault) {
+    MagicBoard b({"#@A#"});
+    m.ports.level = [&] { return &b.level; };
+    ASSERT_EQ(s.pq->hooks.magic, &m);
+    m.magic_damage_tiles_in_range(b.unit('@'), 3, "fire", "Flame", 1, "Burst");
+    ASSERT_EQ(s.pq->queue_effects.size(), 2u);
+    // The newest record is at the front: the animation, pushed after the damage.
+    EXPECT_EQ(s.pq->queue_effects[0].name, "create_effect");
+    EXPECT_EQ(s.pq->queue_effects[1].name, "magic_damage_target");
+    EXPECT_EQ(s.pq->queue_effects[1].target, b.f.ref('A'));
 }
 
 }  // namespace
