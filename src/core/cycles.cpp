@@ -4,7 +4,11 @@
 #include <array>
 #include <cstdint>
 
+#include "core/services.h"
+#include "core/settings.h"
+#include "core/sheet.h"
 #include "core/unit.h"
+#include "core/world_state.h"
 #include "platform/rng.h"
 
 namespace quelm {
@@ -73,6 +77,29 @@ Action bonus(const Unit& unit, const std::string& type, double amount) {
 }
 
 }  // namespace
+
+CycleState cycler::state(const Services& s) {
+    CycleState st;
+    if (s.settings) {
+        st.cycle_current = s.settings->get_real("cycle_current");
+        st.cycle_unlocked = s.settings->get_real("cycle_unlocked");
+    }
+    if (s.world) {
+        st.dust = s.world->land == "dust";
+        st.floor = static_cast<int>(s.world->Floor_Current);
+        st.day = static_cast<int>(s.world->day);
+    }
+    if (s.sheet) st.glory_level = s.sheet->level;
+    return st;
+}
+
+void cycler::store(Services& s, const CycleState& st) {
+    if (!s.settings) return;
+    // The profile keeps the current cycle within the unlocked ones: raise that first.
+    s.settings->set("cycle_unlocked", st.cycle_unlocked);
+    s.settings->set("cycle_current", st.cycle_current);
+    s.settings->save_settings();
+}
 
 AmpBase AmpBase::of(const Unit& unit) {
     AmpBase b;

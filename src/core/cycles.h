@@ -13,6 +13,7 @@ namespace quelm {
 
 class Rng;
 class Unit;
+struct Services;
 struct UnitType;
 
 constexpr int kCycleTop = 32;
@@ -40,6 +41,11 @@ using ActionSink = std::function<void(Action)>;
 
 class cycler {
 public:
+    // The state as the settings profile, the run state and the sheet hold it, and the
+    // settings half written back (saved) after an unlock or a toggle.
+    static CycleState state(const Services& s);
+    static void store(Services& s, const CycleState& st);
+
     static std::string int_to_cycle_name(double inta);
     static int get_multi(const CycleState& st);
     // Pushes the "apply_bonus" records of a new enemy (last entry's bonus runs first).

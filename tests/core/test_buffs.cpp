@@ -265,3 +265,32 @@ TEST(BuffTicks, ThousandTurnsKeepOneElementPerShownAnimation) {
 
 }  // namespace
 }  // namespace quelm
+
+#include "core/data_tables.h"
+#include "support/test_game.h"
+
+namespace quelm {
+namespace {
+
+class BuffTicksInGame : public TestGame {};
+
+TEST_F(BuffTicksInGame, PlagueSpreadsACopyOfTheTableRecord) {
+    const Buff* record = services().tables->buff("Plague");
+    ASSERT_NE(record, nullptr);
+    Level level(4);
+    auto p = std::make_unique<testing::ModsUnit>();
+    testing::ModsUnit& u = *p;
+    level.Enemies.push_back(level.add_unit(std::move(p)));
+    std::vector<Action> pushed;
+    buffcheck::plague(6, u, u.self, level, record, [&](Action a) { pushed.push_back(std::move(a)); },
+                      &services().console);
+    ASSERT_EQ(pushed.size(), 3u);
+    ASSERT_TRUE(pushed[2].buff.has_value());
+    EXPECT_EQ(pushed[2].buff->title, record->title);
+    EXPECT_EQ(pushed[2].buff->animation, record->animation);
+    EXPECT_EQ(pushed[2].buff->duration, 6);
+    EXPECT_EQ(pushed[2].alliance, "Enemies");
+}
+
+}  // namespace
+}  // namespace quelm

@@ -218,3 +218,41 @@ TEST(Cycles, DustFloorOneStillAmplifies) {
 
 }  // namespace
 }  // namespace quelm
+
+#include "core/settings.h"
+#include "core/sheet.h"
+#include "core/world_state.h"
+#include "support/test_game.h"
+
+namespace quelm {
+namespace {
+
+class CyclesInGame : public TestGame {};
+
+TEST_F(CyclesInGame, StateComesFromTheProfileRunAndSheetAndUnlocksAreSaved) {
+    Services& s = services();
+    s.settings->set("cycle_unlocked", 4);
+    s.settings->set("cycle_current", 4);
+    s.world->land = "dust";
+    s.world->Floor_Current = 3;
+    s.world->day = 2;
+    s.sheet->level = 41;
+    CycleState st = cycler::state(s);
+    EXPECT_EQ(st.cycle_current, 4);
+    EXPECT_EQ(st.cycle_unlocked, 4);
+    EXPECT_TRUE(st.dust);
+    EXPECT_EQ(st.floor, 3);
+    EXPECT_EQ(st.day, 2);
+    EXPECT_EQ(st.glory_level, 41);
+    EXPECT_EQ(cycler::get_multi(st), 9);
+    ASSERT_TRUE(cycler::unlock_next_cycle(st));
+    cycler::store(s, st);
+    EXPECT_EQ(s.settings->get_real("cycle_current"), 5);
+    EXPECT_EQ(s.settings->get_real("cycle_unlocked"), 5);
+    // What was saved is what a fresh read of the file gives.
+    const Json saved = s.settings->load_settings();
+    EXPECT_EQ(saved.value("cycle_unlocked", 0.0), 5);
+}
+
+}  // namespace
+}  // namespace quelm
