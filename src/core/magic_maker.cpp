@@ -11,36 +11,13 @@
 #include "core/process_queue.h"
 #include "core/level.h"
 #include "core/services.h"
+#include "core/text.h"
 #include "core/unit.h"
 
 namespace quelm {
 
 const char* const kDamageTypes[11] = {"slash", "pierce", "blunt", "fire",  "lightning", "ice",
                                       "astral", "poison", "death", "blood", "psychic"};
-
-std::string damage_type_animation(const std::string& type) {
-    if (type == "pierce") return "Pierce";
-    if (type == "slash") return "Slash";
-    if (type == "blunt") return "Blunt";
-    if (type == "blood") return "Blood";
-    if (type == "fire") return "Flame";
-    if (type == "lightning") return "Zap";
-    if (type == "astral") return "Astral";
-    if (type == "poison") return "PoisonHit";
-    if (type == "psychic") return "Psychic";
-    if (type == "death") return "Curse";
-    if (type == "ice") return "Ice";
-    return "";
-}
-
-bool check_immune(const Unit& unit, const Unit* source, const Level* level) {
-    if (unit.has_trait("DamageImmune")) return true;
-    if (!source || source == &unit || !source->is_player() || !level) return false;
-    if (std::find(level->Allies.begin(), level->Allies.end(), unit.self) == level->Allies.end()) return false;
-    if (source->has_trait("Innervation") || source->has_trait("Invigoration") || source->has_trait("Summoner"))
-        return true;
-    return unit.type() && unit.type()->title == "PearlMirror";
-}
 
 namespace {
 
@@ -51,6 +28,11 @@ TileRef pick_tile(TileRef t, const std::vector<TileRef>& list, bool furthest) {
 }
 
 bool contains(const std::vector<UnitRef>& list, UnitRef u) { return std::find(list.begin(), list.end(), u) != list.end(); }
+
+bool immune(const Unit& unit, const Unit* source, const Level* level) {
+    const bool ally = level && contains(level->Allies, unit.self);
+    return translate::check_immune(unit, unit.get_traits(), source, source ? &source->get_traits() : nullptr, ally);
+}
 
 bool has_sprite(const std::string& s) { return !s.empty() && s != "none"; }
 
@@ -387,9 +369,9 @@ void ToolMagicMaker::damage_target(Unit& target, Unit* caster, double damage, co
     std::string type = damage_type, sprite = effect_sprite;
     if (caster && caster->has_trait("Imp")) {
         type = kDamageTypes[s_.rng.index(11)];
-        sprite = damage_type_animation(type);
+        sprite = translate::dmgtype_to_animation(type);
     }
-    if (!check_immune(target, caster, level()) && ports.effects && has_sprite(sprite) && target.residence)
+    if (!immune(target, caster, level()) && ports.effects && has_sprite(sprite) && target.residence)
         ports.effects->create_effect_animated(tile_position(target.residence), sprite);
     if (ports.on_damage) ports.on_damage(damage, type, caster, target, msg);
 }

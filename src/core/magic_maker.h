@@ -43,12 +43,8 @@ struct MagicPorts {
     std::function<void()> write_buffs;                              // redraw the player's buff drawer
 };
 
-// The damage types in the fixed order "Imp" draws from, and each type's animation.
+// The damage types in the fixed order "Imp" draws from.
 extern const char* const kDamageTypes[11];
-std::string damage_type_animation(const std::string& type);
-// Immunity to damage from a source: "DamageImmune", or an ally the player hits while the
-// player has Innervation, Invigoration or Summoner (or the ally is a PearlMirror).
-bool check_immune(const Unit& unit, const Unit* source, const Level* level);
 
 class ToolMagicMaker : public IMagic {
 public:

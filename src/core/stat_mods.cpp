@@ -2,8 +2,13 @@
 
 #include <span>
 
+#include "core/global.h"
 #include "core/level.h"
+#include "core/services.h"
+#include "core/sheet.h"
+#include "core/text.h"
 #include "core/unit.h"
+#include "core/world_state.h"
 
 namespace quelm {
 
@@ -26,8 +31,8 @@ public:
     }
     double weight() const { return u.get_total_weight(); }
     double str() const { return u.get_total_STR(); }
-    bool main_bare() const { return StatMods::is_bare_fist(u.weapon_main ? &*u.weapon_main : nullptr); }
-    bool off_bare() const { return StatMods::is_bare_fist(u.weapon_off ? &*u.weapon_off : nullptr); }
+    bool main_bare() const { return translate::is_bare_fist(u.weapon_main ? &*u.weapon_main : nullptr); }
+    bool off_bare() const { return translate::is_bare_fist(u.weapon_off ? &*u.weapon_off : nullptr); }
     double buff_durations() const {
         double sum = 0;
         for (const auto& b : u.Buffs) sum += static_cast<double>(b.duration);
@@ -267,10 +272,16 @@ bool holds(const Ctx& c, Cond cond) {
 
 }  // namespace
 
-bool StatMods::is_bare_fist(const Item* weapon) {
-    if (!weapon) return true;
-    if (weapon->name.find("Shimmering Orb") != std::string::npos) return true;
-    return weapon->title == "mindeye" || weapon->title == "EmeraldEye" || weapon->title == "zclaw";
+StatEnv StatMods::env_for(Services& s, const Unit& unit) {
+    StatEnv env;
+    if (s.global) env.level = s.global->level();
+    if (s.world) env.dust = s.world->land == "dust";
+    if (unit.is_player() && s.sheet) {
+        env.unit_level = s.sheet->level;
+        env.bag_items = static_cast<int>(s.sheet->bag.size());
+        env.contemplation = s.sheet->find_invoke("contemplation");
+    }
+    return env;
 }
 
 double StatMods::check(const Unit& unit, std::string_view label, const StatEnv& env) {

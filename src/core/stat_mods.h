@@ -16,6 +16,7 @@ namespace quelm {
 
 class Unit;
 class Level;
+struct Services;
 
 struct StatEnv {
     const Level* level = nullptr;           // where Allies are counted (WormMonk, Oozemancer)
@@ -32,8 +33,9 @@ public:
     // The sum is not clamped: the getters apply their own floors.
     static double check(const Unit& unit, std::string_view label, const StatEnv& env = {});
 
-    // No weapon, a "Shimmering Orb" or one of the claw and eye weapons count as a bare fist.
-    static bool is_bare_fist(const Item* weapon);
+    // The environment of a unit in the running game: the current level and land; for the
+    // player also its level, its bag and its "contemplation" invocation from the sheet.
+    static StatEnv env_for(Services& s, const Unit& unit);
 };
 
 }  // namespace quelm

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "core/cycles.h"
+#include "core/text.h"
 #include "core/unit.h"
 #include "platform/rng.h"
 #include "test_stat_mods_unit.h"
@@ -121,6 +122,10 @@ struct Pushed {
         return [this](Action a) { records.push_back(std::move(a)); };
     }
 };
+
+TEST(Cycles, NamesAgreeWithTheTextLabels) {
+    for (int c = -1; c <= 33; ++c) EXPECT_EQ(cycler::int_to_cycle_name(c), int_to_cycle_name(c)) << c;
+}
 
 TEST(Cycles, NoAmplificationInTheFirstCycleOrOnDayZero) {
     TypedUnit u;

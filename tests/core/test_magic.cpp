@@ -6,6 +6,7 @@
 #include "core/magic_maker.h"
 #include "core/process_queue.h"
 #include "core/services.h"
+#include "core/text.h"
 #include "test_magic_board.h"
 
 namespace quelm {
@@ -301,7 +302,7 @@ TEST_F(Magic, ImpDrawsTheTypeAndItsAnimationAgainForEveryTarget) {
     for (int i = 0; i < 60; ++i) m.damage_target(b.unit('A'), &me, 3, "fire", "Flame", "Bolt");
     std::set<std::string> distinct(types.begin() + 1, types.end());
     EXPECT_GT(distinct.size(), 5u);
-    for (size_t i = 1; i < types.size(); ++i) EXPECT_EQ(fx.shown[i], damage_type_animation(types[i]));
+    for (size_t i = 1; i < types.size(); ++i) EXPECT_EQ(fx.shown[i], translate::dmgtype_to_animation(types[i]));
     // An immune target is still handed to the damage rule, but shows nothing.
     fx.shown.clear();
     b.unit('A').add_trait("DamageImmune");

@@ -7,6 +7,7 @@
 
 #include "core/level.h"
 #include "core/stat_mods.h"
+#include "core/text.h"
 #include "test_stat_mods_unit.h"
 
 namespace quelm {
@@ -327,14 +328,61 @@ TEST(StatMods, RulesAddUpAcrossBuffsAndTraits) {
 TEST(StatMods, BareFist) {
     Item orb = weapon("orb1");
     orb.name = "Greater Shimmering Orb";
-    EXPECT_TRUE(StatMods::is_bare_fist(nullptr));
-    EXPECT_TRUE(StatMods::is_bare_fist(&orb));
+    EXPECT_TRUE(translate::is_bare_fist(nullptr));
+    EXPECT_TRUE(translate::is_bare_fist(&orb));
     for (const char* t : {"mindeye", "EmeraldEye", "zclaw"}) {
         Item i = weapon(t);
-        EXPECT_TRUE(StatMods::is_bare_fist(&i)) << t;
+        EXPECT_TRUE(translate::is_bare_fist(&i)) << t;
     }
     Item sword = weapon("sword");
-    EXPECT_FALSE(StatMods::is_bare_fist(&sword));
+    EXPECT_FALSE(translate::is_bare_fist(&sword));
+}
+
+}  // namespace
+}  // namespace quelm
+
+#include "core/global.h"
+#include "core/sheet.h"
+#include "core/world_state.h"
+#include "support/test_game.h"
+
+namespace quelm {
+namespace {
+
+class StatModsInGame : public TestGame {};
+
+TEST_F(StatModsInGame, EnvironmentOfThePlayerComesFromTheSheet) {
+    Services& s = services();
+    Level& level = s.global->new_level();
+    auto p = std::make_unique<testing::ModsUnit>();
+    testing::ModsUnit& me = *p;
+    me.object_type = "player";
+    level.Allies.push_back(level.add_unit(std::move(p)));
+    auto q = std::make_unique<testing::ModsUnit>();
+    testing::ModsUnit& foe = *q;
+    level.Enemies.push_back(level.add_unit(std::move(q)));
+    Invoke c;
+    c.title = "contemplation";
+    c.use = 2;
+    c.level_required = 1;
+    s.sheet->invokes.push_back(c);
+    s.sheet->level = 3;
+    s.sheet->bag.resize(4);
+    s.world->land = "quelm";
+
+    StatEnv env = StatMods::env_for(s, me);
+    EXPECT_EQ(env.level, &level);
+    EXPECT_FALSE(env.dust);
+    EXPECT_EQ(env.unit_level, 3);
+    EXPECT_EQ(env.bag_items, 4);
+    me.add_trait("Skeleton", 1);
+    EXPECT_DOUBLE_EQ(StatMods::check(me, "block", env), 20 + 12);  // contemplation 2 x 10, bag 4 x level 3
+
+    StatEnv other = StatMods::env_for(s, foe);
+    EXPECT_EQ(other.contemplation, nullptr);
+    EXPECT_EQ(other.unit_level, 0);
+    s.world->land = "dust";
+    EXPECT_TRUE(StatMods::env_for(s, foe).dust);
 }
 
 }  // namespace
