@@ -449,7 +449,8 @@ void ToolMagicMaker::buff_tiles_in_range(Unit* caster, const std::string& effect
                                          const Buff& buff, const std::string& alliance) {
     Level* lv = level();
     if (!lv || !caster) return;
-    const std::vector<UnitRef>& side = alliance == "Allies" ? lv->Allies : lv->Enemies;
+    const bool allies = alliance == "Allies" || alliance == "ally" || alliance == "player";
+    const std::vector<UnitRef>& side = allies ? lv->Allies : lv->Enemies;
     for (TileRef t : tiles_in_range(*lv, caster->residence, effect_range)) {
         Unit* u = lv->resident(t);
         if (!u || u == caster || !contains(side, u->self)) continue;

@@ -134,7 +134,7 @@ public:
     void remove_buff(Unit& unit, const Buff& buff, const std::string& msg) override;
     void reduce_buff(Unit& unit, const Buff& buff, int64_t duration, const std::string& msg) override;
     void buff_tiles_in_range(Unit* caster, const std::string& effect_sprite, int effect_range, const Buff& buff,
-                             const std::string& alliance) override;  // alliance: "Allies" or "Enemies"
+                             const std::string& alliance) override;  // "Allies" (or "ally") or "Enemies"
     void buff_targets_range_is_allied(Unit& caster, const std::string& effect_sprite, int number_of_targets,
                                       int effect_range, const Buff& buff, bool is_allied) override;
 
