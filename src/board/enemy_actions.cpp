@@ -64,7 +64,8 @@ void Enemy::add_bonuses() {
             push_bonus("damage", dmg * (t->Level - 1), t->Name);
         }
     }
-    if (const Trait* t = ptrait("SnakeCharmer"); t && type_record.has_tag("[color=#10df90]Reptile[/color]")) {
+    if (const Trait* t = ptrait("SnakeCharmer"); t && std::find(type_record.tags.begin(), type_record.tags.end(),
+                                                      "[color=#10df90]Reptile[/color]") != type_record.tags.end()) {
         push_bonus("damage", 5 * D, t->Name);
         push_bonus("speed", 2 * D, t->Name);
     }
