@@ -1,0 +1,119 @@
+#include "app/game_main.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <iterator>
+#include <memory>
+
+#include "app/autoplay_main.h"
+#include "app/game_app.h"
+#include "core/data_tables.h"
+#include "core/services.h"
+#include "core/validate.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/headless/null_sound.h"
+#include "platform/sdl/sdl_sound.h"
+#include "platform/rng.h"
+#include "platform/runtime.h"
+#include "platform/script.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace quelm {
+
+namespace {
+
+
+std::optional<std::string> read_script_text(const std::string& path) {
+    if (path == "-") return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    return read_text_file(path);
+}
+
+}  // namespace
+
+int run_game(const Options& opts) {
+    if (opts.check_data) return run_check_data(opts.check_data->empty() ? default_data_dir() : *opts.check_data, std::cout);
+
+    ServicesConfig cfg;
+    cfg.data_dir = default_data_dir();
+    cfg.res_dir = cfg.data_dir;
+    cfg.user_dir = resolve_user_dir(opts.user_dir);
+    cfg.seed = opts.seed ? *opts.seed : clock_seed();
+    if (cfg.seed == 0) cfg.seed = 1;  // 0 means "from the clock" to the services
+    cfg.headless = opts.headless;
+    Services services(cfg);
+    Console& console = services.console;
+    if (!ensure_dir(cfg.user_dir)) console.warn("Cannot make the user folder " + cfg.user_dir);
+
+    // The whole script is checked before anything opens, so a bad line changes nothing.
+    ScriptParse script;
+    bool have_script = !opts.script.empty();
+    if (have_script) {
+        auto text = read_script_text(opts.script);
+        if (!text) {
+            console.error("Cannot read the script " + opts.script);
+            return 2;
+        }
+        script = parse_script(*text, opts.script == "-" ? "stdin" : opts.script);
+        if (!script.ok()) {
+            console.error(script.error);
+            return 2;
+        }
+    }
+
+    // Invalid data would break rules silently: refuse to start and say what is wrong.
+    std::vector<std::string> problems = services.tables->load(cfg.data_dir);
+    if (!problems.empty()) {
+        for (const auto& p : problems) std::cerr << p << "\n";
+        std::cerr << "The game data in " << cfg.data_dir << " has " << problems.size()
+                  << " problem(s); the game cannot start.\n";
+        return 1;
+    }
+
+    std::unique_ptr<SdlContext> sdl = SdlContext::create(!opts.headless, console);
+    std::unique_ptr<Backend> backend;
+    if (opts.headless) {
+        auto hb = std::make_unique<HeadlessBackend>(console);
+        if (sdl) hb->set_screenshotter(make_offscreen_screenshotter(*sdl, cfg.res_dir, console));
+        backend = std::move(hb);
+    } else {
+        if (sdl) {
+            WindowOptions wo;
+            wo.resource_root = cfg.res_dir;
+            wo.user_dir = cfg.user_dir;
+            backend = make_window_backend(*sdl, wo, console);
+        }
+        if (!backend) {
+            console.error("No display to open a window on. Headless play: quelm --headless --script FILE");
+            return 1;
+        }
+    }
+
+    std::unique_ptr<SoundPlayer> player;
+    if (opts.headless) player = std::make_unique<NullSoundPlayer>();
+    else player = std::make_unique<SdlSoundPlayer>(cfg.res_dir, console);
+
+    Runtime rt(*backend, console);
+    rt.set_max_frames(opts.frames);
+    GameApp app(opts, services, rt, player.get());
+    app.start();
+
+    if (opts.autoplay) {
+        int code = run_autoplay(app, *opts.autoplay);
+        if (code != 0 || !have_script) return code;
+    }
+    if (have_script) {
+        ScriptEnd end = run_script(rt, script.commands);
+        if (end == ScriptEnd::Failed) return 1;
+        if (end == ScriptEnd::Quit || rt.quit_requested() || opts.headless) return rt.exit_code();
+    } else if (opts.headless) {
+        if (opts.frames) rt.run_frames(*opts.frames);
+        else rt.idle(kDefaultIdleFrames);
+        return rt.exit_code();
+    }
+    rt.run_loop();
+    return rt.exit_code();
+}
+
+}  // namespace quelm
