@@ -66,7 +66,7 @@ public:
     // Glory.
     void gain_xp(double amount);
     void check_level();
-    void level_up();
+    void level_up() override;
     // The choice screen's answer (auto_level 0): applies the gain and releases the engine.
     void choose_level_gain(LevelGain gain);
     void death_popup(const std::string& type);

@@ -35,7 +35,9 @@ TEST(PlayerGlory, XpAndLevelTable) {
         EXPECT_DOUBLE_EQ(p.xp, c.xp_after) << c.gain;
         EXPECT_DOUBLE_EQ(p.xp_needed, c.needed_after) << c.gain;
         ASSERT_EQ(w.effects.size(), c.records) << c.gain;
-        if (c.records) EXPECT_EQ(w.effects[0].name, "level_up");
+        if (c.records) {
+            EXPECT_EQ(w.effects[0].name, "level_up");
+        }
     }
 }
 
