@@ -414,4 +414,7 @@ std::vector<Item> Player::get_tint_items() const {
     return out;
 }
 
+// The character sheet is the one the level scene passes.
+template void Player::load_from<StatePlayerSheet>(StatePlayerSheet&);
+
 }  // namespace quelm

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/unit_world.h"
+#include "core/sheet.h"
 #include "core/unit.h"
 #include "platform/json_util.h"
 
@@ -16,9 +17,12 @@ namespace quelm {
 // The four attribute gains of a glory level.
 enum class LevelGain { Strength = 1, Dexterity = 2, Willpower = 3, Vigor = 4 };
 
-class Player : public Unit {
+class Player : public Unit, public ISheetSource {
 public:
     explicit Player(UnitWorld& world);
+
+    // StatePlayerSheet::update(player) lands here at "new_level".
+    void write_sheet(StatePlayerSheet& sheet) const override { write_to(sheet); }
 
     UnitWorld* world;
 
