@@ -8,6 +8,7 @@
 
 #include "core/handles.h"
 #include "core/records.h"
+#include "core/unit.h"
 
 namespace quelm {
 
