@@ -247,7 +247,8 @@ TEST_F(Board, BuffStackingFormsAndCaps) {
                                "Anqarak[/color] to itself");
 
     Buff bleed = buff("Bleed", e, p, 2);
-    if (!bleed.unique) {
+    ASSERT_FALSE(bleed.unique);
+    {
         events->apply_buff(bleed);
         events->apply_buff(bleed);
         EXPECT_EQ(e.count_buff("Bleed"), 2);
@@ -269,8 +270,9 @@ TEST_F(Board, BuffStackingFormsAndCaps) {
     Buff prot = buff("Protection", p, p, 1);
     events->apply_buff(prot);
     events->apply_buff(prot);
-    if (prot.unique) EXPECT_EQ(p.Buffs.back().duration, 1);
-    EXPECT_TRUE(last_line().find("(set to max 1)") != std::string::npos || !prot.unique) << last_line();
+    ASSERT_TRUE(prot.unique);
+    EXPECT_EQ(p.Buffs.back().duration, 1);
+    EXPECT_TRUE(last_line().ends_with(" (set to max 1)[/color]")) << last_line();
 
     // A unique form replaces the other form and takes over its turns.
     Buff wolf = buff("Beastform", p, p, 4);
