@@ -1,14 +1,50 @@
 #pragma once
-// The message log and the hover description.
+// The message log: coloured lines every subsystem writes, the collapse of repeats, and
+// the hover fields the message area reads. Drawing comes from the display layer, which
+// sets `redraw` (called by update()).
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/handles.h"
+#include "core/records.h"
+#include "platform/json_util.h"
+
 namespace quelm {
 
 struct Services;
+
+// What the pointer rests on: nothing, a unit, a tile, an invocation, a buff (held by
+// value: the drawer's buttons come and go), or a record (a map entry; empty for buttons).
+using HoverInfo = std::variant<std::monostate, UnitRef, TileRef, Invoke, Buff, Json>;
 
 class ToolMessageCreator {
 public:
     explicit ToolMessageCreator(Services& s) : s_(s) {}
 
+    static constexpr const char* kTurnMarker = "[color=#702070]*";  // never collapses
+
+    std::vector<std::string> message_array;  // oldest first
+    int max_size = 500;
+    std::string recent_message;
+    int recent_message_count = 1;
+
+    HoverInfo hover_info;
+    std::string hover_info_type = "none";
+
+    // Adds color + text; a line equal to the one just added is shown once with its count.
+    void add_message(const std::string& color, const std::string& text);
+    // Adds the line only when it differs from each of the last five lines.
+    void add_if_unique(const std::string& color, const std::string& text);
+    void clear();
+    void clear_hover();
+    void update();
+
+    std::function<void()> redraw;  // installed by the message area
+
 private:
+    void cap();
     Services& s_;
 };
 

@@ -47,7 +47,8 @@ struct Item {
     bool tint = false;
     Resists resist;
     // weapons
-    double dmg = 0, acc = 0, arm = 0, range = 1, aoe = 1, weight = 0, size = 0, use = 0, def = 0;
+    double dmg = 0, acc = 0, arm = 0, range = 1, aoe = 1, weight = 0, size = 0, def = 0;
+    std::string use;  // "light", "heavy", "magic" or another word
     std::string dmgtype = "blunt", proj_art = "none";
     bool shield = false;
     // armour
@@ -68,6 +69,7 @@ struct UnitType {
     std::string dmgtype = "blunt", proj_art = "none", sprite, sprite_corpse = "CorpseRed", taunt, speechtype;
     std::vector<double> dodge{1, 1}, deflect{0, 1, 0}, accuracy{1, 1}, damage{1, 1}, quant{1, 1};
     std::vector<std::string> abilities, tags, cycle, phrase;
+    std::string intro;  // boss introduction text of the pop-up; "" when none
     Resists resist;
     Json raw = Json::object();
 
@@ -97,5 +99,44 @@ struct Tileset {
     static Tileset from_json(const std::string& key, const Json& j);
     Json to_json() const;
 };
+
+// A culture, class or god of the creation screen (Table_Races/Classes/Gods). The three
+// tables share most keys; the creation screen merges them, so `raw` is what it reads.
+struct Choice {
+    std::string title, name, icon, brief, trait = "none", sprite, description;
+    double life = 0, speed = 0, str = 0, dex = 0, wil = 0;
+    // gods
+    std::string invoke_1 = "none", invoke_2 = "none", invoke_3 = "none";
+    // classes: starting gear keys, "none" for an empty slot
+    std::string weapon_main, weapon_off, armor_head, armor_chest, armor_hand, armor_leg;
+    Resists resist;
+    Json raw = Json::object();
+
+    static Choice from_json(const std::string& key, const Json& j);
+    Json to_json() const { return raw; }
+};
+
+struct Feat {
+    std::string title, name, sprite, description;
+    Json raw = Json::object();
+    static Feat from_json(const std::string& key, const Json& j);
+};
+
+struct Verse {
+    std::string title, text, book;
+    Json raw = Json::object();
+    static Verse from_json(const std::string& key, const Json& j);
+};
+
+// Lore pages keyed by feat or prestige title; `text` may be null in the file.
+struct Lore {
+    std::string title;
+    std::optional<std::string> text;
+    Json raw = Json::object();
+    static Lore from_json(const std::string& key, const Json& j);
+};
+
+// The resistances of a record: every "resist_<type>" key holding a number.
+Resists read_resists(const Json& j);
 
 }  // namespace quelm

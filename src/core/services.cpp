@@ -1,9 +1,12 @@
 #include "core/services.h"
 
+#include "core/core_wiring.h"
 #include "core/data_tables.h"
+#include "core/fight.h"
 #include "core/global.h"
 #include "core/magic_maker.h"
 #include "core/message_log.h"
+#include "core/popup_queue.h"
 #include "core/process_queue.h"
 #include "core/process_queue2.h"
 #include "core/settings.h"
@@ -23,6 +26,9 @@ Services::Services(const ServicesConfig& cfg)
     pq = std::make_unique<ProcessQueue>(*this);
     pq2 = std::make_unique<ProcessQueue2>(*this);
     magic = std::make_unique<ToolMagicMaker>(*this);
+    install_core_hooks(*this);
+    fight = std::make_unique<ProcessFight>(*this);
+    pq_nongame = std::make_unique<ProcessQueueNongame>(*this);
 }
 
 Services::~Services() = default;

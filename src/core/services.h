@@ -18,6 +18,8 @@ class ProcessQueue;
 class ProcessQueue2;
 class ToolMessageCreator;
 class ToolMagicMaker;
+class ProcessFight;
+class ProcessQueueNongame;
 class SoundPlayer;
 class IEvents;
 class IScreens;
@@ -53,6 +55,8 @@ struct Services {
     std::unique_ptr<ProcessQueue> pq;
     std::unique_ptr<ProcessQueue2> pq2;
     std::unique_ptr<ToolMagicMaker> magic;
+    std::unique_ptr<ProcessFight> fight;
+    std::unique_ptr<ProcessQueueNongame> pq_nongame;
 
     // Installed by the app: the layers above core reached through interfaces core declares.
     IEvents* events = nullptr;       // the trait-rule routers

@@ -52,6 +52,7 @@ public:
     std::vector<Buff> Buffs;
     std::vector<UnitEffect> Effects;
     double tick = 1.0;
+    int player_turn = 0;  // the player's turn counter: grows by one as each turn starts
     TraitMap trait_memory;
     std::vector<std::string> inherited_types;
     UnitRef event_killer;
@@ -67,6 +68,7 @@ public:
     virtual void update_damage() = 0;
     virtual void die() = 0;
     virtual void buffs_tick() = 0;
+    virtual void level_up() {}  // the player's glory level; other units have none
     void slide(double fx, double fy, double tx, double ty) {
         visual = UnitVisual{fx, fy, tx, ty, 0.3, visual.wobble_count, visual.pending_animations};
     }

@@ -1,0 +1,64 @@
+#pragma once
+// One square of the world map: its place kind and pools (what the level generator reads
+// on entering it) and its saved form in the run's "world_tiles" list.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/records.h"
+#include "platform/json_util.h"
+
+namespace quelm {
+
+struct TileWorldData {
+    std::string type = "none";  // place kind, a tileset key
+    int64_t tier = 1;           // 1..11
+    int64_t floors = 3;
+    bool danger = false;        // a forbidden place
+    std::string sprite;         // map icon, recomputed at every creation
+};
+
+struct Tile_World {
+    int id = 0;
+    int x = 1, y = 1;      // column and row, from 1
+    int px = 0, py = 0;    // position on the map element
+    TileWorldData data;
+    std::vector<Item> items;
+    std::vector<UnitType> enemies;
+    std::optional<UnitType> boss;
+    std::string Name;
+    bool is_tower = false;
+    bool explored = false;
+
+    bool is_water() const { return data.type == "ocean" || data.type == "void"; }
+    // The saved record (every enemy and item as its full JSON record).
+    Json to_json() const;
+};
+
+// The records the map draws from: the enemy table, the armour and weapon tables and the
+// tilesets, each in file order. Filled from the data tables at start (or by a test).
+struct WorldCatalog {
+    std::vector<UnitType> enemies;
+    std::vector<Item> armors, weapons;
+    std::vector<Tileset> tilesets;
+
+    const Tileset* tileset(const std::string& key) const;
+    const UnitType* enemy(const std::string& title) const;
+    const Item* item(const std::string& title) const;  // weapons, then armour
+    // Copies (map_hidden false) of non-summoned kinds whose boss flag is `boss` and whose
+    // tier or special tier is `tier`.
+    std::vector<UnitType> enemies_of_tier(int64_t tier, bool boss) const;
+    // Copies of non-summoned kinds of tier 1..`tier`, bosses included.
+    std::vector<UnitType> enemies_for_dust(int64_t tier) const;
+    // The armour of that rarity in table order, then the weapons.
+    std::vector<Item> item_pool(int rarity) const;
+};
+
+// A resource path that may be handed to the canvas: relative, inside the resource folder.
+bool safe_resource_path(const std::string& path);
+
+// The JSON of a record as it goes into a save: its `raw` with the fields the map changes.
+Json enemy_record_json(const UnitType& u);
+Json item_record_json(const Item& it);
+
+}  // namespace quelm

@@ -1,0 +1,167 @@
+#include "core/fight.h"
+
+#include <cmath>
+
+#include "core/global.h"
+#include "core/interfaces.h"
+#include "core/message_log.h"
+#include "core/process_queue.h"
+#include "core/services.h"
+#include "core/unit.h"
+
+namespace quelm {
+
+namespace {
+constexpr const char* kGrey = "[color=#c0c0c0]";
+std::string whole(double v) { return std::to_string(static_cast<int64_t>(v)); }
+std::string name_of(const Unit& u) { return u.is_player() ? "You" : u.get_name_color(); }
+}  // namespace
+
+ProcessFight::ProcessFight(Services& s) : s_(s), rng_(s.rng.derive()) {}
+
+bool ProcessFight::is_physical(const std::string& t) { return t == "pierce" || t == "slash" || t == "blunt"; }
+
+double ProcessFight::total_limit_to_not_max_life(double total, const Unit& defender) const {
+    if (defender.is_player() && total > 0.9 * defender.HP_max) return 0.9 * defender.HP_max;
+    return total;
+}
+
+int64_t ProcessFight::roll(double lo, double hi) {
+    auto a = static_cast<int64_t>(lo);
+    auto b = static_cast<int64_t>(hi);
+    if (b < a) b = a;  // a total below 1 still rolls its lower bound
+    int64_t v = roller_ ? roller_(a, b) : rng_.randi_range(a, b);
+    return v < a ? a : (v > b ? b : v);
+}
+
+void ProcessFight::log(const std::string& text) { s_.messages->add_message(kGrey, text); }
+
+void ProcessFight::fight(Unit& attacker, Unit& defender, const Item* weapon, const std::string& msg) {
+    IEvents* ev = s_.events;
+    if (!ev) s_.pq->missing("events");
+    fight_string.clear();
+    if (ev) log(ev->message_hit(defender, attacker, msg));
+    result = Result::miss;
+
+    auto hit = static_cast<int64_t>(calculate_hit(attacker, defender, weapon));
+    last_hit = hit;
+    if (ev) ev->on_attack(attacker, defender, weapon, msg);
+    if (hit >= 1) fight_string += ", result = Hit " + std::to_string(hit);
+    if (s_.pq->hooks.setting("log_detail") && (attacker.is_player() || defender.is_player()))
+        s_.messages->add_message("[color=#707070]", fight_string);
+    if (hit >= 1 && ev) ev->on_hit(attacker, defender, weapon, static_cast<double>(hit), "Attack");
+    combat_message(attacker, defender);
+}
+
+double ProcessFight::calculate_hit(Unit& a, Unit& d, const Item* w) {
+    int64_t attack = roll(1, a.get_ACC_total(w));
+    fight_string += "//accuracy roll " + std::to_string(attack);
+    int64_t defense = roll(1, d.get_DEF_total());
+    fight_string += ", dodge roll " + std::to_string(defense);
+    if (attack > defense) {
+        result = Result::hit;
+        return calculate_damage(a, d, w);
+    }
+    if (roll(1, 10) == 1) {
+        guard_break_message("dodge", a, d);
+        fight_string += ", dodge anticipated";
+        result = Result::hit;
+        return calculate_damage(a, d, w);
+    }
+    if (s_.events) s_.events->dodge(a, d, w);
+    fight_string += ", result = Dodge";
+    return 0;
+}
+
+// Block strength and armour share their factors: the resistance factor against a
+// non-physical type, Penetration, and Sesha with a small weapon.
+double ProcessFight::factor_down(double value, Unit& a, Unit& d, const Item* w) const {
+    std::string type = a.get_DMG_type(w);
+    if (!is_physical(type)) {
+        double r = d.get_resist(type) / 100.0;
+        if (r < 0.25) r = 0.25;
+        value *= r + 0.25;
+    }
+    if (a.has_trait("Penetration")) value *= 0.1;
+    if (a.has_trait("Sesha") && a.get_total_weapon_size() < 5) value = 0;
+    return value;
+}
+
+double ProcessFight::calculate_damage(Unit& a, Unit& d, const Item* w) {
+    const double dmg_total = a.get_DMG_total(w);
+    double total = static_cast<double>(roll(1, dmg_total));
+    if (total < 0.1 * d.HP_max) total = 0.1 * d.HP_max;
+    if (total > dmg_total) total = dmg_total;  // the cap wins over the floor
+    fight_string += ", initial hit roll " + whole(total);
+    const double before_block = total;
+
+    if (static_cast<double>(roll(1, 100)) <= d.get_block_chance()) {
+        double strength = d.get_block_strength();
+        if (d.has_trait("Myrmidon") && !s_.pq->hooks.tile_is_in_range(a.residence, d.residence, 1)) strength *= 2;
+        strength = factor_down(strength, a, d, w);
+        fight_string += ", block -" + whole(strength);
+        if (strength >= before_block) {
+            total = 0;
+            if (s_.events) s_.events->block(a, d, w, strength);
+            result = Result::block;
+            fight_string += ", result = Block";
+        } else {
+            total -= strength;
+            if (total <= 0) total = 0;
+        }
+    } else {
+        guard_break_message("block", a, d);
+        fight_string += ", block failed";
+    }
+
+    const double before_armor = total;
+    if (total >= 1) {
+        double armor = factor_down(d.get_ARM(), a, d, w);
+        if (roll(1, 10) <= 9) {
+            fight_string += ", armor -" + whole(armor);
+            total = before_armor < armor ? 0 : total - armor;
+        } else {
+            total = total_limit_to_not_max_life(total, d);
+            guard_break_message("armor", a, d);
+            fight_string += ", armor failed";
+        }
+        if (total < 1) {
+            total = 0;
+            if (s_.events) s_.events->shrug(a, d, w, armor);
+            result = Result::shrug;
+            fight_string += ", result = Shrug off";
+        }
+    }
+    return total;
+}
+
+void ProcessFight::guard_break_message(const std::string& which, Unit& a, Unit& d) {
+    if (a.is_player()) {
+        std::string def = name_of(d);
+        if (which == "dodge") log("You anticipate the " + def + "'s dodge!");
+        else if (which == "block") log("You break the " + def + "'s guard!");
+        else log("You penetrate the " + def + "'s armor!");
+    } else if (d.is_player()) {
+        std::string att = name_of(a);
+        if (which == "dodge") log(att + " anticipates your dodge!");
+        else if (which == "block") log(att + " breaks your guard!");
+        else log(att + " penetrates your armor!");
+    }
+}
+
+void ProcessFight::combat_message(Unit& a, Unit& d) {
+    if (result == Result::hit) return;
+    if (a.is_player()) {
+        std::string def = name_of(d);
+        if (result == Result::miss) log(def + " dodges your attack");
+        else if (result == Result::block) log(def + " blocks your attack");
+        else log(def + " shrugs off your attack");
+    } else if (d.is_player()) {
+        std::string att = name_of(a);
+        if (result == Result::miss) log("You [color=#50ffff]dodge[/color] the " + att + "'s attack");
+        else if (result == Result::block) log("You [color=#5050ff]block[/color] the " + att + "'s attack");
+        else log("You [color=#5050ff]shrug off[/color] the " + att + "'s attack");
+    }
+}
+
+}  // namespace quelm

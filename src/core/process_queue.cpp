@@ -1,0 +1,301 @@
+#include "core/process_queue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/fight.h"
+#include "core/global.h"
+#include "core/interfaces.h"
+#include "core/process_queue2.h"
+#include "core/qe.h"
+#include "core/services.h"
+#include "core/unit.h"
+
+namespace quelm {
+
+namespace {
+
+bool contains(const std::vector<UnitRef>& list, UnitRef r) { return std::ranges::find(list, r) != list.end(); }
+
+}  // namespace
+
+ProcessQueue::ProcessQueue(Services& s) : s_(s) { install_defaults(); }
+
+// Plain stand-ins until the board queries, decisions and settings are wired in.
+void ProcessQueue::install_defaults() {
+    Services* sp = &s_;
+    hooks.tile_is_in_range = [](TileRef a, TileRef b, int r) {
+        if (!a || !b || a == b) return false;
+        return std::abs(a.x - b.x) <= r && std::abs(a.y - b.y) <= r;
+    };
+    hooks.tile_is_in_range_unblocked = [this](TileRef a, TileRef b, int r) { return hooks.tile_is_in_range(a, b, r); };
+    hooks.determine_action = [](Unit&) {
+        QueueEntry none;
+        none.kind = "none";
+        return none;
+    };
+    hooks.is_turn_passed = [this](Unit& u) {
+        QueueEntry e = hooks.determine_action(u);
+        return e.kind == "none" || (e.kind == "unit_move" && e.end == e.start);
+    };
+    hooks.get_enemy_alliance = [sp](const Unit& u) {
+        Level* l = sp->global->level();
+        if (!l) return std::vector<UnitRef>{};
+        return contains(l->Enemies, u.self) ? l->Allies : l->Enemies;
+    };
+    hooks.get_allied_alliance = [sp](const Unit& u) {
+        Level* l = sp->global->level();
+        if (!l) return std::vector<UnitRef>{};
+        return contains(l->Allies, u.self) ? l->Allies : l->Enemies;
+    };
+    hooks.get_border_tiles_occupied_in_range = [this, sp](TileRef t, int r) {
+        std::vector<TileRef> out;
+        Level* l = sp->global->level();
+        if (!l) return out;
+        for (TileRef g : l->Tile_Ground)
+            if (hooks.tile_is_in_range(t, g, r) && l->resident(g)) out.push_back(g);
+        return out;
+    };
+    hooks.closest_open_tile = [sp](TileRef near) {
+        Level* l = sp->global->level();
+        TileRef best;
+        double best_d = 0;
+        if (!l) return best;
+        for (TileRef g : l->Tile_Ground) {
+            const Tile* t = l->get(g);
+            if (!t || t->resident) continue;
+            double d = std::hypot(g.x - near.x, g.y - near.y);
+            if (!best || d < best_d) best = g, best_d = d;
+        }
+        return best;
+    };
+    hooks.get_random_open_tile = [sp]() {
+        Level* l = sp->global->level();
+        std::vector<TileRef> open;
+        if (l)
+            for (TileRef g : l->Tile_Ground)
+                if (const Tile* t = l->get(g); t && !t->resident) open.push_back(g);
+        return sp->rng.pick(open).value_or(TileRef{});
+    };
+    hooks.is_adjacent_enemy = [this, sp](Unit& u, const std::vector<UnitRef>& list) {
+        Level* l = sp->global->level();
+        if (!l) return false;
+        for (UnitRef r : list) {
+            const Unit* o = l->get(r);
+            if (o && hooks.tile_is_in_range(u.residence, o->residence, 1) && l->resident(o->residence) == o) return true;
+        }
+        return false;
+    };
+    hooks.take_action = [this](Unit& u) {
+        QueueEntry e;
+        e.kind = "take_action";
+        e.actor = u.self;
+        queue.push_back(e);
+    };
+    hooks.check_immune = [](Unit&, Unit&) { return false; };
+    hooks.floor_up = [this] { missing("floor_up"); };
+    hooks.sheet_update = [this] { missing("sheet_update"); };
+    hooks.setting = [](const std::string&) { return false; };
+}
+
+void ProcessQueue::missing(const std::string& what) {
+    s_.console.warn_once("engine-missing-" + what, "engine: no " + what + " installed; skipped");
+}
+
+void ProcessQueue::add_effect(Action action) { queue_effects.push_front(std::move(action)); }
+
+void ProcessQueue::run_queue() {
+    STOP = false;
+    ACTIVE = true;
+    s_.pq2->is_player_active = false;
+    cycle_go_2();
+}
+
+void ProcessQueue::cycle_go_2() {
+    // run_queue may be called by a rule inside a step (the level-entry rules do): the
+    // nested step waits for the next frame instead of taking the entry the outer step
+    // is still handling.
+    if (stepping_) return;
+    stepping_ = true;
+    step();
+    stepping_ = false;
+}
+
+void ProcessQueue::new_game_turn() {
+    effects_this_turn = 0;
+    cut_reported_ = false;
+}
+
+void ProcessQueue::step() {
+    queue_effects = qe::clean(s_, std::move(queue_effects));
+
+    if (!queue_effects.empty()) {
+        Action a = std::move(queue_effects.front());
+        queue_effects.pop_front();
+        if (++effects_this_turn > effect_budget) {
+            if (!cut_reported_)
+                s_.console.warn("engine: effect chain passed " + std::to_string(effect_budget) +
+                                " records in one game turn; dropping " + std::to_string(queue_effects.size() + 1));
+            cut_reported_ = true;
+            queue_effects.clear();
+            return;
+        }
+        qe::check(s_, std::move(a));
+        if (s_.game) s_.game->new_turn();
+        return;
+    }
+
+    if (!queue.empty()) {
+        if (STOP) return;
+        QueueEntry head = queue.front();
+        if (head.kind == "player_attack_enemy") player_attack_enemy(head);
+        else if (head.kind == "player_move") player_move(head);
+        else if (head.kind == "new_level") new_level(head);
+        if (STOP) return;
+        if (head.kind == "take_action") {
+            Unit* actor = s_.global->get(head.actor);
+            if (actor && !actor->is_dead()) {
+                head = hooks.determine_action(*actor);
+                if (head.kind == "unit_attack_enemy") unit_attack_enemy(head);
+                else if (head.kind == "unit_move") unit_move(head);
+            }
+        }
+        if (!queue.empty()) queue.pop_front();
+        if (s_.game) s_.game->new_turn();
+        return;
+    }
+
+    if (s_.pq2->is_game_active) {
+        if (s_.game) s_.game->new_turn();
+        return;
+    }
+    s_.pq2->search_for_turn();
+}
+
+void ProcessQueue::cycle_go() {
+    queue_effects = qe::clean(s_, std::move(queue_effects));
+    if (queue_effects.empty()) return;
+    Action a = std::move(queue_effects.front());
+    queue_effects.pop_front();
+    if (++effects_this_turn > effect_budget) {
+        queue_effects.clear();
+        return;
+    }
+    qe::check(s_, std::move(a));
+}
+
+void ProcessQueue::pause(const std::string& holder) {
+    ++holders_[holder];
+    ++paused_total_;
+}
+
+void ProcessQueue::unpause(const std::string& holder) {
+    auto it = holders_.find(holder);
+    if (it == holders_.end() || it->second == 0) {
+        s_.console.warn("engine: '" + holder + "' released a pause it did not hold");
+        return;
+    }
+    if (--it->second == 0) holders_.erase(it);
+    --paused_total_;
+}
+
+// ---- unit-action handlers ----
+
+void ProcessQueue::player_move(const QueueEntry& e) {
+    Unit* player = s_.global->player();
+    if (!player || !s_.global->level()) return;
+    if (!s_.events) return missing("events");
+    if (e.end == e.start) {
+        s_.events->move(*player, e.start, e.start);
+        return;
+    }
+    if (!hooks.tile_is_in_range(e.start, e.end, e.range)) return;
+    Unit* other = s_.global->resident(e.end);
+    if (!other) {
+        if (Tile* t = s_.global->get(e.start)) t->resident = {};
+        s_.events->move(*player, e.start, e.end);
+    } else if (other->object_type == "ally") {
+        s_.global->sound("Move");
+        s_.events->move(*player, e.start, e.end);
+        s_.events->move(*other, e.end, e.start);
+    } else {
+        return;
+    }
+    if (s_.game) s_.game->pickup_pile(e.end);
+}
+
+void ProcessQueue::player_attack_enemy(const QueueEntry& e) {
+    Unit* player = s_.global->player();
+    Unit* target = s_.global->get(e.target);
+    if (!player || !target || player->is_dead() || target->is_dead()) return;
+    TileRef end = target->residence;
+    if (!hooks.tile_is_in_range_unblocked(e.start, end, e.range)) return;
+    player->wobble();
+    s_.fight->fight(*player, *target, e.weapon ? &*e.weapon : nullptr, "Initial");
+}
+
+void ProcessQueue::unit_attack_enemy(const QueueEntry& e) {
+    Unit* actor = s_.global->get(e.actor);
+    Unit* target = s_.global->get(e.target);
+    if (!actor || !target || actor->is_dead() || target->is_dead()) return;
+    TileRef end = target->residence;
+    if (!hooks.tile_is_in_range_unblocked(e.start, end, e.range)) return;
+    if (actor->get_aoe(nullptr) > 1) {
+        TileRef start = actor->residence;
+        std::vector<UnitRef> foes = hooks.get_enemy_alliance(*actor);
+        for (TileRef t : hooks.get_border_tiles_occupied_in_range(start, actor->get_range_attack(nullptr))) {
+            Unit* other = s_.global->resident(t);
+            if (!other || other == target || !contains(foes, other->self)) continue;
+            if (hooks.magic) hooks.magic->add_attack(*actor, *other, "Initial");
+            else missing("magic");
+        }
+    }
+    actor->wobble();
+    s_.fight->fight(*actor, *target, nullptr, "Initial");
+}
+
+void ProcessQueue::unit_move(const QueueEntry& e) {
+    Unit* actor = s_.global->get(e.actor);
+    if (!actor || actor->is_dead()) return;
+    if (!s_.events) return missing("events");
+    if (e.end == e.start) {
+        s_.events->move(*actor, e.start, e.start);
+        return;
+    }
+    if (!hooks.tile_is_in_range(e.start, e.end, e.range)) return;
+    Unit* other = s_.global->resident(e.end);
+    if (!other) {
+        if (Tile* t = s_.global->get(e.start)) t->resident = {};
+        s_.events->move(*actor, e.start, e.end);
+        return;
+    }
+    if (other->is_player()) {
+        s_.events->move(*actor, e.start, e.start);
+        return;
+    }
+    if (!contains(hooks.get_allied_alliance(*actor), other->self)) return;
+    int mine = actor->get_range_attack(nullptr);
+    int theirs = other->get_range_attack(nullptr);
+    bool swap = other->has_trait("stationary") || mine < theirs ||
+                (actor->has_trait("Familiar") && !other->has_trait("Familiar") && mine <= theirs);
+    if (!swap) return;
+    s_.events->move(*actor, e.start, e.end);
+    s_.events->move(*other, e.end, e.start);
+}
+
+void ProcessQueue::new_level(const QueueEntry&) {
+    ACTIVE = false;
+    STOP = true;
+    queue.clear();
+    queue_effects.clear();
+    s_.pq2->active_units.clear();
+    hooks.floor_up();
+    if (s_.game) s_.game->pause_player();
+    hooks.sheet_update();
+    s_.global->clear_level_data();
+    if (s_.screens) s_.screens->transition("game");
+    else missing("screens");
+}
+
+}  // namespace quelm

@@ -1,0 +1,101 @@
+#include "core/process_queue2.h"
+
+#include <algorithm>
+
+#include "core/global.h"
+#include "core/interfaces.h"
+#include "core/message_log.h"
+#include "core/process_queue.h"
+#include "core/services.h"
+#include "core/unit.h"
+
+namespace quelm {
+
+ProcessQueue2::ProcessQueue2(Services& s) : s_(s), shuffle_rng_(s.rng.derive()) {}
+
+void ProcessQueue2::establish_active() {
+    Global& g = *s_.global;
+    Level* level = g.level();
+    if (Unit* player = g.player()) {
+        if (player->tick >= 100.0) {
+            player->tick -= 100.0;
+            is_player_active = true;
+        } else {
+            is_player_active = false;
+            player->tick += player->get_SPEED();
+        }
+    }
+    if (level && !level->Enemies.empty()) {
+        // Copies: a decision asked by is_turn_passed must not disturb the walk.
+        std::vector<UnitRef> order;
+        for (UnitRef r : level->Allies)
+            if (r != g.Player) order.push_back(r);
+        order.insert(order.end(), level->Enemies.begin(), level->Enemies.end());
+        for (UnitRef r : order) {
+            Unit* u = g.get(r);
+            if (!u) continue;
+            bool listed = std::ranges::find(active_units, r) != active_units.end();
+            if (u->tick >= 100.0) {
+                if (!s_.pq->hooks.is_turn_passed(*u)) {
+                    u->tick -= 100.0;
+                    active_units.push_back(r);
+                }
+            } else if (!listed) {
+                u->tick += u->get_SPEED();
+            }
+        }
+    }
+    shuffle_rng_.shuffle(active_units);
+    if (s_.game) {
+        double& clock = s_.game->tick_new();
+        if (clock >= 100.0) {
+            clock -= 100.0;
+            is_game_active = true;
+            s_.pq->new_game_turn();
+        } else {
+            is_game_active = false;
+            clock += 5.0;
+        }
+    }
+}
+
+void ProcessQueue2::search_for_turn() {
+    passes_last_search = 0;
+    for (int i = 0; i < kMaxPasses; ++i) {
+        if (is_game_active || !active_units.empty() || is_player_active) break;
+        establish_active();
+        ++passes_last_search;
+    }
+    create_turn();
+}
+
+void ProcessQueue2::create_turn() {
+    ProcessQueue& pq = *s_.pq;
+    if (!is_player_active) {
+        if (!s_.game) return;
+        s_.game->pause_player();
+        pq.ACTIVE = true;
+        std::vector<UnitRef> due;
+        due.swap(active_units);
+        for (UnitRef r : due)
+            if (Unit* u = s_.global->get(r)) pq.hooks.take_action(*u);
+        return;
+    }
+    // The player's turn. Without a level or a living player there is nobody to give it
+    // to: the engine goes idle and nothing else happens.
+    Unit* player = s_.global->player();
+    is_player_active = false;
+    pq.ACTIVE = false;
+    if (!s_.game || !player || player->is_dead()) return;
+    ++player->player_turn;
+    s_.messages->add_message("[color=#702070]", "*");
+    s_.game->unpause_player();
+}
+
+void ProcessQueue2::clear() {
+    active_units.clear();
+    s_.pq->queue.clear();
+    s_.pq->queue_effects.clear();
+}
+
+}  // namespace quelm

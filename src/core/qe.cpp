@@ -1,0 +1,412 @@
+#include "core/qe.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/fight.h"
+#include "core/global.h"
+#include "core/interfaces.h"
+#include "core/message_log.h"
+#include "core/process_queue.h"
+#include "core/services.h"
+#include "core/unit.h"
+
+namespace quelm {
+
+namespace {
+
+using Handler = void (*)(Services&, Action&);
+
+Unit* unit(Services& s, UnitRef r) { return s.global->get(r); }
+Unit* alive(Services& s, UnitRef r) {
+    Unit* u = unit(s, r);
+    return u && !u->is_dead() ? u : nullptr;
+}
+bool dead(Services& s, UnitRef r) { return alive(s, r) == nullptr; }
+
+IMagic* magic(Services& s) {
+    if (!s.pq->hooks.magic) s.pq->missing("magic");
+    return s.pq->hooks.magic;
+}
+IEvents* events(Services& s) {
+    if (!s.events) s.pq->missing("events");
+    return s.events;
+}
+IDisplay* display(Services& s) {
+    if (!s.display) s.pq->missing("display");
+    return s.display;
+}
+const Item* weapon_of(const Action& a) { return a.weapon ? &*a.weapon : nullptr; }
+
+bool carries(const Unit& u, const Buff& b) {
+    return std::ranges::any_of(u.Buffs, [&](const Buff& x) { return x.id == b.id && x.name == b.name; });
+}
+
+void give_bonus(Services& s, Action& a, Unit& target) {
+    if (IEvents* ev = events(s)) ev->apply_bonus(unit(s, a.origin), target, a.bonus_type, a.amount, a.msg);
+}
+
+// Allies of the level whose object_type is "ally" and that pass `keep`.
+template <class F>
+std::vector<Unit*> level_allies(Services& s, F keep) {
+    std::vector<Unit*> out;
+    if (Level* l = s.global->level())
+        for (UnitRef r : l->Allies)
+            if (Unit* u = unit(s, r); u && u->object_type == "ally" && keep(*u)) out.push_back(u);
+    return out;
+}
+
+std::vector<UnitRef> path_targets(IMagic& m, Unit& caster, const Action& a) {
+    return m.get_number_of_enemy_targets_in_range(caster, m.get_enemies(caster), a.number_of_targets, a.effect_range);
+}
+
+void summon_at(Services& s, Action& a, Unit& summoner, TileRef tile) {
+    if (!a.summon_type) {
+        s.console.warn_once("qe-summon-no-type", "qe: a summon record without a unit kind; skipped");
+        return;
+    }
+    UnitType kind = *a.summon_type;  // our own copy: the rules change it by the summoner's traits
+    if (IEvents* ev = events(s)) ev->summon(a.alliance, kind, tile, summoner, a.msg);
+}
+
+const std::map<std::string, Handler>& table() {
+    static const std::map<std::string, Handler> t = {
+        {"add_message", [](Services& s, Action& a) { s.messages->add_message(a.color, a.message); }},
+        {"level_up",
+         [](Services& s, Action&) {
+             if (Unit* p = s.global->player()) p->level_up();
+         }},
+        {"display_generic",
+         [](Services& s, Action& a) {
+             IDisplay* d = display(s);
+             if (!d) return;
+             if (a.summon_type) d->spawn_display_unit(*a.summon_type, a.display_type);
+             else d->spawn_display(a.data, a.display_type);
+         }},
+        {"display_intro",
+         [](Services& s, Action& a) {
+             if (IDisplay* d = display(s); d && a.summon_type) d->spawn_display_unit(*a.summon_type, "intro");
+         }},
+        {"display_item",
+         [](Services& s, Action& a) {
+             if (IDisplay* d = display(s); d && a.item) d->spawn_display_item(*a.item);
+             s.global->inv_glow = true;
+         }},
+        {"create_effect",
+         [](Services& s, Action& a) {
+             if (IMagic* m = magic(s)) m->create_effect_animated(a.position_x, a.position_y, a.effect_sprite);
+         }},
+        {"attack_extra",
+         [](Services& s, Action& a) {
+             Unit* att = alive(s, a.attacker);
+             Unit* def = alive(s, a.defender);
+             if (!att || !def) return;
+             if (!s.pq->hooks.tile_is_in_range_unblocked(att->residence, def->residence, a.tile_range)) return;
+             att->wobble();
+             s.fight->fight(*att, *def, weapon_of(a), a.msg);
+         }},
+        {"apply_bonus",
+         [](Services& s, Action& a) {
+             Unit* t = alive(s, a.target);
+             if (t && !t->is_player()) give_bonus(s, a, *t);
+         }},
+        {"apply_bonus_random_ally",
+         [](Services& s, Action& a) {
+             auto pool = level_allies(s, [](Unit&) { return true; });
+             if (auto u = s.rng.pick(pool)) give_bonus(s, a, **u);
+         }},
+        {"apply_bonus_ally_random_of_tag",
+         [](Services& s, Action& a) {
+             auto pool = level_allies(s, [&](Unit& u) {
+                 return u.type() && std::ranges::find(u.type()->tags, a.tag) != u.type()->tags.end();
+             });
+             if (auto u = s.rng.pick(pool)) give_bonus(s, a, **u);
+         }},
+        {"add_buff",
+         [](Services& s, Action& a) {
+             if (!a.buff || dead(s, a.buff->target)) return;
+             if (!a.buff->msg) a.buff->msg = a.msg;
+             if (IMagic* m = magic(s)) m->add_buff(*a.buff);
+         }},
+        {"buff_tiles_in_range",
+         [](Services& s, Action& a) {
+             if (!a.buff) return;
+             a.buff->msg = a.msg;
+             if (IMagic* m = magic(s))
+                 m->buff_tiles_in_range(unit(s, a.caster), a.effect_sprite, a.effect_range, *a.buff, a.alliance);
+         }},
+        {"buff_targets_in_range",
+         [](Services& s, Action& a) {
+             Unit* c = alive(s, a.caster);
+             if (!c || !a.buff) return;
+             a.buff->msg = a.msg;
+             if (IMagic* m = magic(s))
+                 m->buff_targets_range_is_allied(*c, a.effect_sprite, a.number_of_targets, a.effect_range, *a.buff,
+                                                 a.is_allied);
+         }},
+        {"remove_random_buff",
+         [](Services& s, Action& a) {
+             Unit* t = alive(s, a.target);
+             if (!t) return;
+             std::vector<Buff> pool;
+             for (const Buff& b : t->Buffs)
+                 if ((b.source != t->self) == a.external) pool.push_back(b);
+             auto b = s.rng.pick(pool);
+             if (!b) return;
+             if (IMagic* m = magic(s)) m->remove_buff(*t, *b, a.msg);
+         }},
+        {"remove_buff",
+         [](Services& s, Action& a) {
+             Unit* t = alive(s, a.target);
+             if (!t || !a.buff || !carries(*t, *a.buff)) return;
+             if (IMagic* m = magic(s)) m->remove_buff(*t, *a.buff, a.msg);
+         }},
+        {"reduce_buff",
+         [](Services& s, Action& a) {
+             Unit* t = alive(s, a.target);
+             if (!t || !a.buff || !carries(*t, *a.buff)) return;
+             if (IMagic* m = magic(s)) m->reduce_buff(*t, *a.buff, a.duration, a.msg);
+         }},
+        {"teleport",
+         [](Services& s, Action& a) {
+             Unit* u = alive(s, a.unit);
+             if (!u || !a.tile_target) return;
+             if (IMagic* m = magic(s)) m->teleport(*u, a.tile_target, a.msg);
+         }},
+        {"teleport_random",
+         [](Services& s, Action& a) {
+             if (Unit* u = alive(s, a.unit))
+                 if (IMagic* m = magic(s)) m->teleport_random(*u, a.msg);
+         }},
+        {"heal",
+         [](Services& s, Action& a) {
+             Unit* healer = alive(s, a.healer_unit);
+             Unit* healed = alive(s, a.healed_unit);
+             if (!healer || !healed) return;
+             if (IEvents* ev = events(s)) ev->heal(a.amount, *healer, *healed, a.msg);
+         }},
+        {"heal_allies_in_range",
+         [](Services& s, Action& a) {
+             if (Unit* c = alive(s, a.caster))
+                 if (IMagic* m = magic(s)) m->heal_allies_in_range(*c, a.amount, a.effect_range, a.msg);
+         }},
+        {"delayed_damage_tile",
+         [](Services& s, Action& a) {
+             if (IMagic* m = magic(s))
+                 m->delayed_damage_tile(unit(s, a.caster), a.damage, a.damage_type, a.effect_sprite, a.target_tile,
+                                        a.delayed_node, a.msg);
+         }},
+        {"attack_targets",
+         [](Services& s, Action& a) {
+             if (Unit* att = alive(s, a.attacker))
+                 if (IMagic* m = magic(s)) m->attack_targets(*att, a.number_of_targets, a.msg);
+         }},
+        {"hit_target",
+         [](Services& s, Action& a) {
+             Unit* att = alive(s, a.attacker);
+             Unit* def = alive(s, a.defender);
+             if (!att || !def) return;
+             if (IMagic* m = magic(s)) m->hit_target(*att, *def, a.hit, weapon_of(a), a.msg);
+         }},
+        {"hit_targets_range",
+         [](Services& s, Action& a) {
+             if (Unit* att = alive(s, a.attacker))
+                 if (IMagic* m = magic(s))
+                     m->hit_targets_range(*att, a.hit, weapon_of(a), a.number_of_targets, a.effect_range, a.msg);
+         }},
+        {"magic_damage_targets_range",
+         [](Services& s, Action& a) {
+             if (Unit* c = alive(s, a.caster))
+                 if (IMagic* m = magic(s))
+                     m->magic_damage_targets_range(*c, a.damage, a.damage_type, a.effect_sprite, a.number_of_targets,
+                                                   a.effect_range, a.msg);
+         }},
+        {"magic_damage_tiles_in_range",
+         [](Services& s, Action& a) {
+             if (Unit* c = alive(s, a.caster))
+                 if (IMagic* m = magic(s))
+                     m->magic_damage_tiles_in_range(*c, a.damage, a.damage_type, a.effect_sprite, a.effect_range, a.msg);
+         }},
+        {"magic_damage_tiles_in_area",
+         [](Services& s, Action& a) {
+             if (Unit* c = alive(s, a.caster))
+                 if (IMagic* m = magic(s))
+                     m->magic_damage_tiles_in_area(*c, a.damage, a.damage_type, a.effect_sprite, a.effect_range,
+                                                   a.target_tile, a.msg);
+         }},
+        {"magic_damage_tiles_in_line",
+         [](Services& s, Action& a) {
+             if (Unit* c = alive(s, a.caster))
+                 if (IMagic* m = magic(s))
+                     m->magic_damage_tiles_in_line(unit(s, a.target), *c, a.damage, a.damage_type, a.effect_sprite,
+                                                   a.msg);
+         }},
+        {"magic_damage_tiles_in_path",
+         [](Services& s, Action& a) {
+             if (Unit* c = alive(s, a.caster))
+                 if (IMagic* m = magic(s))
+                     m->magic_damage_tiles_in_path(unit(s, a.target), *c, a.damage, a.damage_type, a.effect_sprite,
+                                                   a.msg);
+         }},
+        {"magic_damage_tiles_in_path_to_targets_in_range",
+         [](Services& s, Action& a) {
+             Unit* c = alive(s, a.caster);
+             IMagic* m = c ? magic(s) : nullptr;
+             if (!m) return;
+             for (UnitRef r : path_targets(*m, *c, a))
+                 m->magic_damage_tiles_in_path(unit(s, r), *c, a.damage, a.damage_type, a.effect_sprite, a.msg);
+         }},
+        {"magic_damage_tiles_in_path_to_furthest",
+         [](Services& s, Action& a) {
+             if (Unit* c = alive(s, a.caster))
+                 if (IMagic* m = magic(s))
+                     m->magic_damage_tiles_in_path_to_furthest(*c, a.damage, a.damage_type, a.effect_sprite, a.msg);
+         }},
+        {"delayed_magic_damage_tiles_in_path_to_targets_in_range",
+         [](Services& s, Action& a) {
+             Unit* c = alive(s, a.caster);
+             IMagic* m = c ? magic(s) : nullptr;
+             if (!m) return;
+             for (UnitRef r : path_targets(*m, *c, a))
+                 if (Unit* t = unit(s, r))
+                     m->delayed_magic_damage_tiles_in_path(*t, *c, a.damage, a.damage_type, a.effect_sprite, 1, a.msg);
+         }},
+        {"delayed_magic_damage_tiles_in_range",
+         [](Services& s, Action& a) {
+             if (Unit* c = alive(s, a.caster))
+                 if (IMagic* m = magic(s))
+                     m->delayed_magic_damage_tiles_in_range(*c, a.damage, a.damage_type, a.effect_sprite,
+                                                            a.effect_range, 1, a.msg);
+         }},
+        {"delayed_damage_target",
+         [](Services& s, Action& a) {
+             if (Unit* t = alive(s, a.target))
+                 if (IMagic* m = magic(s))
+                     m->delayed_damage_target(*t, unit(s, a.caster), a.damage, a.damage_type, a.effect_sprite, 1,
+                                              a.msg);
+         }},
+        {"magic_damage_target_closest",
+         [](Services& s, Action& a) {
+             if (Unit* c = alive(s, a.caster))
+                 if (IMagic* m = magic(s)) m->damage_target_closest(*c, a.damage, a.damage_type, a.effect_sprite, a.msg);
+         }},
+        {"magic_damage_target",
+         [](Services& s, Action& a) {
+             if (Unit* t = alive(s, a.target))
+                 if (IMagic* m = magic(s))
+                     m->damage_target(*t, unit(s, a.caster), a.damage, a.damage_type, a.effect_sprite, a.msg);
+         }},
+        {"summon",
+         [](Services& s, Action& a) {
+             if (Unit* su = alive(s, a.summoner)) summon_at(s, a, *su, s.pq->hooks.closest_open_tile(su->residence));
+         }},
+        {"summon_random",
+         [](Services& s, Action& a) {
+             if (Unit* su = alive(s, a.summoner)) summon_at(s, a, *su, s.pq->hooks.get_random_open_tile());
+         }},
+        {"change_tileset_in_area",
+         [](Services& s, Action& a) {
+             if (IMagic* m = magic(s)) m->change_tileset_in_area(a.tile_target, a.tileset, a.effect_range, a.effect_sprite);
+         }},
+        {"change_tileset_in_path",
+         [](Services& s, Action& a) {
+             if (IMagic* m = magic(s)) m->change_tileset_in_path(a.tile_start, a.tile_end, a.tileset, a.effect_sprite);
+         }},
+    };
+    return t;
+}
+
+}  // namespace
+
+std::vector<std::string> qe::names() {
+    std::vector<std::string> out;
+    for (const auto& [name, h] : table()) out.push_back(name);
+    return out;
+}
+
+void qe::check(Services& s, Action action) {
+    auto it = table().find(action.name);
+    if (it == table().end()) {
+        s.console.warn_once("qe-unknown-" + action.name, "qe: no handler for action '" + action.name + "'");
+        return;
+    }
+    it->second(s, action);
+}
+
+std::deque<Action> qe::clean(Services& s, std::deque<Action> queue) {
+    ProcessQueue& pq = *s.pq;
+    EngineHooks& h = pq.hooks;
+    const bool short_anim = h.setting("short_animation");
+    const bool cleared = s.game && s.game->floor_cleared();
+    bool teleport_pending = false;
+    std::deque<Action> out;
+    const size_t waiting = pq.queue_effects.size();
+
+    for (Action& a : queue) {
+        const std::string& n = a.name;
+        if (short_anim) {
+            if (n == "apply_bonus") {
+                check(s, a);
+                continue;
+            }
+            if (n == "create_effect" && a.tile) {
+                if (s.global->resident(a.tile)) check(s, a);
+                continue;
+            }
+        }
+        if (n == "magic_damage_target") {
+            Unit* t = unit(s, a.target);
+            Unit* c = unit(s, a.caster);
+            if (t && c && h.check_immune(*t, *c)) continue;
+        }
+        if (n == "teleport") {
+            if (!a.tile_target) continue;
+            teleport_pending = true;  // for the records further back
+        }
+        if (n == "create_effect" && a.effect_sprite == "none") continue;
+        if (n == "delayed_damage_tile") {
+            Unit* c = unit(s, a.caster);
+            if (c && s.global->resident(a.target_tile) == c) {
+                if (s.game) s.game->remove_delayed_event(a.delayed_node);
+                continue;
+            }
+        }
+        if (n == "attack_extra" && dead(s, a.defender)) continue;
+        if (n == "attack_targets" && !teleport_pending) {
+            Unit* att = unit(s, a.attacker);
+            if (!att) continue;
+            std::vector<UnitRef> foes = h.magic ? h.magic->get_enemies(*att) : h.get_enemy_alliance(*att);
+            if (!h.is_adjacent_enemy(*att, foes)) continue;
+        }
+        if (n == "hit_targets_range" && !teleport_pending && h.magic) {
+            Unit* att = unit(s, a.attacker);
+            if (!att || path_targets(*h.magic, *att, a).empty()) continue;
+        }
+        if (n == "magic_damage_target" && dead(s, a.target)) continue;
+        if (n == "hit_target" && dead(s, a.defender)) continue;
+        if (n == "add_buff") {
+            if (!a.buff || dead(s, a.buff->target)) continue;
+            if (a.buff->name == "Protection" && unit(s, a.buff->target)->has_buff("Protection")) continue;
+        }
+        if ((n == "remove_buff" || n == "reduce_buff") && dead(s, a.target)) continue;
+        if (n == "level_up" && dead(s, s.global->Player)) continue;
+        if (n == "heal") {
+            Unit* u = unit(s, a.healed_unit);
+            if (!u || u->HP >= u->HP_max || u->HP < 1.0) continue;
+        }
+        if (cleared && (n == "summon" || n == "summon_random")) {
+            s.messages->add_message("[color=#707070]", "Summoning failed, enemies vanquished...");
+            continue;
+        }
+        out.push_back(std::move(a));
+    }
+    // Records dispatched above should push nothing; if one did, it is the newest.
+    for (size_t i = pq.queue_effects.size(); i > waiting; --i) {
+        out.push_front(std::move(pq.queue_effects[i - waiting - 1]));
+    }
+    pq.queue_effects.erase(pq.queue_effects.begin(),
+                           pq.queue_effects.begin() + static_cast<std::ptrdiff_t>(pq.queue_effects.size() - waiting));
+    return out;
+}
+
+}  // namespace quelm

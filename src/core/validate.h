@@ -1,0 +1,19 @@
+#pragma once
+// Load-time checks of the data tables. Every problem names file, record key and field:
+// "Table_Enemies.json: rat: deflect: needs at least 3 numbers".
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quelm {
+
+class DataTables;
+
+// Appends every problem of the loaded tables to `problems`.
+void validate_tables(const DataTables& t, std::vector<std::string>& problems);
+
+// `quelm --check-data [DIR]`: loads and checks DIR, prints every problem, returns 1 if
+// there is one and 0 otherwise.
+int run_check_data(const std::string& dir, std::ostream& out);
+
+}  // namespace quelm

@@ -1,0 +1,350 @@
+#include "platform/node.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quelm {
+
+Node::Node(std::string n) : name(std::move(n)), cell_(std::make_shared<Node*>(this)) {}
+
+Node::~Node() { *cell_ = nullptr; }
+
+void Node::set_tree(SceneTree* t) {
+    tree_ = t;
+    for (auto& c : children_) c->set_tree(t);
+}
+
+Node& Node::add_child(std::unique_ptr<Node> child) {
+    Node& c = *child;
+    c.parent_ = this;
+    c.set_tree(tree_);
+    children_.push_back(std::move(child));
+    return c;
+}
+
+std::unique_ptr<Node> Node::remove_child(Node* child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == child; });
+    if (it == children_.end()) return nullptr;
+    std::unique_ptr<Node> out = std::move(*it);
+    children_.erase(it);
+    out->parent_ = nullptr;
+    out->set_tree(nullptr);
+    return out;
+}
+
+Node* Node::find_child(std::string_view n) const {
+    for (auto& c : children_)
+        if (c->name == n) return c.get();
+    return nullptr;
+}
+
+Node* Node::find_path(std::string_view path) const {
+    const Node* cur = this;
+    while (cur && !path.empty()) {
+        size_t slash = path.find('/');
+        cur = cur->find_child(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Node*>(cur);
+}
+
+Node* Node::find_descendant(std::string_view n) const {
+    for (auto& c : children_) {
+        if (c->name == n) return c.get();
+        if (Node* d = c->find_descendant(n)) return d;
+    }
+    return nullptr;
+}
+
+void Node::add_to_group(const std::string& group) {
+    if (!is_in_group(group)) groups_.push_back(group);
+}
+void Node::remove_from_group(std::string_view group) {
+    std::erase_if(groups_, [&](const std::string& g) { return g == group; });
+}
+bool Node::is_in_group(std::string_view group) const {
+    return std::find(groups_.begin(), groups_.end(), group) != groups_.end();
+}
+
+Vec2 Node::global_position() const {
+    Vec2 p = position;
+    for (const Node* n = parent_; n; n = n->parent_) p = p + n->position;
+    return p;
+}
+
+bool Node::is_visible_in_tree() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->visible) return false;
+    return true;
+}
+
+bool Node::can_process() const {
+    if (!tree_ || !tree_->paused()) return true;
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n->pause_mode == PauseMode::Process) return true;
+        if (n->pause_mode == PauseMode::Stop) return false;
+    }
+    return false;
+}
+
+void Node::queue_free() { queued_free_ = true; }
+
+bool Node::is_going() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (n->queued_free_) return true;
+    return false;
+}
+
+bool is_ancestor_of(const Node* ancestor, const Node* n) {
+    for (; n; n = n->parent())
+        if (n == ancestor) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+
+SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
+    root_->set_tree(this);
+    root_->pause_mode = PauseMode::Stop;
+}
+
+SceneTree::~SceneTree() = default;
+
+namespace {
+void collect_refs(Node* n, std::vector<NodeRef>& out) {
+    out.push_back(n->ref());
+    for (auto& c : n->children()) collect_refs(c.get(), out);
+}
+}  // namespace
+
+void SceneTree::update(double dt) {
+    // A snapshot of handles: nodes added during the frame start next frame, freed ones are skipped.
+    std::vector<NodeRef> refs;
+    collect_refs(root_.get(), refs);
+    for (const NodeRef& r : refs) {
+        Node* n = r.get();
+        if (n && !n->is_going() && n->can_process()) n->update(dt);
+    }
+}
+
+void SceneTree::collect(Node* n, Vec2 origin, Color mod, std::optional<Rect> clip, int z, std::vector<Drawn>& out) {
+    if (!n->visible || n->is_queued_for_deletion()) return;
+    origin = origin + n->position;
+    mod = mod * n->modulate.with_alpha(n->opacity);
+    z += n->z;
+    out.push_back({n, origin, mod, clip, z});
+    if (n->clip_children) {
+        Rect mine = n->rect().offset(origin);
+        clip = clip ? clip->intersect(mine) : mine;
+    }
+    for (auto& c : n->children()) collect(c.get(), origin, mod, clip, z, out);
+}
+
+std::vector<SceneTree::Drawn> SceneTree::draw_list() {
+    std::vector<Drawn> list;
+    collect(root_.get(), {}, kWhite, std::nullopt, 0, list);
+    std::stable_sort(list.begin(), list.end(), [](const Drawn& a, const Drawn& b) { return a.z < b.z; });
+    return list;
+}
+
+void SceneTree::draw(Canvas& canvas, Color clear) {
+    canvas.begin_frame(clear);
+    std::optional<Rect> current_clip;  // a canvas starts each frame unclipped
+    for (const Drawn& d : draw_list()) {
+        if (d.clip != current_clip) {
+            canvas.set_clip_global(d.clip);
+            current_clip = d.clip;
+        }
+        canvas.set_origin(d.origin);
+        canvas.set_modulate(d.modulate);
+        d.node->draw(canvas);
+    }
+    if (current_clip) canvas.set_clip_global(std::nullopt);
+    canvas.set_origin({});
+    canvas.set_modulate(kWhite);
+    canvas.end_frame();
+}
+
+Node* SceneTree::top_modal() {
+    Node* top = nullptr;
+    for (const Drawn& d : draw_list())
+        if (d.node->modal) top = d.node;
+    return top;
+}
+
+Node* SceneTree::hit_test(Vec2 p, Node* within) {
+    auto list = draw_list();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        Node* n = it->node;
+        if (n->mouse_filter == MouseFilter::Ignore || !n->can_process()) continue;
+        if (within && !is_ancestor_of(within, n)) continue;
+        Rect r = n->rect().offset(it->origin);
+        if (it->clip) r = r.intersect(*it->clip);
+        if (r.contains(p)) return n;
+    }
+    return nullptr;
+}
+
+void SceneTree::set_hovered(Node* n) {
+    Node* old = hovered_.get();
+    if (old == n) return;
+    hovered_ = n ? n->ref() : NodeRef{};
+    if (old) old->mouse_exited();
+    if (n && hovered_.get() == n) n->mouse_entered();
+}
+
+void SceneTree::refresh_hover() { set_hovered(hit_test(input_.pointer(), top_modal())); }
+
+void SceneTree::dispatch(InputEvent& ev) {
+    input_.observe(ev);
+    Node* modal = top_modal();
+    if (ev.is_pointer()) {
+        refresh_hover();
+        // The pad continues from wherever the mouse left off.
+        if (Node* h = hovered_.get(); h && h->focusable()) pointer_.focus = hovered_;
+    }
+
+    // Top-most first: the modal's own nodes, then (for non-pointer events) everything else.
+    auto list = draw_list();
+    std::vector<NodeRef> order;
+    order.reserve(list.size());
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (!modal || is_ancestor_of(modal, it->node)) order.push_back(it->node->ref());
+    if (modal && !ev.is_pointer())
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            if (!is_ancestor_of(modal, it->node)) order.push_back(it->node->ref());
+    for (const NodeRef& r : order) {
+        Node* n = r.get();
+        if (!n || n->is_going() || !n->can_process()) continue;
+        if (ev.is_pointer() && n->mouse_filter == MouseFilter::Ignore) continue;
+        n->input(ev);
+        if (ev.consumed) break;
+        // A Stop node under the pointer keeps pointer events from what lies below it.
+        if (ev.is_pointer() && n->mouse_filter == MouseFilter::Stop && n->global_rect().contains(ev.pos)) {
+            ev.consume();
+            break;
+        }
+    }
+    if (ev.consumed || !pointer_.enabled || !ev.pressed) return;
+
+    // The virtual pointer takes what nobody wanted.
+    static constexpr struct {
+        const char* pad;
+        const char* key;
+        Vec2 dir;
+    } kDirs[] = {{"gamepad_up", "up", {0, -1}},
+                 {"gamepad_down", "down", {0, 1}},
+                 {"gamepad_left", "left", {-1, 0}},
+                 {"gamepad_right", "right", {1, 0}}};
+    for (const auto& d : kDirs) {
+        if (ev.action == d.pad || (pointer_.keyboard_nav && ev.action == d.key)) {
+            if (move_focus(d.dir)) ev.consume();
+            return;
+        }
+    }
+    if (ev.action == "gamepad_a" || (pointer_.keyboard_nav && ev.action == "enter")) {
+        Node* f = pointer_.focus.get();
+        if (f && f->is_visible_in_tree() && !f->is_going() && f->focusable() &&
+            (!modal || is_ancestor_of(modal, f))) {
+            f->activate();
+            ev.consume();
+        }
+    }
+}
+
+void SceneTree::focus(Node* n) {
+    pointer_.focus = n ? n->ref() : NodeRef{};
+    if (!n) return;
+    input_.set_pointer(n->global_rect().center());
+    set_hovered(n);
+}
+
+bool SceneTree::move_focus(Vec2 dir) {
+    Node* modal = top_modal();
+    std::vector<Node*> candidates;
+    for (const Drawn& d : draw_list())
+        if (d.node->focusable() && d.node->can_process() && (!modal || is_ancestor_of(modal, d.node)))
+            candidates.push_back(d.node);
+    if (candidates.empty()) return false;
+    Node* cur = pointer_.focus.get();
+    if (!cur || std::find(candidates.begin(), candidates.end(), cur) == candidates.end()) {
+        // Nothing focused yet: start at the top-left one.
+        Node* best = *std::min_element(candidates.begin(), candidates.end(), [](Node* a, Node* b) {
+            Vec2 pa = a->global_rect().center(), pb = b->global_rect().center();
+            return pa.y != pb.y ? pa.y < pb.y : pa.x < pb.x;
+        });
+        focus(best);
+        return true;
+    }
+    Vec2 from = cur->global_rect().center();
+    Node* best = nullptr;
+    float best_score = 0;
+    for (Node* c : candidates) {
+        if (c == cur) continue;
+        Vec2 d = c->global_rect().center() - from;
+        float along = d.x * dir.x + d.y * dir.y;
+        if (along <= 0.5f) continue;
+        float across = std::fabs(d.x * dir.y - d.y * dir.x);
+        float score = along + 2 * across;
+        if (!best || score < best_score) {
+            best = c;
+            best_score = score;
+        }
+    }
+    if (!best) return false;
+    focus(best);
+    return true;
+}
+
+bool SceneTree::flush_in(Node* n) {
+    bool any = false;
+    auto& kids = n->children_;
+    for (size_t i = 0; i < kids.size();) {
+        if (kids[i]->is_queued_for_deletion()) {
+            // Out of the vector first, so it is consistent while the destructors run.
+            std::unique_ptr<Node> gone = std::move(kids[i]);
+            kids.erase(kids.begin() + long(i));
+            gone.reset();
+            any = true;
+        } else {
+            any |= flush_in(kids[i].get());
+            ++i;
+        }
+    }
+    return any;
+}
+
+void SceneTree::flush_frees() {
+    if (flush_in(root_.get())) refresh_hover();
+}
+
+std::vector<Node*> SceneTree::nodes_in_group(std::string_view group) {
+    std::vector<Node*> out;
+    std::vector<NodeRef> refs;
+    collect_refs(root_.get(), refs);
+    for (auto& r : refs)
+        if (Node* n = r.get(); n && !n->is_going() && n->is_in_group(group)) out.push_back(n);
+    return out;
+}
+
+bool SceneTree::is_animating() {
+    std::vector<NodeRef> refs;
+    collect_refs(root_.get(), refs);
+    for (auto& r : refs)
+        if (Node* n = r.get(); n && n->can_process() && !n->is_going() && n->is_animating()) return true;
+    return false;
+}
+
+std::optional<double> SceneTree::next_deadline() {
+    std::optional<double> best;
+    std::vector<NodeRef> refs;
+    collect_refs(root_.get(), refs);
+    for (auto& r : refs) {
+        Node* n = r.get();
+        if (!n || !n->can_process() || n->is_going()) continue;
+        if (auto d = n->next_deadline(); d && (!best || *d < *best)) best = d;
+    }
+    return best;
+}
+
+}  // namespace quelm

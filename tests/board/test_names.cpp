@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "board/names.h"
+
+namespace quelm {
+namespace {
+
+TEST(Names, SyllableListsHaveTheirShape) {
+    const auto& p = ToolGenerateName::prefix_list();
+    const auto& m = ToolGenerateName::midix_list();
+    const auto& s = ToolGenerateName::suffix_list();
+    ASSERT_EQ(p.size(), 73u);
+    ASSERT_EQ(m.size(), 59u);
+    ASSERT_EQ(s.size(), 59u);
+    EXPECT_EQ(std::set<std::string>(p.begin(), p.end()).size(), 73u);
+    std::map<char, int> initials;
+    for (const auto& x : p) initials[x[0]]++;
+    EXPECT_EQ(initials.size(), 26u);
+    for (char c : std::string("AE")) EXPECT_EQ(initials[c], 5) << c;
+    for (char c : std::string("RSTV")) EXPECT_EQ(initials[c], 4) << c;
+    for (char c : std::string("QX")) EXPECT_EQ(initials[c], 1) << c;
+    EXPECT_EQ(std::count(m.begin(), m.end(), ""), 7);
+    EXPECT_EQ(std::count(m.begin(), m.end(), "'"), 5);
+    EXPECT_EQ(std::count(m.begin(), m.end(), "u"), 2);
+    EXPECT_EQ(std::count(m.begin(), m.end(), "mu"), 2);
+    EXPECT_EQ(std::count(s.begin(), s.end(), ""), 2);
+    EXPECT_EQ(std::count(s.begin(), s.end(), "'"), 3);
+    EXPECT_EQ(std::count(s.begin(), s.end(), "zoth"), 1);
+    std::map<size_t, int> by_len;
+    for (const auto& x : s)
+        if (x != "'") by_len[x.size()]++;
+    EXPECT_EQ(by_len, (std::map<size_t, int>{{0, 2}, {1, 17}, {2, 22}, {3, 14}, {4, 1}}));
+}
+
+TEST(Names, NamesDrawFromTheGeneratorAndVary) {
+    Rng a(5), b(5);
+    ToolGenerateName ga(a), gb(b);
+    std::set<std::string> names;
+    for (int i = 0; i < 200; ++i) {
+        const std::string n = ga.generate_name();
+        EXPECT_EQ(n, gb.generate_name());  // same seed, same names
+        EXPECT_FALSE(n.empty());
+        EXPECT_LE(std::count(n.begin(), n.end(), '\''), 2);
+        names.insert(n);
+    }
+    EXPECT_GT(names.size(), 150u);  // two names in a row are not one name
+    EXPECT_EQ(ToolGenerateName::generate_name_place("Burning Sands"), "the Burning Sands");
+}
+
+UnitType mud_golem() {
+    UnitType u;
+    u.title = "mud_golem";
+    u.abilities = {"Slow"};
+    u.tier = 2;
+    u.damage = {3, 6};
+    u.dodge = {1, 4};
+    u.accuracy = {2, 6};
+    u.deflect = {1, 6, 3};
+    u.sprite_corpse = "CorpseMud";
+    u.raw = Json{{"title", "mud_golem"}, {"sprite_corpse", "CorpseMud"}, {"boss", false}};
+    return u;
+}
+
+TEST(Preta, ComposedRecordFollowsItsFragments) {
+    Rng rng(77);
+    ToolPretaMaker maker(rng, [](const std::string& t) { return "Pev_Sprite/Proj/Proj_" + t + ".png"; });
+    int melee = 0;
+    for (int i = 0; i < 400; ++i) {
+        const UnitType p = maker.compose_preta(mud_golem(), 1);
+        ASSERT_GE(p.abilities.size(), 6u);
+        EXPECT_EQ(p.abilities[0], "Preta");
+        // Find the fragments from the coloured name and check the trait order.
+        const PretaPrefix* pre = nullptr;
+        for (const auto& x : ToolPretaMaker::prefixes())
+            if (p.name_color.rfind(x.fragment, 0) == 0) pre = &x;
+        ASSERT_NE(pre, nullptr);
+        const std::string rest = p.name_color.substr(pre->fragment.size());
+        const PretaCore* core = nullptr;
+        for (const auto& x : ToolPretaMaker::cores())
+            if (rest.rfind(x.fragment, 0) == 0) core = &x;
+        ASSERT_NE(core, nullptr);
+        const PretaSuffix* suf = nullptr;
+        for (const auto& x : ToolPretaMaker::suffixes())
+            if (rest.substr(core->fragment.size()) == x.fragment) suf = &x;
+        ASSERT_NE(suf, nullptr);
+        std::vector<std::string> want = {"Preta", pre->traits[2], pre->traits[0], pre->traits[1], core->trait,
+                                         suf->traits[1], suf->traits[0]};
+        EXPECT_EQ(p.abilities, want);
+        EXPECT_EQ(p.title, strip_tags(p.name_color));
+        EXPECT_EQ(p.name, p.title);
+        EXPECT_EQ(p.title.find('['), std::string::npos);
+        EXPECT_EQ(p.taunt, "The " + p.name_color + " rips you from existence...");
+        EXPECT_EQ(p.description, "A [color=#af40af]Preta[/color] of chaotic design...");
+        EXPECT_EQ(p.tier, 0);
+        EXPECT_EQ(p.size, 50);
+        EXPECT_EQ(p.quant, (std::vector<double>{1, 1}));
+        EXPECT_EQ(p.sprite_corpse, "CorpseMud");  // kept from the base
+        EXPECT_EQ(p.raw["sprite_corpse"], "CorpseMud");
+        EXPECT_EQ(p.raw["hp"], p.hp);
+        EXPECT_EQ(p.proj_art, "Pev_Sprite/Proj/Proj_" + p.dmgtype + ".png");
+        EXPECT_EQ(p.resist.size(), 11u);
+        for (const auto& [t, v] : p.resist) {
+            EXPECT_GE(v, -25);
+            EXPECT_LE(v, 90);
+        }
+        const bool is_melee = p.range_attack == 1;
+        melee += is_melee;
+        if (is_melee) {
+            ASSERT_EQ(p.cycle.size(), 3u);
+            EXPECT_EQ(p.cycle[0], "hit");
+            EXPECT_EQ(p.cycle[1], "hp");
+        } else {
+            ASSERT_EQ(p.cycle.size(), 2u);
+            EXPECT_EQ(p.cycle[0], "hp");
+        }
+        const int n = std::stoi(p.sprite.substr(std::string("Pev_Sprite/Enemies/Preta").size()));
+        EXPECT_GE(n, 1);
+        EXPECT_LE(n, 15);
+        // Day 0: 300..1000 life (doubled by a life core), speed 1..7, damage 5..30 (doubled by a damage core).
+        const double life_k = core->doubled == "life" ? 2 : 1, dmg_k = core->doubled == "damage" ? 2 : 1;
+        EXPECT_GE(p.hp, 300 * life_k);
+        EXPECT_LE(p.hp, 1000 * life_k);
+        EXPECT_GE(p.speed, 1);
+        EXPECT_LE(p.speed, 7);
+        EXPECT_GE(p.damage[0], 5 * dmg_k);
+        EXPECT_LE(p.damage[0], 30 * dmg_k);
+    }
+    EXPECT_GT(melee, 400 * 4 / 7 - 60);
+    EXPECT_LT(melee, 400 * 4 / 7 + 60);
+}
+
+TEST(Preta, StatisticsScaleCapAndDouble) {
+    // m = 10 (day 9): speed caps at 50, damage above 100 is squeezed.
+    Rng rng(3);
+    ToolPretaMaker maker(rng, nullptr);
+    double max_speed = 0, max_damage = 0;
+    for (int i = 0; i < 300; ++i) {
+        UnitType u = mud_golem();
+        maker.set_randomized_attributes(u, "damage", 10);
+        max_speed = std::max(max_speed, u.speed);
+        max_damage = std::max(max_damage, u.damage[0]);
+        EXPECT_LE(u.speed, 50);
+        EXPECT_LE(u.damage[0], 200);  // 600 before the squeeze
+        EXPECT_GE(u.damage[0], 100);  // 100 at least: 2 x 10 x 5
+        EXPECT_EQ(static_cast<int64_t>(u.hp) % 10, 0);
+    }
+    EXPECT_EQ(max_speed, 50);
+    EXPECT_GT(max_damage, 150);
+    EXPECT_EQ(preta_multiplier("quelm", 9, 3), 10);
+    EXPECT_EQ(preta_multiplier("dust", 9, 3), 3);
+    // The squeeze itself: 180 -> 116.
+    UnitType u = mud_golem();
+    Rng fixed(1);
+    ToolPretaMaker m2(fixed, nullptr);
+    for (int i = 0; i < 2000; ++i) {
+        u = mud_golem();
+        m2.set_randomized_attributes(u, "armor", 6);  // damage 30..180, not doubled
+        if (u.damage[0] > 100) {
+            EXPECT_LE(u.damage[0], 116);
+        }
+    }
+}
+
+TEST(Preta, TwoPretasAreTwoRecords) {
+    Rng rng(9);
+    ToolPretaMaker maker(rng, nullptr);
+    UnitType a = maker.compose_preta(mud_golem(), 2), b = maker.compose_preta(mud_golem(), 2);
+    a.abilities.push_back("Changed");
+    EXPECT_NE(a.abilities, b.abilities);
+    EXPECT_NE(dump_json(a.raw), dump_json(b.raw));
+}
+
+TEST(Names, StripTags) {
+    EXPECT_EQ(strip_tags("[color=#70ff00]Il[/color][color=#e0a050]dag[/color]"), "Ildag");
+    EXPECT_EQ(strip_tags("a[]b[c"), "a[]b[c");
+}
+
+}  // namespace
+}  // namespace quelm

@@ -1,0 +1,499 @@
+// The engine step: order of records and entries, the unit-action handlers, speed ticks,
+// the pause holders, the re-entrancy guard and the effect-chain budget.
+#include <gtest/gtest.h>
+
+#include "test_engine_support.h"
+
+namespace quelm::testing {
+namespace {
+
+Action message(const std::string& text) {
+    Action a;
+    a.name = "add_message";
+    a.color = "[color=#ffffff]";
+    a.message = text;
+    return a;
+}
+
+QueueEntry entry(const std::string& kind) {
+    QueueEntry e;
+    e.kind = kind;
+    return e;
+}
+
+struct RecordingScreens : IScreens {
+    std::vector<std::string> calls;
+    void transition(const std::string& l) override { calls.push_back("transition " + l); }
+    void new_screen(const std::string& l) override { calls.push_back("new_screen " + l); }
+};
+
+TEST(Engine, RecordsRunNewestFirstAndBeforeEntries) {
+    EngineWorld w;
+    TestUnit& p = w.add("Bob", "player", 0, 0);
+    auto& pq = *w.s.pq;
+    QueueEntry mv = entry("player_move");
+    mv.start = p.residence;
+    mv.end = w.level->tile_ref(1, 0);
+    pq.queue.push_back(mv);
+    pq.add_effect(message("A"));
+    pq.add_effect(message("B"));
+    pq.add_effect(message("C"));
+    pq.cycle_go_2();
+    pq.add_effect(message("D"));  // raised while C was handled: runs before B and A
+    for (int i = 0; i < 3; ++i) pq.cycle_go_2();
+    std::vector<std::string> want{"[color=#ffffff]C", "[color=#ffffff]D", "[color=#ffffff]B", "[color=#ffffff]A"};
+    EXPECT_EQ(w.log(), want);
+    EXPECT_TRUE(w.events.calls.empty()) << "the move waited for the records";
+    EXPECT_EQ(w.screen.new_turns, 4);
+    pq.cycle_go_2();
+    ASSERT_EQ(w.events.calls.size(), 1u);
+    EXPECT_EQ(w.events.calls[0], "move Bob 0,0>1,0");
+    EXPECT_EQ(w.screen.calls, std::vector<std::string>{"pickup 1,0"});
+    EXPECT_TRUE(pq.queue.empty());
+}
+
+TEST(Engine, NewLevelEmptiesBothQueuesAndReplacesTheLevel) {
+    EngineWorld w;
+    RecordingScreens screens;
+    w.s.screens = &screens;
+    TestUnit& p = w.add("Bob", "player", 0, 0);
+    UnitRef bob = p.self;
+    std::vector<std::string> order;
+    auto& pq = *w.s.pq;
+    pq.hooks.floor_up = [&] { order.push_back("floor_up"); };
+    pq.hooks.sheet_update = [&] {
+        order.push_back(w.screen.pauses == 1 ? "sheet after pause" : "sheet before pause");
+    };
+    pq.queue.push_back(entry("new_level"));
+    QueueEntry mv = entry("player_move");
+    mv.start = p.residence;
+    mv.end = w.level->tile_ref(1, 0);
+    pq.queue.push_back(mv);
+    w.s.pq2->active_units.push_back(bob);
+    pq.ACTIVE = true;
+    pq.cycle_go_2();
+
+    EXPECT_TRUE(pq.queue.empty());
+    EXPECT_TRUE(pq.queue_effects.empty());
+    EXPECT_TRUE(w.s.pq2->active_units.empty());
+    EXPECT_TRUE(pq.STOP);
+    EXPECT_FALSE(pq.ACTIVE);
+    EXPECT_EQ(order, (std::vector<std::string>{"floor_up", "sheet after pause"}));
+    EXPECT_EQ(screens.calls, std::vector<std::string>{"transition game"});
+    EXPECT_EQ(w.s.global->level(), nullptr);
+    EXPECT_EQ(w.s.global->get(bob), nullptr) << "handles into the old level resolve to nothing";
+    EXPECT_EQ(w.s.game, nullptr);
+    EXPECT_TRUE(w.events.calls.empty()) << "the move behind the new level never ran";
+
+    // A fresh level: the old handle still resolves to nothing.
+    w.s.global->new_level();
+    EXPECT_EQ(w.s.global->get(bob), nullptr);
+}
+
+TEST(Engine, ClearLevelDataEmptiesEffectsButNotEntries) {
+    EngineWorld w;
+    w.add("Bob", "player", 0, 0);
+    w.s.pq->queue.push_back(entry("none"));
+    w.s.pq->add_effect(message("A"));
+    w.s.global->clear_level_data();
+    EXPECT_TRUE(w.s.pq->queue_effects.empty());
+    EXPECT_EQ(w.s.pq->queue.size(), 1u);
+    EXPECT_TRUE(w.s.global->Player.is_none());
+}
+
+TEST(Engine, TakeActionOfADeadActorIsRemovedUnasked) {
+    EngineWorld w;
+    w.add("Bob", "player", 0, 0);
+    TestUnit& rat = w.add("Rat", "enemy", 5, 5);
+    int asked = 0;
+    w.s.pq->hooks.determine_action = [&](Unit&) {
+        ++asked;
+        return entry("none");
+    };
+    QueueEntry t = entry("take_action");
+    t.actor = rat.self;
+    w.s.pq->queue.push_back(t);
+    rat.HP = 0;
+    w.s.pq->cycle_go_2();
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(w.s.pq->queue.empty());
+    EXPECT_EQ(w.screen.new_turns, 1);
+}
+
+TEST(Engine, TakeActionBecomesTheDecisionAndFights) {
+    EngineWorld w;
+    TestUnit& p = w.add("Bob", "player", 0, 0);
+    TestUnit& rat = w.add("Rat", "enemy", 1, 1);
+    w.s.pq->hooks.determine_action = [&](Unit& u) {
+        QueueEntry e = entry("unit_attack_enemy");
+        e.start = u.residence;
+        e.end = p.residence;
+        e.range = 1;
+        e.actor = u.self;
+        e.target = p.self;
+        return e;
+    };
+    w.s.fight->set_roller([](int64_t, int64_t hi) { return hi; });
+    rat.acc = 20;
+    QueueEntry t = entry("take_action");
+    t.actor = rat.self;
+    w.s.pq->queue.push_back(t);
+    w.s.pq->cycle_go_2();
+    ASSERT_FALSE(w.events.calls.empty());
+    EXPECT_EQ(w.events.calls[0], "attack Rat>Bob Initial");
+    EXPECT_EQ(rat.visual.wobble_count, 1);
+    EXPECT_TRUE(w.s.pq->queue.empty());
+}
+
+// Passes of the search until somebody is due, at given speeds and clocks.
+struct PassCase {
+    const char* name;
+    double speed, tick, clock;
+    int passes;
+    bool player_turn;
+};
+
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
+
+class SearchPasses : public ::testing::TestWithParam<PassCase> {};
+
+TEST_P(SearchPasses, CountsPassesToTheTurn) {
+    const PassCase& c = GetParam();
+    EngineWorld w;
+    TestUnit& p = w.add("Bob", "player", 0, 0);
+    p.speed = c.speed;
+    p.tick = c.tick;
+    w.screen.clock = c.clock;
+    w.s.pq2->is_game_active = false;
+    w.s.pq2->is_player_active = false;
+    w.s.pq->ACTIVE = true;
+    w.s.pq->cycle_go_2();
+    EXPECT_EQ(w.s.pq2->passes_last_search, c.passes);
+    EXPECT_EQ(p.player_turn, c.player_turn ? 1 : 0);
+    EXPECT_EQ(w.s.pq->ACTIVE, !c.player_turn);
+    if (c.player_turn) {
+        EXPECT_EQ(w.log().back(), "[color=#702070]*");
+        EXPECT_EQ(w.screen.unpauses, 1);
+    } else {
+        EXPECT_TRUE(w.s.pq2->is_game_active);
+        w.s.pq->cycle_go_2();  // the due game turn runs by itself
+        EXPECT_EQ(w.screen.game_turns, 1);
+        EXPECT_EQ(w.events.calls, std::vector<std::string>{"turn"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, SearchPasses,
+                         ::testing::Values(PassCase{"EnteringALevel", 10, 100, 1, 1, true},
+                                           PassCase{"SpeedTenFromZero", 10, 0, 1, 11, true},
+                                           PassCase{"SpeedFiftyFromZero", 50, 0, 1, 3, true},
+                                           PassCase{"GameTurnEvery21Passes", 1, 0, 1, 21, false},
+                                           PassCase{"GameTurnBeforeSlowPlayer", 4, 10, 1, 21, false}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(Engine, DueUnitWithNothingToDoKeepsItsTicks) {
+    EngineWorld w;
+    TestUnit& p = w.add("Bob", "player", 0, 0);
+    p.speed = 1;
+    p.tick = 0;
+    TestUnit& rat = w.add("Rat", "enemy", 8, 8);
+    rat.tick = 100;
+    bool can_act = false;
+    w.s.pq->hooks.is_turn_passed = [&](Unit&) { return !can_act; };
+    w.s.pq2->is_game_active = false;
+    w.s.pq2->is_player_active = false;
+    w.s.pq2->search_for_turn();  // runs to the game turn
+    EXPECT_EQ(rat.tick, 100);
+    EXPECT_TRUE(w.s.pq->queue.empty());
+
+    can_act = true;
+    w.s.pq2->is_game_active = false;
+    w.s.pq2->search_for_turn();
+    EXPECT_EQ(w.s.pq2->passes_last_search, 1);
+    EXPECT_EQ(rat.tick, 0);
+    ASSERT_EQ(w.s.pq->queue.size(), 1u);
+    EXPECT_EQ(w.s.pq->queue[0].kind, "take_action");
+    EXPECT_EQ(w.s.pq->queue[0].actor, rat.self);
+}
+
+TEST(Engine, OnALevelWithoutEnemiesAlliesGainNothing) {
+    EngineWorld w;
+    TestUnit& p = w.add("Bob", "player", 0, 0);
+    p.speed = 1;
+    p.tick = 0;
+    TestUnit& dog = w.add("Dog", "ally", 1, 0);
+    dog.tick = 1;
+    w.s.pq2->is_game_active = false;
+    w.s.pq2->is_player_active = false;
+    w.s.pq2->search_for_turn();
+    EXPECT_EQ(w.s.pq2->passes_last_search, 21);
+    EXPECT_EQ(dog.tick, 1);
+}
+
+TEST(Engine, UnitsDueTogetherDoNotAlwaysActInOneOrder) {
+    EngineWorld w(3);
+    TestUnit& p = w.add("Bob", "player", 0, 0);
+    std::vector<TestUnit*> rats;
+    for (int i = 0; i < 4; ++i) rats.push_back(&w.add("Rat" + std::to_string(i), "enemy", 5 + i, 5));
+    w.s.pq->hooks.is_turn_passed = [](Unit&) { return false; };
+    std::set<std::vector<uint32_t>> orders;
+    for (int round = 0; round < 20; ++round) {
+        p.tick = 0;
+        p.speed = 0;
+        for (TestUnit* r : rats) r->tick = 100;
+        w.s.pq->queue.clear();
+        w.s.pq2->is_game_active = false;
+        w.s.pq2->is_player_active = false;
+        w.s.pq2->search_for_turn();
+        std::vector<uint32_t> order;
+        for (const QueueEntry& e : w.s.pq->queue) order.push_back(e.actor.index);
+        ASSERT_EQ(order.size(), 4u);
+        orders.insert(order);
+    }
+    EXPECT_GT(orders.size(), 1u);
+}
+
+TEST(Engine, NoPlayerTurnWithoutALevelOrALivingPlayer) {
+    for (int variant = 0; variant < 3; ++variant) {
+        EngineWorld w;
+        TestUnit& p = w.add("Bob", "player", 0, 0);
+        if (variant == 0) p.HP = 0;
+        if (variant == 1) w.s.global->Player = {};
+        if (variant == 2) w.s.game = nullptr;
+        w.s.pq->ACTIVE = true;
+        w.s.pq2->is_player_active = true;
+        w.s.pq2->create_turn();
+        EXPECT_TRUE(w.log().empty()) << variant;
+        EXPECT_EQ(p.player_turn, 0) << variant;
+        EXPECT_EQ(w.screen.unpauses, 0) << variant;
+        EXPECT_FALSE(w.s.pq->ACTIVE) << variant;
+    }
+    // Without any level, run_queue does nothing either.
+    EngineWorld w;
+    w.s.global->clear_level_data();
+    w.s.pq->queue.push_back(entry("take_action"));
+    w.s.pq->run_queue();
+    w.s.pq->run_queue();
+    EXPECT_TRUE(w.log().empty());
+    EXPECT_TRUE(w.events.calls.empty());
+}
+
+// Two modal holders, released in either order: only the last release frees the engine.
+class PauseOrder : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PauseOrder, OnlyTheLastReleaseResumes) {
+    EngineWorld w;
+    auto& pq = *w.s.pq;
+    pq.pause("popup");
+    pq.pause("options");
+    bool popup_first = GetParam();
+    pq.unpause(popup_first ? "popup" : "options");
+    EXPECT_TRUE(pq.PAUSED());
+    pq.unpause(popup_first ? "options" : "popup");
+    EXPECT_FALSE(pq.PAUSED());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, PauseOrder, ::testing::Bool());
+
+TEST(Engine, PauseHoldersCountAndStrayReleasesAreRefused) {
+    EngineWorld w;
+    auto& pq = *w.s.pq;
+    pq.pause("popup");
+    pq.pause("popup");  // two item pop-ups at once
+    pq.unpause("popup");
+    EXPECT_TRUE(pq.PAUSED());
+    pq.unpause("popup");
+    EXPECT_FALSE(pq.PAUSED());
+    int warns = w.s.console.warn_count();
+    pq.unpause("log");
+    EXPECT_EQ(w.s.console.warn_count(), warns + 1);
+    EXPECT_FALSE(pq.PAUSED());
+    pq.pause("log");
+    EXPECT_TRUE(pq.PAUSED()) << "a stray release must not leave a debt";
+}
+
+TEST(Engine, RunQueueInsideAStepWaitsForTheNextStep) {
+    EngineWorld w;
+    TestUnit& p = w.add("Bob", "player", 0, 0);
+    auto& pq = *w.s.pq;
+    struct ReentrantEvents : RecordingEvents {
+        using RecordingEvents::RecordingEvents;
+        ProcessQueue* pq = nullptr;
+        void move(Unit& u, TileRef a, TileRef b) override {
+            RecordingEvents::move(u, a, b);
+            pq->run_queue();
+        }
+    } ev(w.s);
+    ev.pq = &pq;
+    w.s.events = &ev;
+    for (int x = 1; x <= 2; ++x) {
+        QueueEntry mv = entry("player_move");
+        mv.start = w.level->tile_ref(x - 1, 0);
+        mv.end = w.level->tile_ref(x, 0);
+        mv.range = 1;
+        pq.queue.push_back(mv);
+    }
+    pq.cycle_go_2();
+    EXPECT_EQ(pq.queue.size(), 1u);
+    EXPECT_EQ(ev.calls.size(), 1u);
+    pq.cycle_go_2();
+    EXPECT_TRUE(pq.queue.empty());
+    EXPECT_EQ(p.residence, w.level->tile_ref(2, 0));
+}
+
+TEST(Engine, SelfFeedingChainStopsAtTheBudget) {
+    EngineWorld w;
+    TestUnit& a = w.add("Bob", "player", 0, 0);
+    TestUnit& b = w.add("Rat", "enemy", 1, 0);
+    auto& pq = *w.s.pq;
+    pq.effect_budget = 50;
+    w.events.apply_hits = false;
+    // Every attack grants a counter-attack: the chain feeds itself.
+    w.events.on_attack_rule = [&](Unit& att, Unit& def) {
+        Action x;
+        x.name = "attack_extra";
+        x.attacker = def.self;
+        x.defender = att.self;
+        x.tile_range = 1;
+        x.msg = "Riposte";
+        pq.add_effect(x);
+    };
+    w.s.fight->fight(a, b, nullptr, "Initial");
+    int steps = 0;
+    while (!pq.queue_effects.empty() && steps < 1000) {
+        pq.cycle_go_2();
+        ++steps;
+    }
+    EXPECT_TRUE(pq.queue_effects.empty());
+    EXPECT_EQ(steps, 51);
+    auto attacks = std::ranges::count_if(w.events.calls, [](const std::string& c) { return c.starts_with("attack"); });
+    EXPECT_EQ(attacks, 51);  // the first blow and 50 records
+    bool told = std::ranges::any_of(w.s.console.lines(),
+                                    [](const std::string& l) { return l.find("effect chain passed 50") != l.npos; });
+    EXPECT_TRUE(told);
+
+    // A new game turn gives the budget back.
+    pq.new_game_turn();
+    w.s.fight->fight(a, b, nullptr, "Initial");
+    pq.cycle_go_2();
+    EXPECT_EQ(std::ranges::count_if(w.events.calls, [](const std::string& c) { return c.starts_with("attack"); }), 53);
+}
+
+TEST(Engine, PlayerMoveOntoAnAllySwapsAndPicksUp) {
+    EngineWorld w;
+    TestUnit& p = w.add("Bob", "player", 0, 0);
+    TestUnit& dog = w.add("Dog", "ally", 1, 0);
+    std::vector<std::string> sounds;
+    w.s.global->play_sound = [&](const std::string& n) { sounds.push_back(n); };
+    QueueEntry mv = entry("player_move");
+    mv.start = p.residence;
+    mv.end = dog.residence;
+    w.s.pq->player_move(mv);
+    EXPECT_EQ(w.events.calls, (std::vector<std::string>{"move Bob 0,0>1,0", "move Dog 1,0>0,0"}));
+    EXPECT_EQ(w.screen.calls, std::vector<std::string>{"pickup 1,0"});
+    EXPECT_EQ(sounds, std::vector<std::string>{"Move"});
+
+    // Standing still raises a stand-still and picks up nothing.
+    w.events.calls.clear();
+    w.screen.calls.clear();
+    mv.start = mv.end = p.residence;
+    w.s.pq->player_move(mv);
+    EXPECT_EQ(w.events.calls, std::vector<std::string>{"move Bob 1,0>1,0"});
+    EXPECT_TRUE(w.screen.calls.empty());
+}
+
+TEST(Engine, PlayerAttackOnATargetThatMovedAwayDoesNothing) {
+    EngineWorld w;
+    TestUnit& p = w.add("Bob", "player", 0, 0);
+    TestUnit& rat = w.add("Rat", "enemy", 1, 0);
+    QueueEntry at = entry("player_attack_enemy");
+    at.start = p.residence;
+    at.end = rat.residence;
+    at.range = 1;
+    at.target = rat.self;
+    rat.residence = w.level->tile_ref(5, 0);  // moved by a record that ran first
+    w.s.pq->player_attack_enemy(at);
+    EXPECT_TRUE(w.events.calls.empty());
+    EXPECT_EQ(p.visual.wobble_count, 0);
+}
+
+// The swap rules of a unit stepping onto a neighbour of its own side.
+struct SwapCase {
+    const char* name;
+    std::function<void(TestUnit& actor, TestUnit& other)> setup;
+    bool swaps;
+};
+
+void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.name; }
+
+class UnitSwap : public ::testing::TestWithParam<SwapCase> {};
+
+TEST_P(UnitSwap, ChangesPlacesOnlyByTheRules) {
+    EngineWorld w;
+    w.add("Bob", "player", 9, 9);
+    TestUnit& a = w.add("Rat", "enemy", 0, 0);
+    TestUnit& o = w.add("Bat", "enemy", 1, 0);
+    a.range = 2;
+    o.range = 2;
+    GetParam().setup(a, o);
+    QueueEntry mv = entry("unit_move");
+    mv.start = a.residence;
+    mv.end = o.residence;
+    mv.actor = a.self;
+    w.s.pq->unit_move(mv);
+    EXPECT_EQ(!w.events.calls.empty(), GetParam().swaps);
+    if (GetParam().swaps) {
+        EXPECT_EQ(w.events.calls, (std::vector<std::string>{"move Rat 0,0>1,0", "move Bat 1,0>0,0"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, UnitSwap,
+    ::testing::Values(SwapCase{"EqualRangesStay", [](TestUnit&, TestUnit&) {}, false},
+                      SwapCase{"StationaryNeighbour",
+                               [](TestUnit&, TestUnit& o) { o.trait_memory["stationary"] = Trait{}; }, true},
+                      SwapCase{"ShorterReachGoesFirst", [](TestUnit& a, TestUnit&) { a.range = 1; }, true},
+                      SwapCase{"FamiliarYieldsToOthers",
+                               [](TestUnit& a, TestUnit&) { a.trait_memory["Familiar"] = Trait{}; }, true},
+                      SwapCase{"FamiliarsDoNotSwap",
+                               [](TestUnit& a, TestUnit& o) {
+                                   a.trait_memory["Familiar"] = Trait{};
+                                   o.trait_memory["Familiar"] = Trait{};
+                               },
+                               false},
+                      SwapCase{"FamiliarWithLongerReachStays",
+                               [](TestUnit& a, TestUnit&) {
+                                   a.trait_memory["Familiar"] = Trait{};
+                                   a.range = 3;
+                               },
+                               false},
+                      SwapCase{"OtherSideIsNoSwap", [](TestUnit&, TestUnit& o) { o.object_type = "ally"; }, false}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(Engine, UnitStepOntoThePlayerStandsStill) {
+    EngineWorld w;
+    TestUnit& p = w.add("Bob", "player", 1, 0);
+    TestUnit& dog = w.add("Dog", "ally", 0, 0);
+    QueueEntry mv = entry("unit_move");
+    mv.start = dog.residence;
+    mv.end = p.residence;
+    mv.actor = dog.self;
+    w.s.pq->unit_move(mv);
+    EXPECT_EQ(w.events.calls, std::vector<std::string>{"move Dog 0,0>0,0"});
+}
+
+TEST(Global, AlliesLessFamiliarsCountThePlayer) {
+    EngineWorld w;
+    w.add("Bob", "player", 0, 0);
+    EXPECT_EQ(w.s.global->get_allies_size_minus_familiars(), 1);
+    UnitType familiar;
+    familiar.abilities = {"Familiar"};
+    w.add("Imp", "ally", 1, 0).kind = familiar;
+    w.add("Owl", "ally", 2, 0).kind = familiar;
+    w.add("Dog", "ally", 3, 0).kind = UnitType{};
+    EXPECT_EQ(w.s.global->get_allies_size_minus_familiars(), 2);
+    w.s.global->clear_level_data();
+    EXPECT_EQ(w.s.global->get_allies_size_minus_familiars(), 0);
+}
+
+}  // namespace
+}  // namespace quelm::testing
