@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <set>
 
+#include "board/continent.h"
+#include "core/global.h"
+#include "core/services.h"
+#include "core/sheet.h"
+#include "core/unit.h"
 #include "platform/files.h"
 
 namespace quelm {
@@ -309,5 +314,126 @@ bool SaveLoad::continue_run(IRunSnapshot& run, const Json& record) {
     run.restore_sheet(sheet);
     return true;
 }
+
+// ---- the live run ----
+
+Json LiveRun::sheet_fields(const StatePlayerSheet& sh) {
+    Json r = Json::object();
+    r["title_name"] = sh.title_name;
+    r["title_race"] = sh.title_race;
+    r["title_class"] = sh.title_class;
+    r["score_data"] = sh.score_data;
+    r["xp"] = sh.xp;
+    r["xp_needed"] = sh.xp_needed;
+    r["level"] = sh.level;
+    Json ab = Json::object();
+    for (const auto& [title, t] : sh.abilities) ab[title] = t.to_json();
+    r["abilities"] = ab;
+    Json inv = Json::object();
+    for (const Invoke& v : sh.invokes) inv[v.title] = v.to_json();
+    r["invokes"] = inv;
+    r["TRAITS_UNLOCKED"] = sh.TRAITS_UNLOCKED;
+    r["ELEMENTS"] = sh.ELEMENTS;
+    r["God"] = sh.God.is_object() ? sh.God : Json::object();
+    r["RACE"] = sh.RACE.is_object() ? sh.RACE : Json::object();
+    r["sprite_skin"] = sh.sprite_skin;
+    r["HP"] = sh.HP;
+    r["HP_max"] = sh.HP_max;
+    r["POINTS"] = sh.POINTS;
+    r["POINTS_TRAITS"] = sh.POINTS_TRAITS;
+    r["SPEED"] = sh.SPEED;
+    r["STR"] = sh.STR;
+    r["DEX"] = sh.DEX;
+    r["WIL"] = sh.WIL;
+    Json bag = Json::array();
+    for (const Item& it : sh.bag) bag.push_back(it.to_json());
+    r["bag"] = bag;
+    const std::pair<const char*, const std::optional<Item>*> slots[] = {
+        {"weapon_main", &sh.weapon_main}, {"weapon_off", &sh.weapon_off},   {"armor_head", &sh.armor_head},
+        {"armor_chest", &sh.armor_chest}, {"armor_hands", &sh.armor_hands}, {"armor_legs", &sh.armor_legs}};
+    for (const auto& [key, slot] : slots) r[key] = *slot ? (*slot)->to_json() : Json();
+    return r;
+}
+
+void LiveRun::put_sheet_fields(StatePlayerSheet& sh, const Json& r) {
+    auto num = [&](const char* k, double def) { return json_real(r, k, def); };
+    auto text = [&](const char* k, const std::string& def) { return json_str(r, k, def); };
+    sh.POINTS = num("POINTS", sh.POINTS);
+    sh.POINTS_TRAITS = num("POINTS_TRAITS", sh.POINTS_TRAITS);
+    sh.xp = num("xp", sh.xp);
+    sh.xp_needed = num("xp_needed", sh.xp_needed);
+    sh.level = num("level", sh.level);
+    if (r.contains("God") && r["God"].is_object()) sh.God = r["God"];
+    if (r.contains("RACE") && r["RACE"].is_object()) sh.RACE = r["RACE"];
+    sh.ELEMENTS.clear();
+    if (r.contains("ELEMENTS") && r["ELEMENTS"].is_array())
+        for (const Json& e : r["ELEMENTS"])
+            if (e.is_string()) sh.ELEMENTS.push_back(e.get<std::string>());
+    sh.score_data = r.contains("score_data") && r["score_data"].is_object() ? r["score_data"] : Json::object();
+    sh.title_name = text("title_name", sh.title_name);
+    sh.sprite_skin = text("sprite_skin", sh.sprite_skin);
+    sh.title_race = text("title_race", sh.title_race);
+    sh.title_class = text("title_class", sh.title_class);
+    sh.HP_max = num("HP_max", sh.HP_max);
+    sh.HP = num("HP", sh.HP);
+    sh.STR = num("STR", sh.STR);
+    sh.DEX = num("DEX", sh.DEX);
+    sh.WIL = num("WIL", sh.WIL);
+    sh.SPEED = num("SPEED", sh.SPEED);
+    sh.bag.clear();
+    if (r.contains("bag") && r["bag"].is_array())
+        for (const Json& it : r["bag"])
+            if (it.is_object()) sh.bag.push_back(Item::from_json(json_str(it, "title", ""), it));
+    sh.abilities.clear();
+    if (r.contains("abilities") && r["abilities"].is_object())
+        for (const auto& [title, t] : r["abilities"].items())
+            if (t.is_object()) sh.abilities[title] = Trait::from_json(title, t);
+    sh.invokes.clear();
+    if (r.contains("invokes") && r["invokes"].is_object())
+        for (const auto& [title, v] : r["invokes"].items())
+            if (v.is_object()) sh.invokes.push_back(Invoke::from_json(title, v));
+    const std::pair<const char*, std::optional<Item>*> slots[] = {
+        {"weapon_main", &sh.weapon_main}, {"weapon_off", &sh.weapon_off},   {"armor_head", &sh.armor_head},
+        {"armor_chest", &sh.armor_chest}, {"armor_hands", &sh.armor_hands}, {"armor_legs", &sh.armor_legs}};
+    for (const auto& [key, slot] : slots) {
+        slot->reset();
+        if (r.contains(key) && r[key].is_object()) *slot = Item::from_json(json_str(r[key], "title", ""), r[key]);
+    }
+}
+
+std::optional<Json> LiveRun::sheet_record() {
+    const auto* source = dynamic_cast<const ISheetSource*>(s_.global->player());
+    if (!source) return std::nullopt;
+    s_.sheet->update(source);
+    return sheet_fields(*s_.sheet);
+}
+
+bool LiveRun::player_alive() const {
+    const Unit* p = s_.global->player();
+    return p && !p->is_dead();
+}
+
+Json LiveRun::world_record() const {
+    const StateWorld& w = *s_.world;
+    return Json{{"day", w.day}, {"type", w.type}, {"tileset", w.tileset.to_json()}, {"land", w.land}};
+}
+
+std::optional<Json> LiveRun::map_record() const {
+    if (!map_.current_tile() || !map_.selected_tile()) return std::nullopt;
+    return map_.save_tiles();
+}
+
+bool LiveRun::restore_world(const Json& w) {
+    if (!map_.load_continent(w, s_.rng)) return false;
+    StateWorld& world = *s_.world;
+    world.day = saturate_i64(json_real(w, "day", 0));
+    world.type = json_str(w, "type", "path");
+    world.land = json_str(w, "land", "quelm");
+    const Json ts = w.contains("tileset") && w["tileset"].is_object() ? w["tileset"] : Json::object();
+    world.tileset = Tileset::from_json(json_str(ts, "title", ""), ts);
+    return true;
+}
+
+void LiveRun::restore_sheet(const Json& sheet) { put_sheet_fields(*s_.sheet, sheet); }
 
 }  // namespace quelm

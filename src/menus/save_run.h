@@ -11,10 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/world_state.h"
 #include "platform/console.h"
 #include "platform/json_util.h"
 
 namespace quelm {
+
+struct Services;
+class Continent;
+class StatePlayerSheet;
 
 inline constexpr int kSaveFormat = 3;  // "version_number" of a saved run
 inline constexpr const char* kVersionText = "Version 1.4 the Hollow Bell";
@@ -105,6 +110,43 @@ private:
 
     Console& con_;
     std::string user_dir_;
+};
+
+// The live run: the character sheet (updated from the player unit, which must be an
+// ISheetSource), the run state and the world map.
+class LiveRun : public IRunSnapshot {
+public:
+    LiveRun(Services& s, Continent& map) : s_(s), map_(map) {}
+
+    std::optional<Json> sheet_record() override;
+    Json world_record() const override;
+    std::optional<Json> map_record() const override;
+    bool restore_world(const Json& world) override;
+    void restore_sheet(const Json& sheet) override;
+    bool player_alive() const;
+
+    // The sheet's fields in the saved-run layout, and back.
+    static Json sheet_fields(const StatePlayerSheet& sheet);
+    static void put_sheet_fields(StatePlayerSheet& sheet, const Json& rec);
+
+private:
+    Services& s_;
+    Continent& map_;
+};
+
+// The store the run state writes through (StateWorld::store).
+class SaveRunStore : public ISaveStore {
+public:
+    SaveRunStore(SaveLoad& file, LiveRun& run) : file_(file), run_(run) {}
+    void save_run() override { last_ok_ = file_.save_run(run_); }
+    void erase_run() override { last_ok_ = file_.erase_run(); }
+    bool player_alive() const override { return run_.player_alive(); }
+    bool last_ok() const { return last_ok_; }  // whether the last write reached the disk
+
+private:
+    SaveLoad& file_;
+    LiveRun& run_;
+    bool last_ok_ = true;
 };
 
 }  // namespace quelm
