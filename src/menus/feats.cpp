@@ -3,9 +3,31 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/data_tables.h"
+#include "core/services.h"
+#include "core/settings.h"
 #include "menus/graveyard.h"
 
 namespace quelm {
+
+FeatServices feat_services(Services& s, Graveyard* graveyard) {
+    FeatServices f;
+    f.settings = &s.settings->settings_data;
+    f.save_settings = [&s] {
+        s.settings->apply_settings();
+        return s.settings->save_settings();
+    };
+    f.feat_name = [&s](const std::string& label) -> std::optional<std::string> {
+        if (const Feat* r = s.tables->feats.find(label)) return r->name;
+        return std::nullopt;
+    };
+    f.prestige_name = [&s](const std::string& title) -> std::optional<std::string> {
+        if (const Trait* t = s.tables->LTraitsGeneric.trait_data.find(title)) return t->Name;
+        return std::nullopt;
+    };
+    f.graveyard = graveyard;
+    return f;
+}
 
 std::string element_feat(const std::vector<std::string>& elements) {
     if (elements.empty()) return "powerless";

@@ -12,6 +12,7 @@
 namespace quelm {
 
 class Graveyard;
+struct Services;
 
 // What the feat giver reads and writes; the app binds these to the settings profile and
 // the data tables.
@@ -23,6 +24,10 @@ struct FeatServices {
     std::function<std::optional<std::string>(const std::string& title)> prestige_name;
     Graveyard* graveyard = nullptr;      // for the one-time back-fill
 };
+
+// The feat giver's view of the game: the settings profile (applied and saved on every
+// change), the feats table and the generic trait table.
+FeatServices feat_services(Services& s, Graveyard* graveyard);
 
 // The element feat of a victory: "martial" for Body alone, "death2" for Death alone,
 // the lower-case element for any other alone, "powerless" for none, "" for two or more.

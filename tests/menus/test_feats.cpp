@@ -3,6 +3,9 @@
 #include "menus/feats.h"
 #include "menus/graveyard.h"
 #include "records_fixture.h"
+#include "core/services.h"
+#include "core/settings.h"
+#include "support/test_game.h"
 
 using namespace quelm;
 using namespace quelm::testing_records;
@@ -152,6 +155,30 @@ TEST_F(Feats, GraveyardBackFillRunsOnce) {
     g.update_from_graveyard();
     EXPECT_EQ(profile_["feats"], Json::array());
     EXPECT_FALSE(profile_.contains("feats_updated2"));
+}
+
+}  // namespace
+
+namespace {
+
+class FeatsInTheProfile : public quelm::TestGame {};
+
+TEST_F(FeatsInTheProfile, AVictoryReachesTheSavedProfileWithTableNames) {
+    Services& s = services();
+    Graveyard yard(s.console, user_dir());
+    ToolFeatGiver g(s.console, feat_services(s, &yard));
+    Json traits = Json::object();
+    traits["Mura"] = trait("Mura", true, "prestige", "Body");
+    traits["Stran"] = trait("Stran", true, "racial", "");
+    Json score = Json{{"feats", Json::array()}};
+    g.victory_feats(traits, {"Fire"}, score);
+    EXPECT_EQ(score["feats"], Json::array({"[color=#ffd050]Victory[/color]", "[color=#c0c0c0]Mura[/color]",
+                                           "[color=#ffd050]Fire[/color]"}));
+    auto text = read_text_file(s.settings->path());
+    ASSERT_TRUE(text);
+    const Json saved = *parse_json(*text, "settings").value;
+    EXPECT_EQ(saved["feats"], Json::array({"victory", "Mura", "fire"}));
+    EXPECT_EQ(saved["winning_tags"], Json::array({"Stran"}));
 }
 
 }  // namespace
