@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/data_tables.h"
+#include "core/global.h"
+#include "core/services.h"
+#include "core/sheet.h"
+#include "core/unit.h"
+#include "core/world_state.h"
 #include "menus/save_run.h"
 
 namespace quelm {
@@ -88,6 +94,54 @@ void build_score_elements(Json& s, const ScoreSource& src) {
     s["dex"] = src.dex;
     s["wil"] = src.wil;
     s["life"] = src.life;
+}
+
+ScoreSource score_source(Services& s, const Unit& player) {
+    StatePlayerSheet& sh = *s.sheet;
+    if (const auto* src = dynamic_cast<const ISheetSource*>(&player)) sh.update(src);
+    ScoreSource out;
+    out.name = sh.title_name;
+    out.race = sh.title_race;
+    out.cls = sh.title_class;
+    out.god_name = json_str(sh.God, "name", "");
+    out.tileset = s.world->tileset.to_json();
+    out.day = static_cast<double>(s.world->day);
+    out.cycle = static_cast<double>(s.world->cycle);
+    out.body = sh.sprite_skin;
+    const std::pair<const char*, const std::optional<Item>*> slots[] = {
+        {"main", &sh.weapon_main}, {"off", &sh.weapon_off},   {"head", &sh.armor_head},
+        {"hand", &sh.armor_hands}, {"leg", &sh.armor_legs},   {"chest", &sh.armor_chest}};
+    for (const auto& [label, slot] : slots) out.slots[label] = *slot ? (*slot)->to_json() : Json();
+    for (const auto& [title, t] : player.get_traits()) out.traits[title] = t.to_json();
+    out.str = player.get_total_STR();
+    out.dex = player.get_total_DEX();
+    out.wil = player.get_total_WIL();
+    out.life = player.HP_max;
+    return out;
+}
+
+bool build_score_elements(Services& s) {
+    const Unit* p = s.global->player();
+    if (!p) {
+        s.console.error("The score record was not completed: there is no player unit");
+        return false;
+    }
+    build_score_elements(s.sheet->score_data, score_source(s, *p));
+    return true;
+}
+
+KindLookup enemy_lookup(const DataTables& t) {
+    return [&t](const std::string& title) -> std::optional<KindPicture> {
+        if (const UnitType* u = t.LEnemies.enemy_data.find(title)) return KindPicture{u->sprite, u->boss};
+        return std::nullopt;
+    };
+}
+
+KindLookup ally_lookup(const DataTables& t) {
+    return [&t](const std::string& title) -> std::optional<KindPicture> {
+        if (const UnitType* u = t.LAllies.ally_data.find(title)) return KindPicture{u->sprite, false};
+        return std::nullopt;
+    };
 }
 
 std::string left_column(const Json& rec, const CycleName& cycle_name) {

@@ -11,6 +11,11 @@
 #include "platform/json_util.h"
 
 namespace quelm {
+
+struct Services;
+class Unit;
+class DataTables;
+
 namespace score {
 
 // "1,234,567": a comma before every third digit from the right, never at the front.
@@ -42,6 +47,12 @@ struct ScoreSource {
 
 // Writes the end keys ("name" ... "life") into the score record.
 void build_score_elements(Json& score_data, const ScoreSource& src);
+// The source of the live run: the player unit's traits and totals, the sheet (updated
+// from the player first when it is an ISheetSource) and the run state.
+ScoreSource score_source(Services& s, const Unit& player);
+// build_score_elements on the sheet's score record; false (nothing written) without a
+// player unit.
+bool build_score_elements(Services& s);
 
 // A killed or summoned kind as the right column shows it; none when the tables lack it.
 struct KindPicture {
@@ -50,6 +61,10 @@ struct KindPicture {
 };
 using KindLookup = std::function<std::optional<KindPicture>(const std::string& title)>;
 using CycleName = std::function<std::string(double cycle)>;
+
+// The enemy and ally tables as the right column reads them.
+KindLookup enemy_lookup(const DataTables& t);
+KindLookup ally_lookup(const DataTables& t);
 
 // The score screen's left column (grey, starting with "name").
 std::string left_column(const Json& rec, const CycleName& cycle_name);

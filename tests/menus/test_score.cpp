@@ -4,6 +4,11 @@
 
 #include "menus/score.h"
 #include "records_fixture.h"
+#include "core/services.h"
+#include "core/sheet.h"
+#include "core/world_state.h"
+#include "support/board_fixture.h"
+#include "support/test_game.h"
 
 using namespace quelm;
 using namespace quelm::testing_records;
@@ -197,6 +202,69 @@ TEST(Score, RightColumnPictures) {
     EXPECT_EQ(score::right_column(rec, enemy, ally),
               "[right][img]E/hollow_king.png[/img]\n[img]E/jackal.png[/img][img]E/ghoul.png[/img]"
               "[img]Pev_Sprite/Enemies/Preta.png[/img]\n[img]A/wolf.png[/img][/right]");
+}
+
+}  // namespace
+
+namespace {
+
+class ScoreOfTheLiveRun : public quelm::TestGame {};
+
+TEST_F(ScoreOfTheLiveRun, TheSourceReadsTheUnitTheSheetAndTheRunState) {
+    Services& s = services();
+    s.sheet->title_name = "Ashur";
+    s.sheet->title_race = "Stran";
+    s.sheet->title_class = "Amir";
+    s.sheet->God = Json{{"name", "Ashem"}};
+    s.sheet->sprite_skin = "Pev_Sprite/Player/Stran4.png";
+    Item axe;
+    axe.title = "longaxe";
+    axe.name = "Long Axe";
+    axe.type = "weapon";
+    axe.sprite = "Pev_Sprite/Items/longaxe.png";
+    s.sheet->weapon_main = axe;
+    s.world->day = 11;
+    s.world->cycle = 3;
+    s.world->tileset.description = "Ocean";
+    s.world->tileset.world_icon = "Sea1";
+    quelm::test::TestUnit player;
+    player.STR = 8;
+    player.DEX = 4;
+    player.WIL = 6;
+    player.HP_max = 75;
+    Trait ember;
+    ember.title = "Ember";
+    ember.Element = "Fire";
+    player.trait_memory["Ember"] = ember;
+    Trait stran;
+    stran.title = "Stran";
+    stran.generic = true;
+    stran.organize = "racial";
+    player.trait_memory["Stran"] = stran;
+
+    Json rec = Json::object();
+    score::build_score_elements(rec, score::score_source(s, player));
+    EXPECT_EQ(rec["name"], "[color=#ffff50]Ashur[/color][color=#c0c0c0] the[/color] Stran Amir "
+                           "[color=#c0c0c0]of[/color] Ashem");
+    EXPECT_EQ(rec["place_sprite"], "Pev_Sprite/World/Sea1.png");
+    EXPECT_EQ(rec["day"], 11);
+    EXPECT_EQ(rec["cycle"], 3);
+    EXPECT_EQ(rec["main"], "Pev_Sprite/Items/longaxe.png");
+    EXPECT_EQ(rec["off"], "none");
+    ASSERT_EQ(rec["inventory"].size(), 1u);
+    EXPECT_EQ(rec["inventory"][0]["name"], "Long Axe");
+    ASSERT_EQ(rec["powers"].size(), 1u);
+    EXPECT_EQ(rec["powers"][0]["Element"], "Fire");
+    EXPECT_EQ(rec["traits"][0]["title"], "Stran");
+    EXPECT_EQ(rec["str"], 8.0);
+    EXPECT_EQ(rec["life"], 75.0);
+}
+
+TEST_F(ScoreOfTheLiveRun, WithoutAPlayerUnitTheRecordIsLeftAlone) {
+    expect_console_error("there is no player unit");
+    services().sheet->score_data = Json{{"game_turns", 4}};
+    EXPECT_FALSE(score::build_score_elements(services()));
+    EXPECT_EQ(services().sheet->score_data, Json({{"game_turns", 4}}));
 }
 
 }  // namespace
