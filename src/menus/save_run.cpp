@@ -9,6 +9,7 @@
 #include "core/sheet.h"
 #include "core/unit.h"
 #include "platform/files.h"
+#include "platform/rich_text.h"
 
 namespace quelm {
 
@@ -82,16 +83,7 @@ void scrub(Json& j, Console& con, const std::string& where, int& count) {
 const std::vector<std::string>& saved_sheet_keys() { return kSheetKeys; }
 const std::vector<std::string>& restored_sheet_keys() { return kRestoredKeys; }
 
-std::string escape_markup_text(std::string_view text) {
-    // The same escape as the rich-text kit: "[lb]" shows a bracket and opens nothing.
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (char c : text) {
-        if (c == '[') out += "[lb]";
-        else out += c;
-    }
-    return out;
-}
+std::string escape_markup_text(std::string_view text) { return escape_markup(text); }
 
 bool is_markup_safe_path(const std::string& path) {
     if (!is_safe_relative_path(path)) return false;
