@@ -27,6 +27,7 @@ Services::Services(const ServicesConfig& cfg)
     pq2 = std::make_unique<ProcessQueue2>(*this);
     magic = std::make_unique<ToolMagicMaker>(*this);
     install_core_hooks(*this);
+    pq->hooks.magic = magic.get();
     fight = std::make_unique<ProcessFight>(*this);
     pq_nongame = std::make_unique<ProcessQueueNongame>(*this);
 }
