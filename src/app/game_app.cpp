@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "board/continent.h"
+#include "board/services_unit_world.h"
 #include "board/sound_director.h"
 #include "board/tile_world.h"
 #include "core/data_tables.h"
@@ -11,7 +12,11 @@
 #include "core/world_state.h"
 #include "platform/files.h"
 #include "platform/rich_text.h"
+#include "menus/graveyard.h"
+#include "menus/save_run.h"
 #include "platform/sound.h"
+#include "rules/board_ports.h"
+#include "rules/event_all.h"
 
 namespace quelm {
 
@@ -41,6 +46,15 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     s_.global->play_sound = [d = director_.get()](const std::string& name) { d->new_sound(name); };
     root_ = std::make_unique<Root>(s_, *this);
     s_.screens = root_.get();
+    unit_world_ = std::make_unique<ServicesUnitWorld>(s_);
+    events_ = std::make_unique<EventAll>(s_);
+    install_board_ports(*events_, s_, *unit_world_);
+    s_.events = events_.get();
+    save_ = std::make_unique<SaveLoad>(s_.console, s_.config.user_dir);
+    live_run_ = std::make_unique<LiveRun>(s_, *continent_);
+    store_ = std::make_unique<SaveRunStore>(*save_, *live_run_);
+    s_.world->store = store_.get();
+    graveyard_ = std::make_unique<Graveyard>(s_.console, s_.config.user_dir);
 
     Node& top = rt_.tree().root();
     screen_layer_ = &top.add<Node>();
@@ -49,7 +63,8 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     overlay_->name = "Overlay";
     overlay_->z = 100;
     ctx_ = std::unique_ptr<GameContext>(new GameContext{s_, rt_.tree(), *continent_, *director_, *overlay_,
-                                                        default_data_dir(), opts_.headless, {}});
+                                                        *unit_world_, default_data_dir(), opts_.headless,
+                                                        save_.get(), live_run_.get(), graveyard_.get(), {}});
 
     rt_.hooks.on_frame = [this](double dt) { frame(dt); };
     rt_.hooks.screen_label = [this] { return root_->current_screen_label; };
@@ -73,6 +88,11 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
 }
 
 GameApp::~GameApp() {
+    // The screens go first: they hold handles into services this object owns.
+    if (Node* n = current_.get()) n->queue_free();
+    rt_.tree().flush_frees();
+    s_.events = nullptr;
+    s_.world->store = nullptr;
     s_.screens = nullptr;
     s_.sound = nullptr;
     s_.global->play_sound = nullptr;

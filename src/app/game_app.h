@@ -17,6 +17,12 @@ namespace quelm {
 class Continent;
 class SoundDirector;
 class SoundPlayer;
+class ServicesUnitWorld;
+class EventAll;
+class SaveLoad;
+class LiveRun;
+class SaveRunStore;
+class Graveyard;
 
 // Where the game finds its data and resources: $QUELM_DATA_DIR, else the source tree's data/.
 std::string default_data_dir();
@@ -59,6 +65,12 @@ private:
     std::unique_ptr<Continent> continent_;
     std::unique_ptr<SoundDirector> director_;
     std::unique_ptr<Root> root_;
+    std::unique_ptr<ServicesUnitWorld> unit_world_;
+    std::unique_ptr<EventAll> events_;
+    std::unique_ptr<SaveLoad> save_;
+    std::unique_ptr<LiveRun> live_run_;
+    std::unique_ptr<SaveRunStore> store_;
+    std::unique_ptr<Graveyard> graveyard_;
     std::unique_ptr<GameContext> ctx_;
     ScreenRegistry registry_;
     Node* screen_layer_ = nullptr;
