@@ -163,7 +163,8 @@ std::string write_unit(Services& s, const HoverHooks& h, const Unit& u) {
     out += "  [color=#ff8080]" + fmt_whole(u.HP) + "[/color] /" + fmt_whole(u.HP_max);
     out += "  Range [color=#ffff50]" + std::to_string(u.get_range_attack(W)) + "[/color]";
     if (const Tile* t = s.global ? s.global->get(u.residence) : nullptr)
-        if (const Tileset* ts = s.tables ? s.tables->tileset(t->tileset) : nullptr; ts && ts->special)
+        if (const Tileset* ts = s.tables && !t->tileset.empty() ? s.tables->tileset(t->tileset) : nullptr;
+            ts && ts->special)
             out += "  " + ts->description;
 
     auto figures = [&](const Item* w) {
@@ -218,7 +219,7 @@ std::string write_tile_feature(Services& s, const HoverHooks& h, const Tile& t) 
     }
     const Unit* res = s.global ? s.global->get(t.resident) : nullptr;
     if (!res)
-        if (const Tileset* ts = s.tables ? s.tables->tileset(t.tileset) : nullptr; ts && ts->special)
+        if (const Tileset* ts = s.tables && !t.tileset.empty() ? s.tables->tileset(t.tileset) : nullptr; ts && ts->special)
             out += "  " + ts->description;
     if (res && res->is_player()) out += write_unit(s, h, *res);
     return out;
@@ -290,7 +291,13 @@ std::string write_item_popup(Services& s, const Json& rec) {
         out += "\n";
         out += item_resists(it);
         out += "\n[color=#c0c0c0]";
-        for (const auto& a : it.abilities) out += trait_block(s, a, false) + "\n";
+        // The record's own list: an entry "none" still ends with its line break.
+        std::vector<std::string> abilities = it.abilities;
+        if (rec.contains("abilities") && rec["abilities"].is_array()) {
+            abilities.clear();
+            for (const Json& a : rec["abilities"]) abilities.push_back(a.is_string() ? a.get<std::string>() : "none");
+        }
+        for (const auto& a : abilities) out += trait_block(s, a, false) + "\n";
         out += place_line(rec);
     }
     return out;
