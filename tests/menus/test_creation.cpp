@@ -207,7 +207,6 @@ TEST_F(CreationTest, SaveOfAnotherVersionIsSetAsideAndANewRunStarts) {
 TEST_F(CreationTest, CorruptOrDamagedSavesLeaveANewRunPossible) {
     for (const char* text : {"{ not json", "[1, 2]", "{\"EXISTS\": true, \"version_number\": 3, \"HP\": \"lots\"}"}) {
         SCOPED_TRACE(text);
-        expect_console_error("");  // the file kit reports what it set aside
         ASSERT_TRUE(atomic_write(save_path(), text, services().console));
         CreationScreen& c = creation();
         EXPECT_FALSE(c.is_loaded());
