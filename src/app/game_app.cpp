@@ -99,7 +99,7 @@ GameApp::~GameApp() {
 }
 
 void GameApp::start(const std::string& first_label) {
-    register_screens(registry_);
+    register_screens(*this);
     s_.settings->set_target(this);
     s_.settings->start();
     build(first_label);

@@ -80,6 +80,6 @@ private:
 };
 
 // Fills the screen registry with the screens of every layer.
-void register_screens(ScreenRegistry& registry);
+void register_screens(GameApp& app);
 
 }  // namespace quelm

@@ -7,6 +7,7 @@
 
 #include "board/continent.h"
 #include "board/game_context.h"
+#include "board/unit_world.h"
 #include "board/sound_director.h"
 #include "core/data_tables.h"
 #include "core/interfaces.h"
@@ -119,7 +120,7 @@ protected:
         map_ = std::make_unique<MapAdapter>(*continent_);
         s.world->continent = map_.get();
         s.screens = &root_;
-        ctx_ = std::make_unique<GameContext>(GameContext{s, tree_, *continent_, *sound_, overlay_, "", true, {}});
+        ctx_ = std::make_unique<GameContext>(GameContext{s, tree_, *continent_, *sound_, overlay_, units_, "", true});
     }
     void TearDown() override {
         screen_ = nullptr;
@@ -173,6 +174,7 @@ protected:
     SceneTree tree_;
     Node overlay_{"Overlay"};
     RecordingRoot root_;
+    UnitWorld units_;
     std::unique_ptr<Continent> continent_;
     std::unique_ptr<SoundDirector> sound_;
     std::unique_ptr<MapAdapter> map_;
