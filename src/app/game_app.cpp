@@ -10,6 +10,7 @@
 #include "core/global.h"
 #include "core/message_log.h"
 #include "core/world_state.h"
+#include "display/hud.h"
 #include "platform/files.h"
 #include "platform/rich_text.h"
 #include "menus/graveyard.h"
@@ -55,6 +56,9 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     store_ = std::make_unique<SaveRunStore>(*save_, *live_run_);
     s_.world->store = store_.get();
     graveyard_ = std::make_unique<Graveyard>(s_.console, s_.config.user_dir);
+    display_ = std::make_unique<DisplayShared>(s_);
+    display_->play_sound = [d = director_.get()](const std::string& name) { d->new_sound(name); };
+    s_.display = display_.get();
 
     Node& top = rt_.tree().root();
     screen_layer_ = &top.add<Node>();
@@ -65,6 +69,8 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     ctx_ = std::unique_ptr<GameContext>(new GameContext{s_, rt_.tree(), *continent_, *director_, *overlay_,
                                                         *unit_world_, default_data_dir(), opts_.headless,
                                                         save_.get(), live_run_.get(), graveyard_.get(), {}});
+
+    ctx_->state_extras.push_back([this](Json& j) { display_->state(j); });
 
     rt_.hooks.on_frame = [this](double dt) { frame(dt); };
     rt_.hooks.screen_label = [this] { return root_->current_screen_label; };
@@ -92,6 +98,7 @@ GameApp::~GameApp() {
     if (Node* n = current_.get()) n->queue_free();
     rt_.tree().flush_frees();
     s_.events = nullptr;
+    s_.display = nullptr;
     s_.world->store = nullptr;
     s_.screens = nullptr;
     s_.sound = nullptr;

@@ -23,6 +23,7 @@ class SaveLoad;
 class LiveRun;
 class SaveRunStore;
 class Graveyard;
+class DisplayShared;
 
 // Where the game finds its data and resources: $QUELM_DATA_DIR, else the source tree's data/.
 std::string default_data_dir();
@@ -38,6 +39,7 @@ public:
     Services& services() { return s_; }
     GameContext& context() { return *ctx_; }
     Root& root() { return *root_; }
+    DisplayShared& display() { return *display_; }
     ScreenRegistry& registry() { return registry_; }
     Screen* current_screen() const;
 
@@ -71,6 +73,7 @@ private:
     std::unique_ptr<LiveRun> live_run_;
     std::unique_ptr<SaveRunStore> store_;
     std::unique_ptr<Graveyard> graveyard_;
+    std::unique_ptr<DisplayShared> display_;
     std::unique_ptr<GameContext> ctx_;
     ScreenRegistry registry_;
     Node* screen_layer_ = nullptr;
