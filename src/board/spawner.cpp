@@ -1,6 +1,9 @@
 #include "board/spawner.h"
 
+#include "board/enemy.h"
+#include "board/unit_world.h"
 #include "core/interfaces.h"
+#include "core/level.h"
 #include "core/message_log.h"
 #include "core/services.h"
 #include "core/settings.h"
@@ -19,6 +22,22 @@ bool amplification_due(const std::string& land, double cycle_current, int64_t da
 UnitType& compose_amplification(UnitType& type, const std::string& land, double cycle_current, int64_t day) {
     if (amplification_due(land, cycle_current, day)) type.abilities.insert(type.abilities.begin(), "Amplification");
     return type;
+}
+
+std::function<Unit*(const std::string&, UnitType, TileRef)> enemy_factory(UnitWorld& world) {
+    return [&world](const std::string& alliance, UnitType type, TileRef tile) -> Unit* {
+        Level* level = world.level();
+        if (!level) return nullptr;
+        const Tile* t = level->get(tile);
+        if (!t || !t->is_ground() || level->resident(tile)) return nullptr;
+        auto unit = std::make_unique<Enemy>(world, std::move(type));
+        unit->object_type = alliance;
+        const UnitRef ref = level->add_unit(std::move(unit));
+        level->place(ref, tile);
+        auto* e = static_cast<Enemy*>(level->get(ref));
+        e->initiate_summoned();
+        return e;
+    };
 }
 
 UnitType& Spawner::compose_amplification(UnitType& type) const {

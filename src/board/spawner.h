@@ -13,6 +13,7 @@ namespace quelm {
 
 struct Services;
 class Unit;
+class UnitWorld;
 
 // Whether a new enemy kind takes the cycle's amplification mark: always on the Path of
 // Dust, elsewhere from the second cycle on once a day has passed.
@@ -34,6 +35,10 @@ struct SpawnHooks {
     std::vector<UnitType>* enemy_types = nullptr;
     std::vector<UnitType>* ally_types = nullptr;
 };
+
+// The usual unit factory: a non-player unit of `world`'s current level, placed on the
+// tile (refused when the tile is taken or not ground) and set up as a summoned unit.
+std::function<Unit*(const std::string&, UnitType, TileRef)> enemy_factory(UnitWorld& world);
 
 class Spawner {
 public:

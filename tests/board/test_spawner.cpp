@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "board/enemy.h"
 #include "board/spawner.h"
+#include "board/unit_world.h"
 #include "board/speech.h"
 #include "core/global.h"
 #include "core/interfaces.h"
@@ -171,6 +173,32 @@ TEST_F(SpawnTest, AnOccupiedTileGivesNoUnitAndNoLine) {
     const size_t lines = log().size();
     EXPECT_EQ(spawner->spawn_unit("enemy", kind("rat", "Rat"), at, goblin(), ""), nullptr);
     EXPECT_EQ(log().size(), lines);
+    EXPECT_EQ(events.spawns.size(), 1u);
+}
+
+TEST_F(SpawnTest, TheEnemyFactoryPlacesASummonedUnitOnFreeGroundOnly) {
+    struct World : UnitWorld {
+        Level* lv = nullptr;
+        Level* level() const override { return lv; }
+    } world;
+    world.lv = level;
+    level->tile(9, 9)->kind = TileType::WALL;
+    level->leave_ground(level->tile_ref(9, 9));
+    SpawnHooks h;
+    h.create_unit = enemy_factory(world);
+    Spawner sp(services(), h);
+    UnitType wolf = kind("wolf", "Wolf");
+    wolf.hp = 12;
+    const TileRef at = level->tile_ref(6, 2);
+    Unit* u = sp.spawn_unit("ally", wolf, at, player(), "");
+    ASSERT_NE(dynamic_cast<Enemy*>(u), nullptr);
+    EXPECT_EQ(level->resident(at), u);
+    EXPECT_EQ(u->residence, at);
+    EXPECT_EQ(u->HP, 12);
+    EXPECT_TRUE(level->in_allies(u->self));
+    EXPECT_EQ(u->type()->abilities.front(), "Summoned");
+    EXPECT_EQ(sp.spawn_unit("enemy", wolf, at, player(), ""), nullptr);                        // taken
+    EXPECT_EQ(sp.spawn_unit("enemy", wolf, level->tile_ref(9, 9), player(), ""), nullptr);  // a wall
     EXPECT_EQ(events.spawns.size(), 1u);
 }
 
