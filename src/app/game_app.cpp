@@ -6,6 +6,8 @@
 #include "board/services_unit_world.h"
 #include "board/sound_director.h"
 #include "board/tile_world.h"
+#include "board/transition.h"
+#include "board/world_catalog.h"
 #include "core/data_tables.h"
 #include "core/global.h"
 #include "core/message_log.h"
@@ -28,20 +30,11 @@ std::string default_data_dir() {
 
 namespace {
 
-WorldCatalog catalog_from(const DataTables& t) {
-    WorldCatalog c;
-    for (const auto& e : t.LEnemies.enemy_data) c.enemies.push_back(e);
-    for (const auto& a : t.LArm.armor_data) c.armors.push_back(a);
-    for (const auto& w : t.LWep.weapon_data) c.weapons.push_back(w);
-    for (const auto& ts : t.tilesets) c.tilesets.push_back(ts);
-    return c;
-}
-
 }  // namespace
 
 GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlayer* player)
     : opts_(opts), s_(services), rt_(rt), player_(player) {
-    continent_ = std::make_unique<Continent>(s_.console, catalog_from(*s_.tables));
+    continent_ = std::make_unique<Continent>(s_.console, make_world_catalog(*s_.tables));
     director_ = std::make_unique<SoundDirector>(player_);
     s_.sound = player_;
     s_.global->play_sound = [d = director_.get()](const std::string& name) { d->new_sound(name); };
@@ -60,7 +53,11 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     display_->play_sound = [d = director_.get()](const std::string& name) { d->new_sound(name); };
     s_.display = display_.get();
 
+    s_.world->continent = continent_.get();
     Node& top = rt_.tree().root();
+    auto& backdrop = top.add<Backdrop>([sp = &s_] { return sp->settings->get_text("background_color"); });
+    backdrop.name = "Backdrop";
+    backdrop.z = -100;
     screen_layer_ = &top.add<Node>();
     screen_layer_->name = "Screens";
     overlay_ = &top.add<Node>();
@@ -75,7 +72,7 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     rt_.hooks.on_frame = [this](double dt) { frame(dt); };
     rt_.hooks.screen_label = [this] { return root_->current_screen_label; };
     rt_.hooks.is_waiting_for_player = [this] {
-        if (pending_label_) return false;
+        if (pending_label_ || running_transition(*overlay_)) return false;
         Screen* sc = current_screen();
         return !sc || sc->waiting_for_player();
     };
@@ -100,6 +97,7 @@ GameApp::~GameApp() {
     s_.events = nullptr;
     s_.display = nullptr;
     s_.world->store = nullptr;
+    s_.world->continent = nullptr;
     s_.screens = nullptr;
     s_.sound = nullptr;
     s_.global->play_sound = nullptr;
@@ -133,11 +131,15 @@ Json GameApp::state_json() const {
     return out;
 }
 
-// Until the transition animation exists the switch happens at the next frame, outside
-// every handler, so no screen is freed while its own callback runs.
+// The veil runs new_screen at its end, outside every handler, so no screen is freed while
+// its own callback runs; a second request while one runs is ignored.
 void GameApp::start_transition(const std::string& label) {
-    if (pending_label_) return;  // one transition at a time
-    pending_label_ = label;
+    if (pending_label_) return;
+    Services* sp = &s_;
+    Root* root = root_.get();
+    start_screen_transition(
+        *overlay_, label, [sp] { return sp->settings->get_bool("short_animation"); }, s_.cosmetic.next_u64(),
+        [root](const std::string& l) { root->new_screen(l); });
 }
 
 void GameApp::reset_buttons() { rt_.tree().focus(nullptr); }

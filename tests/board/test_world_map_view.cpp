@@ -6,6 +6,7 @@
 
 #include "board/continent.h"
 #include "board/sound_director.h"
+#include "board/unit_world.h"
 #include "board/world_map_view.h"
 #include "core/global.h"
 #include "core/message_log.h"
@@ -34,6 +35,7 @@ protected:
     SceneTree tree;
     NullSoundPlayer player;
     SoundDirector sound{&player};
+    UnitWorld units;
     std::unique_ptr<Continent> map;
     RecordingFactory factory;
     std::unique_ptr<Root> root;
@@ -53,7 +55,7 @@ protected:
         root->current_screen_label = "game";
         s.screens = root.get();
         Node& overlay = tree.root().add<Node>("Overlay");
-        ctx = std::make_unique<GameContext>(GameContext{s, tree, *map, sound, overlay, "", true, {}});
+        ctx = std::make_unique<GameContext>(GameContext{s, tree, *map, sound, overlay, units, "", true});
         make_player();
         map->select_next_tile();
         view = &tree.root().add<WorldMapView>(*ctx);
