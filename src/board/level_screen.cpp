@@ -113,6 +113,11 @@ LevelScreen::LevelScreen(GameContext& ctx, LevelSetup& setup)
     log_ = &add<LogPanel>(s_);
     log_->position = {616, 102};
 
+    if (setup_.board) {
+        drawn_plan_ = setup_.board(lv, rng_);
+        finish_generation();
+        return;
+    }
     LevelGenInput in = setup_.gen_input ? setup_.gen_input(ctx_) : default_level_input(ctx_);
     if (ctx_.headless || in.on_path) {
         gen_.generate_now(lv, in, rng_);
@@ -146,7 +151,7 @@ void LevelScreen::finish_generation() {
     finished_ = true;
     Level* lv = level();
     if (!lv) return;
-    const LevelPlan& plan = gen_.plan();
+    const LevelPlan& plan = this->plan();
     if (plan.cleared_at_start) floor_cleared_ = true;
     if (!plan.landing) ++setup_.stats.floors;
     tile_exit = plan.stairs;

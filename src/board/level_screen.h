@@ -55,6 +55,8 @@ struct LevelSetup {
     // What the generator reads; unset: default_level_input.
     std::function<LevelGenInput(GameContext&)> gen_input;
     LevelRunStats stats;
+    // A hand-made board instead of the generator (tests): fills the level, returns the plan.
+    std::function<LevelPlan(Level&, Rng&)> board;
     double repeat_interval = 0.05;    // the held-key repeat timer
     double generate_interval = 0.01;  // one generator step per timeout
 };
@@ -132,7 +134,7 @@ public:
     // One timeout of the held-key repeat timer with what is held now.
     void repeat_tick(const std::function<bool(const std::string&)>& held);
 
-    bool generating() const { return gen_.generating(); }
+    bool generating() const { return !finished_; }
     const TileLook& look(TileRef t) const;
     const TileLook& look(int x, int y) const;
     Level* level() const;
@@ -140,7 +142,7 @@ public:
     ToolPlayerController& controller() { return controller_; }
     GameContext& context() { return ctx_; }
     LevelSetup& setup() { return setup_; }
-    const LevelPlan& plan() const { return gen_.plan(); }
+    const LevelPlan& plan() const { return drawn_plan_ ? *drawn_plan_ : gen_.plan(); }
     int turn_number() const { return turn_number_; }
     const std::vector<FloatingText>& floating() const { return floating_; }
 
@@ -182,6 +184,7 @@ private:
     mutable bool looks_dirty_ = true;
     uint32_t level_id_ = 0;
     std::unique_ptr<LevelSetup> own_setup_;
+    std::optional<LevelPlan> drawn_plan_;
     std::vector<TileRef> refused_piles_;
     mutable std::vector<FloatingText> floating_;
     mutable std::vector<std::string> floating_log_, sounds_;
