@@ -165,6 +165,7 @@ void LevelScreen::finish_generation() {
         for (const UnitSpawn& u : plan.units) place_unit(setup_.units.make_enemy(s_, u.type), u.tile, false);
     // The enemy stage ran: a floor whose draws placed nobody is still cleared.
     if (!plan.landing) enemy_placed = enemy_placed || plan.enemy_placed;
+    if (Level* l = level(); l && l->Enemies.empty() && enemy_placed) level_cleared();
     update_game();
 }
 

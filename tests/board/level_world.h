@@ -10,6 +10,7 @@
 #include "board/level_screen.h"
 #include "board/sound_director.h"
 #include "core/calcrange.h"
+#include "core/data_tables.h"
 #include "core/global.h"
 #include "core/level.h"
 #include "core/message_log.h"
