@@ -5,10 +5,16 @@
 #include <iterator>
 #include <memory>
 
-#include "app/placeholder_title.h"
+#include "app/autoplay_main.h"
+#include "app/game_app.h"
+#include "core/data_tables.h"
+#include "core/services.h"
+#include "core/validate.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/headless/null_sound.h"
+#include "platform/sdl/sdl_sound.h"
 #include "platform/rng.h"
 #include "platform/runtime.h"
 #include "platform/script.h"
@@ -18,10 +24,6 @@ namespace quelm {
 
 namespace {
 
-std::string resource_root() {
-    if (const char* d = std::getenv("QUELM_DATA_DIR"); d && *d) return d;
-    return join_path(QUELM_SOURCE_DIR, "data");
-}
 
 std::optional<std::string> read_script_text(const std::string& path) {
     if (path == "-") return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
@@ -31,10 +33,18 @@ std::optional<std::string> read_script_text(const std::string& path) {
 }  // namespace
 
 int run_game(const Options& opts) {
-    Console console;
-    Rng rng(opts.seed ? *opts.seed : clock_seed());
-    std::string user_dir = resolve_user_dir(opts.user_dir);
-    if (!ensure_dir(user_dir)) console.warn("Cannot make the user folder " + user_dir);
+    if (opts.check_data) return run_check_data(opts.check_data->empty() ? default_data_dir() : *opts.check_data, std::cout);
+
+    ServicesConfig cfg;
+    cfg.data_dir = default_data_dir();
+    cfg.res_dir = cfg.data_dir;
+    cfg.user_dir = resolve_user_dir(opts.user_dir);
+    cfg.seed = opts.seed ? *opts.seed : clock_seed();
+    if (cfg.seed == 0) cfg.seed = 1;  // 0 means "from the clock" to the services
+    cfg.headless = opts.headless;
+    Services services(cfg);
+    Console& console = services.console;
+    if (!ensure_dir(cfg.user_dir)) console.warn("Cannot make the user folder " + cfg.user_dir);
 
     // The whole script is checked before anything opens, so a bad line changes nothing.
     ScriptParse script;
@@ -52,17 +62,26 @@ int run_game(const Options& opts) {
         }
     }
 
+    // Invalid data would break rules silently: refuse to start and say what is wrong.
+    std::vector<std::string> problems = services.tables->load(cfg.data_dir);
+    if (!problems.empty()) {
+        for (const auto& p : problems) std::cerr << p << "\n";
+        std::cerr << "The game data in " << cfg.data_dir << " has " << problems.size()
+                  << " problem(s); the game cannot start.\n";
+        return 1;
+    }
+
     std::unique_ptr<SdlContext> sdl = SdlContext::create(!opts.headless, console);
     std::unique_ptr<Backend> backend;
     if (opts.headless) {
         auto hb = std::make_unique<HeadlessBackend>(console);
-        if (sdl) hb->set_screenshotter(make_offscreen_screenshotter(*sdl, resource_root(), console));
+        if (sdl) hb->set_screenshotter(make_offscreen_screenshotter(*sdl, cfg.res_dir, console));
         backend = std::move(hb);
     } else {
         if (sdl) {
             WindowOptions wo;
-            wo.resource_root = resource_root();
-            wo.user_dir = user_dir;
+            wo.resource_root = cfg.res_dir;
+            wo.user_dir = cfg.user_dir;
             backend = make_window_backend(*sdl, wo, console);
         }
         if (!backend) {
@@ -71,15 +90,19 @@ int run_game(const Options& opts) {
         }
     }
 
+    std::unique_ptr<SoundPlayer> player;
+    if (opts.headless) player = std::make_unique<NullSoundPlayer>();
+    else player = std::make_unique<SdlSoundPlayer>(cfg.res_dir, console);
+
     Runtime rt(*backend, console);
     rt.set_max_frames(opts.frames);
-    PlaceholderTitle title;
-    install_placeholder_title(rt, title);
-    rt.hooks.on_unhandled_input = [&rt](InputEvent& ev) {
-        if (ev.is_action_pressed("fullscreen")) rt.backend().set_fullscreen(!rt.backend().fullscreen());
-    };
-    (void)rng;  // the run's generator; the real screens take it
+    GameApp app(opts, services, rt, player.get());
+    app.start();
 
+    if (opts.autoplay) {
+        int code = run_autoplay(app, *opts.autoplay);
+        if (code != 0 || !have_script) return code;
+    }
     if (have_script) {
         ScriptEnd end = run_script(rt, script.commands);
         if (end == ScriptEnd::Failed) return 1;

@@ -48,6 +48,18 @@ const std::vector<OptionSpec>& option_table() {
              o.script = v;
              return !v.empty();
          }},
+        {"--autoplay", "T", "let the built-in player play T game turns, then print a summary line",
+         [](Options& o, const std::string& v) {
+             int64_t n = 0;
+             if (!parse_number(v, n) || n < 0) return false;
+             o.autoplay = n;
+             return true;
+         }},
+        {"--check-data", "[DIR]", "check the data tables (of DIR) and print every problem",
+         [](Options& o, const std::string& v) {
+             o.check_data = v;
+             return true;
+         }},
         {"--version", nullptr, "print the version and quit", [](Options& o, const std::string&) { return o.version = true; }},
         {"--help", nullptr, "print this help and quit", [](Options& o, const std::string&) { return o.help = true; }},
     };
@@ -73,7 +85,10 @@ OptionParse parse_options(const std::vector<std::string>& args) {
             res.error = "unknown argument \"" + args[i] + "\"";
             return res;
         }
-        if (spec->arg && !inline_value) {
+        const bool optional_arg = spec->arg && spec->arg[0] == '[';
+        if (optional_arg && !inline_value) {
+            if (i + 1 < args.size() && !args[i + 1].starts_with("--")) value = args[++i];
+        } else if (spec->arg && !inline_value) {
             if (i + 1 >= args.size()) {
                 res.error = name + " needs " + spec->arg;
                 return res;

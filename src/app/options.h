@@ -14,6 +14,8 @@ struct Options {
     std::string user_dir;
     std::optional<int64_t> frames;
     std::string script;  // a file, or "-" for standard input
+    std::optional<int64_t> autoplay;          // game turns the built-in player plays
+    std::optional<std::string> check_data;    // set: validate the data folder (empty: the default one)
     bool version = false;
     bool help = false;
 };

@@ -1,19 +1,35 @@
 #include "app/placeholder_title.h"
 
+#include "core/global.h"
+#include "core/interfaces.h"
+#include "core/message_log.h"
+#include "core/services.h"
 #include "platform/rich_text.h"
 #include "platform/widgets.h"
 
 namespace quelm {
 
 namespace {
-void sound(PlaceholderTitle& t, const std::string& name) {
-    if (t.play_sound) t.play_sound(name);
-}
+
+class PlaceholderTitleScreen final : public Screen {
+public:
+    std::string label() const override { return "first"; }
+    void state(Json& out) const override { out["title_presses"] = presses; }
+    int presses = 0;
+};
+
 }  // namespace
 
-void install_placeholder_title(Runtime& rt, PlaceholderTitle& title) {
-    Node& root = rt.tree().root();
-    Node& screen = root.add<Node>("Title");
+std::unique_ptr<Screen> make_placeholder_title(GameContext& ctx) {
+    auto owned = std::make_unique<PlaceholderTitleScreen>();
+    PlaceholderTitleScreen& screen = *owned;
+    Services& services = ctx.s;
+    Services* sv = &services;
+    NodeRef screen_self = screen.ref();
+    auto sound = [sv](const std::string& name) {
+        if (sv->global->play_sound) sv->global->play_sound(name);
+    };
+    screen.name = "Title";
     screen.size = {kLogicalWidth, kLogicalHeight};
     screen.add<Panel>("Background", Rect{0, 0, kLogicalWidth, kLogicalHeight}, Color{16, 14, 24, 255}, Color{16, 14, 24, 255});
 
@@ -35,22 +51,24 @@ void install_placeholder_title(Runtime& rt, PlaceholderTitle& title) {
     status.position = {0, 520};
     NodeRef status_ref = status.ref();
     NodeRef screen_ref = screen.ref();
-    auto say = [&title, status_ref](const std::string& line) {
-        title.log.push_back(line);
+    auto say = [sv, status_ref](const std::string& line) {
+        sv->messages->add_message("[color=#ffffff]", line);
         if (auto* s = status_ref.as<RichLabel>()) s->set_text("[center]" + line + "[/center]");
     };
 
     auto& start = screen.add<Button>("Button_Start", "Press me", Rect{412, 380, 200, 44}, Font{20, false});
     NodeRef start_ref = start.ref();
-    start.on_enter = [&title, say] {
-        sound(title, "Hover");
+    start.on_enter = [sound, say] {
+        sound("Hover");
         say("[color=#a0a0a0]The button is under the pointer.[/color]");
     };
     start.on_exit = [say] { say("[color=#707070]The pointer left the button.[/color]"); };
-    start.on_pressed = [&title, say, start_ref, screen_ref] {
-        ++title.presses;
-        sound(title, "Click");
-        say("Pressed [color=#ffff50]" + std::to_string(title.presses) + "[/color] time" + (title.presses == 1 ? "" : "s") + ".");
+    start.on_pressed = [sound, say, start_ref, screen_ref] {
+        auto* me = screen_ref.as<PlaceholderTitleScreen>();
+        if (!me) return;
+        int n = ++me->presses;
+        sound("Click");
+        say("Pressed [color=#ffff50]" + std::to_string(n) + "[/color] time" + (n == 1 ? "" : "s") + ".");
         Node* s = screen_ref.get();
         Node* b = start_ref.get();
         if (!s || !b) return;
@@ -60,23 +78,14 @@ void install_placeholder_title(Runtime& rt, PlaceholderTitle& title) {
     };
 
     auto& quit = screen.add<Button>("Button_Quit", "Quit", Rect{412, 436, 200, 36});
-    quit.on_pressed = [&rt] { rt.request_quit(0); };
-
-    rt.tree().pointer().keyboard_nav = true;
-    rt.tree().focus(&start);
-
-    rt.hooks.screen_label = [] { return std::string("title"); };
-    rt.hooks.state_json = [&title] {
-        Json j = Json::object();
-        j["title_presses"] = title.presses;
-        return j;
+    quit.on_pressed = [sv] {
+        if (sv->screens) sv->screens->new_screen("quit");
     };
-    rt.hooks.log_lines = [&title](bool raw) {
-        std::vector<std::string> out;
-        for (const std::string& l : title.log) out.push_back(raw ? l : strip_bbcode(l));
-        return out;
-    };
-    rt.hooks.is_waiting_for_player = [] { return true; };
+
+    ctx.tree.pointer().keyboard_nav = true;
+    ctx.tree.focus(&start);
+    (void)screen_self;
+    return owned;
 }
 
 }  // namespace quelm

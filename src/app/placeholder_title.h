@@ -1,21 +1,12 @@
 #pragma once
 // A stand-in title screen until the real one exists: rich text, a fallback sprite and a
 // button that answers the pointer, the keys and the pad. Delete with the real title.
-#include <functional>
-#include <string>
-#include <vector>
+#include <memory>
 
-#include "platform/runtime.h"
+#include "board/game_context.h"
 
 namespace quelm {
 
-struct PlaceholderTitle {
-    std::function<void(const std::string& sound)> play_sound;  // the app sets it; unset: silent
-    int presses = 0;
-    std::vector<std::string> log;  // the screen's message lines, with markup
-};
-
-// Builds the screen under the root and installs its runtime hooks.
-void install_placeholder_title(Runtime& rt, PlaceholderTitle& title);
+std::unique_ptr<Screen> make_placeholder_title(GameContext& ctx);
 
 }  // namespace quelm

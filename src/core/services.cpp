@@ -1,5 +1,6 @@
 #include "core/services.h"
 
+#include "core/core_wiring.h"
 #include "core/data_tables.h"
 #include "core/fight.h"
 #include "core/global.h"
@@ -25,6 +26,8 @@ Services::Services(const ServicesConfig& cfg)
     pq = std::make_unique<ProcessQueue>(*this);
     pq2 = std::make_unique<ProcessQueue2>(*this);
     magic = std::make_unique<ToolMagicMaker>(*this);
+    install_core_hooks(*this);
+    pq->hooks.magic = magic.get();
     fight = std::make_unique<ProcessFight>(*this);
     pq_nongame = std::make_unique<ProcessQueueNongame>(*this);
 }

@@ -26,6 +26,7 @@ class IScreens;
 class ILevelScreen;
 class IDisplay;
 class IInvokes;
+class IEffects;
 
 struct ServicesConfig {
     std::string data_dir;  // folder holding the Table_*.json files
@@ -65,6 +66,7 @@ struct Services {
     IDisplay* display = nullptr;     // the in-game display layer
     IInvokes* invokes = nullptr;     // invocation charges
     SoundPlayer* sound = nullptr;    // may be null: silence
+    IEffects* effects = nullptr;     // board animations and floating text; may be null
 };
 
 }  // namespace quelm

@@ -78,7 +78,7 @@ TEST_F(GameBinary, HeadlessScriptTakesAScreenshotPressesTheButtonAndExitsZero) {
     EXPECT_EQ(h, 600);
     auto state = read_text_file(p("state.json"));
     ASSERT_TRUE(state);
-    EXPECT_NE(state->find("\"screen\": \"title\""), std::string::npos) << *state;
+    EXPECT_NE(state->find("\"screen\": \"first\""), std::string::npos) << *state;
     EXPECT_NE(state->find("\"title_presses\": 1"), std::string::npos) << *state;
     auto log = read_text_file(p("log.txt"));
     ASSERT_TRUE(log);
@@ -139,7 +139,7 @@ TEST(Options, ParsesTheTableAndBothValueForms) {
     EXPECT_EQ(parse_options({"--seed", "18446744073709551616"}).error, "bad value \"18446744073709551616\" for --seed");
     EXPECT_EQ(parse_options({"--frames"}).error, "--frames needs N");
     EXPECT_EQ(parse_options({"--help=1"}).error, "--help takes no value");
-    EXPECT_EQ(usage_line(), "usage: quelm [--headless] [--seed N] [--user-dir DIR] [--frames N] [--script FILE] [--version] [--help]");
+    EXPECT_EQ(usage_line(), "usage: quelm [--headless] [--seed N] [--user-dir DIR] [--frames N] [--script FILE] [--autoplay T] [--check-data [DIR]] [--version] [--help]");
 }
 
 }  // namespace

@@ -1,0 +1,148 @@
+#include "app/game_app.h"
+
+#include <cstdlib>
+
+#include "board/continent.h"
+#include "board/sound_director.h"
+#include "board/tile_world.h"
+#include "core/data_tables.h"
+#include "core/global.h"
+#include "core/message_log.h"
+#include "core/world_state.h"
+#include "platform/files.h"
+#include "platform/rich_text.h"
+#include "platform/sound.h"
+
+namespace quelm {
+
+std::string default_data_dir() {
+    if (const char* d = std::getenv("QUELM_DATA_DIR"); d && *d) return d;
+    return join_path(QUELM_SOURCE_DIR, "data");
+}
+
+namespace {
+
+WorldCatalog catalog_from(const DataTables& t) {
+    WorldCatalog c;
+    for (const auto& e : t.LEnemies.enemy_data) c.enemies.push_back(e);
+    for (const auto& a : t.LArm.armor_data) c.armors.push_back(a);
+    for (const auto& w : t.LWep.weapon_data) c.weapons.push_back(w);
+    for (const auto& ts : t.tilesets) c.tilesets.push_back(ts);
+    return c;
+}
+
+}  // namespace
+
+GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlayer* player)
+    : opts_(opts), s_(services), rt_(rt), player_(player) {
+    continent_ = std::make_unique<Continent>(s_.console, catalog_from(*s_.tables));
+    director_ = std::make_unique<SoundDirector>(player_);
+    s_.sound = player_;
+    s_.global->play_sound = [d = director_.get()](const std::string& name) { d->new_sound(name); };
+    root_ = std::make_unique<Root>(s_, *this);
+    s_.screens = root_.get();
+
+    Node& top = rt_.tree().root();
+    screen_layer_ = &top.add<Node>();
+    screen_layer_->name = "Screens";
+    overlay_ = &top.add<Node>();
+    overlay_->name = "Overlay";
+    overlay_->z = 100;
+    ctx_ = std::unique_ptr<GameContext>(new GameContext{s_, rt_.tree(), *continent_, *director_, *overlay_,
+                                                        default_data_dir(), opts_.headless, {}});
+
+    rt_.hooks.on_frame = [this](double dt) { frame(dt); };
+    rt_.hooks.screen_label = [this] { return root_->current_screen_label; };
+    rt_.hooks.is_waiting_for_player = [this] {
+        if (pending_label_) return false;
+        Screen* sc = current_screen();
+        return !sc || sc->waiting_for_player();
+    };
+    rt_.hooks.state_json = [this] { return state_json(); };
+    rt_.hooks.log_lines = [this](bool raw) {
+        std::vector<std::string> out;
+        for (const auto& line : s_.messages->message_array) out.push_back(raw ? line : strip_bbcode(line));
+        return out;
+    };
+    rt_.hooks.on_unhandled_input = [this](InputEvent& ev) {
+        if (ev.is_action_pressed("fullscreen")) {
+            s_.settings->set("fullscreen", !s_.settings->get_bool("fullscreen"));
+            s_.settings->apply_settings();
+        }
+    };
+}
+
+GameApp::~GameApp() {
+    s_.screens = nullptr;
+    s_.sound = nullptr;
+    s_.global->play_sound = nullptr;
+}
+
+void GameApp::start(const std::string& first_label) {
+    register_screens(registry_);
+    s_.settings->set_target(this);
+    s_.settings->start();
+    build(first_label);
+    root_->current_screen_label = first_label;
+    director_->start_music();
+}
+
+Screen* GameApp::current_screen() const { return current_.as<Screen>(); }
+
+void GameApp::frame(double dt) {
+    director_->update(dt);
+    if (player_) player_->poll();
+    if (pending_label_) {
+        std::string label = *pending_label_;
+        pending_label_.reset();
+        root_->new_screen(label);
+    }
+}
+
+Json GameApp::state_json() const {
+    Json out = Json::object();
+    if (Screen* sc = current_screen()) sc->state(out);
+    for (const auto& extra : ctx_->state_extras) extra(out);
+    return out;
+}
+
+// Until the transition animation exists the switch happens at the next frame, outside
+// every handler, so no screen is freed while its own callback runs.
+void GameApp::start_transition(const std::string& label) {
+    if (pending_label_) return;  // one transition at a time
+    pending_label_ = label;
+}
+
+void GameApp::reset_buttons() { rt_.tree().focus(nullptr); }
+
+void GameApp::free_current() {
+    if (Node* n = current_.get()) n->queue_free();
+    current_ = NodeRef{};
+}
+
+void GameApp::build(const std::string& label) {
+    std::unique_ptr<Screen> sc = registry_.build(label, *ctx_);
+    if (!sc) {
+        s_.console.error("No screen is registered for \"" + label + "\"");
+        return;
+    }
+    Screen* raw = sc.get();
+    screen_layer_->add_child(std::move(sc));
+    current_ = raw->ref();
+}
+
+void GameApp::quit() { rt_.request_quit(0); }
+
+void GameApp::set_bus_volume(int bus, double db, bool mute) {
+    if (!player_) return;
+    Bus b = bus == 2 ? Bus::Music : Bus::Sounds;
+    player_->set_bus_volume_db(b, db);
+    player_->set_bus_mute(b, mute);
+}
+void GameApp::set_fps_cap(int fps) { rt_.backend().set_fps_cap(fps); }
+void GameApp::set_vsync(bool on) { rt_.backend().set_vsync(on); }
+void GameApp::set_fullscreen(bool on) {
+    if (rt_.backend().fullscreen() != on) rt_.backend().set_fullscreen(on);
+}
+
+}  // namespace quelm

@@ -1,0 +1,73 @@
+#pragma once
+// The game as a whole: the services, the world map, the sound, the root screen switcher
+// and the screens of every layer, wired onto the platform's runtime.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/options.h"
+#include "board/game_context.h"
+#include "core/root.h"
+#include "core/services.h"
+#include "core/settings.h"
+#include "platform/runtime.h"
+
+namespace quelm {
+
+class Continent;
+class SoundDirector;
+class SoundPlayer;
+
+// Where the game finds its data and resources: $QUELM_DATA_DIR, else the source tree's data/.
+std::string default_data_dir();
+
+class GameApp final : public IScreenFactory, public ISettingsTarget {
+public:
+    GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlayer* player);
+    ~GameApp() override;
+
+    // Registers the screens, applies the settings, shows the title and starts the music.
+    void start(const std::string& first_label = "first");
+
+    Services& services() { return s_; }
+    GameContext& context() { return *ctx_; }
+    Root& root() { return *root_; }
+    ScreenRegistry& registry() { return registry_; }
+    Screen* current_screen() const;
+
+    // IScreenFactory
+    void start_transition(const std::string& label) override;
+    void reset_buttons() override;
+    void free_current() override;
+    void build(const std::string& label) override;
+    void quit() override;
+
+    // ISettingsTarget
+    void set_bus_volume(int bus, double db, bool mute) override;
+    void set_fps_cap(int fps) override;
+    void set_vsync(bool on) override;
+    void set_fullscreen(bool on) override;
+
+private:
+    void frame(double dt);
+    Json state_json() const;
+
+    Options opts_;
+    Services& s_;
+    Runtime& rt_;
+    SoundPlayer* player_;
+    std::unique_ptr<Continent> continent_;
+    std::unique_ptr<SoundDirector> director_;
+    std::unique_ptr<Root> root_;
+    std::unique_ptr<GameContext> ctx_;
+    ScreenRegistry registry_;
+    Node* screen_layer_ = nullptr;
+    Node* overlay_ = nullptr;
+    NodeRef current_;
+    std::optional<std::string> pending_label_;  // a transition waiting for the next frame
+};
+
+// Fills the screen registry with the screens of every layer.
+void register_screens(ScreenRegistry& registry);
+
+}  // namespace quelm

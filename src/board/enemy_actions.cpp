@@ -1,0 +1,274 @@
+// A non-player unit's click, the player's standard attack on it, summon bonuses,
+// inheritance from the player and the bonus entry point.
+#include <algorithm>
+
+#include "board/enemy.h"
+#include "board/player.h"
+#include "board/unit_common.h"
+#include "core/calcrange.h"
+#include "core/level.h"
+
+namespace quelm {
+
+namespace {
+constexpr const char* kGrey = "[color=#707070]";
+}
+
+void Enemy::push_bonus(const std::string& label, double amount, const std::string& msg) {
+    Action a;
+    a.name = "apply_bonus";
+    a.origin = a.target = self;
+    a.amount = amount;
+    a.bonus_type = label;
+    a.msg = msg;
+    world->add_effect(std::move(a));
+}
+
+void Enemy::add_bonuses() {
+    if (object_type != "ally") return;
+    const Player* p = player();
+    if (!p) return;
+    // Every amount comes from the values as they are now, before any bonus lands.
+    const double lvl = p->level;
+    const double W = p->get_total_WIL(), D = p->get_total_DEX();
+    const double hp_max = HP_max, dmg = damage;
+    const std::string name = get_name();
+    auto ptrait = [&](const char* t) -> const Trait* {
+        auto it = p->get_traits().find(t);
+        return it == p->get_traits().end() ? nullptr : &it->second;
+    };
+
+    push_bonus("life", std::max(1.0, 0.2 * lvl * hp_max), "Summoned");
+    push_bonus("damage", std::max(1.0, 0.2 * lvl * dmg), "Summoned");
+    if (has_trait("Familiar")) {
+        push_bonus("accuracy", std::max(1.0, 0.1 * W * accuracy), "Familiar");
+        push_bonus("block", std::max(1.0, 0.1 * W * deflect_strength), "Familiar");
+        push_bonus("armor", std::max(1.0, 0.1 * W * ARM), "Familiar");
+        push_bonus("dodge", std::max(1.0, 0.1 * W * dodge), "Familiar");
+        push_bonus("speed", std::max(1.0, 0.1 * W * SPEED), "Familiar");
+    }
+    if (const Trait* t = ptrait("Beastmaster");
+        t && (name == "RedDragon2" || name == "Grika2" || name == "Tsuchigumo2")) {
+        const double k = std::max(1, p->level / 5);
+        push_bonus("life", hp_max * k, t->Name);
+        push_bonus("damage", dmg * k, t->Name);
+    }
+    const std::pair<const char*, const char*> kSummonTraits[] = {{"PoisonFamiliar", "Tsuchigumo"},
+                                                                 {"SummonRedDragon", "Red Dragon"},
+                                                                 {"Bloodcalling", "Hemogoblin"},
+                                                                 {"SummonGrika", "Grika"}};
+    for (const auto& [title, kind] : kSummonTraits) {
+        const Trait* t = ptrait(title);
+        if (t && t->Level > 1 && name == kind) {
+            push_bonus("life", hp_max * (t->Level - 1), t->Name);
+            push_bonus("damage", dmg * (t->Level - 1), t->Name);
+        }
+    }
+    if (const Trait* t = ptrait("SnakeCharmer"); t && std::find(type_record.tags.begin(), type_record.tags.end(),
+                                                      "[color=#10df90]Reptile[/color]") != type_record.tags.end()) {
+        push_bonus("damage", 5 * D, t->Name);
+        push_bonus("speed", 2 * D, t->Name);
+    }
+    if (const Trait* t = ptrait("Vigorlord")) push_bonus("life", 0.1 * p->HP_max, t->Name);
+    if (const Trait* t = ptrait("robe_wind")) push_bonus("speed", 5, t->Name);
+    if (const Trait* t = ptrait("CommandBracers")) push_bonus("damage", 10, t->Name);
+    if (const Trait* t = ptrait("Summoner")) {
+        push_bonus("life", 0.1 * W * hp_max, t->Name);
+        push_bonus("damage", 0.1 * W * 10, t->Name);
+    }
+    if (const Trait* t = ptrait("Invigoration")) {
+        const double L = t->Level;
+        push_bonus("life", 50 * L, t->Name);
+        push_bonus("armor", 50 * L, t->Name);
+        push_bonus("life", 0.3 * L * hp_max, t->Name);
+        push_bonus("resist_poison", 25 * L, t->Name);
+        push_bonus("resist_blood", 25 * L, t->Name);
+    }
+    if (const Trait* t = ptrait("Innervation")) {
+        const double L = t->Level;
+        push_bonus("speed", 3 * L, t->Name);
+        push_bonus("accuracy", 3 * L, t->Name);
+        push_bonus("damage", 5 * L, t->Name);
+    }
+}
+
+void Enemy::apply_inheritances() {
+    if (object_type != "ally") return;
+    const Player* p = player();
+    if (!p) return;
+    const Item* W = p->main();
+    std::vector<std::string> labels;
+    std::string cause;
+    auto matched = [&](const char* title, std::initializer_list<const char*> ls) {
+        for (const char* l : ls) {
+            inherited_types.push_back(l);
+            labels.push_back(l);
+        }
+        cause = get_traits().at(title).Name;
+    };
+    auto life_of = [&](double f) { HP_max = HP = whole_part(f * p->HP_max); };
+    auto damage_of = [&] {
+        damage = std::max(1.0, whole_part(p->get_DMG_total(W) / 10));
+    };
+    if (has_trait("gorse")) {
+        life_of(1);
+        matched("gorse", {"life"});
+    }
+    if (has_trait("SacredSkin")) {
+        life_of(0.2);
+        matched("SacredSkin", {"life"});
+    }
+    if (has_trait("Psychomorph")) {
+        damage_of();
+        accuracy = std::max(1.0, whole_part(p->get_ACC_total(W) / 10));
+        matched("Psychomorph", {"damage", "accuracy"});
+    }
+    if (has_trait("Hemogoblin")) {
+        life_of(1);
+        damage_of();
+        matched("Hemogoblin", {"life", "damage"});
+    }
+    if (has_trait("DumuziServant")) {
+        ARM = whole_part(p->get_ARM());
+        deflect_strength = whole_part(p->get_block_strength());
+        matched("DumuziServant", {"armor", "block"});
+    }
+    if (has_trait("OrosAppendage")) {
+        damage_of();
+        matched("OrosAppendage", {"damage"});
+    }
+    if (has_trait("MardokBeast")) {
+        damage_of();
+        matched("MardokBeast", {"damage"});
+    }
+    for (const std::string& l : labels) {
+        Action a;
+        a.name = "add_message";
+        a.message = get_name_color() + " " + attribute_text(l) + " [color=#c04040]inherited[/color] from player..." +
+                    kGrey + " <- " + strip_markup(cause) + "[/color]";
+        a.color = kGrey;
+        world->add_effect(std::move(a));
+    }
+}
+
+void Enemy::apply_bonus(const std::string& label, double increase, const std::string& msg) {
+    visual.pending_animations.push_back("Power");
+    if ((msg == "Familiar" || msg == "Summoned") &&
+        std::find(inherited_types.begin(), inherited_types.end(), label) != inherited_types.end())
+        return;
+    const double n = whole_part(increase);
+    if (label == "life") {
+        HP_max += n;
+        HP += n;
+    } else if (label == "armor") {
+        ARM += n;
+    } else if (label == "accuracy") {
+        accuracy += n;
+    } else if (label == "damage") {
+        damage += n;
+    } else if (label == "block") {
+        deflect_strength += n;
+    } else if (label == "defense") {
+        deflect += n;
+    } else if (label == "dodge") {
+        dodge += n;
+    } else if (label == "speed") {
+        SPEED += n;
+    } else if (label.rfind("resist_", 0) == 0) {
+        static constexpr const char* kTypes[] = {"poison", "blood",   "slash",   "pierce",  "blunt", "fire",
+                                                 "lightning", "ice", "psychic", "death", "astral"};
+        const std::string type = label.substr(7);
+        if (std::find(std::begin(kTypes), std::end(kTypes), type) == std::end(kTypes)) return;
+        type_record.resist[type] += n;
+        if (type_record.raw.is_object()) type_record.raw[label] = type_record.resist[type];
+    } else {
+        return;
+    }
+    const std::string attr = attribute_text(label);
+    if (attr.empty()) return;
+    std::string line = get_name_color() + " " + attr + " rises!";
+    if (!msg.empty()) {
+        const double shown = (label == "accuracy" || label == "damage" || label == "dodge") ? n * 10 : n;
+        line += std::string(kGrey) + " <- " + strip_markup(msg);
+        if (world->log_detail()) line += " +" + std::to_string(static_cast<int64_t>(shown));
+        line += "[/color]";
+    }
+    world->add_message(kGrey, line);
+}
+
+void Enemy::pressed() {
+    Player* p = player();
+    Level* lv = world->level();
+    if (!p || !lv) return;
+    if (object_type == "enemy") {
+        const int reach = p->get_range_attack(p->main());
+        if (calcrange::tile_is_in_range_unblocked(*lv, p->residence, residence, reach)) {
+            p->target_enemy = self;
+            standard_attack(p->residence, residence);
+        } else {
+            world->press_tile(residence);
+        }
+        return;
+    }
+    if (calcrange::tile_is_in_range(p->residence, residence, p->range_move)) {
+        QueueEntry e;
+        e.kind = "player_move";
+        e.start = p->residence;
+        e.end = residence;
+        e.range = p->range_move;
+        world->append_queue(e);
+        world->run_queue();
+    } else {
+        world->press_tile(residence);
+    }
+}
+
+void Enemy::standard_attack(TileRef tile_start, TileRef tile_end) {
+    Player* p = player();
+    Level* lv = world->level();
+    if (!p || !lv) return;
+    const Item* W = p->main();
+    const int reach = p->get_range_attack(W);
+    auto extra = [&](const Unit& defender, const Item* weapon, TileRef end, int range) {
+        Action a;
+        a.name = "attack_extra";
+        a.attacker = p->self;
+        a.defender = defender.self;
+        if (weapon) a.weapon = *weapon;
+        a.tile_start = tile_start;
+        a.tile_end = end;
+        a.tile_range = range;
+        a.msg = "Initial";
+        world->add_effect(std::move(a));
+    };
+    const bool two = p->get_hands_used() == 2;
+    if (!two) {
+        if (p->get_aoe(W) > 1) {
+            int count = 1;
+            for (TileRef t : calcrange::get_border_tiles_occupied_in_range(*lv, tile_start, reach)) {
+                const Unit* r = lv->resident(t);
+                if (!r || r == this || r->object_type != "enemy") continue;
+                extra(*r, W, t, reach);
+                ++count;
+            }
+            world->add_message(kGrey, "Area attack with " + weapon_name(W) + "...x" + std::to_string(count));
+        } else {
+            world->add_message(kGrey, "Attack with " + weapon_name(W) + "...");
+        }
+    } else {
+        extra(*this, p->off(), tile_end, p->get_range_attack(p->off()));
+    }
+    QueueEntry e;
+    e.kind = "player_attack_enemy";
+    e.start = tile_start;
+    e.end = tile_end;
+    e.range = reach;
+    e.actor = p->self;
+    e.target = self;
+    if (W) e.weapon = *W;
+    world->append_queue(e);
+    if (two) world->add_message(kGrey, "Attack with " + weapon_name(W) + " & " + weapon_name(p->off()) + "...");
+    world->run_queue();
+}
+
+}  // namespace quelm

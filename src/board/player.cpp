@@ -1,0 +1,420 @@
+#include "board/player.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "board/unit_common.h"
+#include "core/calcrange.h"
+#include "core/level.h"
+#include "platform/rng.h"
+
+namespace quelm {
+
+namespace {
+
+std::string json_text(const Json& j, const char* key) {
+    if (j.is_object() && j.contains(key) && j[key].is_string()) return j[key].get<std::string>();
+    return "";
+}
+
+std::string whole_text(double v) { return std::to_string(static_cast<int64_t>(v)); }
+
+const char* kCounters[] = {"game_turns",         "damage_dealt",     "highest_damage",          "highest_damage_type",
+                           "enemies_killed",     "enemies_killed_by_allies", "allies_summoned", "allies_killed",
+                           "damage_taken",       "amount_healed",    "times_attack",            "times_pray",
+                           "times_stood",        "times_intervention", "highest_stack_effect",
+                           "forbidden_places_entered", "towers_entered"};
+
+// Harmful buffs a trait lets the player keep through Vigor; "*" keeps every one.
+const std::pair<const char*, const char*> kVigorKeeps[] = {
+    {"Parafrost", "Freeze"}, {"MasterEntangle", "Entangle"}, {"MasterScorch", "Scorch"},
+    {"MasterDoom", "Doom"},  {"MasterBleed", "Bleed"},        {"Damunja", "Bleed"},
+    {"Acid_Necklace", "Corrosion"}, {"Torturer", "*"},
+};
+
+}  // namespace
+
+Player::Player(UnitWorld& w) : world(&w) {
+    object_type = "player";
+    tick = 100.0;
+    range_move = 1;
+    taunt = "How could you do this?";
+    sprite_corpse = "CorpseRed";
+}
+
+void Player::ensure_score_counters(Json& score) {
+    if (!score.is_object()) score = Json::object();
+    for (const char* k : kCounters)
+        if (!score.contains(k)) score[k] = 0;
+    if (!score.contains("highest_stack_effect_label")) score["highest_stack_effect_label"] = "";
+    for (const char* k : {"feats", "enemies", "allies"})
+        if (!score.contains(k)) score[k] = Json::array();
+}
+
+Invoke* Player::find_invoke(const std::string& title) {
+    for (Invoke& v : invokes)
+        if (v.title == title) return &v;
+    return nullptr;
+}
+
+const Invoke* Player::find_invoke(const std::string& title) const {
+    for (const Invoke& v : invokes)
+        if (v.title == title) return &v;
+    return nullptr;
+}
+
+// Lifecycle
+
+void Player::initiate() {
+    if (Level* lv = world->level()) {
+        auto& allies = lv->Allies;
+        if (std::find(allies.begin(), allies.end(), self) == allies.end()) allies.insert(allies.begin(), self);
+    }
+    world->initiate_action_timer(SPEED);
+    check_inv_glow();
+    update_traits();
+    for (auto& [key, trait] : abilities) {
+        const Trait* rec = world->any_trait(key);
+        if (!rec) continue;
+        trait.Name = rec->Name;
+        trait.Description = rec->Description;
+        trait.cost = rec->cost;
+    }
+    update();
+    world->enter_level(*this, residence);
+}
+
+void Player::update() {
+    if (has_died && HP > 0) HP = 0;
+    update_traits();
+    world->update_action_timer(SPEED);
+    bag.erase(std::remove_if(bag.begin(), bag.end(), [](const Item& i) { return i.title.empty(); }), bag.end());
+    world->update_display();
+    ACC = get_ACC(main());
+    DMG = get_DMG(main());
+    range_attack = get_range_attack(main());
+    DEF = get_DEF();
+    ARM = get_ARM();
+    hands_used = get_hands_used();
+    for (const auto& [key, trait] : abilities)
+        if (key != "none" && std::find(TRAITS_UNLOCKED.begin(), TRAITS_UNLOCKED.end(), key) == TRAITS_UNLOCKED.end())
+            TRAITS_UNLOCKED.push_back(key);
+    world->just_erase(*this);
+    update_damage();
+    if (!has_died) update_targeted(false);
+}
+
+void Player::update_traits() {
+    trait_memory.clear();
+    traits_duplicate.clear();
+    for (const auto& [key, trait] : abilities)
+        if (key != "none") trait_memory[trait.title] = trait;
+
+    equipment.clear();
+    for (const auto* slot : {&weapon_main, &weapon_off, &armor_head, &armor_chest, &armor_legs, &armor_hands})
+        if (*slot) equipment.push_back(**slot);
+
+    std::map<std::string, int> granted;  // title -> equipped items granting it
+    for (const Item& item : equipment) {
+        std::set<std::string> from_this_item;
+        for (const std::string& key : item.abilities) {
+            if (key == "none" || key.empty()) continue;
+            const Trait* rec = world->generic_trait(key);
+            if (!rec) {
+                world->console("item " + item.title + ": ability " + key + " is not a generic trait; skipped");
+                continue;
+            }
+            Trait copy = *rec;
+            copy.Name = item.name;
+            if (from_this_item.insert(copy.title).second && ++granted[copy.title] >= 2)
+                traits_duplicate[copy.title] = copy;
+            trait_memory[copy.title] = copy;
+        }
+    }
+}
+
+void Player::update_damage() {
+    draw_life();
+    if (HP <= 0) visual.life_bar_shown = false;
+    if (HP > 0 || has_died) return;
+    if (intervene()) {
+        HP = whole_part((has_trait("Apophis") ? 0.5 : 0.25) * HP_max);
+        draw_life();
+        return;
+    }
+    has_died = true;
+    HP = std::min(HP, 0.0);
+    visual.life_bar_shown = false;
+    die();
+}
+
+bool Player::intervene() {
+    if (has_trait("Ogham")) return false;
+    std::vector<size_t> candidates;
+    for (size_t i = 0; i < invokes.size(); ++i)
+        if (invokes[i].use >= invokes[i].use_max && invokes[i].level_required <= level) candidates.push_back(i);
+    if (candidates.empty()) return false;
+    if (Rng* r = world->rng()) r->shuffle(candidates);
+    Invoke& inv = invokes[candidates.back()];
+    const double spent = inv.use;
+    const std::string god_name = json_text(god, "name");
+    world->add_message("[color=#ff0000]", "[color=#78bca4]Divine intervention[/color]! " + god_name +
+                                              " preserves your life!..." + inv.name + "[color=#ff5050] -" +
+                                              whole_text(spent) + " charges[/color]" +
+                                              "[img]Pev_Sprite/UI/Ankh.png[/img]");
+    inv.use = 0;
+    const std::string anim = json_text(god, "title");
+    for (int i = 0; i < 10; ++i) visual.pending_animations.push_back(anim);
+    world->intervention(*this);
+    return true;
+}
+
+void Player::die() {
+    world->console("PLAYER DETECTS DEATH");
+    really_dead = true;
+    Level* lv = world->level();
+    Unit* killer = lv ? lv->get(event_killer) : nullptr;
+    world->on_death(*this, killer);
+}
+
+bool Player::is_dead() const { return has_died || HP < 1.0; }
+
+void Player::buffs_tick() {
+    for (UnitEffect& e : Effects) e.temp = true;
+    Effects.clear();
+    std::vector<Buff> kept;
+    for (const Buff& b : Buffs) {
+        if (b.duration <= 0) {
+            if (b.form) visual.pending_animations.push_back("Transform");
+            continue;
+        }
+        kept.push_back(b);
+    }
+    Buffs = std::move(kept);
+    for (size_t i = 0; i < Buffs.size(); ++i) {
+        Buffs[i].duration -= 1;
+        const Buff copy = Buffs[i];
+        world->buff_check(*this, copy);
+    }
+}
+
+// Glory
+
+void Player::gain_xp(double amount) {
+    if (!(amount > 0)) return;
+    amount = world->glory_bonus(amount);
+    if (world->testmode()) amount *= 50;
+    xp += amount;
+    check_level();
+}
+
+void Player::check_level() {
+    if (xp < xp_needed) return;
+    xp -= xp_needed;
+    level += 1;
+    xp_needed += 10;
+    world->update_invokes();
+    Action a;
+    a.name = "level_up";
+    a.unit = self;
+    world->add_effect(a);
+    world->set_active();
+}
+
+void Player::level_up() {
+    world->recharge("glory");
+    POINTS_TRAITS += 1;
+    world->add_message("[color=#ffff00]", "Praise " + json_text(god, "name") + "! Your Glory rises!");
+    visual.pending_animations.push_back(json_text(god, "title"));
+    const int mode = world->auto_level();
+    if (mode >= 1 && mode <= 4) {
+        apply_gain(static_cast<LevelGain>(mode));
+    } else if (mode == 5) {
+        Rng* r = world->rng();
+        apply_gain(static_cast<LevelGain>(r ? r->randi_range(1, 4) : 1));
+    } else {
+        // The choice screen answers later through choose_level_gain; the engine waits for it.
+        ++pending_level_choices;
+        if (world->level_up_choice) {
+            world->pause("level_up");
+            ++paused_for_choice_;
+            world->level_up_choice->open();
+        } else {
+            world->console("no level-up choice screen: the gain waits, the game goes on");
+        }
+    }
+    world->levelup(*this);
+    update();
+    check_level();
+}
+
+void Player::choose_level_gain(LevelGain gain) {
+    if (pending_level_choices <= 0) {
+        world->console("level-up choice without a glory level waiting; ignored");
+        return;
+    }
+    --pending_level_choices;
+    apply_gain(gain);
+    if (paused_for_choice_ > 0) {
+        --paused_for_choice_;
+        world->unpause("level_up");
+    }
+}
+
+void Player::apply_gain(LevelGain gain) {
+    const double cycle = world->cycle_current();
+    auto cycle_bonus = [&](double per_cycle) {
+        if (cycle <= 1) return;
+        const double bonus = whole_part(per_cycle * cycle);
+        HP_max += bonus;
+        HP += bonus;
+        world->add_message("[color=#ff5050]",
+                           "You are invigorated by the cycle...[color=#707070] +" + whole_text(bonus) + " life[/color]");
+    };
+    switch (gain) {
+        case LevelGain::Strength:
+            STR += 1;
+            HP_max += 25;
+            HP += 25;
+            world->add_message("[color=#a0c0c0]", "Your [color=#ff7050]Strength[/color] rises! [color=#707070]+25 life[/color]");
+            cycle_bonus(2);
+            update();
+            break;
+        case LevelGain::Dexterity:
+            DEX += 1;
+            world->add_message("[color=#a0c0c0]", "Your [color=#50ff70]Dexterity[/color] rises!");
+            update();
+            break;
+        case LevelGain::Willpower:
+            WIL += 1;
+            world->add_message("[color=#a0c0c0]", "Your [color=#c050ff]Willpower[/color] rises!");
+            update();
+            break;
+        case LevelGain::Vigor: {
+            HP_max += 75;
+            HP += 75;
+            world->add_message("[color=#a0c0c0]", "Your [color=#ff8080]Vigor[/color] rises! [color=#707070]+75 life[/color]");
+            cycle_bonus(6);
+            if (has_trait("Vigorlord")) {
+                HP_max += 50;
+                HP += 50;
+                world->add_message("[color=#a0c0c0]", "[color=#30ff30]Robe of Vigor[/color] grants [color=#707070]+50 life[/color]");
+            }
+            update();
+            Action heal;
+            heal.name = "heal";
+            heal.amount = HP_max - HP;
+            heal.healer_unit = heal.healed_unit = self;
+            heal.msg = "Vigor!";
+            world->add_effect(heal);
+            for (const Buff& b : Buffs) {
+                if (!b.harmful) continue;
+                bool keep = false;
+                for (const auto& [trait, buff] : kVigorKeeps)
+                    if (has_trait(trait) && (std::string(buff) == "*" || b.name == buff)) keep = true;
+                if (keep) continue;
+                Action rm;
+                rm.name = "remove_buff";
+                rm.target = self;
+                rm.buff = b;
+                rm.msg = "Vigor!";
+                world->add_effect(rm);
+            }
+            break;
+        }
+    }
+}
+
+int Player::glory_for_death(int glory_level, bool dust, int floor) {
+    if (dust) return floor < 6 ? 1 : std::max(1, glory_level / 2);
+    return glory_level > 15 ? 2 * glory_level : glory_level;
+}
+
+void Player::death_popup(const std::string& type) {
+    if (world->game_over()) return;
+    visual.life_bar_shown = false;
+    world->set_game_over();
+    if (Level* lv = world->level()) {
+        auto& a = lv->Allies;
+        a.erase(std::remove(a.begin(), a.end(), self), a.end());
+    }
+    const bool dust = world->land() == "dust";
+    world->add_glory(glory_for_death(level, dust, world->floor()));
+    if (!world->run_end) {
+        world->console("run end without a run-end panel: " + type);
+        return;
+    }
+    if (!dust) world->run_end->erase_saved_run();
+    if (type == "death") {
+        hidden = true;
+        Level* lv = world->level();
+        world->run_end->play_screen(lv ? lv->get(event_killer) : nullptr, "death");
+    } else {
+        world->run_end->play_screen(nullptr, "victory");
+    }
+}
+
+// Targeting and glow
+
+void Player::update_targeted(bool advance) {
+    targets.clear();
+    Level* lv = world->level();
+    if (!lv || !residence) {
+        target_enemy = UnitRef{};
+        return;
+    }
+    const int reach = get_range_attack(main());
+    for (UnitRef r : lv->Enemies) {
+        const Unit* e = lv->get(r);
+        if (!e || e->is_dead() || !e->residence) continue;
+        if (calcrange::tile_is_in_range_unblocked(*lv, residence, e->residence, reach)) targets.push_back(r);
+    }
+    auto at = std::find(targets.begin(), targets.end(), target_enemy);
+    if (at == targets.end()) target_enemy = UnitRef{};
+    if (advance && target_enemy) {
+        ++at;
+        target_enemy = at == targets.end() ? targets.front() : *at;
+        world->set_hover_unit(target_enemy);
+    }
+    if (!target_enemy && !targets.empty()) {
+        std::vector<TileRef> tiles;
+        for (UnitRef r : targets) tiles.push_back(lv->get(r)->residence);
+        const TileRef closest = calcrange::get_closest_tile(residence, tiles);
+        for (UnitRef r : targets)
+            if (lv->get(r)->residence == closest) target_enemy = r;
+    }
+}
+
+void Player::check_inv_glow() {
+    for (const Trait* t : world->all_powers()) {
+        if (!t || !t->ready || t->cost > POINTS_TRAITS) continue;
+        if (ELEMENTS.size() >= 2 && std::find(ELEMENTS.begin(), ELEMENTS.end(), t->Element) == ELEMENTS.end()) continue;
+        world->set_trait_glow();
+        return;
+    }
+}
+
+// Lookups
+
+std::optional<Item> Player::get_item_from_label(const std::string& label) const {
+    if (label == "main") return weapon_main;
+    if (label == "off") return weapon_off;
+    if (label == "head") return armor_head;
+    if (label == "hand") return armor_hands;
+    if (label == "chest") return armor_chest;
+    if (label == "leg") return armor_legs;
+    return std::nullopt;
+}
+
+std::vector<Item> Player::get_tint_items() const {
+    std::vector<Item> out;
+    for (const auto* slot : {&armor_chest, &armor_hands, &armor_head, &armor_legs, &weapon_main, &weapon_off})
+        if (*slot && (*slot)->tint) out.push_back(**slot);
+    return out;
+}
+
+// The character sheet is the one the level scene passes.
+template void Player::load_from<StatePlayerSheet>(StatePlayerSheet&);
+
+}  // namespace quelm

@@ -1,0 +1,94 @@
+#include "board/services_unit_world.h"
+
+#include "core/buff_check.h"
+#include "core/cycles.h"
+#include "core/data_tables.h"
+#include "core/global.h"
+#include "core/interfaces.h"
+#include "core/message_log.h"
+#include "core/process_queue.h"
+#include "core/services.h"
+#include "core/settings.h"
+#include "core/stat_mods.h"
+#include "core/world_state.h"
+
+namespace quelm {
+
+Level* ServicesUnitWorld::level() const { return s_.global->level(); }
+Rng* ServicesUnitWorld::rng() const { return &s_.rng; }
+void ServicesUnitWorld::console(const std::string& line) const { s_.console.warn(line); }
+
+const Trait* ServicesUnitWorld::generic_trait(const std::string& key) const { return s_.tables->generic_trait(key); }
+const Trait* ServicesUnitWorld::any_trait(const std::string& key) const {
+    if (const Trait* t = s_.tables->LTraitsGeneric.trait_data.find(key)) return t;
+    return s_.tables->LTraits.trait_data.find(key);
+}
+std::vector<const Trait*> ServicesUnitWorld::all_powers() const {
+    std::vector<const Trait*> out;
+    for (const Trait& t : s_.tables->LTraits.trait_data) out.push_back(&t);
+    return out;
+}
+
+int ServicesUnitWorld::auto_level() const { return static_cast<int>(s_.settings->get_int("auto_level")); }
+double ServicesUnitWorld::cycle_current() const { return s_.settings->get_real("cycle_current"); }
+bool ServicesUnitWorld::log_detail() const { return s_.settings->get_bool("log_detail"); }
+bool ServicesUnitWorld::testmode() const { return s_.global->testmode; }
+void ServicesUnitWorld::add_glory(double glory) {
+    s_.settings->set("glory_added", s_.settings->get_real("glory_added") + glory);
+    s_.settings->save_settings();
+}
+
+std::string ServicesUnitWorld::land() const { return s_.world->land; }
+int ServicesUnitWorld::floor() const { return static_cast<int>(s_.world->Floor_Current); }
+
+double ServicesUnitWorld::stat_mod(const Unit& unit, const std::string& label, const UnitStatEnv& env) const {
+    StatEnv e;
+    e.level = env.level ? env.level : s_.global->level();
+    e.dust = env.dust;
+    e.contemplation = env.contemplation;
+    e.unit_level = env.unit_level;
+    e.bag_items = env.bag_items;
+    return StatMods::check(unit, label, e);
+}
+
+double ServicesUnitWorld::glory_bonus(double glory) { return cycler::glory_bonus(glory, cycler::state(s_), s_.rng); }
+
+void ServicesUnitWorld::just_erase(Unit& unit) { buffcheck::just_erase(unit, s_.effects); }
+void ServicesUnitWorld::buff_check(Unit& unit, const Buff& buff) { buffcheck::check(unit, buff, s_.effects); }
+
+void ServicesUnitWorld::add_effect(Action a) { s_.pq->add_effect(std::move(a)); }
+void ServicesUnitWorld::append_queue(QueueEntry e) { s_.pq->queue.push_back(std::move(e)); }
+void ServicesUnitWorld::run_queue() { s_.pq->run_queue(); }
+void ServicesUnitWorld::set_active() { s_.pq->ACTIVE = true; }
+void ServicesUnitWorld::pause(const std::string& holder) { s_.pq->pause(holder); }
+void ServicesUnitWorld::unpause(const std::string& holder) { s_.pq->unpause(holder); }
+
+void ServicesUnitWorld::add_message(const std::string& color, const std::string& text) {
+    s_.messages->add_message(color, text);
+}
+void ServicesUnitWorld::add_if_unique(const std::string& color, const std::string& text) {
+    s_.messages->add_if_unique(color, text);
+}
+
+void ServicesUnitWorld::on_death(Unit& unit, Unit* killer) {
+    if (s_.events) s_.events->on_death(unit, killer);
+}
+void ServicesUnitWorld::enter_level(Unit& player, TileRef tile) {
+    if (s_.events) s_.events->enter_level(player, tile);
+    else s_.pq->run_queue();  // without rules the level still starts
+}
+void ServicesUnitWorld::levelup(Unit& player) {
+    if (s_.events) s_.events->levelup(player);
+}
+void ServicesUnitWorld::intervention(Unit& player) {
+    if (s_.events) s_.events->intervention(player);
+}
+void ServicesUnitWorld::spawn(Unit& unit, const std::string& alliance) {
+    if (s_.events) s_.events->spawn(unit, alliance);
+}
+
+void ServicesUnitWorld::recharge(const std::string& label) {
+    if (s_.invokes) s_.invokes->recharge(label);
+}
+
+}  // namespace quelm

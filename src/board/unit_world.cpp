@@ -1,0 +1,14 @@
+#include "board/unit_world.h"
+
+#include <algorithm>
+
+#include "core/unit.h"
+
+namespace quelm {
+
+void UnitWorld::just_erase(Unit& unit) {
+    auto& b = unit.Buffs;
+    b.erase(std::remove_if(b.begin(), b.end(), [](const Buff& x) { return x.duration <= 0; }), b.end());
+}
+
+}  // namespace quelm

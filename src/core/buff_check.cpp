@@ -1,0 +1,98 @@
+#include "core/buff_check.h"
+
+#include <algorithm>
+
+#include "core/level.h"
+#include "core/unit.h"
+#include "platform/console.h"
+
+namespace quelm {
+
+namespace {
+
+Action damage_record(const Unit& target, UnitRef source, double damage, const char* type, const char* sprite,
+                     const char* cause) {
+    Action a;
+    a.name = "magic_damage_target";
+    a.msg = cause;
+    a.target = target.self;
+    a.caster = source;
+    a.damage = damage;
+    a.damage_type = type;
+    a.effect_sprite = sprite;
+    return a;
+}
+
+bool in_list(const std::vector<UnitRef>& list, UnitRef u) { return std::find(list.begin(), list.end(), u) != list.end(); }
+
+}  // namespace
+
+void buffcheck::check(Unit& target, const Buff& buff, IEffects* effects) {
+    if (buff.form || buff.animation.empty() || buff.animation == "none") return;
+    for (const UnitEffect& e : target.Effects)
+        if (e.effect_name == buff.animation) return;
+    if (effects) {
+        const EffectPos pos = target.residence ? tile_position(target.residence) : EffectPos{};
+        effects->create_effect_animated_persist(target.self, pos, buff.animation);
+    }
+    target.Effects.push_back(UnitEffect{buff.animation, false});
+}
+
+void buffcheck::poison(int64_t duration, Unit& target, UnitRef source, const ActionSink& push) {
+    if (!push) return;
+    push(damage_record(target, source, static_cast<double>(duration) * 5, "poison", "PoisonHit", "Sickness"));
+}
+
+void buffcheck::plague(int64_t duration, Unit& target, UnitRef source, const Level& level, const Buff* plague_record,
+                       const ActionSink& push, Console* console) {
+    if (!push) return;
+    const double dmg = static_cast<double>(duration) * 10;
+    push(damage_record(target, source, dmg, "poison", "PoisonHit", "Plague"));
+    push(damage_record(target, source, dmg, "death", "Curse", "Plague"));
+    if (!plague_record) {
+        if (console) console->warn_once("buffcheck:Plague", "No \"Plague\" buff record: the plague does not spread");
+        return;
+    }
+    Buff spread = *plague_record;
+    spread.target = target.self;
+    spread.source = target.self;
+    spread.duration = duration;
+    spread.id = 0;  // a fresh instance once applied
+    Action a;
+    a.name = "buff_tiles_in_range";
+    a.msg = "Plague spread";
+    a.caster = target.self;
+    a.effect_sprite = "Plague";
+    a.effect_range = 1;
+    a.alliance = in_list(level.Allies, target.self) ? "Allies" : "Enemies";
+    a.buff = std::move(spread);
+    push(std::move(a));
+}
+
+void buffcheck::burn(int64_t duration, Unit& target, UnitRef source, const ActionSink& push) {
+    if (!push || target.has_trait("MasterScorch")) return;
+    const int64_t blows = duration / 20 + 1;
+    for (int64_t i = 0; i < blows; ++i)
+        push(damage_record(target, source, static_cast<double>(duration) * 10, "fire", "Flame", "Scorch"));
+}
+
+void buffcheck::just_erase(Unit& unit, IEffects* effects) {
+    auto shown = [&unit](const UnitEffect& e) {
+        for (const Buff& b : unit.Buffs)
+            if (b.duration > 0 && b.animation == e.effect_name) return true;
+        return false;
+    };
+    std::vector<UnitEffect> kept;
+    for (UnitEffect& e : unit.Effects) {
+        if (shown(e)) {
+            kept.push_back(std::move(e));
+        } else {
+            e.temp = true;
+            if (effects) effects->release_persistent(unit.self, e.effect_name);
+        }
+    }
+    unit.Effects = std::move(kept);
+    std::erase_if(unit.Buffs, [](const Buff& b) { return b.duration <= 0; });
+}
+
+}  // namespace quelm

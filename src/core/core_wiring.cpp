@@ -1,0 +1,68 @@
+#include "core/core_wiring.h"
+
+#include "core/calcrange.h"
+#include "core/global.h"
+#include "core/level.h"
+#include "core/process_queue.h"
+#include "core/services.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "core/tool_ai.h"
+#include "core/world_state.h"
+
+namespace quelm {
+
+void install_core_hooks(Services& s) {
+    EngineHooks& h = s.pq->hooks;
+    Services* sp = &s;
+    auto level = [sp]() -> Level* { return sp->global->level(); };
+
+    h.tile_is_in_range = [](TileRef a, TileRef b, int r) { return calcrange::tile_is_in_range(a, b, r); };
+    h.tile_is_in_range_unblocked = [level](TileRef a, TileRef b, int r) {
+        Level* l = level();
+        return l && calcrange::tile_is_in_range_unblocked(*l, a, b, r);
+    };
+    h.is_turn_passed = [level, sp](Unit& u) {
+        Level* l = level();
+        return !l || calcrange::is_turn_passed(*l, u.self, sp->global->summon_order);
+    };
+    static const std::vector<UnitRef> kNone;
+    h.get_enemy_alliance = [level](const Unit& u) {
+        Level* l = level();
+        return l ? calcrange::get_enemy_alliance(*l, u.self) : kNone;
+    };
+    h.get_allied_alliance = [level](const Unit& u) {
+        Level* l = level();
+        return l ? calcrange::get_allied_alliance(*l, u.self) : kNone;
+    };
+    h.get_border_tiles_occupied_in_range = [level](TileRef t, int r) {
+        Level* l = level();
+        return l ? calcrange::get_border_tiles_occupied_in_range(*l, t, r) : std::vector<TileRef>{};
+    };
+    h.closest_open_tile = [level](TileRef near) {
+        Level* l = level();
+        return l ? calcrange::get_closest_tile(near, calcrange::get_open_tiles(*l)) : TileRef{};
+    };
+    h.get_random_open_tile = [level, sp]() {
+        Level* l = level();
+        return l ? calcrange::get_random_open_tile(*l, sp->rng) : TileRef{};
+    };
+    h.is_adjacent_enemy = [level](Unit& u, const std::vector<UnitRef>& list) {
+        Level* l = level();
+        return l && calcrange::is_adjacent_enemy(*l, u.self, list);
+    };
+    h.determine_action = [level, sp](Unit& u) {
+        Level* l = level();
+        if (!l) return QueueEntry{.kind = "none"};
+        return ToolAi::determine_action(*l, u.self, sp->global->summon_order);
+    };
+    h.check_immune = [level](Unit& target, Unit& caster) {
+        Level* l = level();
+        bool is_ally = l && l->in_allies(target.self);
+        return translate::check_immune(target, target.get_traits(), &caster, &caster.get_traits(), is_ally);
+    };
+    h.floor_up = [sp] { sp->world->floor_up(); };
+    h.setting = [sp](const std::string& key) { return sp->settings->get_bool(key); };
+}
+
+}  // namespace quelm

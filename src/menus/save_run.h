@@ -1,0 +1,152 @@
+#pragma once
+// The saved run, "game-data.json": at most one run in progress, written only while the
+// run stands on the path between map tiles. Writes are atomic and checked; a file of
+// another save format, a corrupt one or one with missing or wrongly typed keys is set
+// aside (renamed, never deleted), reported, and counts as no saved run.
+//
+// The live run reaches this file through IRunSnapshot, which the app binds to the
+// character sheet, the run state and the world map.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/world_state.h"
+#include "platform/console.h"
+#include "platform/json_util.h"
+
+namespace quelm {
+
+struct Services;
+class Continent;
+class StatePlayerSheet;
+
+inline constexpr int kSaveFormat = 3;  // "version_number" of a saved run
+inline constexpr const char* kVersionText = "Version 1.4 the Hollow Bell";
+
+// What the saved run and the graveyard read of the live run, and how a continued run is
+// put back. Records are JSON in the saved-run layout (items, traits and invocations as
+// their to_json records, empty slots null).
+class IRunSnapshot {
+public:
+    virtual ~IRunSnapshot() = default;
+    // Calls `update` of the sheet and returns its fields: every key of
+    // saved_sheet_keys(). None when there is no live player unit.
+    virtual std::optional<Json> sheet_record() = 0;
+    // "day", "type", "tileset" (the record) and "land" of the run state.
+    virtual Json world_record() const = 0;
+    // "current_tile_id", "selected_tile_id" and "world_tiles" of the world map; none
+    // without a map that has a current and a selected tile.
+    virtual std::optional<Json> map_record() const = 0;
+    // Continuing: `sheet` holds the keys of restored_sheet_keys(), numbers already reals;
+    // `world` holds "day", "type", "tileset", "land" and the three map keys. restore_world
+    // rebuilds the world map (load_continent) and says whether it could.
+    virtual bool restore_world(const Json& world) = 0;
+    virtual void restore_sheet(const Json& sheet) = 0;
+};
+
+// The sheet's keys of a saved run, in writing order.
+const std::vector<std::string>& saved_sheet_keys();
+// The keys a continued run puts back into the sheet ("TRAITS_UNLOCKED" is rebuilt).
+const std::vector<std::string>& restored_sheet_keys();
+
+// Outside text for markup: a "[" shows literally and opens no tag.
+std::string escape_markup_text(std::string_view text);
+// A resource path from a user file that may name a picture of ours: relative, no "..",
+// no backslash, no bracket (it would end an [img] tag).
+bool is_markup_safe_path(const std::string& path);
+// Replaces every picture path of a record (keys "sprite", "sprite_skin", "icon",
+// "killer_sprite", "place_sprite", "body", the score's slot sprites, the "preta" list,
+// "world_icon") that is not markup-safe by "none"; one console line each. Returns the count.
+int scrub_resource_paths(Json& rec, Console& con, const std::string& where);
+
+enum class SaveStatus { None, Ok, InvalidVersion, Corrupt, Damaged };
+
+struct LoadedRun {
+    SaveStatus status = SaveStatus::None;
+    Json record;            // the SavedGame when Ok, else the empty record
+    std::string set_aside;  // where an unusable file was moved; "" when it stayed
+    std::string problem;    // what was wrong, for the console and the creation screen
+};
+
+class SaveLoad {
+public:
+    static constexpr const char* kFileName = "game-data.json";
+
+    SaveLoad(Console& con, std::string user_dir);
+    std::string path() const;
+
+    // The empty record; "Character erased".
+    Json create_empty_file();
+    // A new SavedGame from the live run; none (and a console line) without a live player
+    // or a map with a current and a selected tile.
+    std::optional<Json> create_player_file(IRunSnapshot& run);
+    // Writes the record atomically; false when it could not be written.
+    bool saveData(const Json& record);
+    // saveData, then reads the file back; true only when it holds the record written.
+    bool saveload(const Json& record);
+    // The record in the file. Missing: the empty record is written ("empty save created").
+    // Not JSON or not an object: "Corrupted data!", the file is set aside, the empty record.
+    Json loadData();
+
+    // The store the run state calls: the current run ("Character saved" only once it is
+    // really on disk), and the empty record. Both report failure.
+    bool save_run(IRunSnapshot& run);
+    bool erase_run();
+
+    // The creation screen's read: the validity test and a check of every key a continue
+    // reads. An unusable file is set aside and replaced by the empty record, so the
+    // player can still start a new run.
+    LoadedRun load_for_continue();
+    // Puts a record from load_for_continue back into the live run. False (nothing of the
+    // sheet changed) when the world map could not be rebuilt.
+    bool continue_run(IRunSnapshot& run, const Json& record);
+
+    // The type check of a SavedGame's keys; "" when sound, else the first problem.
+    static std::string check_saved_game(const Json& rec);
+
+private:
+    LoadedRun set_aside(SaveStatus status, const std::string& tag, const std::string& problem);
+
+    Console& con_;
+    std::string user_dir_;
+};
+
+// The live run: the character sheet (updated from the player unit, which must be an
+// ISheetSource), the run state and the world map.
+class LiveRun : public IRunSnapshot {
+public:
+    LiveRun(Services& s, Continent& map) : s_(s), map_(map) {}
+
+    std::optional<Json> sheet_record() override;
+    Json world_record() const override;
+    std::optional<Json> map_record() const override;
+    bool restore_world(const Json& world) override;
+    void restore_sheet(const Json& sheet) override;
+    bool player_alive() const;
+
+    // The sheet's fields in the saved-run layout, and back.
+    static Json sheet_fields(const StatePlayerSheet& sheet);
+    static void put_sheet_fields(StatePlayerSheet& sheet, const Json& rec);
+
+private:
+    Services& s_;
+    Continent& map_;
+};
+
+// The store the run state writes through (StateWorld::store).
+class SaveRunStore : public ISaveStore {
+public:
+    SaveRunStore(SaveLoad& file, LiveRun& run) : file_(file), run_(run) {}
+    void save_run() override { last_ok_ = file_.save_run(run_); }
+    void erase_run() override { last_ok_ = file_.erase_run(); }
+    bool player_alive() const override { return run_.player_alive(); }
+    bool last_ok() const { return last_ok_; }  // whether the last write reached the disk
+
+private:
+    SaveLoad& file_;
+    LiveRun& run_;
+    bool last_ok_ = true;
+};
+
+}  // namespace quelm

@@ -1,0 +1,134 @@
+#include "rules/event_all.h"
+
+#include "core/global.h"
+#include "core/interfaces.h"
+#include "core/process_queue.h"
+#include "core/services.h"
+#include "core/sheet.h"
+#include "rules/routers.h"
+
+namespace quelm {
+
+namespace {
+
+void install_default_ports(Services& s, RulePorts& p) {
+    p.animate = [&s](double x, double y, const std::string& name) {
+        if (s.pq && s.pq->hooks.magic) s.pq->hooks.magic->create_effect_animated(x, y, name);
+    };
+    p.sound = [&s](const std::string& name) {
+        if (s.global) s.global->sound(name);
+    };
+    p.player_level = [&s](const Unit&) { return s.sheet ? s.sheet->level : 0.0; };
+    p.invokes = [&s](Unit&) { return s.sheet ? &s.sheet->invokes : nullptr; };
+    p.wears_chest = [&s](const Unit&) { return s.sheet && s.sheet->armor_chest.has_value(); };
+    p.gain_xp = [&s](Unit&, double amount) {
+        s.console.warn_once("rules-xp", "rules: no player experience service; experience goes to the sheet");
+        if (s.sheet && amount > 0) s.sheet->xp += amount;
+    };
+}
+
+}  // namespace
+
+RuleTables default_rule_tables() {
+    RuleTables t;
+    // Step: KairosVeil stands still in the middle of the step, judged from the start tile.
+    t.step.push_back([](RuleKit& k, Unit& u, TileRef, TileRef) {
+        Held h = k.held(u, "KairosVeil");
+        if (!h || k.enemies().empty()) return;
+        k.log("[color=#c07070]", h.name() + " performs 'stand still' actions...");
+        EventMove::check_wait(k, u);
+    });
+    // Stand-still: the traits that perform the game-turn actions at once.
+    auto game_turn_now = [](RuleKit& k, Unit& u, const Held& h) {
+        k.log("[color=#c07070]", h.name() + " performs your 'game turn' actions...");
+        EventTurn::check(k, u);
+    };
+    t.wait.push_back([game_turn_now](RuleKit& k, Unit& u) {
+        if (Held h = k.held(u, "Kairos_Sash"); h && !k.enemies().empty()) game_turn_now(k, u, h);
+    });
+    t.wait.push_back([game_turn_now](RuleKit& k, Unit& u) {
+        if (Held h = k.held(u, "Geistform"); h && !k.enemies().empty() && u.has_buff("Crystalform"))
+            game_turn_now(k, u, h);
+    });
+    t.wait.push_back([](RuleKit& k, Unit& u) {
+        Held h = k.held(u, "Dreamer");
+        if (!h || k.enemies().empty()) return;
+        k.log("[color=#c07070]", h.name() + " performs your 'game turn' actions...");
+        k.push(k.buff_on("Dream", u, u, 5, h.name()));
+        EventTurn::check(k, u);
+    });
+    return t;
+}
+
+EventAll::EventAll(Services& s) : kit(s, ports), s_(s) {
+    install_default_ports(s, ports);
+    kit.rules = default_rule_tables();
+}
+
+void EventAll::on_attack(Unit& a, Unit& d, const Item* w, const std::string& cause) {
+    EventAttack::check(kit, a, d, w, cause);
+}
+double EventAll::on_hit(Unit& a, Unit& d, const Item* w, double hit, const std::string& cause) {
+    EventHit::check(kit, a, d, w, hit, cause);
+    return hit;
+}
+void EventAll::on_damage(double damage, const std::string& type, Unit* a, Unit& d, const std::string& cause) {
+    EventDamage::check(kit, damage, type, a, d, cause);
+}
+void EventAll::on_death(Unit& unit, Unit* killer) { EventDeath::check(kit, unit, killer); }
+std::string EventAll::message_hit(Unit& d, Unit& a, const std::string& cause) {
+    return EventAttack::message_hit(kit, d, a, cause);
+}
+void EventAll::dodge(Unit& a, Unit& d, const Item* w) {
+    for (const auto& row : kit.rules.dodge) row(kit, a, d, w);
+}
+void EventAll::block(Unit& a, Unit& d, const Item* w, double strength) {
+    for (const auto& row : kit.rules.block) row(kit, a, d, w, strength);
+}
+void EventAll::shrug(Unit& a, Unit& d, const Item* w, double armor) {
+    for (const auto& row : kit.rules.shrug) row(kit, a, d, w, armor);
+}
+void EventAll::move(Unit& unit, TileRef start, TileRef end) { EventMove::check(kit, unit, start, end); }
+void EventAll::heal(double amount, Unit& healer, Unit& healed, const std::string& cause) {
+    EventHeal::check(kit, amount, healer, healed, cause);
+}
+void EventAll::summon(const std::string& alliance, const UnitType& type, TileRef tile, Unit& summoner,
+                      const std::string& cause) {
+    EventSummon::check(kit, alliance, type, tile, summoner, cause);
+}
+void EventAll::teleport(Unit& unit, TileRef tile, const std::string& cause) {
+    EventTeleport::check(kit, unit, tile, cause);
+}
+void EventAll::spawn(Unit& unit, const std::string& alliance) {
+    for (const auto& row : kit.rules.spawn) row(kit, unit, alliance);
+}
+void EventAll::enter_level(Unit& unit, TileRef) { EventEnterLevel::check(kit, unit); }
+void EventAll::apply_buff(const Buff& buff) { EventApplyBuff::check(kit, buff); }
+void EventAll::remove_buff(Unit& unit, const Buff& buff, const std::string& cause) {
+    EventRemoveBuff::check(kit, unit, buff, cause);
+}
+void EventAll::apply_bonus(Unit* origin, Unit& target, const std::string& type, double amount,
+                           const std::string& cause) {
+    EventApplyBonus::apply_bonus(kit, origin, target, type, amount, cause);
+}
+void EventAll::turn() { EventTurn::run(kit); }
+void EventAll::turn_unit(Unit& unit) { EventTurn::check(kit, unit); }
+void EventAll::invoke(const std::string& key) {
+    for (const auto& row : kit.rules.invoke) row(kit, key);
+}
+void EventAll::levelup(Unit& player) {
+    for (const auto& row : kit.rules.levelup) row(kit, player);
+}
+void EventAll::pickup(Item& item) {
+    for (const auto& row : kit.rules.pickup) row(kit, item);
+}
+void EventAll::intervention(Unit& player) {
+    const int64_t n = ++interventions_[player.self];
+    EventIntervention::check(kit, player, n);
+}
+int64_t EventAll::interventions(const Unit& player) const {
+    auto it = interventions_.find(player.self);
+    return it == interventions_.end() ? 0 : it->second;
+}
+
+}  // namespace quelm

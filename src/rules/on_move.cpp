@@ -1,0 +1,83 @@
+// The move: a step onto another tile or a stand-still on the same one, the slide, the
+// board change, the neighbours' reactions and the step charges.
+#include <cstdlib>
+
+#include "core/level.h"
+#include "core/services.h"
+#include "core/tile.h"
+#include "core/sheet.h"
+#include "rules/rule_kit.h"
+#include "rules/routers.h"
+
+namespace quelm {
+
+void EventMove::add_score(RuleKit& k, Unit& unit) {
+    if (k.is_player(unit) && k.s.sheet) k.s.sheet->score_add("times_stood", 1);
+}
+
+void EventMove::check(RuleKit& k, Unit& unit, TileRef start, TileRef end) {
+    for (const Buff& b : std::vector<Buff>(unit.Buffs))
+        if (b.name == "Beastform") k.push(k.reduce(unit, b, 1, "non-attack action"));
+    const bool still = start == end;
+    if (still) {
+        check_wait(k, unit);
+    } else {
+        check_move(k, unit, start, end);
+        k.sound("Move");
+        if (unit.object_type == "enemy" && k.roll(1, 5) == 5 && k.ports.create_speech) k.ports.create_speech(unit);
+    }
+    unit.slide(start.x * kTilePixels, start.y * kTilePixels, end.x * kTilePixels, end.y * kTilePixels);
+    if (Level* l = k.level())
+        if (Tile* t = l->get(end)) t->resident = unit.self;
+    unit.residence = end;
+    if (still) return;
+    check_end(k, unit);
+    if (k.is_player(unit)) {
+        const auto foes = k.enemies();
+        if (k.adjacent_to_any(unit, foes)) k.recharge("step adjacent");
+        else if (!foes.empty()) k.recharge("step not adjacent");
+    }
+}
+
+void EventMove::check_end(RuleKit& k, Unit& unit) {
+    Level* l = k.level();
+    if (!l || unit.residence.is_none()) return;
+    const auto foes = k.opposing(unit);
+    auto opposing = [&](UnitRef r) {
+        for (UnitRef f : foes)
+            if (f == r) return true;
+        return false;
+    };
+    for (TileRef t : std::vector<TileRef>(l->Tile_Ground)) {
+        if (std::abs(t.x - unit.residence.x) > 1 || std::abs(t.y - unit.residence.y) > 1 || t == unit.residence)
+            continue;
+        const Tile* tile = l->get(t);
+        Unit* n = tile ? l->get(tile->resident) : nullptr;
+        if (!n || n == &unit) continue;
+        if (opposing(n->self))
+            if (Held v = k.held(*n, "Vigilance")) k.push(k.strike(*n, unit, v.name()));
+        if (k.is_player(*n))
+            if (Held s = k.held(*n, "Sunder")) k.push(k.strike(*n, unit, s.name()));
+    }
+}
+
+void EventMove::check_move(RuleKit& k, Unit& unit, TileRef start, TileRef end) {
+    if (k.is_player(unit)) {
+        if (!k.enemies().empty()) k.recharge("step");
+        k.log("[color=#c0c0c0]", "You take a step");
+    }
+    for (const auto& row : k.rules.step) row(k, unit, start, end);
+}
+
+void EventMove::check_wait(RuleKit& k, Unit& unit) {
+    add_score(k, unit);
+    if (k.is_player(unit)) {
+        k.log("[color=#c0c0c0]", "You stand still");
+        const auto foes = k.enemies();
+        if (k.adjacent_to_any(unit, foes)) k.recharge("stand still adjacent");
+        if (!foes.empty()) k.recharge("stand still");
+    }
+    for (const auto& row : k.rules.wait) row(k, unit);
+}
+
+}  // namespace quelm

@@ -1,0 +1,62 @@
+// Summoning: the summoner reshapes the kind, the player's limit (familiars are free),
+// the on-summon rules, then the unit is made.
+#include <algorithm>
+
+#include "core/data_tables.h"
+#include "core/global.h"
+#include "core/message_log.h"
+#include "core/services.h"
+#include "rules/rule_kit.h"
+#include "rules/routers.h"
+
+namespace quelm {
+
+bool EventSummon::is_familiar(const UnitType& type) { return type.has_ability("Familiar"); }
+
+double EventSummon::summon_limit(RuleKit& k, const Unit& player) {
+    double l = player.get_total_WIL();
+    if (k.has(player, "Saurian")) l += player.get_total_DEX();
+    if (k.has(player, "Ikshana")) l += 20;
+    return l;
+}
+
+UnitType EventSummon::modify_abilities(RuleKit& k, const UnitType& type, Unit& summoner) {
+    UnitType out = type;
+    const bool familiar = is_familiar(type);
+    const bool had_revenge = type.has_ability("Revenge");
+    if (familiar && k.has(summoner, "HungryGrave")) out.tags.push_back("[color=#a0a000]Undead[/color]");
+    if (familiar && k.has(summoner, "Overgrowth")) out.tags.push_back("[color=#00a000]Plant[/color]");
+    if (k.has(summoner, "Oozemancer") && out.title == "ooze" && !had_revenge) out.abilities.push_back("Revenge");
+    if (k.has(summoner, "Gliva") && out.title != "cadaver" && !familiar) {
+        if (const UnitType* m = k.s.tables ? k.s.tables->ally("Mushroom") : nullptr) {
+            out = *m;
+            const Unit* p = k.player();
+            out.hp = std::max(1.0, (p ? p->HP_max : 1.0) / 5.0);
+        }
+    }
+    return out;
+}
+
+void EventSummon::check_effects(RuleKit& k, const std::string& alliance, const UnitType& type, TileRef tile,
+                                Unit& summoner) {
+    for (const auto& row : k.rules.on_summon) row(k, alliance, type, tile, summoner);
+}
+
+void EventSummon::check(RuleKit& k, const std::string& alliance, const UnitType& type, TileRef tile, Unit& summoner,
+                        const std::string& msg) {
+    const UnitType kind = modify_abilities(k, type, summoner);
+    if (tile.is_none()) return;
+    if (k.is_player(summoner) && !is_familiar(kind)) {
+        const double count = k.s.global ? static_cast<double>(k.s.global->get_allies_size_minus_familiars()) : 0.0;
+        if (count >= summon_limit(k, summoner) + 1) {
+            for (const char* a : {"CorpsePurp", "Summon", "Astral"}) k.animate(tile, a);
+            if (k.s.messages) k.s.messages->add_if_unique("[color=#ff3090]", "Summoning failed! Not enough Willpower...");
+            return;
+        }
+    }
+    check_effects(k, alliance, kind, tile, summoner);
+    if (k.ports.spawn_unit) k.ports.spawn_unit(alliance, kind, tile, summoner, msg);
+    else k.s.console.warn_once("rules-spawn", "rules: no spawn service; the summoned unit is not made");
+}
+
+}  // namespace quelm

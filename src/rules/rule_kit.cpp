@@ -1,0 +1,356 @@
+#include "rules/rule_kit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "core/data_tables.h"
+#include "core/global.h"
+#include "core/interfaces.h"
+#include "core/level.h"
+#include "core/message_log.h"
+#include "core/process_queue.h"
+#include "core/services.h"
+#include "core/settings.h"
+#include "core/sheet.h"
+#include "core/text.h"
+
+namespace quelm {
+
+int64_t whole(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 9.2e18) return std::numeric_limits<int64_t>::max();
+    if (v <= -9.2e18) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(v);  // toward zero
+}
+
+std::string whole_text(double v) { return std::to_string(whole(v)); }
+
+std::string number_text(double v) {
+    if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 9.2e18) return std::to_string(whole(v));
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+RuleKit::RuleKit(Services& s_, RulePorts& p) : s(s_), ports(p) {}
+
+Held RuleKit::held_in(const TraitMap& traits, const std::string& title) {
+    auto it = traits.find(title);
+    return it == traits.end() ? Held{} : Held{&it->second};
+}
+
+Held RuleKit::held(const Unit& u, const std::string& title) const { return held_in(u.get_traits(), title); }
+
+Level* RuleKit::level() const { return s.global ? s.global->level() : nullptr; }
+Unit* RuleKit::get(UnitRef r) const { return s.global ? s.global->get(r) : nullptr; }
+Unit* RuleKit::player() const { return s.global ? s.global->player() : nullptr; }
+
+bool RuleKit::is_player(const Unit& u) const {
+    if (s.global && !s.global->Player.is_none()) return u.self == s.global->Player;
+    return u.is_player();
+}
+
+bool RuleKit::in_enemies(const Unit& u) const {
+    Level* l = level();
+    return l && l->in_enemies(u.self);
+}
+bool RuleKit::in_allies(const Unit& u) const {
+    Level* l = level();
+    return l && l->in_allies(u.self);
+}
+std::vector<UnitRef> RuleKit::enemies() const {
+    Level* l = level();
+    return l ? l->Enemies : std::vector<UnitRef>{};
+}
+std::vector<UnitRef> RuleKit::allies() const {
+    Level* l = level();
+    return l ? l->Allies : std::vector<UnitRef>{};
+}
+std::vector<UnitRef> RuleKit::opposing(const Unit& u) const { return in_enemies(u) ? allies() : enemies(); }
+std::vector<UnitRef> RuleKit::own_side(const Unit& u) const { return in_allies(u) ? allies() : enemies(); }
+
+bool RuleKit::adjacent(const Unit& a, const Unit& b) const {
+    if (a.residence.is_none() || b.residence.is_none() || a.residence.level != b.residence.level) return false;
+    if (a.residence == b.residence) return false;
+    return std::abs(a.residence.x - b.residence.x) <= 1 && std::abs(a.residence.y - b.residence.y) <= 1;
+}
+
+bool RuleKit::adjacent_to_any(const Unit& u, const std::vector<UnitRef>& list) const {
+    for (UnitRef r : list)
+        if (Unit* o = get(r); o && o != &u && adjacent(u, *o)) return true;
+    return false;
+}
+
+const Item* RuleKit::main_weapon(const Unit& u) { return u.weapon_main ? &*u.weapon_main : nullptr; }
+bool RuleKit::bare_fist(const Item* weapon) { return translate::is_bare_fist(weapon); }
+
+int RuleKit::bare_fists(const Unit& u) const {
+    int n = bare_fist(main_weapon(u)) ? 1 : 0;
+    if (u.get_hands_used() >= 2 && bare_fist(u.weapon_off ? &*u.weapon_off : nullptr)) ++n;
+    return n;
+}
+
+int RuleKit::armour_pieces(const Unit& u) const { return static_cast<int>(u.get_armor_list().size()); }
+
+std::optional<Buff> RuleKit::buff_copy(const std::string& title, const Unit& target, const Unit& source,
+                                       double duration) const {
+    const Buff* rec = s.tables ? s.tables->buff(title) : nullptr;
+    if (!rec) return std::nullopt;
+    Buff b = *rec;
+    b.target = target.self;
+    b.source = source.self;
+    b.duration = whole(duration);
+    return b;
+}
+
+std::optional<Action> RuleKit::buff_on(const std::string& title, const Unit& target, const Unit& source,
+                                       double duration, const std::string& msg) const {
+    auto b = buff_copy(title, target, source, duration);
+    if (!b) return std::nullopt;
+    return [&] {
+        Action a;
+        a.name = "add_buff";
+        a.msg = msg;
+        a.target = target.self;
+        a.buff = std::move(b);
+        return a;
+    }();
+}
+
+Action RuleKit::damage_on(const Unit& target, const Unit* caster, double damage, const std::string& type,
+                          const std::string& sprite, const std::string& msg) const {
+    return [&] {
+        Action a;
+        a.name = "magic_damage_target";
+        a.msg = msg;
+        a.target = target.self;
+        a.caster = caster ? caster->self : UnitRef{};
+        a.damage = damage;
+        a.damage_type = type;
+        a.effect_sprite = sprite;
+        return a;
+    }();
+}
+
+Action RuleKit::damage_range(const Unit& caster, double damage, const std::string& type, const std::string& sprite,
+                             int targets, int range, const std::string& msg) const {
+    return [&] {
+        Action a;
+        a.name = "magic_damage_targets_range";
+        a.msg = msg;
+        a.caster = caster.self;
+        a.damage = damage;
+        a.effect_range = range;
+        a.number_of_targets = targets;
+        a.damage_type = type;
+        a.effect_sprite = sprite;
+        return a;
+    }();
+}
+
+Action RuleKit::damage_path_range(const Unit& caster, double damage, const std::string& type, const std::string& sprite,
+                                  int targets, int range, const std::string& msg) const {
+    Action a = damage_range(caster, damage, type, sprite, targets, range, msg);
+    a.name = "magic_damage_tiles_in_path_to_targets_in_range";
+    return a;
+}
+
+Action RuleKit::damage_tiles(const Unit& caster, double damage, const std::string& type, const std::string& sprite,
+                             int range, const std::string& msg) const {
+    return [&] {
+        Action a;
+        a.name = "magic_damage_tiles_in_range";
+        a.msg = msg;
+        a.caster = caster.self;
+        a.damage = damage;
+        a.effect_range = range;
+        a.damage_type = type;
+        a.effect_sprite = sprite;
+        return a;
+    }();
+}
+
+Action RuleKit::damage_closest(const Unit& caster, double damage, const std::string& type, const std::string& sprite,
+                               const std::string& msg) const {
+    return [&] {
+        Action a;
+        a.name = "magic_damage_target_closest";
+        a.msg = msg;
+        a.caster = caster.self;
+        a.damage = damage;
+        a.damage_type = type;
+        a.effect_sprite = sprite;
+        return a;
+    }();
+}
+
+Action RuleKit::buff_targets(const Unit& caster, const Buff& buff, const std::string& sprite, int targets, int range,
+                             bool is_allied, const std::string& msg) const {
+    return [&] {
+        Action a;
+        a.name = "buff_targets_in_range";
+        a.msg = msg;
+        a.caster = caster.self;
+        a.effect_range = range;
+        a.number_of_targets = targets;
+        a.effect_sprite = sprite;
+        a.is_allied = is_allied;
+        a.buff = buff;
+        return a;
+    }();
+}
+
+Action RuleKit::strike(const Unit& attacker, const Unit& defender, const std::string& msg) const {
+    const Item* w = main_weapon(attacker);
+    Action a;
+    a.name = "attack_extra";
+    a.msg = msg;
+    a.attacker = attacker.self;
+    a.defender = defender.self;
+    a.tile_start = attacker.residence;
+    a.tile_end = defender.residence;
+    a.tile_range = attacker.get_range_attack(w);
+    if (w) a.weapon = *w;
+    return a;
+}
+
+Action RuleKit::attack_adjacent(const Unit& attacker, int targets, const std::string& msg) const {
+    return [&] {
+        Action a;
+        a.name = "attack_targets";
+        a.msg = msg;
+        a.attacker = attacker.self;
+        a.number_of_targets = targets;
+        return a;
+    }();
+}
+
+Action RuleKit::hit_on(const Unit& attacker, const Unit& defender, double hit, const std::string& msg) const {
+    Action a;
+    a.name = "hit_target";
+    a.msg = msg;
+    a.attacker = attacker.self;
+    a.defender = defender.self;
+    a.hit = hit;
+    if (const Item* w = main_weapon(attacker)) a.weapon = *w;
+    return a;
+}
+
+std::optional<Action> RuleKit::summon(const std::string& ally_key, const Unit& summoner, const std::string& msg,
+                                      bool random_tile) const {
+    const UnitType* kind = s.tables ? s.tables->ally(ally_key) : nullptr;
+    if (!kind) return std::nullopt;
+    return [&] {
+        Action a;
+        a.name = random_tile ? "summon_random" : "summon";
+        a.msg = msg;
+        a.summoner = summoner.self;
+        a.alliance = "ally";
+        a.summon_type = *kind;
+        return a;
+    }();
+}
+
+Action RuleKit::heal(double amount, const Unit& healer, const Unit& healed, const std::string& msg) const {
+    return [&] {
+        Action a;
+        a.name = "heal";
+        a.msg = msg;
+        a.healer_unit = healer.self;
+        a.healed_unit = healed.self;
+        a.amount = amount;
+        return a;
+    }();
+}
+
+Action RuleKit::remove(const Unit& target, const Buff& buff, const std::string& msg) const {
+    return [&] {
+        Action a;
+        a.name = "remove_buff";
+        a.msg = msg;
+        a.target = target.self;
+        a.buff = buff;
+        return a;
+    }();
+}
+
+Action RuleKit::reduce(const Unit& target, const Buff& buff, double by, const std::string& msg) const {
+    return [&] {
+        Action a;
+        a.name = "reduce_buff";
+        a.msg = msg;
+        a.target = target.self;
+        a.duration = whole(by);
+        a.buff = buff;
+        return a;
+    }();
+}
+
+Action RuleKit::teleport_random(const Unit& u, const std::string& msg) const {
+    return [&] {
+        Action a;
+        a.name = "teleport_random";
+        a.msg = msg;
+        a.unit = u.self;
+        return a;
+    }();
+}
+
+void RuleKit::push(Action a) const {
+    if (s.pq) s.pq->add_effect(std::move(a));
+}
+
+void RuleKit::log(const std::string& color, const std::string& text) const {
+    if (s.messages) s.messages->add_message(color, text);
+}
+
+std::string RuleKit::cause(const std::string& msg) {
+    if (msg.empty()) return "";
+    return "[color=#707070] <- " + textstrip::strip_bbcode(msg) + "[/color]";
+}
+
+std::string RuleKit::detail(const std::string& msg, const std::vector<std::string>& texts) {
+    std::string out = msg;
+    for (size_t i = 0; i < texts.size(); ++i) out += (i == 0 ? " " : ", ") + texts[i];
+    return out;
+}
+
+bool RuleKit::log_detail() const { return s.settings && s.settings->get_bool("log_detail"); }
+
+void RuleKit::recharge(const std::string& label) const {
+    if (s.invokes) s.invokes->recharge(label);
+}
+void RuleKit::lose_charge(const std::string& label) const {
+    if (s.invokes) s.invokes->lose_charge(label);
+}
+
+void RuleKit::animate(TileRef at, const std::string& animation) const {
+    if (ports.animate && !at.is_none()) ports.animate(at.x * kTilePixels, at.y * kTilePixels, animation);
+}
+void RuleKit::animate(const Unit& at, const std::string& animation) const { animate(at.residence, animation); }
+
+void RuleKit::popup(const Unit& at, const std::string& text, const std::string& color) const {
+    if (!ports.popup || at.residence.is_none()) return;
+    if (s.settings && !s.settings->get_bool("floating_text")) return;
+    ports.popup(at.residence.x * kTilePixels, at.residence.y * kTilePixels, text, color);
+}
+
+void RuleKit::sound(const std::string& name) const {
+    if (ports.sound) ports.sound(name);
+}
+
+double RuleKit::player_level(const Unit& u) const {
+    if (!is_player(u)) return 0;
+    return ports.player_level ? ports.player_level(u) : 0;
+}
+
+std::vector<Invoke>* RuleKit::invokes(Unit& u) const {
+    if (!is_player(u) || !ports.invokes) return nullptr;
+    return ports.invokes(u);
+}
+
+int64_t RuleKit::roll(int64_t lo, int64_t hi) const { return hi < lo ? lo : s.rng.randi_range(lo, hi); }
+
+}  // namespace quelm

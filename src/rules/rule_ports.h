@@ -1,0 +1,50 @@
+#pragma once
+// What the routers need of services that other layers own (the player unit, the level
+// screen, the world map, the board's pictures). Each is a function the app fills; the
+// defaults keep the game logic whole on a bare level (the pictures and pop-ups are then
+// skipped, the player-only figures come from the character sheet).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/handles.h"
+#include "core/records.h"
+
+namespace quelm {
+
+class Unit;
+
+struct RulePorts {
+    // Pictures and sounds. Positions are board pixels (column and row times 32).
+    std::function<void(double x, double y, const std::string& animation)> animate;
+    std::function<void(double x, double y, const std::string& text, const std::string& color)> popup;
+    std::function<void(const std::string& name)> sound;
+    std::function<void(const std::string& art, double fx, double fy, double tx, double ty)> projectile;
+    std::function<void()> write_buffs;  // the player's buff drawer
+    std::function<void(Unit& unit)> hide_unit;  // a dead unit's button and sprite
+
+    // The player unit.
+    std::function<double(const Unit& player)> player_level;
+    std::function<std::vector<Invoke>*(Unit& player)> invokes;
+    std::function<bool(const Unit& player)> wears_chest;
+    std::function<void(Unit& player, double amount)> gain_xp;
+    std::function<void(Unit& player, const std::string& type)> death_popup;  // "death" or "victory"
+    std::function<void(Unit& player)> starting_gear;  // the start-of-run reshaping of worn items
+    // A non-player unit's own stat bonus (its log line included).
+    std::function<void(Unit& unit, const std::string& type, double amount, const std::string& msg)> unit_bonus;
+    // Makes a unit of the kind on the tile (the spawn rules run inside).
+    std::function<void(const std::string& alliance, const UnitType& type, TileRef tile, Unit& summoner,
+                       const std::string& msg)>
+        spawn_unit;
+    std::function<void(Unit& unit)> create_speech;
+
+    // The level screen and the world.
+    std::function<void()> count_game_turn;     // turn_number of the level screen
+    std::function<void()> tick_delayed_events;  // in list order
+    std::function<void()> change_to_void;
+    std::function<void()> victory_feats;
+    std::function<void()> fade_in;
+};
+
+}  // namespace quelm

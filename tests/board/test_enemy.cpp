@@ -1,0 +1,266 @@
+// Non-player units: loading, statistics, death, summon bonuses, inheritance, bonuses
+// and the player's standard attack.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "board/unit_factory.h"
+#include "support/board_fixture.h"
+#include "unit_test_world.h"
+
+namespace quelm::test {
+namespace {
+
+UnitType kind(const std::string& name, double hp = 100) {
+    UnitType t;
+    t.title = t.name = name;
+    t.name_color = "[color=#ff0000]" + name + "[/color]";
+    t.hp = hp;
+    t.speed = 2;
+    t.arm = 10;
+    t.dodge = {3, 10};
+    t.accuracy = {4, 10};
+    t.damage = {6, 10};
+    t.deflect = {2, 8, 5};
+    return t;
+}
+
+struct EnemyCase {
+    const char* name;
+    std::function<void(UnitType&, FakeWorld&)> setup;
+    std::function<void(Enemy&)> after;
+    std::function<double(const Enemy&)> stat;
+    double expected;
+};
+
+const EnemyCase kCases[] = {
+    {"speed floor 1 without speedmin", [](UnitType& t, FakeWorld& w) { t.speed = 1; w.mods["speed"] = -5; }, nullptr,
+     [](const Enemy& e) { return e.get_SPEED(); }, 1},
+    {"speedmin raises speed", [](UnitType& t, FakeWorld&) { t.speedmin = 3; }, nullptr,
+     [](const Enemy& e) { return e.get_SPEED(); }, 3},
+    {"Paralysis gives speedmin", [](UnitType& t, FakeWorld& w) { t.speedmin = 3; w.mods["speed"] = 40; },
+     [](Enemy& e) { e.Buffs.push_back(buff("Paralysis")); }, [](const Enemy& e) { return e.get_SPEED(); }, 3},
+    {"dodge 0: score 1", [](UnitType& t, FakeWorld&) { t.dodge = {0, 10}; }, nullptr,
+     [](const Enemy& e) { return e.get_DEF_total(); }, 1},
+    {"dodge 3 with -5: dice 1", [](UnitType&, FakeWorld& w) { w.mods["dodge"] = -5; }, nullptr,
+     [](const Enemy& e) { return e.get_DEF(); }, 1},
+    {"dodge score 10 per die", nullptr, nullptr, [](const Enemy& e) { return e.get_DEF_total(); }, 30},
+    {"accuracy with modifier", [](UnitType&, FakeWorld& w) { w.mods["attack"] = 2.5; }, nullptr,
+     [](const Enemy& e) { return e.get_ACC_total(nullptr); }, 65},
+    {"damage dice", nullptr, nullptr, [](const Enemy& e) { return e.get_DMG_max(nullptr); }, 60},
+    {"block dice ignore defense", nullptr, nullptr, [](const Enemy& e) { return e.get_block(); }, 2},
+    {"block sides", nullptr, nullptr, [](const Enemy& e) { return e.get_block_sides(); }, 8},
+    {"block strength", [](UnitType&, FakeWorld& w) { w.mods["block"] = 1; }, nullptr,
+     [](const Enemy& e) { return e.get_block_strength(); }, 6},
+    {"armour", [](UnitType&, FakeWorld& w) { w.mods["armor"] = -20; }, nullptr,
+     [](const Enemy& e) { return e.get_ARM(); }, 1},
+    {"Plague stops at 0", [](UnitType& t, FakeWorld&) { t.resist["fire"] = 40; },
+     [](Enemy& e) { e.Buffs.push_back(buff("Plague", 50)); }, [](const Enemy& e) { return e.get_resist("fire"); }, 0},
+    {"Plague leaves a weakness", [](UnitType& t, FakeWorld&) { t.resist["fire"] = -20; },
+     [](Enemy& e) { e.Buffs.push_back(buff("Plague", 50)); }, [](const Enemy& e) { return e.get_resist("fire"); }, -20},
+    {"resist at most 90", [](UnitType& t, FakeWorld&) { t.resist["fire"] = 120; }, nullptr,
+     [](const Enemy& e) { return e.get_resist("fire"); }, 90},
+    {"AOE trait area 2", [](UnitType& t, FakeWorld& w) { t.abilities = {"AOE"}; w.add_generic("AOE"); }, nullptr,
+     [](const Enemy& e) { return e.get_aoe(nullptr); }, 2},
+    {"armour list empty", nullptr, nullptr, [](const Enemy& e) { return e.get_armor_list().size(); }, 0},
+};
+
+class EnemyStats : public ::testing::TestWithParam<EnemyCase> {};
+
+TEST_P(EnemyStats, Case) {
+    const EnemyCase& c = GetParam();
+    FakeWorld w;
+    UnitType t = kind("Golem");
+    if (c.setup) c.setup(t, w);
+    Enemy e(w, t);
+    e.load_type();
+    e.update();
+    if (c.after) c.after(e);
+    EXPECT_DOUBLE_EQ(c.stat(e), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EnemyStats, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string n;
+    for (const char* s = info.param.name; *s; ++s) n += std::isalnum(static_cast<unsigned char>(*s)) ? *s : '_';
+    return n;
+});
+
+TEST(EnemyUnit, LoadsItsTypeAndDiesOnce) {
+    Level lv(1);
+    FakeWorld w;
+    w.lv = &lv;
+    w.add_generic("stationary");
+    UnitType t = kind("Golem", 40);
+    t.abilities = {"stationary", "ghost_key", "stationary"};
+    t.cycle = {"hp", "speed"};
+    Enemy* e = UnitFactory::create_enemy(lv, w, t, TileRef{});
+    EXPECT_EQ(lv.Enemies, std::vector<UnitRef>{e->self});
+    EXPECT_EQ(w.spawns, 1);
+    EXPECT_DOUBLE_EQ(e->HP_max, 40);
+    EXPECT_TRUE(e->is_stationary);
+    EXPECT_EQ(e->abilities.size(), 1u);
+    EXPECT_EQ(e->cycle, t.cycle);
+    EXPECT_EQ(w.console_lines.size(), 1u);  // the missing key, once
+
+    Enemy* ally = UnitFactory::create_enemy(lv, w, t, TileRef{}, "ally");
+    EXPECT_TRUE(ally->cycle.empty());
+    EXPECT_EQ(lv.Allies, std::vector<UnitRef>{ally->self});
+
+    e->HP = 0.5;
+    EXPECT_TRUE(e->is_dead());
+    e->update_damage();
+    EXPECT_EQ(w.deaths, 1);
+    lv.Enemies.clear();  // the death rules move it to the dead list
+    e->die();
+    EXPECT_EQ(w.deaths, 1);
+}
+
+struct SummonBoard {
+    Level lv{1};
+    FakeWorld w;
+    Player* p = nullptr;
+    SummonBoard(int level, std::initializer_list<std::pair<const char*, double>> traits) {
+        w.lv = &lv;
+        SheetData sheet;
+        sheet.level = level;
+        sheet.WIL = 10;
+        sheet.DEX = 4;
+        for (const auto& [t, l] : traits) {
+            Trait tr = trait(t, l);
+            tr.Name = std::string("[color=#30ff30]") + t + "[/color]";
+            sheet.abilities[t] = tr;
+        }
+        p = UnitFactory::create_player(lv, w, sheet, TileRef{});
+        w.effects.clear();
+    }
+    std::vector<std::string> bonuses() const {
+        std::vector<std::string> out;
+        for (const Action& a : w.effects)
+            if (a.name == "apply_bonus")
+                out.push_back(a.bonus_type + " " + std::to_string(static_cast<int64_t>(a.amount)) + " " + a.msg);
+        return out;
+    }
+};
+
+TEST(Summons, BonusesInTableOrder) {
+    SummonBoard b(1, {{"Vigorlord", 1}, {"CommandBracers", 1}, {"Innervation", 2}});
+    b.w.add_generic("Familiar");
+    UnitType t = kind("Imp", 100);
+    t.abilities = {"Familiar"};
+    UnitFactory::create_summoned(b.lv, b.w, t, TileRef{});
+    EXPECT_EQ(b.bonuses(), (std::vector<std::string>{
+                               "life 20 Summoned", "damage 1 Summoned", "accuracy 4 Familiar", "block 5 Familiar",
+                               "armor 10 Familiar", "dodge 3 Familiar", "speed 2 Familiar",
+                               "life 10 [color=#30ff30]Vigorlord[/color]",
+                               "damage 10 [color=#30ff30]CommandBracers[/color]",
+                               "speed 6 [color=#30ff30]Innervation[/color]",
+                               "accuracy 6 [color=#30ff30]Innervation[/color]",
+                               "damage 10 [color=#30ff30]Innervation[/color]"}));
+
+    b.w.effects.clear();
+    UnitFactory::create_summoned(b.lv, b.w, kind("Rat", 3), TileRef{});
+    EXPECT_EQ(b.bonuses().front(), "life 1 Summoned");  // 0.6 raised to the floor
+    b.w.effects.clear();
+    UnitFactory::create_summoned(b.lv, b.w, kind("Rat", 3), TileRef{}, "enemy");
+    EXPECT_TRUE(b.bonuses().empty());  // enemies get no summon bonuses
+}
+
+TEST(Summons, BeastmasterFactorByLevel) {
+    for (const auto& [level, k] : {std::pair{4, 1}, std::pair{12, 2}}) {
+        SummonBoard b(level, {{"Beastmaster", 1}});
+        UnitFactory::create_summoned(b.lv, b.w, kind("Grika2", 100), TileRef{});
+        const auto got = b.bonuses();
+        ASSERT_EQ(got.size(), 4u);
+        EXPECT_EQ(got[2], "life " + std::to_string(100 * k) + " [color=#30ff30]Beastmaster[/color]");
+        EXPECT_EQ(got[3], "damage " + std::to_string(6 * k) + " [color=#30ff30]Beastmaster[/color]");
+    }
+}
+
+TEST(Summons, InheritanceAfterBonusesAndRefusals) {
+    SummonBoard b(1, {{"Vigorlord", 1}});
+    b.p->HP_max = 230.7;
+    b.w.add_generic("gorse", 1, "[color=#ffaa00]Gorse[/color]");
+    b.w.add_generic("DumuziServant", 1, "Dumuzi");
+    UnitType t = kind("Thorn", 100);
+    t.abilities = {"gorse", "DumuziServant"};
+    Enemy* a = UnitFactory::create_summoned(b.lv, b.w, t, TileRef{});
+    EXPECT_DOUBLE_EQ(a->HP_max, 230);
+    EXPECT_DOUBLE_EQ(a->ARM, whole_part(b.p->get_ARM()));
+    EXPECT_EQ(a->inherited_types, (std::vector<std::string>{"life", "armor", "block"}));
+    // Bonuses first, then one message per label; the cause is the last matching trait.
+    std::vector<std::string> order;
+    for (const Action& x : b.w.effects) order.push_back(x.name);
+    EXPECT_EQ(order, (std::vector<std::string>{"apply_bonus", "apply_bonus", "apply_bonus", "add_message",
+                                               "add_message", "add_message"}));
+    EXPECT_EQ(b.w.effects[3].message,
+              "[color=#ff0000]Thorn[/color] [color=#ff8080]Life[/color] [color=#c04040]inherited[/color] from "
+              "player...[color=#707070] <- Dumuzi[/color]");
+    EXPECT_EQ(b.w.effects[3].color, "[color=#707070]");
+
+    // The effect queue runs them: "Summoned" life is refused silently, Vigorlord still lands.
+    const double hp = a->HP_max;
+    a->apply_bonus("life", 46, "Summoned");
+    EXPECT_DOUBLE_EQ(a->HP_max, hp);
+    EXPECT_TRUE(b.w.log.empty());
+    a->apply_bonus("life", 23.9, "[color=#30ff30]Vigorlord[/color]");
+    EXPECT_DOUBLE_EQ(a->HP_max, hp + 23);
+    EXPECT_EQ(b.w.log.back().second,
+              "[color=#ff0000]Thorn[/color] [color=#ff8080]Life[/color] rises![color=#707070] <- Vigorlord[/color]");
+}
+
+TEST(Summons, ApplyBonusLines) {
+    FakeWorld w;
+    w.detail = true;
+    Enemy e(w, kind("Golem"));
+    e.load_type();
+    e.apply_bonus("damage", 0.9, "Amplification");
+    EXPECT_DOUBLE_EQ(e.damage, 6);
+    ASSERT_EQ(w.log.size(), 1u);
+    EXPECT_EQ(w.log[0].second,
+              "[color=#ff0000]Golem[/color] [color=#ff8030]Hit[/color] rises![color=#707070] <- Amplification "
+              "+0[/color]");
+    e.apply_bonus("accuracy", 2, "Amplification");
+    EXPECT_NE(w.log.back().second.find(" +20[/color]"), std::string::npos);  // shown per die of 10
+    e.apply_bonus("defense", 3, "Amplification");
+    EXPECT_DOUBLE_EQ(e.deflect, 5);
+    e.apply_bonus("resist_fire", 25, "x");
+    EXPECT_DOUBLE_EQ(e.get_resist("fire"), 25);
+    e.apply_bonus("resist_gold", 25, "x");
+    e.apply_bonus("charm", 25, "x");
+    EXPECT_EQ(w.log.size(), 2u);  // defense, resistances and unknown labels log nothing
+    EXPECT_EQ(std::count(e.visual.pending_animations.begin(), e.visual.pending_animations.end(), "Power"), 6);
+}
+
+TEST(StandardAttack, AreaWeaponHitsOtherEnemiesFirst) {
+    BoardFixture b({
+        "#######",
+        "#A.B..#",
+        "#.a...#",
+        "#....C#",
+        "#######",
+    });
+    FakeWorld w;
+    w.lv = &b.level;
+    SheetData sheet;
+    sheet.weapon_main = weapon("glaive", "light", 1, 1, 2, 2);
+    Player* p = UnitFactory::create_player(b.level, w, sheet, b.at(2, 1));
+    w.effects.clear();
+    UnitType t = kind("Golem");
+    Enemy* target = UnitFactory::create_enemy(b.level, w, t, b.at(4, 2));
+    target->pressed();
+    ASSERT_EQ(w.effects.size(), 2u);  // A and B; not the ally, not C (out of reach), not the target
+    for (const Action& a : w.effects) {
+        EXPECT_EQ(a.name, "attack_extra");
+        EXPECT_EQ(a.msg, "Initial");
+        EXPECT_EQ(a.attacker, p->self);
+    }
+    EXPECT_EQ(w.texts().back(), "Area attack with glaive...x3");
+    ASSERT_EQ(w.queue.size(), 1u);
+    EXPECT_EQ(w.queue[0].kind, "player_attack_enemy");
+    EXPECT_EQ(w.queue[0].target, target->self);
+    EXPECT_EQ(p->target_enemy, target->self);
+    EXPECT_EQ(w.runs, 1);
+}
+
+}  // namespace
+}  // namespace quelm::test

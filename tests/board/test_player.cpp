@@ -1,0 +1,411 @@
+// The player unit: glory levels and gains, intervention, death, traits, targeting and
+// the trip through the character sheet.
+#include <gtest/gtest.h>
+
+#include "board/unit_factory.h"
+#include "core/level.h"
+#include "support/board_fixture.h"
+#include "unit_test_world.h"
+
+namespace quelm::test {
+namespace {
+
+struct XpCase {
+    double xp, needed, gain;
+    int level_after;
+    double xp_after, needed_after;
+    size_t records;
+};
+
+TEST(PlayerGlory, XpAndLevelTable) {
+    const XpCase cases[] = {
+        {4, 5, 11, 2, 10, 15, 1},  // one level per check; the surplus waits for level_up
+        {0, 5, 4, 1, 4, 5, 0},
+        {0, 5, 5, 2, 0, 15, 1},
+        {3, 5, 0, 1, 3, 5, 0},     // nothing for a gain of 0
+        {3, 5, -7, 1, 3, 5, 0},
+    };
+    for (const XpCase& c : cases) {
+        FakeWorld w;
+        Player p(w);
+        p.xp = c.xp;
+        p.xp_needed = c.needed;
+        p.gain_xp(c.gain);
+        EXPECT_EQ(p.level, c.level_after) << c.gain;
+        EXPECT_DOUBLE_EQ(p.xp, c.xp_after) << c.gain;
+        EXPECT_DOUBLE_EQ(p.xp_needed, c.needed_after) << c.gain;
+        ASSERT_EQ(w.effects.size(), c.records) << c.gain;
+        if (c.records) {
+            EXPECT_EQ(w.effects[0].name, "level_up");
+        }
+    }
+}
+
+TEST(PlayerGlory, LevelUpCarriesTheSurplusAndTestModeMultiplies) {
+    FakeWorld w;
+    w.auto_level_v = 2;
+    Player p(w);
+    p.god = {{"name", "Ishtar"}, {"title", "Ishtar"}};
+    p.gain_xp(30);  // 30 -> level 2 with 25 left, needing 15
+    ASSERT_EQ(p.level, 2);
+    p.level_up();   // its own check: level 3 with 10 left, needing 25
+    EXPECT_EQ(p.level, 3);
+    EXPECT_DOUBLE_EQ(p.xp, 10);
+    EXPECT_DOUBLE_EQ(p.DEX, 6);
+    EXPECT_DOUBLE_EQ(p.POINTS_TRAITS, 1);
+    EXPECT_EQ(w.effects.size(), 2u);
+    EXPECT_EQ(w.levelups, 1);
+    EXPECT_EQ(w.log.front().first, "[color=#ffff00]");
+    EXPECT_EQ(w.log.front().second, "Praise Ishtar! Your Glory rises!");
+
+    FakeWorld t;
+    t.test_mode = true;
+    Player q(t);
+    q.gain_xp(1);
+    EXPECT_EQ(q.level, 2);
+    EXPECT_DOUBLE_EQ(q.xp, 45);
+}
+
+struct GainCase {
+    int auto_level;
+    double cycle;
+    double str, dex, wil, hp_max;
+    std::vector<std::string> lines;
+};
+
+TEST(PlayerGlory, GainsByCycle) {
+    const std::string cyc = "You are invigorated by the cycle...[color=#707070] +";
+    const GainCase cases[] = {
+        {1, 1, 6, 5, 5, 125, {"Your [color=#ff7050]Strength[/color] rises! [color=#707070]+25 life[/color]"}},
+        {1, 2, 6, 5, 5, 129,
+         {"Your [color=#ff7050]Strength[/color] rises! [color=#707070]+25 life[/color]", cyc + "4 life[/color]"}},
+        {1, 3, 6, 5, 5, 131,
+         {"Your [color=#ff7050]Strength[/color] rises! [color=#707070]+25 life[/color]", cyc + "6 life[/color]"}},
+        {2, 3, 5, 6, 5, 100, {"Your [color=#50ff70]Dexterity[/color] rises!"}},
+        {3, 3, 5, 5, 6, 100, {"Your [color=#c050ff]Willpower[/color] rises!"}},
+        {4, 1, 5, 5, 5, 175, {"Your [color=#ff8080]Vigor[/color] rises! [color=#707070]+75 life[/color]"}},
+        {4, 2, 5, 5, 5, 187,
+         {"Your [color=#ff8080]Vigor[/color] rises! [color=#707070]+75 life[/color]", cyc + "12 life[/color]"}},
+        {4, 3, 5, 5, 5, 193,
+         {"Your [color=#ff8080]Vigor[/color] rises! [color=#707070]+75 life[/color]", cyc + "18 life[/color]"}},
+    };
+    for (const GainCase& c : cases) {
+        FakeWorld w;
+        w.auto_level_v = c.auto_level;
+        w.cycle = c.cycle;
+        Player p(w);
+        p.HP = p.HP_max = 100;
+        p.level_up();
+        EXPECT_DOUBLE_EQ(p.STR, c.str);
+        EXPECT_DOUBLE_EQ(p.DEX, c.dex);
+        EXPECT_DOUBLE_EQ(p.WIL, c.wil);
+        EXPECT_DOUBLE_EQ(p.HP_max, c.hp_max) << c.auto_level << " cycle " << c.cycle;
+        const std::vector<std::string> all = w.texts();
+        const std::vector<std::string> gains(all.begin() + 1, all.end());
+        EXPECT_EQ(gains, c.lines);
+    }
+}
+
+TEST(PlayerGlory, VigorlordAddsItsOwnLine) {
+    FakeWorld w;
+    w.auto_level_v = 4;
+    w.cycle = 2;
+    Player p(w);
+    p.HP = p.HP_max = 100;
+    p.abilities["Vigorlord"] = trait("Vigorlord");
+    p.update_traits();
+    p.level_up();
+    EXPECT_DOUBLE_EQ(p.HP_max, 100 + 75 + 12 + 50);
+    EXPECT_EQ(w.texts().back(), "[color=#30ff30]Robe of Vigor[/color] grants [color=#707070]+50 life[/color]");
+}
+
+// Which harmful buffs Vigor takes off, by the player's trait.
+TEST(PlayerGlory, VigorKeepTable) {
+    struct KeepCase {
+        const char* trait;
+        std::vector<std::string> removed;
+    };
+    const KeepCase cases[] = {
+        {"", {"Freeze", "Bleed", "Doom", "Corrosion"}},
+        {"Torturer", {}},
+        {"MasterBleed", {"Freeze", "Doom", "Corrosion"}},
+        {"Damunja", {"Freeze", "Doom", "Corrosion"}},
+        {"Parafrost", {"Bleed", "Doom", "Corrosion"}},
+        {"MasterDoom", {"Freeze", "Bleed", "Corrosion"}},
+        {"Acid_Necklace", {"Freeze", "Bleed", "Doom"}},
+    };
+    for (const KeepCase& c : cases) {
+        FakeWorld w;
+        w.auto_level_v = 4;
+        Player p(w);
+        p.HP_max = 100;
+        p.HP = 40;
+        if (*c.trait) p.abilities[c.trait] = trait(c.trait);
+        for (const char* n : {"Freeze", "Bleed", "Doom", "Corrosion"}) p.Buffs.push_back(buff(n, 5, true));
+        p.Buffs.push_back(buff("Focus", 5, false));
+        p.level_up();
+        ASSERT_GE(w.effects.size(), 1u);
+        EXPECT_EQ(w.effects[0].name, "heal");
+        EXPECT_DOUBLE_EQ(w.effects[0].amount, 60);  // the life missing after +75 of 175
+        EXPECT_EQ(w.effects[0].msg, "Vigor!");
+        EXPECT_EQ(w.effects[0].healed_unit, p.self);
+        std::vector<std::string> removed;
+        for (size_t i = 1; i < w.effects.size(); ++i) {
+            EXPECT_EQ(w.effects[i].name, "remove_buff");
+            EXPECT_EQ(w.effects[i].msg, "Vigor!");
+            removed.push_back(w.effects[i].buff->name);
+        }
+        EXPECT_EQ(removed, c.removed) << c.trait;
+    }
+}
+
+struct FakeChoice : ILevelUpChoice {
+    int opened = 0;
+    void open() override { ++opened; }
+};
+
+TEST(PlayerGlory, ManualChoiceHoldsTheEngineUntilChosen) {
+    FakeWorld w;
+    w.auto_level_v = 0;
+    FakeChoice screen;
+    w.level_up_choice = &screen;
+    Player p(w);
+    p.level_up();
+    EXPECT_EQ(screen.opened, 1);
+    EXPECT_EQ(w.paused, 1);
+    EXPECT_DOUBLE_EQ(p.STR, 5);
+    p.choose_level_gain(LevelGain::Willpower);
+    EXPECT_DOUBLE_EQ(p.WIL, 6);
+    EXPECT_EQ(w.paused, 0);
+    p.choose_level_gain(LevelGain::Willpower);  // nothing waits any more
+    EXPECT_DOUBLE_EQ(p.WIL, 6);
+    EXPECT_EQ(w.paused, 0);
+}
+
+TEST(PlayerGlory, ManualChoiceWithoutAScreenDoesNotStopTheGame) {
+    FakeWorld w;
+    w.auto_level_v = 0;
+    Player p(w);
+    p.level_up();
+    EXPECT_EQ(w.paused, 0);
+    EXPECT_EQ(p.pending_level_choices, 1);
+    p.choose_level_gain(LevelGain::Strength);
+    EXPECT_DOUBLE_EQ(p.STR, 6);
+    EXPECT_EQ(p.pending_level_choices, 0);
+}
+
+Invoke charged(const std::string& title, double use, double use_max, double level_required) {
+    Invoke v;
+    v.title = title;
+    v.name = title;
+    v.use = use;
+    v.use_max = use_max;
+    v.level_required = level_required;
+    return v;
+}
+
+TEST(PlayerDeath, Intervention) {
+    struct Case {
+        const char* trait;
+        double level_required;
+        bool saved;
+        double hp;
+    };
+    const Case cases[] = {
+        {"", 1, true, 25}, {"Apophis", 1, true, 50}, {"Ogham", 1, false, 0}, {"", 3, false, 0},
+    };
+    for (const Case& c : cases) {
+        FakeWorld w;
+        Player p(w);
+        p.god = {{"name", "Ishtar"}, {"title", "IshtarFx"}};
+        p.HP_max = 101;
+        p.HP = 0;
+        if (*c.trait) p.abilities[c.trait] = trait(c.trait);
+        p.invokes.push_back(charged("prayer", 3, 3, c.level_required));
+        p.update_traits();
+        p.update_damage();
+        EXPECT_EQ(!p.has_died, c.saved) << c.trait;
+        EXPECT_DOUBLE_EQ(p.HP, c.hp) << c.trait;
+        EXPECT_EQ(w.deaths, c.saved ? 0 : 1);
+        if (c.saved) {
+            EXPECT_DOUBLE_EQ(p.invokes[0].use, 0);
+            ASSERT_EQ(w.log.size(), 1u);
+            EXPECT_EQ(w.log[0].first, "[color=#ff0000]");
+            EXPECT_EQ(w.log[0].second,
+                      "[color=#78bca4]Divine intervention[/color]! Ishtar preserves your life!...prayer[color=#ff5050] "
+                      "-3 charges[/color][img]Pev_Sprite/UI/Ankh.png[/img]");
+            EXPECT_EQ(std::count(p.visual.pending_animations.begin(), p.visual.pending_animations.end(), "IshtarFx"), 10);
+        } else {
+            EXPECT_TRUE(p.really_dead);
+            EXPECT_TRUE(p.is_dead());
+        }
+    }
+}
+
+TEST(PlayerDeath, GloryTable) {
+    EXPECT_EQ(Player::glory_for_death(16, false, 3), 32);
+    EXPECT_EQ(Player::glory_for_death(15, false, 3), 15);
+    EXPECT_EQ(Player::glory_for_death(9, true, 5), 1);
+    EXPECT_EQ(Player::glory_for_death(3, true, 8), 1);
+    EXPECT_EQ(Player::glory_for_death(9, true, 8), 4);
+}
+
+struct FakeRunEnd : IRunEnd {
+    std::vector<std::string> screens;
+    int erased = 0;
+    void play_screen(const Unit*, const std::string& type) override { screens.push_back(type); }
+    void erase_saved_run() override { ++erased; }
+};
+
+TEST(PlayerDeath, DeathPopupOnceAndKeepsTheDustSave) {
+    for (const std::string land : {"quelm", "dust"}) {
+        Level lv(1);
+        FakeWorld w;
+        w.lv = &lv;
+        w.land_v = land;
+        w.floor_v = 7;
+        FakeRunEnd end;
+        w.run_end = &end;
+        auto owned = std::make_unique<Player>(w);
+        owned->level = 16;
+        Player* p = owned.get();
+        lv.Allies.push_back(lv.add_unit(std::move(owned)));
+        p->death_popup("death");
+        p->death_popup("death");
+        EXPECT_TRUE(lv.Allies.empty());
+        EXPECT_DOUBLE_EQ(w.glory_added, land == "dust" ? 8 : 32);
+        EXPECT_EQ(end.screens, std::vector<std::string>{"death"});
+        EXPECT_EQ(end.erased, land == "dust" ? 0 : 1);
+        EXPECT_TRUE(p->hidden);
+    }
+}
+
+TEST(PlayerTraits, ItemTraitsDuplicatesAndMissingKeys) {
+    FakeWorld w;
+    w.add_generic("Gallus");
+    w.add_generic("Yu");
+    Player p(w);
+    p.abilities["Yu"] = trait("Yu");
+    Item a = armour("head");
+    a.name = "Helm";
+    a.abilities = {"Gallus", "ghost_key"};
+    Item b = armour("hands");
+    b.name = "Gloves";
+    b.abilities = {"Gallus", "none"};
+    Item c = armour("legs");
+    c.abilities = {"Yu", "Yu"};  // one item twice is not two items
+    p.armor_head = a;
+    p.armor_hands = b;
+    p.armor_legs = c;
+    p.update_traits();
+    EXPECT_EQ(p.traits_duplicate.size(), 1u);
+    ASSERT_TRUE(p.traits_duplicate.count("Gallus"));
+    EXPECT_EQ(p.get_traits().at("Gallus").Name, "Gloves");  // head, then hands: the later item's name
+    EXPECT_EQ(p.equipment.size(), 3u);
+    ASSERT_EQ(w.console_lines.size(), 1u);
+    EXPECT_NE(w.console_lines[0].find("ghost_key"), std::string::npos);
+}
+
+TEST(PlayerTraits, PowerGlow) {
+    struct Case {
+        std::vector<std::string> elements;
+        std::string element;
+        double cost;
+        bool glow;
+    };
+    const Case cases[] = {{{"Fire"}, "Ice", 1, true}, {{"Fire", "Ice"}, "Death", 1, false},
+                          {{"Fire", "Ice"}, "Ice", 1, true}, {{}, "Ice", 2, false}};
+    for (const Case& c : cases) {
+        struct GlowWorld : FakeWorld {
+            Trait power;
+            std::vector<const Trait*> all_powers() const override { return {&power}; }
+        } w;
+        w.power = trait("Bolt");
+        w.power.ready = true;
+        w.power.Element = c.element;
+        w.power.cost = c.cost;
+        Player p(w);
+        p.POINTS_TRAITS = 1;
+        p.ELEMENTS = c.elements;
+        p.check_inv_glow();
+        EXPECT_EQ(w.glow, c.glow) << c.element;
+    }
+}
+
+TEST(PlayerTargeting, NextEnemyInRangeAndTheClosestFirst) {
+    BoardFixture b({
+        "##########",
+        "#........#",
+        "#..A.....#",
+        "#....B..C#",
+        "##########",
+    });
+    FakeWorld w;
+    w.lv = &b.level;
+    SheetData sheet;
+    Player* p = UnitFactory::create_player(b.level, w, sheet, b.at(5, 1));
+    p->weapon_main = weapon("bow", "light", 1, 1, 2);
+    p->update_targeted(false);
+    EXPECT_EQ(p->targets, (std::vector<UnitRef>{b.ref('A'), b.ref('B')}));  // C is out of reach
+    EXPECT_EQ(p->target_enemy, b.ref('B'));                                 // the closer one
+    p->update_targeted(true);
+    EXPECT_EQ(p->target_enemy, b.ref('A'));
+    p->update_targeted(true);
+    EXPECT_EQ(p->target_enemy, b.ref('B'));
+    b.remove_unit('A');
+    b.remove_unit('B');
+    p->update_targeted(true);
+    EXPECT_FALSE(p->target_enemy);
+}
+
+TEST(PlayerSheet, CopyBackAfterALevel) {
+    Level lv(1);
+    lv.link_neighbours();
+    FakeWorld w;
+    w.lv = &lv;
+    w.auto_level_v = 1;
+    w.add_generic("Gallus");
+    SheetData sheet;
+    sheet.score_data = {{"enemies_killed", 4}};
+    sheet.abilities["Yu"] = trait("Yu");
+    sheet.invokes.push_back(charged("prayer", 1, 3, 1));
+    sheet.God = {{"name", "Ishtar"}, {"title", "Ishtar"}};
+    sheet.weapon_main = weapon("sword", "light");
+    Player* p = UnitFactory::create_player(lv, w, sheet, TileRef{});
+    EXPECT_EQ(lv.Allies.front(), p->self);
+    EXPECT_DOUBLE_EQ(p->tick, 100);
+    EXPECT_EQ(w.enter, 1);
+    EXPECT_EQ(sheet.score_data["enemies_killed"], 4);
+    EXPECT_EQ(sheet.score_data["game_turns"], 0);
+    EXPECT_TRUE(sheet.score_data["feats"].is_array());
+    EXPECT_EQ(sheet.score_data["highest_stack_effect_label"], "");
+
+    p->gain_xp(7);
+    p->level_up();
+    p->HP -= 30;
+    p->invokes[0].use = 2;
+    Item helm = armour("head");
+    helm.abilities = {"Gallus", "none"};
+    p->armor_head = helm;
+    p->bag.push_back(weapon("axe", "heavy"));
+    p->update();
+    UnitFactory::leave_level(*p, sheet);
+
+    EXPECT_DOUBLE_EQ(sheet.level, 2);
+    EXPECT_DOUBLE_EQ(sheet.xp, 2);
+    EXPECT_DOUBLE_EQ(sheet.xp_needed, 15);
+    EXPECT_DOUBLE_EQ(sheet.STR, 6);
+    EXPECT_DOUBLE_EQ(sheet.HP_max, 125);
+    EXPECT_DOUBLE_EQ(sheet.HP, 95);
+    EXPECT_DOUBLE_EQ(sheet.POINTS_TRAITS, 2);
+    EXPECT_DOUBLE_EQ(sheet.invokes[0].use, 2);
+    ASSERT_TRUE(sheet.armor_head);
+    EXPECT_EQ(sheet.armor_head->title, "head_piece");
+    ASSERT_EQ(sheet.bag.size(), 1u);
+    EXPECT_EQ(sheet.bag[0].title, "axe");
+    EXPECT_EQ(sheet.TRAITS_UNLOCKED, std::vector<std::string>{"Yu"});
+    EXPECT_EQ(sheet.abilities.count("Gallus"), 0u);  // item traits are not learned
+}
+
+}  // namespace
+}  // namespace quelm::test
