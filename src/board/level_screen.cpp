@@ -5,6 +5,9 @@
 
 #include "board/board_view.h"
 #include "board/continent.h"
+#include "board/enemy.h"
+#include "board/player.h"
+#include "core/sheet.h"
 #include "board/log_panel.h"
 #include "board/sound_director.h"
 #include "board/status_bars.h"
@@ -40,6 +43,55 @@ QueueEntry move_entry(TileRef a, TileRef b, int range) {
 }
 
 }  // namespace
+
+LevelUnits game_level_units(UnitWorld& world) {
+    LevelUnits u;
+    UnitWorld* w = &world;
+    u.make_player = [w](Services& s) {
+        auto p = std::make_unique<Player>(*w);
+        if (s.sheet) p->load_from(*s.sheet);
+        return std::unique_ptr<Unit>(std::move(p));
+    };
+    u.make_enemy = [w](Services&, const UnitType& kind) { return std::unique_ptr<Unit>(std::make_unique<Enemy>(*w, kind)); };
+    u.initiate = [](Unit& unit) {
+        if (auto* p = dynamic_cast<Player*>(&unit)) p->initiate();
+        else if (auto* e = dynamic_cast<Enemy*>(&unit)) e->initiate();
+    };
+    u.figures = [](const Unit& unit) {
+        PlayerFigures f;
+        if (const auto* p = dynamic_cast<const Player*>(&unit)) {
+            f.xp = p->xp;
+            f.xp_needed = p->xp_needed;
+            f.level = p->level;
+            f.charged_invokes = p->get_charged_invokes();
+        }
+        return f;
+    };
+    u.bag = [](Unit& unit) -> std::vector<Item>* {
+        auto* p = dynamic_cast<Player*>(&unit);
+        return p ? &p->bag : nullptr;
+    };
+    return u;
+}
+
+ControllerHooks game_controller_hooks() {
+    ControllerHooks h;
+    h.press_unit = [](Unit& u) {
+        if (auto* e = dynamic_cast<Enemy*>(&u)) e->pressed();
+    };
+    h.standard_attack = [](Unit& target, TileRef from, TileRef to) {
+        if (auto* e = dynamic_cast<Enemy*>(&target)) e->standard_attack(from, to);
+    };
+    h.target_enemy = [](const Unit& p) {
+        const auto* pl = dynamic_cast<const Player*>(&p);
+        return pl ? pl->target_enemy : UnitRef{};
+    };
+    h.main_weapon = [](const Unit& p) -> const Item* {
+        const auto* pl = dynamic_cast<const Player*>(&p);
+        return pl ? pl->main() : (p.weapon_main ? &*p.weapon_main : nullptr);
+    };
+    return h;
+}
 
 LevelGenInput default_level_input(GameContext& ctx) {
     Services& s = ctx.s;

@@ -61,6 +61,12 @@ struct LevelSetup {
     double generate_interval = 0.01;  // one generator step per timeout
 };
 
+class UnitWorld;
+// The game's own units (Player from the character sheet, Enemy from its kind) and the
+// controller's ties to them. `world` must outlive every level screen.
+LevelUnits game_level_units(UnitWorld& world);
+ControllerHooks game_controller_hooks();
+
 // The generator's input from the run state, the world map's current tile and the tables.
 LevelGenInput default_level_input(GameContext& ctx);
 
