@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "board/level_screen.h"
+#include "board/unit_world.h"
 #include "board/level_world.h"
 #include "platform/headless/null_canvas.h"
 
@@ -30,7 +31,8 @@ void BM_DrawLevelFrame(benchmark::State& state) {
     Continent continent(s.console, WorldCatalog{});
     SoundDirector sound(nullptr);
     Node overlay;
-    GameContext ctx{s, tree, continent, sound, overlay, "", true, {}};
+    UnitWorld no_units;
+    GameContext ctx{s, tree, continent, sound, overlay, no_units, "", true};
     LevelSetup setup;
     setup.gen_input = [](GameContext&) {
         LevelGenInput in;

@@ -9,6 +9,7 @@
 #include "board/transition.h"
 #include "board/world_catalog.h"
 #include "core/data_tables.h"
+#include "core/magic_maker.h"
 #include "core/global.h"
 #include "core/message_log.h"
 #include "core/world_state.h"
@@ -49,6 +50,16 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     store_ = std::make_unique<SaveRunStore>(*save_, *live_run_);
     s_.world->store = store_.get();
     graveyard_ = std::make_unique<Graveyard>(s_.console, s_.config.user_dir);
+    level_setup_.units = game_level_units(*unit_world_);
+    level_setup_.controller = game_controller_hooks();
+    // Delayed damage lives on the current level screen.
+    s_.magic->ports.create_delayed = [sp = &s_](TileRef tile, UnitRef source, int duration, Action stored) {
+        auto* screen = dynamic_cast<LevelScreen*>(sp->game);
+        return screen ? screen->delayed_events.add(tile, source, duration, std::move(stored)) : 0;
+    };
+    s_.magic->ports.remove_delayed = [sp = &s_](int id) {
+        if (auto* screen = dynamic_cast<LevelScreen*>(sp->game)) screen->delayed_events.remove(id);
+    };
     display_ = std::make_unique<DisplayShared>(s_);
     display_->play_sound = [d = director_.get()](const std::string& name) { d->new_sound(name); };
     s_.display = display_.get();
@@ -94,6 +105,8 @@ GameApp::~GameApp() {
     // The screens go first: they hold handles into services this object owns.
     if (Node* n = current_.get()) n->queue_free();
     rt_.tree().flush_frees();
+    s_.magic->ports.create_delayed = nullptr;
+    s_.magic->ports.remove_delayed = nullptr;
     s_.events = nullptr;
     s_.display = nullptr;
     s_.world->store = nullptr;

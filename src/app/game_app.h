@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "board/game_context.h"
+#include "board/level_screen.h"
 #include "core/root.h"
 #include "core/services.h"
 #include "core/settings.h"
@@ -41,6 +42,8 @@ public:
     Root& root() { return *root_; }
     DisplayShared& display() { return *display_; }
     ScreenRegistry& registry() { return registry_; }
+    LevelSetup& level_setup() { return level_setup_; }
+    Runtime& runtime() { return rt_; }
     Screen* current_screen() const;
 
     // IScreenFactory
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<DisplayShared> display_;
     std::unique_ptr<GameContext> ctx_;
     ScreenRegistry registry_;
+    LevelSetup level_setup_;
     Node* screen_layer_ = nullptr;
     Node* overlay_ = nullptr;
     NodeRef current_;

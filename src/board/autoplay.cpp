@@ -44,7 +44,10 @@ AutoplaySummary run_autoplay(Services& s, LevelRunStats& stats, const AutoplayOp
                 sum.outcome = "won";
                 break;
             }
-            if (screen->board_idle()) screen->command("tab");
+            if (screen->board_idle()) {
+                if (s.world && s.world->type == "path" && opt.on_path) opt.on_path();
+                else screen->command("tab");
+            }
         }
         opt.step_frame();
         ++frames;

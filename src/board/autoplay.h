@@ -30,6 +30,7 @@ struct AutoplayOptions {
     int64_t stuck_frames = 20000;      // frames with no game turn: the run is stuck
     std::function<void()> step_frame;  // one frame of the game's loop
     std::function<double()> now;       // seconds on a monotonic clock (the summary's time)
+    std::function<void()> on_path;     // on the world map's path: enter the next map tile
 };
 
 // Plays until `turns` game turns have passed (counted in `stats`), the player is dead, the

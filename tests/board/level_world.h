@@ -8,6 +8,7 @@
 
 #include "board/continent.h"
 #include "board/level_screen.h"
+#include "board/unit_world.h"
 #include "board/sound_director.h"
 #include "core/calcrange.h"
 #include "core/data_tables.h"
@@ -143,7 +144,8 @@ struct LevelWorld {
     Continent continent{s.console, WorldCatalog{}};
     SoundDirector sound{nullptr};
     Node overlay;
-    GameContext ctx{s, tree, continent, sound, overlay, "", true, {}};
+    UnitWorld no_units;
+    GameContext ctx{s, tree, continent, sound, overlay, no_units, "", true};
     LevelSetup setup;
     Switcher screens{s, ctx, setup};
     std::vector<Item> bag;
