@@ -36,7 +36,17 @@ int run_autoplay(GameApp& app, int64_t turns) {
         using namespace std::chrono;
         return duration<double>(steady_clock::now().time_since_epoch()).count();
     };
-    opt.on_path = [&app] { map_command(app.context(), "enter"); };
+    // On the path: pick the next map tile if none is picked, then enter it.
+    opt.on_path = [&app] {
+        if (!map_command(app.context(), "enter").entered) map_command(app.context(), "tab");
+    };
+    // Pop-ups close on a press; a glory choice takes its first gain.
+    opt.on_blocked = [&rt] {
+        for (const char* a : {"enter", "1"}) {
+            rt.post(InputEvent::make_action(a, true));
+            rt.post(InputEvent::make_action(a, false));
+        }
+    };
     AutoplaySummary sum = run_autoplay(s, app.level_setup().stats, opt);
     std::cout << sum.line() << std::endl;
     return sum.exit_code();

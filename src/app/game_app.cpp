@@ -13,6 +13,7 @@
 #include "core/global.h"
 #include "core/message_log.h"
 #include "core/world_state.h"
+#include "app/level_decor.h"
 #include "display/hud.h"
 #include "platform/files.h"
 #include "platform/rich_text.h"
@@ -105,6 +106,7 @@ GameApp::~GameApp() {
     // The screens go first: they hold handles into services this object owns.
     if (Node* n = current_.get()) n->queue_free();
     rt_.tree().flush_frees();
+    if (unit_world_) unit_world_->level_up_choice = nullptr;
     s_.magic->ports.create_delayed = nullptr;
     s_.magic->ports.remove_delayed = nullptr;
     s_.events = nullptr;
@@ -118,6 +120,9 @@ GameApp::~GameApp() {
 
 void GameApp::start(const std::string& first_label) {
     register_screens(*this);
+    install_level_decor(*this);
+    level_up_choice_ = make_level_up_choice(*this);
+    unit_world_->level_up_choice = level_up_choice_.get();
     s_.settings->set_target(this);
     s_.settings->start();
     build(first_label);

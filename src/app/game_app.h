@@ -25,6 +25,7 @@ class LiveRun;
 class SaveRunStore;
 class Graveyard;
 class DisplayShared;
+class ILevelUpChoice;
 
 // Where the game finds its data and resources: $QUELM_DATA_DIR, else the source tree's data/.
 std::string default_data_dir();
@@ -41,6 +42,7 @@ public:
     GameContext& context() { return *ctx_; }
     Root& root() { return *root_; }
     DisplayShared& display() { return *display_; }
+    ServicesUnitWorld& unit_world() { return *unit_world_; }
     ScreenRegistry& registry() { return registry_; }
     LevelSetup& level_setup() { return level_setup_; }
     Runtime& runtime() { return rt_; }
@@ -77,6 +79,7 @@ private:
     std::unique_ptr<SaveRunStore> store_;
     std::unique_ptr<Graveyard> graveyard_;
     std::unique_ptr<DisplayShared> display_;
+    std::unique_ptr<ILevelUpChoice> level_up_choice_;
     std::unique_ptr<GameContext> ctx_;
     ScreenRegistry registry_;
     LevelSetup level_setup_;

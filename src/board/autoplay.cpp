@@ -4,6 +4,7 @@
 
 #include "board/level_screen.h"
 #include "core/global.h"
+#include "core/process_queue.h"
 #include "core/services.h"
 #include "core/unit.h"
 #include "core/world_state.h"
@@ -47,6 +48,8 @@ AutoplaySummary run_autoplay(Services& s, LevelRunStats& stats, const AutoplayOp
             if (screen->board_idle()) {
                 if (s.world && s.world->type == "path" && opt.on_path) opt.on_path();
                 else screen->command("tab");
+            } else if (opt.on_blocked && quiet % 60 == 59) {
+                opt.on_blocked();
             }
         }
         opt.step_frame();

@@ -31,6 +31,8 @@ struct AutoplayOptions {
     std::function<void()> step_frame;  // one frame of the game's loop
     std::function<double()> now;       // seconds on a monotonic clock (the summary's time)
     std::function<void()> on_path;     // on the world map's path: enter the next map tile
+    // Something over the board waits for an answer (a pop-up, a choice): give the usual one.
+    std::function<void()> on_blocked;
 };
 
 // Plays until `turns` game turns have passed (counted in `stats`), the player is dead, the

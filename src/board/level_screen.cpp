@@ -15,6 +15,7 @@
 #include "core/data_tables.h"
 #include "core/global.h"
 #include "core/message_log.h"
+#include "board/world_map_view.h"
 #include "core/paths.h"
 #include "core/process_queue.h"
 #include "core/process_queue2.h"
@@ -164,6 +165,9 @@ LevelScreen::LevelScreen(GameContext& ctx, LevelSetup& setup)
     };
     log_ = &add<LogPanel>(s_);
     log_->position = {616, 102};
+    // On the path the world map is drawn over the board.
+    if (on_path) add<WorldMapView>(ctx_).z = 5;
+    if (ctx_.decorate_level && ctx_.decorate_level(*this)) log_->visible = false;
 
     if (setup_.board) {
         drawn_plan_ = setup_.board(lv, rng_);
