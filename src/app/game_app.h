@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "board/game_context.h"
+#include "board/level_screen.h"
 #include "core/root.h"
 #include "core/services.h"
 #include "core/settings.h"
@@ -17,6 +18,13 @@ namespace quelm {
 class Continent;
 class SoundDirector;
 class SoundPlayer;
+class ServicesUnitWorld;
+class EventAll;
+class SaveLoad;
+class LiveRun;
+class SaveRunStore;
+class Graveyard;
+class DisplayShared;
 
 // Where the game finds its data and resources: $QUELM_DATA_DIR, else the source tree's data/.
 std::string default_data_dir();
@@ -32,7 +40,10 @@ public:
     Services& services() { return s_; }
     GameContext& context() { return *ctx_; }
     Root& root() { return *root_; }
+    DisplayShared& display() { return *display_; }
     ScreenRegistry& registry() { return registry_; }
+    LevelSetup& level_setup() { return level_setup_; }
+    Runtime& runtime() { return rt_; }
     Screen* current_screen() const;
 
     // IScreenFactory
@@ -59,8 +70,16 @@ private:
     std::unique_ptr<Continent> continent_;
     std::unique_ptr<SoundDirector> director_;
     std::unique_ptr<Root> root_;
+    std::unique_ptr<ServicesUnitWorld> unit_world_;
+    std::unique_ptr<EventAll> events_;
+    std::unique_ptr<SaveLoad> save_;
+    std::unique_ptr<LiveRun> live_run_;
+    std::unique_ptr<SaveRunStore> store_;
+    std::unique_ptr<Graveyard> graveyard_;
+    std::unique_ptr<DisplayShared> display_;
     std::unique_ptr<GameContext> ctx_;
     ScreenRegistry registry_;
+    LevelSetup level_setup_;
     Node* screen_layer_ = nullptr;
     Node* overlay_ = nullptr;
     NodeRef current_;
@@ -68,6 +87,6 @@ private:
 };
 
 // Fills the screen registry with the screens of every layer.
-void register_screens(ScreenRegistry& registry);
+void register_screens(GameApp& app);
 
 }  // namespace quelm

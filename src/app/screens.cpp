@@ -1,10 +1,49 @@
 #include "app/game_app.h"
-#include "app/placeholder_title.h"
+#include "core/global.h"
+#include "core/process_queue.h"
+#include "core/services.h"
+#include "display/options_menu.h"
+#include "menus/creation_screen.h"
+#include "menus/credits_screen.h"
+#include "menus/title_screen.h"
+#include "menus/verse_screen.h"
 
 namespace quelm {
 
-void register_screens(ScreenRegistry& registry) {
-    registry.add("first", [](GameContext& ctx) { return make_placeholder_title(ctx); });
+namespace {
+
+MenuLinks menu_links(GameApp& app) {
+    MenuLinks links;
+    GameApp* ap = &app;
+    links.has_screen = [ap](const std::string& label) { return ap->registry().has(label); };
+    links.open_options_menu = [ap](Node& layer) {
+        Services& s = ap->services();
+        OptionsMenuDeps deps{s};
+        deps.play_sound = [&s](const std::string& name) {
+            if (s.global->play_sound) s.global->play_sound(name);
+        };
+        Services* sp = &s;
+        auto& menu = layer.add<OptionsMenu>(deps);
+        s.global->options_menu_open = true;
+        menu.set_release([sp] {
+            sp->global->options_menu_open = false;
+            sp->pq->unpause("options_menu");
+        });
+        menu.write_menu("start");
+    };
+    return links;
+}
+
+}  // namespace
+
+void register_screens(GameApp& app) {
+    ScreenRegistry& r = app.registry();
+    GameApp* ap = &app;
+    r.add("first", [ap](GameContext& ctx) { return make_title_screen(ctx, menu_links(*ap)); });
+    r.add("credits", [ap](GameContext& ctx) { return make_credits_screen(ctx, menu_links(*ap)); });
+    r.add("start", [ap](GameContext& ctx) { return make_creation_screen(ctx, menu_links(*ap)); });
+    r.add("game", level_screen_builder(app.level_setup()));
+    r.add("verse", [ap](GameContext& ctx) { return make_verse_screen(ctx, menu_links(*ap)); });
 }
 
 }  // namespace quelm

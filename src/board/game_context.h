@@ -14,6 +14,10 @@ namespace quelm {
 struct Services;
 class Continent;
 class SoundDirector;
+class UnitWorld;
+class SaveLoad;
+class LiveRun;
+class Graveyard;
 
 // A screen: one is current at a time, under the root's screen layer.
 class Screen : public Node {
@@ -35,8 +39,13 @@ struct GameContext {
     Continent& continent;   // the world map: survives every screen change
     SoundDirector& sound;   // named sounds (once per short period) and music
     Node& overlay;          // above every screen: transitions, menu pop-ups
+    UnitWorld& units;       // what the player and the other units reach of the game
     std::string res_dir;    // folder with Pev_Sprite/ and Sounds/ (may lack them)
     bool headless = false;
+    // The run's files, owned by the app (null in small tests).
+    SaveLoad* save = nullptr;
+    LiveRun* live_run = nullptr;
+    Graveyard* graveyard = nullptr;
     // Extra contributions to `state` from services that outlive screens (HUD, modals).
     std::vector<std::function<void(Json&)>> state_extras;
 };

@@ -66,29 +66,30 @@ int distinct_colours(const std::string& png, int* w, int* h) {
     return int(seen.size());
 }
 
-TEST_F(GameBinary, HeadlessScriptTakesAScreenshotPressesTheButtonAndExitsZero) {
+TEST_F(GameBinary, HeadlessScriptShowsTheTitleTakesAScreenshotAndStartsCreation) {
     write("play.txt",
-          "# the placeholder title\nframes 2\nscreenshot " + p("shot.png") + "\naction enter\nframes 1\nstate " +
-              p("state.json") + "\nlog " + p("log.txt") + "\nquit\n");
+          "# the title, then Start\nframes 2\nscreenshot " + p("shot.png") + "\nstate " + p("title.json") +
+              "\naction enter\nidle 600\nstate " + p("state.json") + "\nlog " + p("log.txt") + "\nquit\n");
     Outcome r = run_game(headless("--script " + p("play.txt")));
     ASSERT_EQ(r.code, 0) << r.out;
     int w = 0, h = 0;
     EXPECT_GT(distinct_colours(p("shot.png"), &w, &h), 8) << "the screenshot is blank";
     EXPECT_EQ(w, 1024);
     EXPECT_EQ(h, 600);
+    auto title = read_text_file(p("title.json"));
+    ASSERT_TRUE(title);
+    EXPECT_NE(title->find("\"screen\": \"first\""), std::string::npos) << *title;
+    EXPECT_NE(title->find("\"focused\": \"Button_Start\""), std::string::npos) << *title;
     auto state = read_text_file(p("state.json"));
     ASSERT_TRUE(state);
-    EXPECT_NE(state->find("\"screen\": \"first\""), std::string::npos) << *state;
-    EXPECT_NE(state->find("\"title_presses\": 1"), std::string::npos) << *state;
-    auto log = read_text_file(p("log.txt"));
-    ASSERT_TRUE(log);
-    EXPECT_NE(log->find("Pressed 1 time."), std::string::npos) << *log;
-    EXPECT_EQ(log->find("[color"), std::string::npos) << "markup is stripped without raw";
+    EXPECT_NE(state->find("\"screen\": \"start\""), std::string::npos) << *state;
+    EXPECT_NE(state->find("\"culture\": \"Stran\""), std::string::npos) << *state;
+    EXPECT_TRUE(fs::exists(p("log.txt")));
     EXPECT_TRUE(fs::is_directory(dir / "user"));
 }
 
-TEST_F(GameBinary, ScriptFromStandardInputAndThePadAndPointerDriveTheButton) {
-    std::string script = "click 512 402\\nframes 1\\naction gamepad_a\\nstate " + p("s.json") + "\\n";
+TEST_F(GameBinary, ScriptFromStandardInputAndThePointerPressTheStartButton) {
+    std::string script = "frames 2\\nclick 512 440\\nidle 600\\nstate " + p("s.json") + "\\n";
     std::string cmd = "printf '" + script + "' | " + std::string(QUELM_GAME_BINARY) + " " + headless("--script -") + " 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
     ASSERT_TRUE(pipe);
@@ -100,7 +101,7 @@ TEST_F(GameBinary, ScriptFromStandardInputAndThePadAndPointerDriveTheButton) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << out;
     auto state = read_text_file(p("s.json"));
     ASSERT_TRUE(state) << out;
-    EXPECT_NE(state->find("\"title_presses\": 2"), std::string::npos) << *state;
+    EXPECT_NE(state->find("\"screen\": \"start\""), std::string::npos) << *state;
 }
 
 TEST_F(GameBinary, BadArgumentsAndBadScriptLinesExitTwo) {

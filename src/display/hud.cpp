@@ -1,0 +1,507 @@
+#include "display/hud.h"
+
+#include <algorithm>
+
+#include "core/global.h"
+#include "core/message_log.h"
+#include "core/process_queue.h"
+#include "core/services.h"
+#include "core/settings.h"
+#include "core/sheet.h"
+#include "core/world_state.h"
+#include "display/log_window.h"
+#include "platform/widgets.h"
+
+namespace quelm {
+
+bool idle_gate(const IdleFacts& f) {
+    return !f.level_paused && !f.engine_paused && !f.engine_active && !f.window_open && !f.unit_list_open &&
+           !f.modal_open;
+}
+
+// DisplayShared
+
+void DisplayShared::spawn_display(const Json& data, const std::string& type) {
+    if (!hud_) {
+        s.console.warn("display: a '" + type + "' pop-up with no level on screen; skipped");
+        return;
+    }
+    if (type == "tab") {
+        hud_->spawn_display(popup_tab(data));
+    } else if (type == "item") {
+        hud_->spawn_display(popup_item(Item::from_json(json_str(data, "title", ""), data), player_facts(s, hover)));
+    } else if (type == "intro" || type == "preta") {
+        spawn_display_unit(UnitType::from_json(json_str(data, "title", ""), data), type);
+    } else {
+        s.console.warn("display: unknown pop-up type '" + type + "'");
+    }
+}
+
+void DisplayShared::spawn_display_unit(const UnitType& kind, const std::string& type) {
+    if (!hud_) {
+        s.console.warn("display: a '" + type + "' pop-up with no level on screen; skipped");
+        return;
+    }
+    hud_->spawn_display(type == "preta" ? popup_preta(s, kind, player_facts(s, hover)) : popup_intro(kind));
+}
+
+void DisplayShared::spawn_display_item(const Item& item) {
+    if (!hud_) {
+        s.console.warn("display: an item pop-up with no level on screen; skipped");
+        return;
+    }
+    hud_->spawn_display(popup_item(item, player_facts(s, hover)));
+}
+
+void DisplayShared::state(Json& out) const {
+    if (hud_) hud_->state(out);
+}
+
+// Hud
+
+namespace {
+Button& hud_button(Node& parent, const char* name, const char* label, Rect r) {
+    return parent.add<Button>(name, label, r, Font{12, false});
+}
+// A button that only catches the pointer over something drawn elsewhere (the bars, the log).
+Button& hover_zone(Node& parent, const char* name, Rect r) {
+    auto& b = parent.add<Button>(name, "", r);
+    b.normal = b.hover = b.down = {0, 0, 0, 0};
+    b.border = {0, 0, 0, 0};
+    return b;
+}
+}  // namespace
+
+Hud::Hud(DisplayShared& shared, HudHooks hooks)
+    : Node("UI"), shared_(shared), s_(shared.s), hooks_(std::move(hooks)), popups_(shared.s.pq.get()) {
+    size = {1024, 600};
+    shared_.hud_ = this;
+    NodeRef self = ref();
+    auto with = [self](auto fn) {
+        return [self, fn] {
+            if (auto* h = self.as<Hud>()) fn(*h);
+        };
+    };
+    auto sound = [this](const char* n) {
+        if (shared_.play_sound) shared_.play_sound(n);
+    };
+    (void)sound;
+
+    add<RichLabel>("Info", "", Vec2{520, 20}).position = {88, 10};
+    auto& floor = add<Node>("Floor");
+    floor.position = {620, 8};
+    floor.size = {120, 32};
+    floor.add<Sprite>("icon", "", Vec2{24, 24});
+    floor.add<RichLabel>("label", "", Vec2{80, 20}).position = {30, 4};
+    add<RichLabel>("PowerPoints", "", Vec2{40, 20}).position = {716, 64};
+
+    auto& msgs = add<RichLabel>("Messages", "", Vec2{512, 112}, Font{12, false});
+    msgs.position = {88, 436};
+    auto& mb = hover_zone(*this, "MessageButton", Rect{88, 436, 512, 112});
+    mb.z = -1;
+    mb.on_pressed = with([](Hud& h) { h.show_log(); });
+    mb.on_enter = mb.on_exit = with([](Hud& h) {
+        if (h.shared_.play_sound) h.shared_.play_sound("Hover");
+    });
+
+    auto& popup = add<Panel>("item_popup", Rect{400, 100, 300, 300});
+    popup.visible = false;
+    popup.mouse_filter = MouseFilter::Ignore;
+    popup.z = 20;
+    popup.add<RichLabel>("label", "", Vec2{284, 284}, Font{12, false}).position = {8, 8};
+
+    struct Def {
+        const char* name;
+        const char* label;
+        Rect r;
+        const char* hover;  // hover kind, "" none
+    };
+    const Def defs[] = {
+        {"Button_StartMenu", "Menu", {940, 8, 76, 28}, "menu"},
+        {"Button_Log", "Log", {860, 8, 76, 28}, "log"},
+        {"Button_Magi", "Powers", {620, 60, 90, 28}, "powers"},
+        {"Button_Inventory2", "Inventory", {760, 60, 90, 28}, "inventory"},
+        {"Button_God", "God", {860, 60, 76, 28}, ""},
+        {"Hide_Messages", "Hide log", {88, 556, 90, 24}, ""},
+        {"Button_SWAP", "Swap", {940, 60, 76, 28}, ""},
+    };
+    for (const Def& d : defs) {
+        auto& b = hud_button(*this, d.name, d.label, d.r);
+        const std::string kind = d.hover;
+        if (!kind.empty()) {
+            b.on_enter = with([kind](Hud& h) {
+                if (h.shared_.play_sound) h.shared_.play_sound("Hover");
+                h.set_hover(kind);
+            });
+            b.on_exit = with([](Hud& h) { h.clear_hover(); });
+        } else if (std::string(d.name) != "Hide_Messages") {
+            b.on_enter = with([](Hud& h) {
+                if (h.shared_.play_sound) h.shared_.play_sound("Hover");
+            });
+        }
+    }
+    find_as<Button>("Button_StartMenu")->on_pressed = with([](Hud& h) { h.show_menu(); });
+    find_as<Button>("Button_Log")->on_pressed = with([](Hud& h) { h.show_log(); });
+    find_as<Button>("Button_Magi")->on_pressed = with([](Hud& h) { h.open_traits(); });
+    find_as<Button>("Button_Inventory2")->on_pressed = with([](Hud& h) { h.open_inventory(); });
+    find_as<Button>("Button_God")->on_pressed = with([](Hud& h) { h.open_god(); });
+    find_as<Button>("Hide_Messages")->on_pressed = with([](Hud& h) { h.toggle_messages(); });
+    for (const char* n : {"Button_Magi", "Button_Inventory2"}) {
+        auto& glow = find_as<Button>(n)->add<Panel>("glow", Rect{-3, -3, 96, 34}, Color{0, 0, 0, 0}, Color{255, 220, 80, 255});
+        glow.border_width = 2;
+        glow.mouse_filter = MouseFilter::Ignore;
+        glow.visible = false;
+    }
+    for (const char* n : {"Button_Magi", "Button_Inventory2", "Button_God"}) find_as<Node>(n)->opacity = 0;
+    find_as<Node>("Button_Log")->visible = false;
+
+    struct Zone {
+        const char* name;
+        Rect r;
+        const char* hover;
+    };
+    for (const Zone& z : {Zone{"ButtonLifeBar", {620, 100, 200, 14}, "life"},
+                          Zone{"ButtonGloryBar", {620, 118, 200, 14}, "glory"}}) {
+        auto& b = hover_zone(*this, z.name, z.r);
+        const std::string kind = z.hover;
+        b.on_enter = with([kind](Hud& h) {
+            if (h.shared_.play_sound) h.shared_.play_sound("Hover");
+            h.set_hover(kind);
+        });
+        b.on_exit = with([](Hud& h) { h.clear_hover(); });
+    }
+    auto& cyc = hud_button(*this, "Button_Cycle", "", Rect{620, 8, 90, 28});
+    cyc.visible = false;
+    cyc.mouse_filter = MouseFilter::Ignore;
+    cyc.on_enter = with([](Hud& h) {
+        if (h.shared_.play_sound) h.shared_.play_sound("Hover");
+        h.set_hover("cycle");
+    });
+    cyc.on_exit = with([](Hud& h) { h.clear_hover(); });
+
+    auto& pl = add<Node>("PauseLayer");
+    pl.size = size;
+    pl.z = 100;
+    pause_layer_ = &pl;
+
+    // Entering the screen: the message area as the display mode says; the floor.
+    msgs.visible = shared_.messages_visible;
+    if (s_.messages)
+        s_.messages->redraw = [self] {
+            if (auto* h = self.as<Hud>()) h->refresh_messages();
+        };
+    update_display();
+    refresh_messages();
+}
+
+Hud::~Hud() {
+    if (shared_.hud_ == this) shared_.hud_ = nullptr;
+    if (s_.messages) s_.messages->redraw = nullptr;
+    // A level freed under open modals must not leave the engine held.
+    for (const ModalEntry& m : modals_)
+        if (!m.holder.empty() && s_.pq) s_.pq->unpause(m.holder);
+}
+
+void Hud::initiate() {
+    const PlayerFacts p = player_facts(s_, shared_.hover);
+    if (auto* g = find_as<Button>("Button_God")) g->icon = p.god_sprite;
+    if (hooks_.fade_out) hooks_.fade_out();
+    for (const char* n : {"Button_Magi", "Button_Inventory2", "Button_God"}) find_as<Node>(n)->opacity = 1;
+    find_as<Node>("Button_Log")->visible = true;
+    update_display();
+}
+
+void Hud::update_display() {
+    const PlayerFacts p = player_facts(s_, shared_.hover);
+    find_as<RichLabel>("Info")->set_text(title_line(p));
+    if (hooks_.update_bars) hooks_.update_bars();
+    if (hooks_.update_order_button) hooks_.update_order_button();
+    auto* floor = find_as<Node>("Floor");
+    const bool path = s_.world && s_.world->type == "path";
+    floor->visible = !path;
+    if (s_.world) {
+        find_as<Sprite>("Floor/icon")->texture = "Pev_Sprite/World/" + s_.world->tileset.world_icon + ".png";
+        find_as<RichLabel>("Floor/label")
+            ->set_text(std::to_string(s_.world->Floor_Current) + "-" + std::to_string(s_.world->Floor_Max));
+    }
+    auto* cyc = find_as<Button>("Button_Cycle");
+    if (s_.world && s_.world->land == "dust") {
+        cyc->visible = true;
+        cyc->mouse_filter = MouseFilter::Stop;
+        cyc->label = std::to_string(s_.world->Floor_Current);
+    }
+    find_as<RichLabel>("PowerPoints")->set_text(p.POINTS_TRAITS > 0 ? "+" + fmt_num(p.POINTS_TRAITS) : "");
+    if (hooks_.update_invokes) hooks_.update_invokes();
+    if (hooks_.update_deckbuttons) hooks_.update_deckbuttons();
+}
+
+void Hud::refresh_messages() {
+    if (!s_.messages) return;
+    const bool long_log = s_.settings && s_.settings->get_bool("long_log");
+    const MessageAreaView v = compose_message_area(s_, shared_.hover, *s_.messages, long_log);
+    find_as<RichLabel>("Messages")->set_text(v.text);
+    auto* popup = find_as<Panel>("item_popup");
+    popup->visible = v.popup_visible;
+    popup->position.x = v.popup_x;
+    find_as<RichLabel>("item_popup/label")->set_text(v.popup_text);
+}
+
+IdleFacts Hud::idle_facts() const {
+    IdleFacts f;
+    f.level_paused = hooks_.level_paused && hooks_.level_paused();
+    f.engine_paused = s_.pq && s_.pq->PAUSED();
+    f.engine_active = s_.pq && s_.pq->ACTIVE;
+    f.window_open = !get_open_windows().empty();
+    f.unit_list_open = hooks_.unit_list_open && hooks_.unit_list_open();
+    bool any = false;
+    for (const ModalEntry& m : modals_) any = any || (m.node && !m.node.get()->is_going() && m.node.get()->modal);
+    f.modal_open = any || popup_view_;
+    return f;
+}
+
+std::vector<std::string> Hud::get_open_windows() const {
+    std::vector<std::string> out;
+    for (const char* k : {"inventory", "traits", "god", "prestige"})
+        for (const auto& [kind, node] : windows_)
+            if (kind == k && node && !node.get()->is_going()) out.push_back(kind);
+    return out;
+}
+
+void Hud::set_window(const std::string& kind, NodeRef window) {
+    std::erase_if(windows_, [&](const auto& w) { return w.first == kind; });
+    if (window) windows_.emplace_back(kind, std::move(window));
+}
+
+bool Hud::open_window(const std::string& kind, bool gated) {
+    if (gated && !is_idle()) return false;
+    if (kind == "inventory" && s_.global) s_.global->inv_glow = false;
+    if (kind == "traits" && s_.global) s_.global->trait_glow = false;
+    if (shared_.play_sound) shared_.play_sound("Hover");
+    if (!shared_.windows) {
+        s_.console.warn("display: no character windows installed ('" + kind + "')");
+        return false;
+    }
+    shared_.windows->open(kind, *this);
+    return true;
+}
+
+bool Hud::open_inventory() { return open_window("inventory", true); }
+bool Hud::open_traits() { return open_window("traits", true); }
+bool Hud::open_god() { return open_window("god", false); }
+bool Hud::open_prestige() { return open_window("prestige", true); }
+
+void Hud::push_modal(const std::string& kind, Node& n, const std::string& holder) {
+    if (!holder.empty() && s_.pq) s_.pq->pause(holder);
+    modals_.push_back({kind, n.ref(), holder});
+}
+
+void Hud::remove_modal(const Node* n) {
+    auto it = std::find_if(modals_.begin(), modals_.end(), [&](const ModalEntry& m) { return m.node.get() == n; });
+    if (it == modals_.end()) return;
+    if (!it->holder.empty() && s_.pq) s_.pq->unpause(it->holder);
+    modals_.erase(it);
+}
+
+void Hud::prune_modals() {
+    // A modal freed without closing (its parent went) still gives its hold back.
+    for (auto it = modals_.begin(); it != modals_.end();) {
+        if (it->node) {
+            ++it;
+            continue;
+        }
+        if (!it->holder.empty() && s_.pq) s_.pq->unpause(it->holder);
+        it = modals_.erase(it);
+    }
+}
+
+bool Hud::show_menu() {
+    if (!is_idle()) return false;
+    if (shared_.play_sound) shared_.play_sound("Hover");
+    NodeRef self = ref();
+    OptionsMenuDeps d{.s = s_};
+    d.run_end = shared_.run_end;
+    d.pad_allowed = shared_.pad_allowed;
+    d.play_sound = shared_.play_sound;
+    d.on_settings_changed = shared_.on_settings_changed;
+    d.game_on_screen = [self] { return bool(self); };
+    d.player_dead = [self] {
+        auto* h = self.as<Hud>();
+        if (!h) return false;
+        if (h->hooks_.player_dead) return h->hooks_.player_dead();
+        const Unit* p = h->s_.global ? h->s_.global->player() : nullptr;
+        return !p || p->is_dead();
+    };
+    auto& m = add<OptionsMenu>(d);
+    NodeRef mref = m.ref();
+    auto release = [self, mref] {
+        if (auto* h = self.as<Hud>()) h->remove_modal(mref.get());
+    };
+    m.set_release(release);
+    m.write_menu("game");
+    push_modal("options", m, "options_menu");
+    return true;
+}
+
+bool Hud::show_log() {
+    if (!is_idle()) return false;
+    if (shared_.play_sound) shared_.play_sound("Hover");
+    NodeRef self = ref();
+    LogWindowDeps d;
+    Services* s = &s_;
+    d.log = [s]() -> const std::vector<std::string>& { return s->messages->message_array; };
+    d.player = [s, self] {
+        auto* h = self.as<Hud>();
+        return h ? player_facts(*s, h->shared_.hover) : player_facts(*s, HoverHooks{});
+    };
+    d.score_data = [s] { return s->sheet ? s->sheet->score_data : Json::object(); };
+    d.gamepad_mode = [s] { return s->settings ? s->settings->get_text("gamepad_mode") : std::string("none"); };
+    d.play_sound = shared_.play_sound;
+    auto& w = add<LogWindow>(d);
+    NodeRef wref = w.ref();
+    w.set_on_close([self, wref] {
+        if (auto* h = self.as<Hud>()) h->remove_modal(wref.get());
+    });
+    w.write_log();
+    push_modal("log", w, "log_window");
+    return true;
+}
+
+void Hud::spawn_display(PopupContent c) {
+    if (shared_.play_sound) shared_.play_sound("Hover");
+    popups_.push(std::move(c));
+    if (!popup_view_) show_next_popup();
+}
+
+void Hud::show_next_popup() {
+    const PopupContent* c = popups_.current();
+    if (!c) return;
+    Services* s = &s_;
+    auto& v = pause_layer_->add<PopupView>(*c, true, [s] {
+        return s->settings ? s->settings->get_text("gamepad_mode") : std::string("none");
+    });
+    v.play_sound = shared_.play_sound;
+    NodeRef self = ref();
+    v.on_dismiss = [self] {
+        if (auto* h = self.as<Hud>()) h->popup_dismissed();
+    };
+    popup_view_ = v.ref();
+}
+
+void Hud::popup_dismissed() {
+    popup_view_ = {};
+    popups_.dismiss();
+    show_next_popup();
+}
+
+LevelUpWindow& Hud::open_level_up(LevelUpDeps deps) {
+    NodeRef self = ref();
+    auto user_finished = deps.on_finished;
+    auto user_window_over = deps.window_over;
+    deps.window_over = [self, user_window_over] {
+        if (user_window_over && user_window_over()) return true;
+        auto* h = self.as<Hud>();
+        return h && !h->get_open_windows().empty();
+    };
+    auto& w = pause_layer_->add<LevelUpWindow>(std::move(deps));
+    NodeRef wref = w.ref();
+    w.set_finished_hook([self, wref, user_finished] {
+        if (auto* h = self.as<Hud>()) h->remove_modal(wref.get());
+        if (user_finished) user_finished();
+    });
+    // The player's level-up holds the engine itself; the registry only lists the screen.
+    push_modal("level_up", w, "");
+    return w;
+}
+
+void Hud::toggle_messages() {
+    shared_.messages_visible = !shared_.messages_visible;
+    find_as<Node>("Messages")->visible = shared_.messages_visible;
+}
+
+void Hud::set_hover(const std::string& type) {
+    if (!s_.messages) return;
+    s_.messages->hover_info = Json::object();
+    s_.messages->hover_info_type = type;
+    s_.messages->update();
+}
+
+void Hud::clear_hover() {
+    if (!s_.messages) return;
+    s_.messages->clear_hover();
+    s_.messages->update();
+}
+
+void Hud::update(double) {
+    if (s_.global) {
+        find_as<Node>("Button_Magi/glow")->visible = s_.global->trait_glow;
+        find_as<Node>("Button_Inventory2/glow")->visible = s_.global->inv_glow;
+    }
+    prune_modals();
+}
+
+void Hud::input(InputEvent& ev) {
+    if (!ev.pressed || ev.echo || ev.is_pointer()) return;
+    static const char* const kKeys[] = {"escape", "g", "i", "p"};
+    if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return ev.action == k; })) return;
+    if (!is_idle()) return;
+    if (ev.action == "escape") show_menu();
+    else if (ev.action == "g") show_log();
+    else if (ev.action == "i") open_inventory();
+    else if (ev.action == "p") open_traits();
+    ev.consume();
+}
+
+namespace {
+void collect(const Node& n, const std::string& prefix, Json& texts, Json& buttons) {
+    for (const auto& c : n.children()) {
+        if (!c->visible || c->is_going()) continue;
+        const std::string path = prefix.empty() ? c->name : prefix + "/" + c->name;
+        if (auto* l = dynamic_cast<const RichLabel*>(c.get()); l && !l->text().empty()) texts.push_back(l->text());
+        if (auto* b = dynamic_cast<const Button*>(c.get()); b && !b->disabled && b->mouse_filter != MouseFilter::Ignore) {
+            const Rect r = b->global_rect();
+            buttons.push_back({{"name", b->name}, {"path", path}, {"label", b->label}, {"rect", {r.x, r.y, r.w, r.h}}});
+        }
+        collect(*c, path, texts, buttons);
+    }
+}
+
+Json modal_json(const std::string& kind, const Node& n) {
+    Json texts = Json::array(), buttons = Json::array();
+    collect(n, "", texts, buttons);
+    return {{"kind", kind}, {"name", n.name}, {"texts", texts}, {"buttons", buttons}};
+}
+}  // namespace
+
+void Hud::state(Json& out) const {
+    Json hud = Json::object();
+    hud["title"] = find_as<RichLabel>("Info")->text();
+    const auto* floor = find_as<Node>("Floor");
+    hud["floor"] = floor->visible ? find_as<RichLabel>("Floor/label")->text() : "";
+    const auto* cyc = find_as<Button>("Button_Cycle");
+    hud["cycle_floor"] = cyc->visible ? cyc->label : "";
+    hud["power_points"] = find_as<RichLabel>("PowerPoints")->text();
+    hud["messages_visible"] = shared_.messages_visible;
+    hud["messages"] = find_as<RichLabel>("Messages")->text();
+    hud["hover_type"] = s_.messages ? s_.messages->hover_info_type : "none";
+    const auto* popup = find_as<Panel>("item_popup");
+    hud["item_popup"] = popup->visible ? find_as<RichLabel>("item_popup/label")->text() : "";
+    hud["glow"] = {{"powers", find_as<Node>("Button_Magi/glow")->visible},
+                   {"inventory", find_as<Node>("Button_Inventory2/glow")->visible}};
+    hud["idle"] = is_idle();
+    out["hud"] = hud;
+
+    Json modals = Json::array();
+    if (const auto* v = popup_view_.as<PopupView>()) {
+        Json j = modal_json("popup", *v);
+        j["type"] = v->content().type;
+        j["queued"] = popups_.size() > 0 ? popups_.size() - 1 : 0;
+        modals.push_back(j);
+    }
+    for (auto it = modals_.rbegin(); it != modals_.rend(); ++it)
+        if (const Node* n = it->node.get(); n && !n->is_going() && n->modal) modals.push_back(modal_json(it->kind, *n));
+    for (const auto& [kind, node] : windows_)
+        if (const Node* n = node.get(); n && !n->is_going()) modals.push_back(modal_json(kind, *n));
+    out["modals"] = modals;
+}
+
+}  // namespace quelm

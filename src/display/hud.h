@@ -1,0 +1,143 @@
+#pragma once
+// The in-game display layer over the board: title line, floor, power points, the glows,
+// the message area and its hover texts, and the registry of open modals (log, options,
+// level-up screen, pop-ups) that hold the engine while they are up. The idle gate here
+// is the one rule every board command and window opener passes.
+//
+//   DisplayShared display(services);            // the app, once; outlives every level
+//   services.display = &display;                // pop-ups from the action records
+//   ctx.state_extras.push_back([&](Json& j) { display.state(j); });
+//   auto& hud = level_screen.add<Hud>(display, hooks);   // the level scene, per level
+//   hud.initiate();  hud.update_display();     // after the level is built / the player changed
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/interfaces.h"
+#include "display/hover.h"
+#include "display/level_up_window.h"
+#include "display/options_menu.h"
+#include "display/popups.h"
+#include "platform/node.h"
+
+namespace quelm {
+
+struct Services;
+class Hud;
+
+// The character windows (inventory, powers, god, prestige), built by a later layer. The
+// window registers itself with Hud::set_window when it opens and clears it on close.
+class ICharacterWindows {
+public:
+    virtual ~ICharacterWindows() = default;
+    virtual void open(const std::string& kind, Hud& hud) = 0;  // "inventory", "traits", "god", "prestige"
+};
+
+// The idle gate: board input and the window openers pass only when all of these are false.
+struct IdleFacts {
+    bool level_paused = false, engine_paused = false, engine_active = false;
+    bool window_open = false, unit_list_open = false, modal_open = false;
+};
+bool idle_gate(const IdleFacts& f);
+
+// What lives across levels: the message area's visibility, the hooks the texts read, the
+// run-end flow of the options menu, and the current HUD (null between levels).
+class DisplayShared : public IDisplay {
+public:
+    explicit DisplayShared(Services& s) : s(s) {}
+    Services& s;
+    bool messages_visible = true;
+    HoverHooks hover;
+    std::function<void(const std::string&)> play_sound;
+    ICharacterWindows* windows = nullptr;
+    IRunEndFlow* run_end = nullptr;
+    std::function<bool()> pad_allowed;
+    std::function<void()> on_settings_changed;
+
+    Hud* hud() const { return hud_; }
+
+    void spawn_display(const Json& data, const std::string& type) override;
+    void spawn_display_unit(const UnitType& kind, const std::string& type) override;
+    void spawn_display_item(const Item& item) override;
+
+    // Adds "hud" and "modals" to the scripted-play state (nothing between levels).
+    void state(Json& out) const;
+
+private:
+    friend class Hud;
+    Hud* hud_ = nullptr;
+};
+
+// What the HUD asks of the level scene; each may be left unset.
+struct HudHooks {
+    std::function<bool()> level_paused;    // the level screen's own pause
+    std::function<bool()> unit_list_open;  // the unit-type panel is open
+    std::function<void()> update_bars, update_invokes, update_order_button, update_deckbuttons, fade_out;
+    std::function<bool()> player_dead;     // unset: the player unit is gone or dead
+};
+
+struct ModalEntry {
+    std::string kind;    // "log", "options", "level_up"
+    NodeRef node;
+    std::string holder;  // the engine hold it keeps, "" for none
+};
+
+class Hud : public Node {
+public:
+    Hud(DisplayShared& shared, HudHooks hooks = {});
+    ~Hud() override;
+
+    void initiate();
+    // The title line and the counters (the level scene calls it after each player change).
+    void update_display();
+    void refresh_messages();
+
+    IdleFacts idle_facts() const;
+    bool is_idle() const { return idle_gate(idle_facts()); }
+
+    // Character windows.
+    std::vector<std::string> get_open_windows() const;
+    void set_window(const std::string& kind, NodeRef window);  // an empty ref clears it
+    bool open_inventory();
+    bool open_traits();
+    bool open_god();  // no gate
+    bool open_prestige();
+
+    // Modals. The openers pass the idle gate; pop-ups and the level-up screen do not.
+    bool show_menu();
+    bool show_log();
+    void spawn_display(PopupContent c);
+    LevelUpWindow& open_level_up(LevelUpDeps deps);
+    const std::vector<ModalEntry>& modals() const { return modals_; }
+    const PopupQueue& popups() const { return popups_; }
+    PopupView* popup_view() const { return popup_view_.as<PopupView>(); }
+    Node& pause_layer() { return *pause_layer_; }
+
+    void toggle_messages();
+    void set_hover(const std::string& type);
+    void clear_hover();
+
+    void state(Json& out) const;
+
+    void update(double dt) override;
+    void input(InputEvent& ev) override;
+
+private:
+    void push_modal(const std::string& kind, Node& n, const std::string& holder);
+    void remove_modal(const Node* n);
+    void prune_modals();
+    void show_next_popup();
+    void popup_dismissed();
+    bool open_window(const std::string& kind, bool gated);
+
+    DisplayShared& shared_;
+    Services& s_;
+    HudHooks hooks_;
+    Node* pause_layer_ = nullptr;
+    std::vector<ModalEntry> modals_;
+    std::vector<std::pair<std::string, NodeRef>> windows_;
+    PopupQueue popups_;
+    NodeRef popup_view_;
+};
+
+}  // namespace quelm

@@ -1,0 +1,48 @@
+#include "rules/board_ports.h"
+
+#include "board/enemy.h"
+#include "board/player.h"
+#include "board/unit_factory.h"
+#include "board/unit_world.h"
+#include "core/effects_iface.h"
+#include "core/global.h"
+#include "core/level.h"
+#include "core/services.h"
+#include "rules/event_all.h"
+
+namespace quelm {
+
+void install_board_ports(EventAll& events, Services& s, UnitWorld& world) {
+    RulePorts& p = events.ports;
+    Services* sp = &s;
+    UnitWorld* wp = &world;
+
+    p.gain_xp = [](Unit& player, double amount) {
+        if (auto* pl = dynamic_cast<Player*>(&player)) pl->gain_xp(amount);
+    };
+    p.death_popup = [](Unit& player, const std::string& type) {
+        if (auto* pl = dynamic_cast<Player*>(&player)) pl->death_popup(type);
+    };
+    p.unit_bonus = [](Unit& unit, const std::string& type, double amount, const std::string& msg) {
+        if (auto* e = dynamic_cast<Enemy*>(&unit)) e->apply_bonus(type, amount, msg);
+    };
+    p.spawn_unit = [sp, wp](const std::string& alliance, const UnitType& type, TileRef tile, Unit& summoner,
+                            const std::string& msg) {
+        (void)summoner, (void)msg;
+        Level* level = sp->global->level();
+        if (!level || !tile) return;
+        const std::string side = alliance == "enemy" || alliance == "Enemies" ? "enemy" : "ally";
+        if (Enemy* e = UnitFactory::create_summoned(*level, *wp, type, tile, side)) {
+            if (sp->events) sp->events->spawn(*e, side);
+        }
+    };
+    // Pictures go to the board's effects layer when a level has one.
+    p.popup = [sp](double x, double y, const std::string& text, const std::string& color) {
+        if (sp->effects) sp->effects->spawn_text_popup(EffectPos{x, y}, text, color);
+    };
+    p.projectile = [sp](const std::string& art, double fx, double fy, double tx, double ty) {
+        if (sp->effects) sp->effects->effect_proj(art, EffectPos{fx, fy}, EffectPos{tx, ty}, 0.0);
+    };
+}
+
+}  // namespace quelm

@@ -1,0 +1,43 @@
+#pragma once
+// A headless game with one level on the global state, for the display's tests.
+#include <memory>
+#include <string>
+
+#include "core/global.h"
+#include "core/level.h"
+#include "core/services.h"
+#include "support/board_fixture.h"
+#include "support/test_game.h"
+
+namespace quelm {
+
+// A board unit with an optional unit-type record.
+class TypedUnit : public test::TestUnit {
+public:
+    std::optional<UnitType> kind;
+    const UnitType* type() const override { return kind ? &*kind : nullptr; }
+};
+
+class DisplayTest : public TestGame {
+protected:
+    Level& level() {
+        if (!services().global->level()) services().global->new_level();
+        return *services().global->level();
+    }
+    TypedUnit& add_unit(const std::string& side, int x, int y) {
+        Level& lv = level();
+        auto u = std::make_unique<TypedUnit>();
+        u->object_type = side;
+        TypedUnit& ref = *u;
+        UnitRef r = lv.add_unit(std::move(u));
+        lv.tile(x, y)->kind = TileType::GROUND;
+        lv.tile(x, y)->ref = lv.tile_ref(x, y);
+        lv.place(r, lv.tile_ref(x, y));
+        if (side == "enemy") lv.Enemies.push_back(r);
+        else lv.Allies.push_back(r);
+        if (side == "player") services().global->Player = r;
+        return ref;
+    }
+};
+
+}  // namespace quelm
