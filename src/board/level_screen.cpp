@@ -136,6 +136,7 @@ LevelScreen::LevelScreen(GameContext& ctx, LevelSetup& setup)
     Level& lv = s_.global->new_level();
     level_id_ = lv.id();
     s_.game = this;
+    ctx_.units.clear_game_over();
     const bool on_path = s_.world && s_.world->type == "path";
     if (on_path) floor_cleared_ = true;
 

@@ -47,7 +47,8 @@ protected:
         live_ = std::make_unique<LiveRun>(s, *continent_);
         flow_ = std::make_unique<RunEndFlow>(s, *live_);
         s.screens = &screens_;
-        ctx_ = std::make_unique<GameContext>(GameContext{s, tree_, *continent_, *sound_, overlay_, "", true, {}});
+        world_ = std::make_unique<ServicesUnitWorld>(s);
+        ctx_ = std::make_unique<GameContext>(GameContext{s, tree_, *continent_, *sound_, overlay_, *world_, "", true});
         StatePlayerSheet& sh = *s.sheet;
         sh.title_name = "Orlo";
         sh.God = Json{{"title", "Ashem"}, {"name", "[color=#ff9060]Ashem[/color]"}, {"sprite", "Pev_Sprite/Gods/Ashem.png"}};
@@ -66,8 +67,8 @@ protected:
     // A fresh level with the player unit of the sheet at the given glory level.
     Player& make_player(int glory_level) {
         Services& s = services();
-        world_ = std::make_unique<ServicesUnitWorld>(s);
         Level& lv = s.global->new_level();
+        world_->clear_game_over();
         auto owned = std::make_unique<Player>(*world_);
         owned->load_from(*s.sheet);
         owned->level = glory_level;
