@@ -10,6 +10,27 @@
 
 namespace quelm {
 
+namespace {
+// Presses Enter every second until the score screen has been passed and creation shows.
+bool finish_run(GameApp& app) {
+    Runtime& rt = app.runtime();
+    bool scored = false;
+    for (int frame = 0; frame < 60 * 120; ++frame) {
+        const std::string label = app.root().current_screen_label;
+        if (label == "score") scored = true;
+        if (scored && label == "start") return true;
+        if (frame % 60 == 59) {
+            rt.post(InputEvent::make_action("enter", true));
+            rt.post(InputEvent::make_action("enter", false));
+        }
+        rt.step_frame();
+    }
+    app.services().console.error("autoplay: the run ended but the game stayed on \"" +
+                                 app.root().current_screen_label + "\"");
+    return false;
+}
+}  // namespace
+
 // The bot starts from a new character of the profile's loadout: the creation screen's
 // Start and the verse page are pressed for it, so the run begins as a player's would.
 int run_autoplay(GameApp& app, int64_t turns) {
@@ -28,6 +49,7 @@ int run_autoplay(GameApp& app, int64_t turns) {
         s.console.error("autoplay could not reach the first floor from \"" + app.root().current_screen_label + "\"");
         return 1;
     }
+    const double sum_start = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     AutoplayOptions opt;
     opt.seed = s.rng.seed();
     opt.turns = turns;
@@ -48,6 +70,12 @@ int run_autoplay(GameApp& app, int64_t turns) {
         }
     };
     AutoplaySummary sum = run_autoplay(s, app.level_setup().stats, opt);
+    if (sum.outcome == "death" || sum.outcome == "victory") {
+        // The end of the run as a player sees it: the panel's quit, the score screen's
+        // back button, and creation again.
+        if (!finish_run(app)) sum.outcome += "-unfinished";
+        if (opt.now) sum.seconds = opt.now() - sum_start;
+    }
     std::cout << sum.line() << std::endl;
     return sum.exit_code();
 }

@@ -14,6 +14,9 @@
 #include "core/message_log.h"
 #include "core/world_state.h"
 #include "app/level_decor.h"
+#include "menus/run_end_flow.h"
+#include "menus/run_end_panel.h"
+#include "display/options_menu.h"
 #include "display/hud.h"
 #include "platform/files.h"
 #include "platform/rich_text.h"
@@ -51,6 +54,8 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     store_ = std::make_unique<SaveRunStore>(*save_, *live_run_);
     s_.world->store = store_.get();
     graveyard_ = std::make_unique<Graveyard>(s_.console, s_.config.user_dir);
+    run_end_flow_ = std::make_unique<RunEndFlow>(s_, *live_run_);
+    events_->ports.victory_feats = [f = run_end_flow_.get()] { f->victory_feats(); };
     level_setup_.units = game_level_units(*unit_world_);
     level_setup_.controller = game_controller_hooks();
     // Delayed damage lives on the current level screen.
@@ -64,6 +69,8 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     display_ = std::make_unique<DisplayShared>(s_);
     display_->play_sound = [d = director_.get()](const std::string& name) { d->new_sound(name); };
     s_.display = display_.get();
+    quit_flow_ = make_quit_flow(*run_end_flow_);
+    display_->run_end = quit_flow_.get();
 
     s_.world->continent = continent_.get();
     Node& top = rt_.tree().root();
@@ -80,6 +87,7 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
                                                         save_.get(), live_run_.get(), graveyard_.get(), {}});
 
     ctx_->state_extras.push_back([this](Json& j) { display_->state(j); });
+    ctx_->state_extras.push_back([this](Json& j) { run_end_state(rt_.tree().root(), j); });
 
     rt_.hooks.on_frame = [this](double dt) { frame(dt); };
     rt_.hooks.screen_label = [this] { return root_->current_screen_label; };
@@ -107,6 +115,9 @@ GameApp::~GameApp() {
     if (Node* n = current_.get()) n->queue_free();
     rt_.tree().flush_frees();
     if (unit_world_) unit_world_->level_up_choice = nullptr;
+    if (unit_world_) unit_world_->run_end = nullptr;
+    if (display_) display_->run_end = nullptr;
+    events_->ports.victory_feats = nullptr;
     s_.magic->ports.create_delayed = nullptr;
     s_.magic->ports.remove_delayed = nullptr;
     s_.events = nullptr;
@@ -146,6 +157,10 @@ Json GameApp::state_json() const {
     Json out = Json::object();
     if (Screen* sc = current_screen()) sc->state(out);
     for (const auto& extra : ctx_->state_extras) extra(out);
+    // Every effect name played since the last query, whatever the screen.
+    Json so = Json::array();
+    for (const std::string& n : director_->take_played()) so.push_back(n);
+    out["sounds"] = so;
     return out;
 }
 

@@ -26,6 +26,8 @@ class SaveRunStore;
 class Graveyard;
 class DisplayShared;
 class ILevelUpChoice;
+class RunEndFlow;
+class IRunEndFlow;
 
 // Where the game finds its data and resources: $QUELM_DATA_DIR, else the source tree's data/.
 std::string default_data_dir();
@@ -43,6 +45,7 @@ public:
     Root& root() { return *root_; }
     DisplayShared& display() { return *display_; }
     ServicesUnitWorld& unit_world() { return *unit_world_; }
+    RunEndFlow& run_end_flow() { return *run_end_flow_; }
     ScreenRegistry& registry() { return registry_; }
     LevelSetup& level_setup() { return level_setup_; }
     Runtime& runtime() { return rt_; }
@@ -80,6 +83,8 @@ private:
     std::unique_ptr<Graveyard> graveyard_;
     std::unique_ptr<DisplayShared> display_;
     std::unique_ptr<ILevelUpChoice> level_up_choice_;
+    std::unique_ptr<RunEndFlow> run_end_flow_;
+    std::unique_ptr<IRunEndFlow> quit_flow_;
     std::unique_ptr<GameContext> ctx_;
     ScreenRegistry registry_;
     LevelSetup level_setup_;

@@ -38,11 +38,11 @@ AutoplaySummary run_autoplay(Services& s, LevelRunStats& stats, const AutoplayOp
         if (screen) {
             const Unit* p = screen->player();
             if (p && p->is_dead()) {
-                sum.outcome = "died";
+                sum.outcome = "death";
                 break;
             }
             if (s.world && s.world->victorious) {
-                sum.outcome = "won";
+                sum.outcome = "victory";
                 break;
             }
             if (screen->board_idle()) {
@@ -66,7 +66,7 @@ AutoplaySummary run_autoplay(Services& s, LevelRunStats& stats, const AutoplayOp
             break;
         }
     }
-    if (const Unit* p = s.global->player(); p && p->is_dead()) sum.outcome = "died";
+    if (const Unit* p = s.global->player(); p && p->is_dead()) sum.outcome = "death";
     sum.game_turns = stats.game_turns - first_turns;
     sum.floors = stats.floors;
     sum.kills = stats.kills;

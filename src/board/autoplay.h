@@ -14,7 +14,7 @@ struct LevelRunStats;
 struct AutoplaySummary {
     uint64_t seed = 0;
     int64_t game_turns = 0, floors = 0, kills = 0;
-    std::string outcome = "alive";  // "alive", "died", "won", "stuck", or "error"
+    std::string outcome = "alive";  // "alive", "death", "victory", "stuck", or "error"
     double seconds = 0;
     // "autoplay seed=7 turns=200 floors=3 kills=11 outcome=alive time=0.41s"
     std::string line() const;

@@ -15,6 +15,7 @@
 #include "core/data_tables.h"
 #include "core/global.h"
 #include "core/message_log.h"
+#include "board/board_effects.h"
 #include "board/world_map_view.h"
 #include "core/paths.h"
 #include "core/process_queue.h"
@@ -168,6 +169,9 @@ LevelScreen::LevelScreen(GameContext& ctx, LevelSetup& setup)
     log_->position = {616, 102};
     // On the path the world map is drawn over the board.
     if (on_path) add<WorldMapView>(ctx_).z = 5;
+    // Animations and floating text of this level; the effect primitives reach them.
+    effects_ = std::make_unique<BoardEffects>(s_, *this);
+    s_.effects = effects_.get();
     if (ctx_.decorate_level && ctx_.decorate_level(*this)) log_->visible = false;
 
     if (setup_.board) {
@@ -186,6 +190,7 @@ LevelScreen::LevelScreen(GameContext& ctx, LevelSetup& setup)
 
 LevelScreen::~LevelScreen() {
     if (s_.game == this) s_.game = nullptr;
+    if (s_.effects == effects_.get()) s_.effects = nullptr;
     if (own_setup_) (void)own_setup_.release(), delete &setup_;
 }
 
@@ -333,6 +338,7 @@ void LevelScreen::new_turn() {
     }
     Level* lv = level();
     if (!lv) return;
+    if (effects_) effects_->age_effects();
     if (lv->Enemies_Dead.size() > kills_seen_) {
         setup_.stats.kills += static_cast<int64_t>(lv->Enemies_Dead.size() - kills_seen_);
         kills_seen_ = lv->Enemies_Dead.size();
@@ -688,6 +694,8 @@ void LevelScreen::state(Json& out) const {
     out["units"] = units;
     Json fl = Json::array(), so = Json::array();
     for (const std::string& f : floating_log_) fl.push_back(f);
+    if (effects_)
+        for (const std::string& f : effects_->take_floating()) fl.push_back(f);
     for (const std::string& n : sounds_) so.push_back(n);
     out["floating"] = fl;
     out["sounds"] = so;

@@ -62,6 +62,7 @@ struct LevelSetup {
 };
 
 class UnitWorld;
+class BoardEffects;
 // The game's own units (Player from the character sheet, Enemy from its kind) and the
 // controller's ties to them. `world` must outlive every level screen.
 LevelUnits game_level_units(UnitWorld& world);
@@ -190,6 +191,7 @@ private:
     mutable bool looks_dirty_ = true;
     uint32_t level_id_ = 0;
     std::unique_ptr<LevelSetup> own_setup_;
+    std::unique_ptr<BoardEffects> effects_;
     std::optional<LevelPlan> drawn_plan_;
     std::vector<TileRef> refused_piles_;
     mutable std::vector<FloatingText> floating_;
