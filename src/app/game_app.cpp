@@ -14,6 +14,7 @@
 #include "core/message_log.h"
 #include "core/world_state.h"
 #include "app/level_decor.h"
+#include "menus/poems.h"
 #include "menus/run_end_flow.h"
 #include "menus/run_end_panel.h"
 #include "display/options_menu.h"
@@ -40,6 +41,17 @@ namespace {
 GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlayer* player)
     : opts_(opts), s_(services), rt_(rt), player_(player) {
     continent_ = std::make_unique<Continent>(s_.console, make_world_catalog(*s_.tables));
+    {
+        std::vector<std::string> problems;
+        poem_words_ = PoemWords::load(s_.config.data_dir + "/Table_Poems.json", problems);
+        for (const std::string& p : problems) s_.console.warn(p);
+    }
+    ContinentHooks map_hooks;
+    map_hooks.poem_line = [this](const std::string& land) {
+        return proem::get_continent_line(poem_words_, land, s_.cosmetic);
+    };
+    map_hooks.log = [this](const std::string& color, const std::string& text) { s_.messages->add_message(color, text); };
+    continent_->set_hooks(std::move(map_hooks));
     director_ = std::make_unique<SoundDirector>(player_);
     s_.sound = player_;
     s_.global->play_sound = [d = director_.get()](const std::string& name) { d->new_sound(name); };

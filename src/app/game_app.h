@@ -11,6 +11,7 @@
 #include "core/root.h"
 #include "core/services.h"
 #include "core/settings.h"
+#include "menus/poems.h"
 #include "platform/runtime.h"
 
 namespace quelm {
@@ -46,6 +47,7 @@ public:
     DisplayShared& display() { return *display_; }
     ServicesUnitWorld& unit_world() { return *unit_world_; }
     RunEndFlow& run_end_flow() { return *run_end_flow_; }
+    const PoemWords& poem_words() const { return poem_words_; }
     ScreenRegistry& registry() { return registry_; }
     LevelSetup& level_setup() { return level_setup_; }
     Runtime& runtime() { return rt_; }
@@ -84,6 +86,7 @@ private:
     std::unique_ptr<DisplayShared> display_;
     std::unique_ptr<ILevelUpChoice> level_up_choice_;
     std::unique_ptr<RunEndFlow> run_end_flow_;
+    PoemWords poem_words_;  // read once: the map's lines and the score screen's poems
     std::unique_ptr<IRunEndFlow> quit_flow_;
     std::unique_ptr<GameContext> ctx_;
     ScreenRegistry registry_;
