@@ -2,7 +2,7 @@
 
 #include "board/enemy.h"
 #include "board/player.h"
-#include "board/unit_factory.h"
+#include "board/spawner.h"
 #include "board/unit_world.h"
 #include "core/effects_iface.h"
 #include "core/global.h"
@@ -26,15 +26,18 @@ void install_board_ports(EventAll& events, Services& s, UnitWorld& world) {
     p.unit_bonus = [](Unit& unit, const std::string& type, double amount, const std::string& msg) {
         if (auto* e = dynamic_cast<Enemy*>(&unit)) e->apply_bonus(type, amount, msg);
     };
+    // Summons and spawns go through the spawner: amplification, score, summon line and
+    // the spawn rules come with the unit.
     p.spawn_unit = [sp, wp](const std::string& alliance, const UnitType& type, TileRef tile, Unit& summoner,
                             const std::string& msg) {
-        (void)summoner, (void)msg;
-        Level* level = sp->global->level();
-        if (!level || !tile) return;
+        if (!sp->global->level() || !tile) return;
         const std::string side = alliance == "enemy" || alliance == "Enemies" ? "enemy" : "ally";
-        if (Enemy* e = UnitFactory::create_summoned(*level, *wp, type, tile, side)) {
-            if (sp->events) sp->events->spawn(*e, side);
-        }
+        SpawnHooks hooks;
+        hooks.create_unit = enemy_factory(*wp);
+        hooks.play_animation = [sp](const std::string& animation, TileRef at) {
+            if (sp->effects) sp->effects->create_effect_animated(tile_position(at), animation);
+        };
+        Spawner(*sp, std::move(hooks)).spawn_unit(side, type, tile, summoner, msg);
     };
     // Pictures go to the board's effects layer when a level has one.
     p.popup = [sp](double x, double y, const std::string& text, const std::string& color) {
