@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "board/player.h"
 #include "core/global.h"
 #include "core/message_log.h"
 #include "core/process_queue.h"
 #include "core/services.h"
+#include "core/unit.h"
 #include "core/world_state.h"
 #include "display/hover.h"
 #include "display/invokes.h"
@@ -84,9 +84,30 @@ bool InvokeButton::invoke() {
         if (bar_.s.pq) bar_.s.pq->run_queue();
         recited = true;
     }
-    // The engine step may have rebuilt the bar; this button then lives until the frame ends.
+    // The engine step may have rebuilt the bar; a freed button lives until the frame ends.
     redraw();
     return recited;
+}
+
+Json InvokeButton::state() const {
+    const Invoke* v = bar_.invokes.find(title);
+    const Rect r = global_rect();
+    return {{"hotkey", hotkey},
+            {"title", title},
+            {"label", label},
+            {"use", v ? v->use : 0.0},
+            {"use_max", v ? v->use_max : 0.0},
+            {"opacity", opacity},
+            {"rect", {r.x, r.y, r.w, r.h}}};
+}
+
+void InvokeButton::draw(Canvas& canvas) {
+    const Color f = is_down() ? down : hovered() ? hover : normal;
+    canvas.fill_rect(rect(), f);
+    canvas.rect_outline(rect(), hovered() ? kWhite : border, hovered() ? 2.f : 1.f);
+    const RichLayout& lay = wrapped_.get(canvas, label, size.x - 8, font);
+    const float lh = canvas.line_height(font);
+    draw_rich(canvas, lay, {4, std::max(0.f, (size.y - lh * float(lay.lines.size())) / 2)}, font, text_color);
 }
 
 // InvokeBar
@@ -97,17 +118,24 @@ InvokeBar::InvokeBar(Services& services, ToolInvokes& inv) : Node("Invokes"), s(
 }
 
 void InvokeBar::rebuild() {
+    std::vector<std::pair<std::string, int>> wanted;
+    if (const std::vector<Invoke>* list = invokes.invokes())
+        for (int hotkey = 1; hotkey <= 3; ++hotkey)
+            for (const Invoke& v : *list)
+                if (v.hotkey == hotkey) wanted.emplace_back(v.title, hotkey);
+    const std::vector<InvokeButton*> held = buttons();
+    bool same = held.size() == buttons_.size() && held.size() == wanted.size();
+    for (size_t i = 0; same && i < held.size(); ++i)
+        same = !held[i]->is_going() && held[i]->title == wanted[i].first && held[i]->hotkey == wanted[i].second;
+    if (same) {
+        for (InvokeButton* b : held) b->initiate();
+        return;
+    }
     for (const NodeRef& r : buttons_)
         if (Node* n = r.get()) n->queue_free();
     buttons_.clear();
-    const std::vector<Invoke>* list = invokes.invokes();
-    if (!list) return;
-    std::vector<std::pair<std::string, int>> made;
-    for (int hotkey = 1; hotkey <= 3; ++hotkey)
-        for (const Invoke& v : *list)
-            if (v.hotkey == hotkey) made.emplace_back(v.title, hotkey);
     float x = 0;
-    for (const auto& [title, hotkey] : made) {
+    for (const auto& [title, hotkey] : wanted) {
         auto& b = add<InvokeButton>(*this, title, hotkey, Vec2{x, 0});
         buttons_.push_back(b.ref());
         b.initiate();

@@ -2,14 +2,14 @@
 // The invocation bar: one button per invocation with hotkey 1, 2 or 3, showing its
 // charges; a press or the number key recites it when a whole charge is left.
 //
-//   auto& bar = hud.add<InvokeBar>(services, *invokes);  // the level screen, per level
-//   bar.position = {...};
+//   auto& bar = hud.add<InvokeBar>(services, invokes);  // the HUD makes it, per level
 //   bar.idle = [&hud] { return hud.is_idle(); };         // the board's idle gate
-//   hooks.update_invokes = [ref = bar.ref()] { if (auto* b = ref.as<InvokeBar>()) b->rebuild(); };
+//   bar.rebuild();                                       // each time the HUD redraws
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/json_util.h"
 #include "platform/node.h"
 #include "platform/widgets.h"
 
@@ -23,7 +23,7 @@ class InvokeBar;
 // title and looks it up on every use, so a new level's player never leaves it dangling.
 class InvokeButton : public Button {
 public:
-    static constexpr float kWidth = 145, kHeight = 24;
+    static constexpr float kWidth = 145, kHeight = 36;
     InvokeButton(InvokeBar& bar, std::string title, int hotkey, Vec2 pos);
 
     std::string title;
@@ -34,8 +34,15 @@ public:
     // The manual cast gate: spends one charge and recites; true when it recited.
     bool invoke();
 
+    // What the scripted-play state shows of the button.
+    Json state() const;
+
+    // Long names wrap onto a second line instead of running past the button.
+    void draw(Canvas& canvas) override;
+
 private:
     InvokeBar& bar_;
+    CachedRichLayout wrapped_;
 };
 
 class InvokeBar : public Node {
@@ -49,7 +56,9 @@ public:
     // engine neither paused nor active). Unset: only the engine is asked.
     std::function<bool()> idle;
 
-    // Frees every button and makes one per invocation, hotkey 1 first, 150 apart.
+    // One button per invocation, hotkey 1 first, 150 apart, every label redrawn. The
+    // buttons are made anew only when the invocations or their hotkeys changed, so the
+    // one under the pointer keeps its hover between redraws.
     void rebuild();
     // Every button of this hotkey recites (through its own gate).
     void invoke_hotkey(int hotkey);

@@ -9,6 +9,7 @@
 #include "board/player.h"
 #include "core/action.h"
 #include "core/data_tables.h"
+#include "core/effects_iface.h"
 #include "core/global.h"
 #include "core/level.h"
 #include "core/message_log.h"
@@ -120,14 +121,16 @@ struct Cast {
         return n;
     }
 
-    void summon(const std::string& kind, bool random_tile = false) {
+    // `times` summons of the ally `kind`, beside the player or anywhere open.
+    void summon(const std::string& kind, int times = 1, bool random_tile = false) {
         const UnitType* t = s.tables ? s.tables->LAllies.ally_data.find(kind) : nullptr;
         if (!t) {
             s.console.warn_once("invoke-ally-" + kind, "invokes: no ally '" + kind + "' in the ally table; skipped");
             return;
         }
-        push({.name = random_tile ? "summon_random" : "summon", .summoner = p.self, .alliance = "ally",
-              .summon_type = *t});
+        for (int i = 0; i < times; ++i)
+            push({.name = random_tile ? "summon_random" : "summon", .summoner = p.self, .alliance = "ally",
+                  .summon_type = *t});
     }
     void summon_ant() { summon(kAnts[s.rng.randi_range(0, 3)]); }
 
@@ -173,6 +176,7 @@ const Row kRows[] = {
     // group 2
     {"bloodrage", "Sum Uri",
      [](Cast& c) {
+         if (c.s.effects) c.s.effects->create_effect_animated_persist(c.p.self, tile_position(c.p.residence), "BloodRage");
          c.p.Effects.push_back({.effect_name = "BloodRage"});
          c.add_buff("Bloodrage", 5);
          const std::vector<Buff> held = c.p.Buffs;
@@ -284,9 +288,7 @@ const Row kRows[] = {
      }},
     // group 7
     {"gibija", "Gibija",
-     [](Cast& c) {
-         for (int i = 0; i < 5; ++i) c.summon("slouchingdead");
-     }},
+     [](Cast& c) { c.summon("slouchingdead", 5); }},
     {"sluga", "Sluga", [](Cast& c) { c.summon("slouchingdead"); }},
     {"razaranja", "Razaranja",
      [](Cast& c) {
@@ -364,13 +366,9 @@ const Row kRows[] = {
     // group 13
     {"oriad", "Oriad", [](Cast& c) { c.heal(c.p.HP_max - c.p.HP); }},
     {"mira", "Teth Mira",
-     [](Cast& c) {
-         for (int i = 0; i < 3; ++i) c.summon("tentacle", true);
-     }},
+     [](Cast& c) { c.summon("tentacle", 3, true); }},
     {"ogra", "Teth Ogra",
-     [](Cast& c) {
-         for (int i = 0; i < 6; ++i) c.summon("tentacle", true);
-     }},
+     [](Cast& c) { c.summon("tentacle", 6, true); }},
     // group 14
     {"yahrub", "Yahrub",
      [](Cast& c) {
@@ -423,13 +421,9 @@ const Row kRows[] = {
      }},
     // group 17
     {"eranya", "Eranya",
-     [](Cast& c) {
-         for (int i = 0; i < 2; ++i) c.summon("TealPrisma");
-     }},
+     [](Cast& c) { c.summon("TealPrisma", 2); }},
     {"omranya", "Omranya",
-     [](Cast& c) {
-         for (int i = 0; i < 4; ++i) c.summon("TopazPrisma");
-     }},
+     [](Cast& c) { c.summon("TopazPrisma", 4); }},
     {"anranya", "Anranya", [](Cast& c) { c.summon("GarnetPrisma"); }},
     // group 18
     {"glyad", "Glyad",

@@ -147,10 +147,10 @@ void ToolInvokes::cast(Invoke& invoke, const std::string& label) {
         const std::string anim = json_str(p->god, "title", "");
         if (!anim.empty()) p->visual.pending_animations.push_back(anim);
     }
-    // The invocation rules: first every invocation charged by this recital, then the
-    // player's invocation traits, which push their records before the effect's.
-    recharge(label);
+    // The invocation rules charge whatever feeds on this recital and push the traits'
+    // records before the effect's own, so the effect's run first.
     if (s_.events) s_.events->invoke(label);
+    else recharge(label);
     run_effect(label);
 }
 
