@@ -19,6 +19,7 @@
 #include "menus/run_end_panel.h"
 #include "display/options_menu.h"
 #include "display/hud.h"
+#include "display/invokes.h"
 #include "platform/files.h"
 #include "platform/rich_text.h"
 #include "menus/graveyard.h"
@@ -81,6 +82,8 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     display_ = std::make_unique<DisplayShared>(s_);
     display_->play_sound = [d = director_.get()](const std::string& name) { d->new_sound(name); };
     s_.display = display_.get();
+    invokes_ = install_invokes(s_);
+    display_->invokes = invokes_.get();
     quit_flow_ = make_quit_flow(*run_end_flow_);
     display_->run_end = quit_flow_.get();
 
@@ -134,6 +137,7 @@ GameApp::~GameApp() {
     s_.magic->ports.remove_delayed = nullptr;
     s_.events = nullptr;
     s_.display = nullptr;
+    s_.invokes = nullptr;
     s_.world->store = nullptr;
     s_.world->continent = nullptr;
     s_.screens = nullptr;

@@ -29,6 +29,7 @@ class DisplayShared;
 class ILevelUpChoice;
 class RunEndFlow;
 class IRunEndFlow;
+class ToolInvokes;
 
 // Where the game finds its data and resources: $QUELM_DATA_DIR, else the source tree's data/.
 std::string default_data_dir();
@@ -84,6 +85,7 @@ private:
     std::unique_ptr<SaveRunStore> store_;
     std::unique_ptr<Graveyard> graveyard_;
     std::unique_ptr<DisplayShared> display_;
+    std::unique_ptr<ToolInvokes> invokes_;
     std::unique_ptr<ILevelUpChoice> level_up_choice_;
     std::unique_ptr<RunEndFlow> run_end_flow_;
     PoemWords poem_words_;  // read once: the map's lines and the score screen's poems

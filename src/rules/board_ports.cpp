@@ -8,6 +8,7 @@
 #include "core/global.h"
 #include "core/level.h"
 #include "core/services.h"
+#include "core/sheet.h"
 #include "rules/event_all.h"
 
 namespace quelm {
@@ -19,6 +20,16 @@ void install_board_ports(EventAll& events, Services& s, UnitWorld& world) {
 
     p.gain_xp = [](Unit& player, double amount) {
         if (auto* pl = dynamic_cast<Player*>(&player)) pl->gain_xp(amount);
+    };
+    // On a level the player unit holds the live charges and Glory level; the sheet has
+    // them back only when the level is left.
+    p.invokes = [sp](Unit& player) -> std::vector<Invoke>* {
+        if (auto* pl = dynamic_cast<Player*>(&player)) return &pl->invokes;
+        return sp->sheet ? &sp->sheet->invokes : nullptr;
+    };
+    p.player_level = [sp](const Unit& player) {
+        if (const auto* pl = dynamic_cast<const Player*>(&player)) return static_cast<double>(pl->level);
+        return sp->sheet ? sp->sheet->level : 0.0;
     };
     p.death_popup = [](Unit& player, const std::string& type) {
         if (auto* pl = dynamic_cast<Player*>(&player)) pl->death_popup(type);
