@@ -14,6 +14,7 @@
 #include "core/message_log.h"
 #include "core/world_state.h"
 #include "app/level_decor.h"
+#include "board/world_map_view.h"
 #include "menus/poems.h"
 #include "menus/run_end_flow.h"
 #include "menus/run_end_panel.h"
@@ -69,6 +70,18 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     graveyard_ = std::make_unique<Graveyard>(s_.console, s_.config.user_dir);
     run_end_flow_ = std::make_unique<RunEndFlow>(s_, *live_run_);
     events_->ports.victory_feats = [f = run_end_flow_.get()] { f->victory_feats(); };
+    // Back on the path after the obelisk: the home land becomes the Void around the player.
+    events_->ports.change_to_void = [this] {
+        const Tile_World* ob = continent_->change_to_void(s_.rng);
+        if (!ob) return;
+        s_.world->land = "void";
+        if (Unit* p = s_.global->player()) {
+            const double x = ob->px + continent_->map_x(), y = ob->py + continent_->map_y();
+            p->slide(x, y, x, y);
+        }
+        sync_map_run(*ctx_);
+        continent_->update_marker();
+    };
     level_setup_.units = game_level_units(*unit_world_);
     level_setup_.controller = game_controller_hooks();
     // Delayed damage lives on the current level screen.
@@ -133,6 +146,7 @@ GameApp::~GameApp() {
     if (unit_world_) unit_world_->run_end = nullptr;
     if (display_) display_->run_end = nullptr;
     events_->ports.victory_feats = nullptr;
+    events_->ports.change_to_void = nullptr;
     s_.magic->ports.create_delayed = nullptr;
     s_.magic->ports.remove_delayed = nullptr;
     s_.events = nullptr;
