@@ -265,7 +265,7 @@ private:
     auto trait() const { return in(t_.LTraitsGeneric.trait_data, &t_.LTraits.trait_data); }
     auto any_kind() const { return in(t_.LEnemies.enemy_data, &t_.LAllies.ally_data); }
 
-    void apply_settings();
+    void set_settings();
     void apply_world();
     void fill_sheet();
     Json sheet_value(const std::string& key, const Json& v, const std::string& where, const Json& current) const;
@@ -307,13 +307,14 @@ private:
 
 void ScenarioBuilder::run() {
     only_keys(doc_, "", {"format", "seed", "settings", "world", "board", "player", "units", "effects"});
-    apply_settings();
-    apply_world();
-    fill_sheet();
+    // What can be checked on the fixture alone is, before anything changes.
     plan_board();
     plan_units();
     plan_player();
     check_late_parts();
+    set_settings();
+    apply_world();
+    fill_sheet();
     show_level();
     place_units();
     if (Unit* p = s_.global->player()) {
@@ -324,11 +325,13 @@ void ScenarioBuilder::run() {
     lay_delayed();
     queue_effects();
     name_units_in_state();
+    s_.settings->apply_settings();  // and kept, as a change in the options menu is
 }
 
 // ---- settings ----
 
-void ScenarioBuilder::apply_settings() {
+// Merged over the profile; applied (and saved) once the level stands.
+void ScenarioBuilder::set_settings() {
     const Json& st = part("settings");
     if (!st.is_object()) fail("settings", "wants an object");
     for (const auto& [k, v] : st.items()) {
@@ -352,9 +355,8 @@ void ScenarioBuilder::apply_settings() {
         for (const auto& [name, table] : loadout)
             if (k == name && !table->has(value.get<std::string>()))
                 fail(where, std::string("no ") + (k == "race" ? "culture" : k) + " " + in_quotes(value.get<std::string>()));
-        s_.settings->set(k, value);
     }
-    s_.settings->apply_settings();
+    for (const auto& [k, v] : st.items()) s_.settings->set(k, v);
 }
 
 // ---- the world map and the run state ----

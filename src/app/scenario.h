@@ -4,7 +4,7 @@
 // the game by script. The keys (every one optional; an empty object is the first floor of
 // a new run):
 //   format 1, seed N, settings {...}, world {land, day, type, tileset, floor, floor_max,
-//   tile [col, row], entry_rules}, board {rows, piles, tiles, delayed}, player {x, y, tick,
+//   tile [column, row] from 1, entry_rules}, board {rows, piles, tiles, delayed}, player {x, y, tick,
 //   sheet, buffs}, units [{id, side, kind, x, y, hp, type, buffs, tick}], effects [...].
 // Wherever a record is expected a table key stands for a copy of it, and {"key": K, ...}
 // for that copy with fields replaced. A fixture that cannot be built as written is refused

@@ -676,6 +676,7 @@ void LevelScreen::state(Json& out) const {
         PlayerFigures f = setup_.units.figures ? setup_.units.figures(*p) : PlayerFigures{};
         pj["level"] = f.level;
         pj["xp"] = f.xp;
+        pj["charged_invokes"] = f.charged_invokes;
         pj["buffs"] = buffs_json(*p);
         out["player"] = pj;
     } else {

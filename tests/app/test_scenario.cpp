@@ -39,10 +39,10 @@ struct Scenario : ::testing::Test {
     void TearDown() override { fs::remove_all(dir); }
 
     // Plays tests/scenarios/NAME.json with NAME.txt; the script writes into dir/RUN.
-    test::GameRun play(const std::string& name, const std::string& run = "run") const {
+    test::GameRun play(const std::string& name, const std::string& run = "run", const std::string& more = "") const {
         fs::create_directories(dir / run);
         return test::run_game_binary("--headless --user-dir user --scenario " + fixture(name + ".json") + " --script " +
-                                         fixture(name + ".txt"),
+                                         fixture(name + ".txt") + " " + more,
                                      (dir / run).string());
     }
     Json state(const std::string& file, const std::string& run = "run") const {
@@ -70,6 +70,10 @@ TEST_F(Scenario, AFightEndsInTheDeathOfTheEnemy) {
     EXPECT_EQ(start["tiles"], fixture_rows("fight"));
     EXPECT_EQ(start["player"]["x"], 1);
     EXPECT_EQ(start["player"]["hp_max"], 400.0);
+    // The sheet's keys over the new character: level, god, invocations with charges, gear.
+    EXPECT_EQ(start["player"]["level"], 6);
+    EXPECT_EQ(start["player"]["charged_invokes"], 1);  // vendi, charged by the fixture only
+    EXPECT_NE(start["hud"]["title"].get<std::string>().find("Dorok"), std::string::npos) << start["hud"].dump();
     ASSERT_EQ(start["units"].size(), 1u) << start.dump();
     EXPECT_EQ(start["units"][0]["id"], "e1");
     EXPECT_EQ(start["units"][0]["kind"], "hobgoblin");
@@ -81,7 +85,8 @@ TEST_F(Scenario, AFightEndsInTheDeathOfTheEnemy) {
     EXPECT_EQ(end["cleared"], true);
     EXPECT_GT(end["player"]["hp"].get<double>(), 0.0);
     const auto lines = log();
-    EXPECT_TRUE(has_line(lines, "You kill the Hobgoblin!")) << r.out;
+    EXPECT_TRUE(has_line(lines, "Attack with Club & Buckler...")) << r.out;
+    EXPECT_TRUE(has_line(lines, "You kill the Hobgoblin!"));
     EXPECT_TRUE(has_line(lines, "Vanquished!"));
     // The entry rules are off unless the fixture asks for them.
     for (const std::string& l : lines) EXPECT_EQ(l.find("You enter the"), std::string::npos) << l;
@@ -97,6 +102,7 @@ TEST_F(Scenario, BuffsPutOnByTheFixtureRunOut) {
     ASSERT_EQ(start["units"].size(), 1u);
     EXPECT_EQ(start["units"][0]["id"], "a1");
     EXPECT_EQ(start["units"][0]["side"], "ally");
+    EXPECT_EQ(start["units"][0]["hp"], 120.0);  // the kind's life replaced by "type"
     ASSERT_EQ(start["units"][0]["buffs"].size(), 1u);
     EXPECT_EQ(start["units"][0]["buffs"][0]["name"], "Protection");
     EXPECT_GT(start["units"][0]["buffs"][0]["duration"], start["player"]["buffs"][0]["duration"]);
@@ -149,8 +155,9 @@ TEST_F(Scenario, EffectsDelayedBlastsAndTheEntryRules) {
 }
 
 TEST_F(Scenario, TheSameFixtureAndScriptGiveTheSameLog) {
-    ASSERT_EQ(play("fight", "a").code, 0);
-    ASSERT_EQ(play("fight", "b").code, 0);
+    // The fixture's seed wins over the command line's.
+    ASSERT_EQ(play("fight", "a", "--seed 1").code, 0);
+    ASSERT_EQ(play("fight", "b", "--seed 2").code, 0);
     EXPECT_FALSE(log("a").empty());
     EXPECT_EQ(log("a"), log("b"));
     EXPECT_EQ(state("end.json", "a"), state("end.json", "b"));
@@ -198,7 +205,7 @@ TEST_F(Scenario, BrokenFixturesAreRefusedByName) {
         {R"({"settings": {"volume": 3}})", "settings.volume: unknown setting"},
         {R"({"settings": {"auto_level": 9}})", "settings.auto_level: wants a whole number from 0 to 5"},
         {R"({"settings": {"race": "Martian"}})", "settings.race: no culture \"Martian\""},
-        {R"({"world": {"tileset": "moon"}})", "world.tileset: no tileset \"moon\""},
+        {R"({"settings": {"auto_level": 3}, "world": {"tileset": "moon"}})", "world.tileset: no tileset \"moon\""},
         {R"({"world": {"land": "sea"}})", "world.land: wants \"quelm\", \"void\" or \"dust\""},
         {R"({"player": {"sheet": {"lvl": 3}}})", "player.sheet.lvl: unknown key"},
         {R"({"player": {"sheet": {"God": "Zeus"}}})", "player.sheet.God: no god \"Zeus\""},
@@ -238,6 +245,9 @@ TEST_F(Scenario, BrokenFixturesAreRefusedByName) {
         EXPECT_NE(r.out.find("quelm: scenario " + f + ": " + c.message), std::string::npos) << c.fixture << "\n" << r.out;
         EXPECT_FALSE(fs::exists(out)) << "a broken fixture was played: " << c.fixture;
     }
+    // Nothing of a refused fixture reaches the profile.
+    const Json profile = read_json((dir / "user" / "settings-data.json").string());
+    EXPECT_EQ(profile["auto_level"], 0) << profile.dump();
     test::GameRun missing = test::run_game_binary("--headless --scenario " + (dir / "none.json").string());
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.out.find("none.json: cannot be read"), std::string::npos) << missing.out;
