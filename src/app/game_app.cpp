@@ -160,14 +160,22 @@ GameApp::~GameApp() {
 }
 
 void GameApp::start(const std::string& first_label) {
+    prepare();
+    show_first(first_label);
+}
+
+void GameApp::prepare() {
     register_screens(*this);
     install_level_decor(*this);
     level_up_choice_ = make_level_up_choice(*this);
     unit_world_->level_up_choice = level_up_choice_.get();
     s_.settings->set_target(this);
     s_.settings->start();
-    build(first_label);
-    root_->current_screen_label = first_label;
+}
+
+void GameApp::show_first(const std::string& label) {
+    build(label);
+    root_->current_screen_label = label;
     director_->start_music();
 }
 
