@@ -116,6 +116,9 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
 
     ctx_->state_extras.push_back([this](Json& j) { display_->state(j); });
     ctx_->state_extras.push_back([this](Json& j) { run_end_state(rt_.tree().root(), j); });
+    ctx_->state_extras.push_back([this](Json& j) {
+        if (root_->current_screen_label == "game") world_state_json(*ctx_, j);
+    });
 
     rt_.hooks.on_frame = [this](double dt) { frame(dt); };
     rt_.hooks.screen_label = [this] { return root_->current_screen_label; };

@@ -154,6 +154,36 @@ TEST_F(Scenario, EffectsDelayedBlastsAndTheEntryRules) {
     EXPECT_LT(end["player"]["hp"].get<double>(), end["player"]["hp_max"].get<double>());
 }
 
+TEST_F(Scenario, ThePathPastTheObeliskTurnsTheLandIntoTheVoid) {
+    test::GameRun r = play("void");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const Json end = state("end.json");
+    ASSERT_TRUE(end.contains("world")) << end.dump();
+    EXPECT_EQ(end["world"]["land"], "void");
+    EXPECT_EQ(end["world"]["type"], "path");
+    // The obelisk is now the first column's tile, where the player stands.
+    EXPECT_EQ(end["world"]["column"], 1);
+    EXPECT_EQ(end["world"]["row"], 3);
+    EXPECT_TRUE(has_line(log(), "You walk the path...")) << r.out;
+}
+
+TEST_F(Scenario, TheAstrolithWinsTheRunThroughThePanelAndTheScore) {
+    test::GameRun r = play("victory");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const Json panel = state("panel.json");
+    ASSERT_TRUE(panel.contains("run_end")) << panel.dump();
+    EXPECT_TRUE(panel["run_end"]["active"].get<bool>());
+    EXPECT_EQ(panel["run_end"]["condition"], "victory");
+    EXPECT_EQ(state("score.json")["screen"], "score");
+    EXPECT_EQ(state("end.json")["screen"], "start");
+    const Json grave = read_json((dir / "run" / "user" / "graveyard.json").string());
+    ASSERT_TRUE(grave.is_object()) << r.out;
+    size_t characters = 0;
+    for (const auto& [key, entry] : grave.items())
+        if (entry.is_object()) ++characters;
+    EXPECT_EQ(characters, 1u) << grave.dump();
+}
+
 TEST_F(Scenario, TheSameFixtureAndScriptGiveTheSameLog) {
     // The fixture's seed wins over the command line's.
     ASSERT_EQ(play("fight", "a", "--seed 1").code, 0);
