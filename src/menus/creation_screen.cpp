@@ -76,7 +76,10 @@ private:
 // The pop-up that announces an unlock; closes on the confirming keys or its button.
 class UnlockPopup : public Panel {
 public:
-    UnlockPopup(std::function<void()> close) : Panel("UI_Popup_Nongame", Rect{312, 170, 400, 220}), close_(std::move(close)) {
+    UnlockPopup(std::function<void()> close)
+        : Panel("UI_Popup_Nongame", Rect{312, 170, 400, 220}, Color{20, 19, 30, 255}, Color{160, 112, 160, 255}),
+          close_(std::move(close)) {
+        border_width = 2;
         modal = true;
         mouse_filter = MouseFilter::Stop;
     }
@@ -104,6 +107,23 @@ public:
 private:
     std::function<void()> close_;
     bool closed_ = false;
+};
+
+// The glory button also takes the right mouse button (the previous cycle); a pointer
+// press over a button never reaches the screen behind it.
+class GloryButton : public Button {
+public:
+    using Button::Button;
+    std::function<void()> on_right;
+    void input(InputEvent& ev) override {
+        if (ev.kind == InputEvent::Kind::MouseButton && ev.button == MouseButton::Right && on_right &&
+            global_rect().contains(ev.pos)) {
+            ev.consume();
+            if (ev.pressed) on_right();
+            return;
+        }
+        Button::input(ev);
+    }
 };
 
 // Puts a saved run back into the live game when the app gave no run of its own.
@@ -350,10 +370,14 @@ void CreationScreen::add_new_keys_to_locked() {
     Json& sd = ctx_.s.settings->settings_data;
     if (!sd["locked_keys"].is_array()) sd["locked_keys"] = Json::array();
     if (!sd["unlocked_keys"].is_array()) sd["unlocked_keys"] = Json::array();
-    // Keys the tables no longer hold would cost glory and unlock nothing.
+    // A locked key the tables no longer hold, one already unlocked, or one listed twice
+    // would cost glory and unlock nothing new.
     Json kept = Json::array();
-    for (const Json& v : sd["locked_keys"])
-        if (v.is_string() && merged_.contains(v.get<std::string>())) kept.push_back(v);
+    for (const Json& v : sd["locked_keys"]) {
+        if (!v.is_string()) continue;
+        const std::string k = v.get<std::string>();
+        if (merged_.contains(k) && !list_has(sd["unlocked_keys"], k) && !list_has(kept, k)) kept.push_back(v);
+    }
     sd["locked_keys"] = kept;
     for (const std::string& k : merged_keys_)
         if (!list_has(sd["locked_keys"], k) && !list_has(sd["unlocked_keys"], k)) sd["locked_keys"].push_back(k);
@@ -427,7 +451,8 @@ void CreationScreen::build_layout() {
     add<Panel>("MiddlePanel", Rect{320, 4, 324, 524}, Color{18, 17, 26, 255}, Color{60, 58, 80, 255});
 
     // Glory bar and the cycle button over it.
-    auto& glory_btn = add<Button>("GloryButton", "", Rect{16, 10, 288, 40});
+    auto& glory_btn = add<GloryButton>("GloryButton", "", Rect{16, 10, 288, 40});
+    glory_btn.on_right = [this] { glory_right_click(); };
     glory_btn.normal = {30, 28, 44, 255};
     glory_btn.hover = {48, 44, 70, 255};
     glory_btn.border = {90, 80, 40, 255};
@@ -628,6 +653,7 @@ void CreationScreen::rebuild() {
     build_choice_buttons();
     setup_deckbuttons();
     update_selected();
+    refresh_glory_bar();
 }
 
 void CreationScreen::build_choice_buttons() {
@@ -984,7 +1010,9 @@ void CreationScreen::glory_frame() {
     }
     const bool any_locked = sd["locked_keys"].is_array() && !sd["locked_keys"].empty();
     double needed = st.get_real("glory_needed");
-    if (any_locked && st.get_real("glory") >= needed) {
+    // Once the screen is leaving, an unlock would roll the new character's sheet anew
+    // under the run that has just begun; the glory waits for the next visit.
+    if (any_locked && !gate_.disabled && st.get_real("glory") >= needed) {
         sd["glory"] = st.get_real("glory") - needed;
         needed += 3;
         if (needed >= 10) needed = 10;
@@ -1040,14 +1068,18 @@ void CreationScreen::cycle_prev() {
     write_description();
 }
 
+void CreationScreen::glory_right_click() {
+    if (!accepts_keys() || loaded_ || right_clicks_ < 5) return;
+    right_clicks_ = 0;
+    cycle_prev();
+}
+
 void CreationScreen::clear_unlocks() {
     if (!ctx_.s.global->test) return;
-    sel_ = {"Stran", "Amir", "Ashem"};
     ctx_.s.settings->clear_unlocks();
     add_new_keys_to_locked();
-    if (loaded_) leave_loaded(false);
-    for (ChoiceKind k : {ChoiceKind::Race, ChoiceKind::Class, ChoiceKind::God})
-        if (!table(k).has(selected(k))) load_loadout();
+    // A loaded character stays shown; leaving it picks up the cleared loadout.
+    if (!loaded_) load_loadout();
     save_profile();
     rebuild();
 }
@@ -1111,10 +1143,7 @@ void CreationScreen::input(InputEvent& ev) {
     bool used = true;
     if (a == "mouse_right") {
         Button* g = find_button("GloryButton");
-        if (!loaded_ && g && g->hovered() && right_clicks_ >= 5) {
-            right_clicks_ = 0;
-            cycle_prev();
-        }
+        if (g && g->hovered()) glory_right_click();
         used = false;  // the pointer event stays free for the widgets
     } else if (a == "enter") {
         press_start();
@@ -1150,6 +1179,16 @@ void CreationScreen::state(Json& out) const {
                             {"god", selected(ChoiceKind::God)},
                             {"focused", f ? f->name : std::string()},
                             {"loaded", loaded_}};
+    const ToolSettings& st = *ctx_.s.settings;
+    out["progress"] = Json{{"glory", st.get_real("glory")},
+                           {"glory_needed", st.get_real("glory_needed")},
+                           {"glory_added", st.get_real("glory_added")},
+                           {"cycle_current", st.get_int("cycle_current")},
+                           {"cycle_unlocked", st.get_int("cycle_unlocked")},
+                           {"locked", st.get_list("locked_keys").size()},
+                           {"unlocked_keys", st.get_list("unlocked_keys")},
+                           {"popups_open", popups_.size()},
+                           {"popups_waiting", ctx_.s.pq_nongame->queue.size()}};
 }
 
 std::unique_ptr<Screen> make_creation_screen(GameContext& ctx) { return make_creation_screen(ctx, MenuLinks{}); }

@@ -120,6 +120,7 @@ private:
     void new_home_land();
     void unlock_random_key();
     void save_profile();
+    void glory_right_click();  // the previous cycle, at most once per five frames
     void play(const std::string& sound);
     void refresh_glory_bar();
     bool request(const std::string& label);
