@@ -319,6 +319,8 @@ void CreationScreen::start_screen() {
     skin_variant_ = static_cast<int>(s.rng.randi_range(1, kSkinVariants));
     s.global->start_menu = this;
     s.pq_nongame->paused = false;
+    // No pop-up outlives the screen that showed it; one left listed would hold the queue.
+    s.pq_nongame->open_popups.clear();
 
     // The merged table: classes, then gods, then cultures (a culture wins a shared key).
     std::vector<Json> parts;

@@ -310,5 +310,25 @@ TEST_F(UnlockTest, TheUnlockPopupClosesOnItsInputsAndHoldsTheOthers) {
     EXPECT_TRUE(root_.asked.empty());
 }
 
+TEST_F(UnlockTest, APopupLeftOpenByAFormerScreenDoesNotHoldTheNextOne) {
+    st().settings_data["unlocked_keys"] = Json::array({"Stran", "Tugar", "Amir", "Ashem"});
+    const Json rec = services().tables->classes.find("Warden")->raw;
+    creation();
+    for (int i = 0; i < 3; ++i) services().pq_nongame->queue.push_back(PopupRecord{"unlock", rec});
+    frames(1);
+    send("enter");
+    frames(2);  // the second is up
+    ASSERT_EQ(services().pq_nongame->open_popups.size(), 1u);
+    ASSERT_EQ(services().pq_nongame->queue.size(), 1u);
+    CreationScreen& c = creation();  // the screen goes away with its pop-up
+    frames(1);
+    ASSERT_EQ(c.open_popups(), 1);  // the waiting entry comes up on the new screen
+    send("enter");
+    frames(2);
+    EXPECT_EQ(c.open_popups(), 0);
+    send("c");
+    EXPECT_EQ(c.selected(ChoiceKind::Race), "Tugar");  // keys are taken again
+}
+
 }  // namespace
 }  // namespace quelm::testing_menus
