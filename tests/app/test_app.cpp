@@ -26,7 +26,7 @@ Outcome run_game(const std::string& args) { return test::run_game_binary(args); 
 struct GameBinary : ::testing::Test {
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("quelm_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = fs::temp_directory_path() / test::test_dir_name("quelm_app_");
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

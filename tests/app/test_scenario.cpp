@@ -31,8 +31,7 @@ bool has_line(const std::vector<std::string>& log, const std::string& line) {
 struct Scenario : ::testing::Test {
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("quelm_scenario_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = fs::temp_directory_path() / test::test_dir_name("quelm_scenario_");
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

@@ -2,9 +2,18 @@
 
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 
+#include <gtest/gtest.h>
+
 namespace quelm::test {
+
+std::string test_dir_name(const std::string& prefix) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return prefix + std::to_string(::getpid()) + "_" + (info ? info->name() : "none");
+}
 
 GameRun run_game_binary(const std::string& args, const std::string& dir) {
     std::string cmd = std::string(QUELM_GAME_BINARY) + " " + args + " 2>&1";

@@ -9,6 +9,10 @@ struct GameRun {
     std::string out;  // stdout and stderr together
 };
 
+// A fresh folder name for the running test, unique to this process (other checkouts on the
+// same machine run the same tests at the same time).
+std::string test_dir_name(const std::string& prefix);
+
 // Runs `quelm ARGS` (in the folder DIR when given) and waits for it.
 GameRun run_game_binary(const std::string& args, const std::string& dir = "");
 
