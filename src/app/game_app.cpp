@@ -6,10 +6,18 @@
 #include "board/services_unit_world.h"
 #include "board/sound_director.h"
 #include "board/tile_world.h"
+#include "board/transition.h"
+#include "board/world_catalog.h"
 #include "core/data_tables.h"
+#include "core/magic_maker.h"
 #include "core/global.h"
 #include "core/message_log.h"
 #include "core/world_state.h"
+#include "app/level_decor.h"
+#include "menus/run_end_flow.h"
+#include "menus/run_end_panel.h"
+#include "display/options_menu.h"
+#include "display/hud.h"
 #include "platform/files.h"
 #include "platform/rich_text.h"
 #include "menus/graveyard.h"
@@ -27,20 +35,11 @@ std::string default_data_dir() {
 
 namespace {
 
-WorldCatalog catalog_from(const DataTables& t) {
-    WorldCatalog c;
-    for (const auto& e : t.LEnemies.enemy_data) c.enemies.push_back(e);
-    for (const auto& a : t.LArm.armor_data) c.armors.push_back(a);
-    for (const auto& w : t.LWep.weapon_data) c.weapons.push_back(w);
-    for (const auto& ts : t.tilesets) c.tilesets.push_back(ts);
-    return c;
-}
-
 }  // namespace
 
 GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlayer* player)
     : opts_(opts), s_(services), rt_(rt), player_(player) {
-    continent_ = std::make_unique<Continent>(s_.console, catalog_from(*s_.tables));
+    continent_ = std::make_unique<Continent>(s_.console, make_world_catalog(*s_.tables));
     director_ = std::make_unique<SoundDirector>(player_);
     s_.sound = player_;
     s_.global->play_sound = [d = director_.get()](const std::string& name) { d->new_sound(name); };
@@ -55,8 +54,29 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     store_ = std::make_unique<SaveRunStore>(*save_, *live_run_);
     s_.world->store = store_.get();
     graveyard_ = std::make_unique<Graveyard>(s_.console, s_.config.user_dir);
+    run_end_flow_ = std::make_unique<RunEndFlow>(s_, *live_run_);
+    events_->ports.victory_feats = [f = run_end_flow_.get()] { f->victory_feats(); };
+    level_setup_.units = game_level_units(*unit_world_);
+    level_setup_.controller = game_controller_hooks();
+    // Delayed damage lives on the current level screen.
+    s_.magic->ports.create_delayed = [sp = &s_](TileRef tile, UnitRef source, int duration, Action stored) {
+        auto* screen = dynamic_cast<LevelScreen*>(sp->game);
+        return screen ? screen->delayed_events.add(tile, source, duration, std::move(stored)) : 0;
+    };
+    s_.magic->ports.remove_delayed = [sp = &s_](int id) {
+        if (auto* screen = dynamic_cast<LevelScreen*>(sp->game)) screen->delayed_events.remove(id);
+    };
+    display_ = std::make_unique<DisplayShared>(s_);
+    display_->play_sound = [d = director_.get()](const std::string& name) { d->new_sound(name); };
+    s_.display = display_.get();
+    quit_flow_ = make_quit_flow(*run_end_flow_);
+    display_->run_end = quit_flow_.get();
 
+    s_.world->continent = continent_.get();
     Node& top = rt_.tree().root();
+    auto& backdrop = top.add<Backdrop>([sp = &s_] { return sp->settings->get_text("background_color"); });
+    backdrop.name = "Backdrop";
+    backdrop.z = -100;
     screen_layer_ = &top.add<Node>();
     screen_layer_->name = "Screens";
     overlay_ = &top.add<Node>();
@@ -66,10 +86,13 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
                                                         *unit_world_, default_data_dir(), opts_.headless,
                                                         save_.get(), live_run_.get(), graveyard_.get(), {}});
 
+    ctx_->state_extras.push_back([this](Json& j) { display_->state(j); });
+    ctx_->state_extras.push_back([this](Json& j) { run_end_state(rt_.tree().root(), j); });
+
     rt_.hooks.on_frame = [this](double dt) { frame(dt); };
     rt_.hooks.screen_label = [this] { return root_->current_screen_label; };
     rt_.hooks.is_waiting_for_player = [this] {
-        if (pending_label_) return false;
+        if (pending_label_ || running_transition(*overlay_)) return false;
         Screen* sc = current_screen();
         return !sc || sc->waiting_for_player();
     };
@@ -91,8 +114,16 @@ GameApp::~GameApp() {
     // The screens go first: they hold handles into services this object owns.
     if (Node* n = current_.get()) n->queue_free();
     rt_.tree().flush_frees();
+    if (unit_world_) unit_world_->level_up_choice = nullptr;
+    if (unit_world_) unit_world_->run_end = nullptr;
+    if (display_) display_->run_end = nullptr;
+    events_->ports.victory_feats = nullptr;
+    s_.magic->ports.create_delayed = nullptr;
+    s_.magic->ports.remove_delayed = nullptr;
     s_.events = nullptr;
+    s_.display = nullptr;
     s_.world->store = nullptr;
+    s_.world->continent = nullptr;
     s_.screens = nullptr;
     s_.sound = nullptr;
     s_.global->play_sound = nullptr;
@@ -100,6 +131,9 @@ GameApp::~GameApp() {
 
 void GameApp::start(const std::string& first_label) {
     register_screens(*this);
+    install_level_decor(*this);
+    level_up_choice_ = make_level_up_choice(*this);
+    unit_world_->level_up_choice = level_up_choice_.get();
     s_.settings->set_target(this);
     s_.settings->start();
     build(first_label);
@@ -123,14 +157,22 @@ Json GameApp::state_json() const {
     Json out = Json::object();
     if (Screen* sc = current_screen()) sc->state(out);
     for (const auto& extra : ctx_->state_extras) extra(out);
+    // Every effect name played since the last query, whatever the screen.
+    Json so = Json::array();
+    for (const std::string& n : director_->take_played()) so.push_back(n);
+    out["sounds"] = so;
     return out;
 }
 
-// Until the transition animation exists the switch happens at the next frame, outside
-// every handler, so no screen is freed while its own callback runs.
+// The veil runs new_screen at its end, outside every handler, so no screen is freed while
+// its own callback runs; a second request while one runs is ignored.
 void GameApp::start_transition(const std::string& label) {
-    if (pending_label_) return;  // one transition at a time
-    pending_label_ = label;
+    if (pending_label_) return;
+    Services* sp = &s_;
+    Root* root = root_.get();
+    start_screen_transition(
+        *overlay_, label, [sp] { return sp->settings->get_bool("short_animation"); }, s_.cosmetic.next_u64(),
+        [root](const std::string& l) { root->new_screen(l); });
 }
 
 void GameApp::reset_buttons() { rt_.tree().focus(nullptr); }

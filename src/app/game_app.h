@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "board/game_context.h"
+#include "board/level_screen.h"
 #include "core/root.h"
 #include "core/services.h"
 #include "core/settings.h"
@@ -23,6 +24,10 @@ class SaveLoad;
 class LiveRun;
 class SaveRunStore;
 class Graveyard;
+class DisplayShared;
+class ILevelUpChoice;
+class RunEndFlow;
+class IRunEndFlow;
 
 // Where the game finds its data and resources: $QUELM_DATA_DIR, else the source tree's data/.
 std::string default_data_dir();
@@ -38,7 +43,12 @@ public:
     Services& services() { return s_; }
     GameContext& context() { return *ctx_; }
     Root& root() { return *root_; }
+    DisplayShared& display() { return *display_; }
+    ServicesUnitWorld& unit_world() { return *unit_world_; }
+    RunEndFlow& run_end_flow() { return *run_end_flow_; }
     ScreenRegistry& registry() { return registry_; }
+    LevelSetup& level_setup() { return level_setup_; }
+    Runtime& runtime() { return rt_; }
     Screen* current_screen() const;
 
     // IScreenFactory
@@ -71,8 +81,13 @@ private:
     std::unique_ptr<LiveRun> live_run_;
     std::unique_ptr<SaveRunStore> store_;
     std::unique_ptr<Graveyard> graveyard_;
+    std::unique_ptr<DisplayShared> display_;
+    std::unique_ptr<ILevelUpChoice> level_up_choice_;
+    std::unique_ptr<RunEndFlow> run_end_flow_;
+    std::unique_ptr<IRunEndFlow> quit_flow_;
     std::unique_ptr<GameContext> ctx_;
     ScreenRegistry registry_;
+    LevelSetup level_setup_;
     Node* screen_layer_ = nullptr;
     Node* overlay_ = nullptr;
     NodeRef current_;

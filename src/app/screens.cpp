@@ -5,6 +5,7 @@
 #include "display/options_menu.h"
 #include "menus/creation_screen.h"
 #include "menus/credits_screen.h"
+#include "menus/score_screen.h"
 #include "menus/title_screen.h"
 #include "menus/verse_screen.h"
 
@@ -42,6 +43,8 @@ void register_screens(GameApp& app) {
     r.add("first", [ap](GameContext& ctx) { return make_title_screen(ctx, menu_links(*ap)); });
     r.add("credits", [ap](GameContext& ctx) { return make_credits_screen(ctx, menu_links(*ap)); });
     r.add("start", [ap](GameContext& ctx) { return make_creation_screen(ctx, menu_links(*ap)); });
+    r.add("game", level_screen_builder(app.level_setup()));
+    r.add("score", [](GameContext& ctx) { return make_score_screen(ctx); });
     r.add("verse", [ap](GameContext& ctx) { return make_verse_screen(ctx, menu_links(*ap)); });
 }
 

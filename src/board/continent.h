@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/tile_world.h"
+#include "core/world_state.h"
 #include "platform/console.h"
 #include "platform/rng.h"
 
@@ -59,7 +60,8 @@ struct EnterResult {
     int slide_x = 0, slide_y = 0;  // where the player unit slides to
 };
 
-class Continent {
+// The run state reaches the current tile through IWorldMap.
+class Continent : public IWorldMap {
 public:
     static constexpr int kSpacing = 32;
     static constexpr int kGenTop = 125;   // rows start here when generated
@@ -101,7 +103,7 @@ public:
     void update_marker();
     EnterResult enter_tile();
     // Floods the columns passed and logs the line (hooks.log; also kept in last_flood_line).
-    void spread_ocean();
+    void spread_ocean() override;
     const std::string& last_flood_line() const { return flood_line_; }
     void select_next_tile();
     void tab_next_tile();
@@ -128,12 +130,12 @@ public:
     const Tileset* tileset_of(const Tile_World& t) const { return catalog_.tileset(t.data.type); }
     const Tileset* current_tileset() const;
     // What the run state reads of the current tile (the names of its IWorldMap).
-    std::string current_terrain() const { return current_tile() ? current_tile()->data.type : "none"; }
-    bool current_explored() const { return current_tile() && current_tile()->explored; }
-    bool current_is_tower() const { return current_tile() && current_tile()->is_tower; }
-    int current_floors() const { return current_tile() ? static_cast<int>(current_tile()->data.floors) : 0; }
+    std::string current_terrain() const override { return current_tile() ? current_tile()->data.type : "none"; }
+    bool current_explored() const override { return current_tile() && current_tile()->explored; }
+    bool current_is_tower() const override { return current_tile() && current_tile()->is_tower; }
+    int current_floors() const override { return current_tile() ? static_cast<int>(current_tile()->data.floors) : 0; }
     // After the current tile's last floor.
-    void set_current_explored();
+    void set_current_explored() override;
 
     // ---- what the screen shows (valid after update_marker) ----
     std::vector<TileView> views() const;

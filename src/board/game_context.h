@@ -46,6 +46,9 @@ struct GameContext {
     SaveLoad* save = nullptr;
     LiveRun* live_run = nullptr;
     Graveyard* graveyard = nullptr;
+    // Adds the in-game display over a new level screen; true when it shows the messages
+    // itself (the level's plain log panel then hides). Unset: the plain panel only.
+    std::function<bool(Screen& level)> decorate_level;
     // Extra contributions to `state` from services that outlive screens (HUD, modals).
     std::vector<std::function<void(Json&)>> state_extras;
 };

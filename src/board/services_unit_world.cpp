@@ -1,5 +1,6 @@
 #include "board/services_unit_world.h"
 
+#include "board/level_screen.h"
 #include "core/buff_check.h"
 #include "core/cycles.h"
 #include "core/data_tables.h"
@@ -55,6 +56,10 @@ double ServicesUnitWorld::glory_bonus(double glory) { return cycler::glory_bonus
 
 void ServicesUnitWorld::just_erase(Unit& unit) { buffcheck::just_erase(unit, s_.effects); }
 void ServicesUnitWorld::buff_check(Unit& unit, const Buff& buff) { buffcheck::check(unit, buff, s_.effects); }
+
+void ServicesUnitWorld::press_tile(TileRef tile) {
+    if (auto* screen = dynamic_cast<LevelScreen*>(s_.game)) screen->tile_pressed(tile, false);
+}
 
 void ServicesUnitWorld::add_effect(Action a) { s_.pq->add_effect(std::move(a)); }
 void ServicesUnitWorld::append_queue(QueueEntry e) { s_.pq->queue.push_back(std::move(e)); }

@@ -36,6 +36,7 @@ public:
     void add_effect(Action a) override;
     void append_queue(QueueEntry e) override;
     void run_queue() override;
+    void press_tile(TileRef tile) override;
     void set_active() override;
     void pause(const std::string& holder) override;
     void unpause(const std::string& holder) override;

@@ -27,7 +27,16 @@ const std::vector<std::string>& SoundDirector::playlist() {
 
 void SoundDirector::new_sound(const std::string& label) {
     if (!current_sounds_.insert(label).second) return;
+    // Bounded: a long unread stretch keeps only the latest names.
+    if (played_.size() >= 500) played_.erase(played_.begin(), played_.begin() + 250);
+    played_.push_back(label);
     if (player_) player_->play_sound(label);
+}
+
+std::vector<std::string> SoundDirector::take_played() {
+    std::vector<std::string> out;
+    out.swap(played_);
+    return out;
 }
 
 void SoundDirector::new_music(const std::string& label) {

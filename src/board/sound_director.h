@@ -47,10 +47,13 @@ public:
     size_t current_track() const { return current_track_; }
     const std::string& current_music() const { return current_music_; }
     const std::set<std::string>& current_sounds() const { return current_sounds_; }
+    // The effect names played since the last call, in order (scripted play's `state`).
+    std::vector<std::string> take_played();
 
 private:
     SoundPlayer* player_;
     std::set<std::string> current_sounds_;
+    std::vector<std::string> played_;
     size_t current_track_ = 0;
     std::string current_music_;
     double timer_ = 0.0;

@@ -119,6 +119,8 @@ public:
     // The level scene's run-over flag.
     virtual bool game_over() const { return game_over_; }
     virtual void set_game_over() { game_over_ = true; }
+    // A new level of a run: the run is not over.
+    void clear_game_over() { game_over_ = false; }
 
     // Installed by the level scene; null until the screens exist.
     ILevelUpChoice* level_up_choice = nullptr;

@@ -6,6 +6,7 @@
 #include "core/process_queue.h"
 #include "core/services.h"
 #include "core/settings.h"
+#include "core/sheet.h"
 #include "core/text.h"
 #include "core/tool_ai.h"
 #include "core/world_state.h"
@@ -62,6 +63,9 @@ void install_core_hooks(Services& s) {
         return translate::check_immune(target, target.get_traits(), &caster, &caster.get_traits(), is_ally);
     };
     h.floor_up = [sp] { sp->world->floor_up(); };
+    h.sheet_update = [sp] {
+        if (auto* src = dynamic_cast<const ISheetSource*>(sp->global->player())) sp->sheet->update(src);
+    };
     h.setting = [sp](const std::string& key) { return sp->settings->get_bool(key); };
 }
 

@@ -179,6 +179,8 @@ void execute_quit(Services& s, const QuitPlan& plan, IRunEndFlow* flow, const Qu
         }
     }
     if (s.sheet) s.sheet->clear();
+    // The score screen shows the record just finished.
+    if (s.sheet && s.global) s.global->last_score_data = s.sheet->last_score_data;
     if (s.global) s.global->clear_level_data();
     if (s.screens) s.screens->transition(plan.next_screen);
 }

@@ -69,7 +69,7 @@ int distinct_colours(const std::string& png, int* w, int* h) {
 TEST_F(GameBinary, HeadlessScriptShowsTheTitleTakesAScreenshotAndStartsCreation) {
     write("play.txt",
           "# the title, then Start\nframes 2\nscreenshot " + p("shot.png") + "\nstate " + p("title.json") +
-              "\naction enter\nframes 30\nstate " + p("state.json") + "\nlog " + p("log.txt") + "\nquit\n");
+              "\naction enter\nidle 600\nstate " + p("state.json") + "\nlog " + p("log.txt") + "\nquit\n");
     Outcome r = run_game(headless("--script " + p("play.txt")));
     ASSERT_EQ(r.code, 0) << r.out;
     int w = 0, h = 0;
@@ -89,7 +89,7 @@ TEST_F(GameBinary, HeadlessScriptShowsTheTitleTakesAScreenshotAndStartsCreation)
 }
 
 TEST_F(GameBinary, ScriptFromStandardInputAndThePointerPressTheStartButton) {
-    std::string script = "frames 2\\nclick 512 440\\nframes 30\\nstate " + p("s.json") + "\\n";
+    std::string script = "frames 2\\nclick 512 440\\nidle 600\\nstate " + p("s.json") + "\\n";
     std::string cmd = "printf '" + script + "' | " + std::string(QUELM_GAME_BINARY) + " " + headless("--script -") + " 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
     ASSERT_TRUE(pipe);

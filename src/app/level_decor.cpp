@@ -1,0 +1,125 @@
+#include "app/level_decor.h"
+
+#include "app/game_app.h"
+#include "board/level_screen.h"
+#include "board/player.h"
+#include "board/services_unit_world.h"
+#include "board/unit_world.h"
+#include "core/data_tables.h"
+#include "core/global.h"
+#include "core/services.h"
+#include "display/hud.h"
+#include "display/level_up_window.h"
+#include "display/options_menu.h"
+#include "menus/run_end_flow.h"
+#include "menus/run_end_panel.h"
+
+#include <memory>
+
+namespace quelm {
+
+namespace {
+
+// auto_level 0: the player picks the gain on the level-up window of the current HUD.
+class LevelUpChoice final : public ILevelUpChoice {
+public:
+    explicit LevelUpChoice(GameApp& app) : app_(app) {}
+    void open() override {
+        Services& s = app_.services();
+        Hud* hud = app_.display().hud();
+        auto* player = dynamic_cast<Player*>(s.global->player());
+        if (!hud || !player) return;
+        UnitRef who = player->self;
+        Services* sp = &s;
+        LevelUpDeps deps;
+        deps.facts = [sp, who] {
+            LevelUpFacts f;
+            if (Unit* u = sp->global->get(who)) {
+                f.STR = u->get_total_STR();
+                f.DEX = u->get_total_DEX();
+                f.WIL = u->get_total_WIL();
+                f.SPEED = u->SPEED;
+            }
+            return f;
+        };
+        for (const Trait& t : s.tables->LTraits.trait_data) deps.powers.push_back(&t);
+        deps.choose = [sp, who](int gain) {
+            auto* p = dynamic_cast<Player*>(sp->global->get(who));
+            if (!p) return;
+            if (gain >= 1 && gain <= 4) p->choose_level_gain(static_cast<LevelGain>(gain));
+            else p->choose_level_gain(LevelGain::Vigor);
+        };
+        deps.play_sound = [sp](const std::string& n) {
+            if (sp->global->play_sound) sp->global->play_sound(n);
+        };
+        hud->open_level_up(std::move(deps));
+    }
+
+private:
+    GameApp& app_;
+};
+
+class QuitFlow final : public IRunEndFlow {
+public:
+    explicit QuitFlow(RunEndFlow& f) : f_(f) {}
+    void build_score(const std::string& condition) override { f_.build_score(condition); }
+    void graveyard_add_player() override { f_.graveyard_add_player(); }
+    void dust_key(const std::string& name, int64_t floor) override { f_.dust_key(name, floor); }
+
+private:
+    RunEndFlow& f_;
+};
+
+}  // namespace
+
+std::unique_ptr<IRunEndFlow> make_quit_flow(RunEndFlow& flow) { return std::make_unique<QuitFlow>(flow); }
+
+void install_level_decor(GameApp& app) {
+    GameApp* ap = &app;
+    app.context().decorate_level = [ap](Screen& level) {
+        auto* screen = dynamic_cast<LevelScreen*>(&level);
+        HudHooks hooks;
+        if (screen) {
+            NodeRef ref = screen->ref();
+            hooks.level_paused = [ref] {
+                auto* l = ref.as<LevelScreen>();
+                return !l || l->paused;
+            };
+        }
+        HudHooks panel_gate = hooks;
+        Hud& hud = level.add<Hud>(ap->display(), std::move(hooks));
+        hud.z = 10;
+        hud.initiate();
+
+        // Hidden until the run ends; the player's death or victory plays it.
+        RunEndHooks rh;
+        // After the player's death no turn of its own ever unpauses the board, so the
+        // board's pause does not hold the panel once the run is over; the engine's own
+        // flags still do.
+        rh.level_paused = [gate = panel_gate.level_paused, ap] {
+            return gate && gate() && !ap->unit_world().game_over();
+        };
+        NodeRef hud_ref = hud.ref();
+        rh.window_open = [hud_ref] {
+            auto* h = hud_ref.as<Hud>();
+            if (!h) return false;
+            const IdleFacts f = h->idle_facts();
+            return f.window_open || f.modal_open;
+        };
+        rh.clear_hover = [hud_ref] {
+            if (auto* h = hud_ref.as<Hud>()) h->clear_hover();
+        };
+        rh.play_sound = [ap](const std::string& n) {
+            if (ap->display().play_sound) ap->display().play_sound(n);
+        };
+        rh.world = &ap->unit_world();
+        auto& panel = level.add<RunEndPanel>(ap->services(), ap->run_end_flow(), std::move(rh));
+        panel.z = 20;
+        ap->unit_world().run_end = &panel;
+        return true;
+    };
+}
+
+std::unique_ptr<ILevelUpChoice> make_level_up_choice(GameApp& app) { return std::make_unique<LevelUpChoice>(app); }
+
+}  // namespace quelm

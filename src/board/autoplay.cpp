@@ -1,0 +1,77 @@
+#include "board/autoplay.h"
+
+#include <cstdio>
+
+#include "board/level_screen.h"
+#include "core/global.h"
+#include "core/process_queue.h"
+#include "core/services.h"
+#include "core/unit.h"
+#include "core/world_state.h"
+
+namespace quelm {
+
+std::string AutoplaySummary::line_without_time() const {
+    return "autoplay seed=" + std::to_string(seed) + " turns=" + std::to_string(game_turns) +
+           " floors=" + std::to_string(floors) + " kills=" + std::to_string(kills) + " outcome=" + outcome;
+}
+
+std::string AutoplaySummary::line() const {
+    char t[32];
+    std::snprintf(t, sizeof t, "%.3f", seconds);
+    return line_without_time() + " time=" + t + "s";
+}
+
+AutoplaySummary run_autoplay(Services& s, LevelRunStats& stats, const AutoplayOptions& opt) {
+    AutoplaySummary sum;
+    sum.seed = opt.seed;
+    const double start = opt.now ? opt.now() : 0;
+    const int64_t max_frames = opt.max_frames > 0 ? opt.max_frames : 2000 * (opt.turns + 1);
+    int64_t frames = 0, quiet = 0, last_turns = stats.game_turns;
+    const int64_t first_turns = stats.game_turns;
+    if (!opt.step_frame) {
+        sum.outcome = "error";
+        return sum;
+    }
+    while (stats.game_turns - first_turns < opt.turns) {
+        auto* screen = dynamic_cast<LevelScreen*>(s.game);
+        if (screen) {
+            const Unit* p = screen->player();
+            if (p && p->is_dead()) {
+                sum.outcome = "death";
+                break;
+            }
+            if (s.world && s.world->victorious) {
+                sum.outcome = "victory";
+                break;
+            }
+            if (screen->board_idle()) {
+                if (s.world && s.world->type == "path" && opt.on_path) opt.on_path();
+                else screen->command("tab");
+            } else if (opt.on_blocked && quiet % 60 == 59) {
+                opt.on_blocked();
+            }
+        }
+        opt.step_frame();
+        ++frames;
+        if (stats.game_turns != last_turns) {
+            last_turns = stats.game_turns;
+            quiet = 0;
+        } else if (++quiet > opt.stuck_frames) {
+            sum.outcome = s.game ? "stuck" : "error";
+            break;
+        }
+        if (frames >= max_frames) {
+            sum.outcome = "stuck";
+            break;
+        }
+    }
+    if (const Unit* p = s.global->player(); p && p->is_dead()) sum.outcome = "death";
+    sum.game_turns = stats.game_turns - first_turns;
+    sum.floors = stats.floors;
+    sum.kills = stats.kills;
+    sum.seconds = opt.now ? opt.now() - start : 0;
+    return sum;
+}
+
+}  // namespace quelm

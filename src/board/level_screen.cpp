@@ -1,0 +1,716 @@
+#include "board/level_screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/board_view.h"
+#include "board/continent.h"
+#include "board/enemy.h"
+#include "board/player.h"
+#include "core/sheet.h"
+#include "board/log_panel.h"
+#include "board/sound_director.h"
+#include "board/status_bars.h"
+#include "core/calcrange.h"
+#include "core/data_tables.h"
+#include "core/global.h"
+#include "core/message_log.h"
+#include "board/board_effects.h"
+#include "board/world_map_view.h"
+#include "core/paths.h"
+#include "core/process_queue.h"
+#include "core/process_queue2.h"
+#include "core/services.h"
+#include "core/settings.h"
+#include "core/unit.h"
+#include "core/world_state.h"
+
+namespace quelm {
+
+namespace {
+
+constexpr const char* kAutoLabels[] = {"tab", "gamepad_b", "gamepad_x", "mouse_right"};
+
+bool is_auto_label(const std::string& l) {
+    return std::ranges::any_of(kAutoLabels, [&](const char* a) { return l == a; });
+}
+
+QueueEntry move_entry(TileRef a, TileRef b, int range) {
+    QueueEntry e;
+    e.kind = "player_move";
+    e.start = a;
+    e.end = b;
+    e.range = range;
+    return e;
+}
+
+}  // namespace
+
+LevelUnits game_level_units(UnitWorld& world) {
+    LevelUnits u;
+    UnitWorld* w = &world;
+    u.make_player = [w](Services& s) {
+        auto p = std::make_unique<Player>(*w);
+        if (s.sheet) p->load_from(*s.sheet);
+        return std::unique_ptr<Unit>(std::move(p));
+    };
+    u.make_enemy = [w](Services&, const UnitType& kind) { return std::unique_ptr<Unit>(std::make_unique<Enemy>(*w, kind)); };
+    u.initiate = [](Unit& unit) {
+        if (auto* p = dynamic_cast<Player*>(&unit)) p->initiate();
+        else if (auto* e = dynamic_cast<Enemy*>(&unit)) e->initiate();
+    };
+    u.figures = [](const Unit& unit) {
+        PlayerFigures f;
+        if (const auto* p = dynamic_cast<const Player*>(&unit)) {
+            f.xp = p->xp;
+            f.xp_needed = p->xp_needed;
+            f.level = p->level;
+            f.charged_invokes = p->get_charged_invokes();
+        }
+        return f;
+    };
+    u.bag = [](Unit& unit) -> std::vector<Item>* {
+        auto* p = dynamic_cast<Player*>(&unit);
+        return p ? &p->bag : nullptr;
+    };
+    return u;
+}
+
+ControllerHooks game_controller_hooks() {
+    ControllerHooks h;
+    h.press_unit = [](Unit& u) {
+        if (auto* e = dynamic_cast<Enemy*>(&u)) e->pressed();
+    };
+    h.standard_attack = [](Unit& target, TileRef from, TileRef to) {
+        if (auto* e = dynamic_cast<Enemy*>(&target)) e->standard_attack(from, to);
+    };
+    h.target_enemy = [](const Unit& p) {
+        const auto* pl = dynamic_cast<const Player*>(&p);
+        return pl ? pl->target_enemy : UnitRef{};
+    };
+    h.main_weapon = [](const Unit& p) -> const Item* {
+        const auto* pl = dynamic_cast<const Player*>(&p);
+        return pl ? pl->main() : (p.weapon_main ? &*p.weapon_main : nullptr);
+    };
+    return h;
+}
+
+LevelGenInput default_level_input(GameContext& ctx) {
+    Services& s = ctx.s;
+    LevelGenInput in;
+    if (s.tables) {
+        std::vector<Tileset> sets(s.tables->tilesets.begin(), s.tables->tilesets.end());
+        in.altpool = altpool_titles(sets);
+    }
+    if (s.world) {
+        in.tileset = s.world->tileset.title;
+        in.on_path = s.world->type == "path";
+        in.is_tower = s.world->type == "tower";
+        in.floor_current = static_cast<int>(std::max<int64_t>(1, s.world->Floor_Current));
+        in.floor_max = static_cast<int>(std::max<int64_t>(in.floor_current, s.world->Floor_Max));
+        in.land = s.world->land;
+        in.day = static_cast<int>(s.world->day);
+    }
+    if (const Tile_World* t = ctx.continent.current_tile()) {
+        in.enemies = t->enemies;
+        in.boss = t->boss;
+        in.items = t->items;
+        in.is_tower = in.is_tower || t->is_tower;
+        if (in.tileset.empty()) in.tileset = t->data.type;
+    }
+    // A debug start without a world map: the first tier's kinds, the first tileset.
+    if (in.enemies.empty() && s.tables) in.enemies = s.tables->LEnemies.get_enemies_of_tier(1, false);
+    if (in.tileset.empty() && s.tables && !s.tables->tilesets.empty()) in.tileset = s.tables->tilesets.keys().front();
+    return in;
+}
+
+LevelScreen::LevelScreen(GameContext& ctx) : LevelScreen(ctx, *(new LevelSetup)) { own_setup_.reset(&setup_); }
+
+LevelScreen::LevelScreen(GameContext& ctx, LevelSetup& setup)
+    : ctx_(ctx), setup_(setup), s_(ctx.s), gen_(ctx.s.console), rng_(ctx.s.rng.derive()),
+      controller_(ctx.s, *this, setup.controller) {
+    name = "Game";
+    size = {static_cast<float>(kLogicalWidth), static_cast<float>(kLogicalHeight)};
+    mouse_filter = MouseFilter::Pass;
+    controller_.continent = &ctx.continent;
+
+    Level& lv = s_.global->new_level();
+    level_id_ = lv.id();
+    s_.game = this;
+    ctx_.units.clear_game_over();
+    const bool on_path = s_.world && s_.world->type == "path";
+    if (on_path) floor_cleared_ = true;
+
+    view_ = &add<BoardView>(*this);
+    bars_ = &add<StatusBars>();
+    bars_->position = {88, 432};
+    bars_->source = [this] {
+        BarSource b;
+        Unit* p = player();
+        if (!p) return b;
+        b.has_player = true;
+        b.HP = p->HP;
+        b.HP_max = p->HP_max;
+        b.tick = p->tick;
+        b.speed = p->get_SPEED();
+        if (setup_.units.figures) {
+            PlayerFigures f = setup_.units.figures(*p);
+            b.xp = f.xp;
+            b.xp_needed = f.xp_needed;
+            b.level = f.level;
+            b.charged_invokes = f.charged_invokes;
+        }
+        b.tick_new = tick_new_;
+        b.game_turn_running = s_.pq2->is_game_active;
+        b.hide_big_bar = s_.settings && s_.settings->get_bool("hide_big_bar");
+        return b;
+    };
+    log_ = &add<LogPanel>(s_);
+    log_->position = {616, 102};
+    // On the path the world map is drawn over the board.
+    if (on_path) add<WorldMapView>(ctx_).z = 5;
+    // Animations and floating text of this level; the effect primitives reach them.
+    effects_ = std::make_unique<BoardEffects>(s_, *this);
+    s_.effects = effects_.get();
+    if (ctx_.decorate_level && ctx_.decorate_level(*this)) log_->visible = false;
+
+    if (setup_.board) {
+        drawn_plan_ = setup_.board(lv, rng_);
+        finish_generation();
+        return;
+    }
+    LevelGenInput in = setup_.gen_input ? setup_.gen_input(ctx_) : default_level_input(ctx_);
+    if (ctx_.headless || in.on_path) {
+        gen_.generate_now(lv, in, rng_);
+        finish_generation();
+    } else {
+        gen_.generate(lv, in, rng_);
+    }
+}
+
+LevelScreen::~LevelScreen() {
+    if (s_.game == this) s_.game = nullptr;
+    if (s_.effects == effects_.get()) s_.effects = nullptr;
+    if (own_setup_) (void)own_setup_.release(), delete &setup_;
+}
+
+bool LevelScreen::alive_here() const { return s_.game == this; }
+
+Level* LevelScreen::level() const {
+    Level* lv = s_.global->level();
+    return lv && lv->id() == level_id_ ? lv : nullptr;
+}
+
+Unit* LevelScreen::player() const {
+    Level* lv = level();
+    return lv ? lv->get(s_.global->Player) : nullptr;
+}
+
+// ---- creation and placement ----
+
+void LevelScreen::finish_generation() {
+    if (finished_) return;
+    finished_ = true;
+    Level* lv = level();
+    if (!lv) return;
+    const LevelPlan& plan = this->plan();
+    if (plan.cleared_at_start) floor_cleared_ = true;
+    if (!plan.landing) ++setup_.stats.floors;
+    tile_exit = plan.stairs;
+    tile_start = plan.player_start;
+    enemy_types = plan.enemy_types;
+    looks_dirty_ = true;
+    update_game();
+    if (setup_.units.make_player && tile_start) place_unit(setup_.units.make_player(s_), tile_start, true);
+    if (!alive_here()) return;
+    if (setup_.units.make_enemy)
+        for (const UnitSpawn& u : plan.units) place_unit(setup_.units.make_enemy(s_, u.type), u.tile, false);
+    // The enemy stage ran: a floor whose draws placed nobody is still cleared.
+    if (!plan.landing) enemy_placed = enemy_placed || plan.enemy_placed;
+    if (Level* l = level(); l && l->Enemies.empty() && enemy_placed) level_cleared();
+    update_game();
+}
+
+void LevelScreen::place_unit(std::unique_ptr<Unit> u, TileRef at, bool is_player) {
+    Level* lv = level();
+    if (!u || !lv) return;
+    Unit* raw = u.get();
+    raw->services = &s_;
+    if (is_player) raw->object_type = "player";
+    else if (raw->object_type != "ally") raw->object_type = "enemy";
+    UnitRef r = lv->add_unit(std::move(u));
+    if (!lv->place(r, at)) {
+        s_.console.warn("level: no room for a unit at " + std::to_string(at.x) + "," + std::to_string(at.y));
+        return;
+    }
+    auto join = [r](std::vector<UnitRef>& list, bool front) {
+        if (std::ranges::find(list, r) != list.end()) return;
+        if (front) list.insert(list.begin(), r);
+        else list.push_back(r);
+    };
+    if (is_player) {
+        join(lv->Allies, true);
+        s_.global->Player = r;
+    } else {
+        join(raw->object_type == "ally" ? lv->Allies : lv->Enemies, false);
+        enemy_placed = enemy_placed || raw->object_type == "enemy";
+    }
+    const double px = at.x * kTilePixels, py = at.y * kTilePixels;
+    raw->slide(px, py, px, py);
+    raw->visual.slide_time = 0;
+    if (setup_.units.initiate) {
+        setup_.units.initiate(*raw);
+    } else if (s_.events) {
+        if (is_player) s_.events->enter_level(*raw, at);
+        else s_.events->spawn(*raw, raw->object_type);
+    } else if (is_player) {
+        s_.pq->run_queue();
+    }
+    looks_dirty_ = true;
+}
+
+void LevelScreen::place_player() {
+    Level* lv = level();
+    if (!lv || !setup_.units.make_player) return;
+    const Tile* stairs = lv->get(tile_exit);
+    std::vector<TileRef> cands, all_free;
+    for (TileRef g : lv->Tile_Ground) {
+        const Tile* t = lv->get(g);
+        if (t->resident || t->is_stairs()) continue;
+        all_free.push_back(g);
+        if (!stairs || calcrange::get_range_between_tiles(g, tile_exit) > 4) cands.push_back(g);
+    }
+    if (cands.empty()) cands = all_free;
+    if (cands.empty()) return;
+    std::vector<TileRef> pick;
+    for (int walls : {6, 5, 4, 3, 2}) {
+        for (TileRef g : cands) {
+            const int n = lv->get(g)->wall_neighbours;
+            if (walls == 6 ? n >= 6 : n == walls) pick.push_back(g);
+        }
+        if (!pick.empty()) break;
+    }
+    if (pick.empty()) pick = cands;
+    tile_start = pick[rng_.index(pick.size())];
+    place_unit(setup_.units.make_player(s_), tile_start, true);
+}
+
+void LevelScreen::place_enemy(const UnitType& type) {
+    enemy_placed = true;
+    Level* lv = level();
+    Unit* p = player();
+    if (!lv || !setup_.units.make_enemy) return;
+    std::vector<TileRef> cands;
+    for (TileRef g : lv->Tile_Ground) {
+        if (lv->get(g)->resident) continue;
+        if (p && calcrange::get_range_between_tiles(g, p->residence) <= 2) continue;
+        cands.push_back(g);
+    }
+    if (cands.empty()) return;
+    place_unit(setup_.units.make_enemy(s_, type), cands[rng_.index(cands.size())], false);
+}
+
+void LevelScreen::place_item(const Item& item) {
+    Level* lv = level();
+    if (!lv || lv->Tile_Ground.empty()) return;
+    lv->get(lv->Tile_Ground[rng_.index(lv->Tile_Ground.size())])->pile.push_back(item);
+    looks_dirty_ = true;
+}
+
+void LevelScreen::place_stairs() {
+    Level* lv = level();
+    if (!lv || lv->Tile_Ground.empty()) return;
+    TileRef t = lv->Tile_Ground[rng_.index(lv->Tile_Ground.size())];
+    lv->get(t)->kind = TileType::STAIRS;
+    lv->update_type(t, rng_);
+    tile_exit = t;
+    looks_dirty_ = true;
+}
+
+// ---- the engine's hooks ----
+
+void LevelScreen::new_turn() {
+    if (!alive_here()) return;
+    if (s_.pq2->is_game_active) {
+        s_.pq2->is_game_active = false;
+        run_effects();
+        if (!alive_here()) return;
+    }
+    Level* lv = level();
+    if (!lv) return;
+    if (effects_) effects_->age_effects();
+    if (lv->Enemies_Dead.size() > kills_seen_) {
+        setup_.stats.kills += static_cast<int64_t>(lv->Enemies_Dead.size() - kills_seen_);
+        kills_seen_ = lv->Enemies_Dead.size();
+    }
+    const bool on_path = s_.world && s_.world->type == "path";
+    if ((lv->Enemies.empty() && enemy_placed) || on_path) level_cleared();
+    update_game();
+}
+
+void LevelScreen::run_effects() {
+    ++turn_number_;
+    ++setup_.stats.game_turns;
+    if (s_.events) s_.events->turn();
+    if (!alive_here()) return;
+    // The scene ticks its own markers once per game turn.
+    delayed_events.tick([this](Action a) { s_.pq->add_effect(std::move(a)); });
+}
+
+void LevelScreen::level_cleared() {
+    if (floor_cleared_) return;
+    floor_cleared_ = true;
+    Unit* p = player();
+    if (p) p->range_move = 30;
+    s_.messages->add_message("[color=#ffff00]", "Vanquished!");
+    if (p) {
+        for (const Buff& b : std::vector<Buff>(p->Buffs)) {
+            const bool vines = b.name == "Entangle", blood = b.name == "Bleed";
+            if (!vines && !blood) continue;
+            Action a;
+            a.name = "remove_buff";
+            a.msg = "enemies defeated";
+            a.target = p->self;
+            a.buff = b;
+            s_.pq->add_effect(std::move(a));
+            s_.messages->add_message("[color=#707070]", vines ? "The [color=#60af20]entangling vines[/color] begin to fall away..."
+                                                               : "The [color=#ff1010]bleeding[/color] begins to stop...");
+        }
+    }
+    looks_dirty_ = true;
+}
+
+void LevelScreen::pause_player() { paused = true; }
+
+void LevelScreen::unpause_player() {
+    paused = false;
+    if (bars_) {
+        bars_->update_bars();
+        bars_->draw_speed();
+    }
+}
+
+void LevelScreen::update_game() {
+    Level* lv = level();
+    if (!lv) return;
+    for (TileRef t : lv->Tile_All)
+        if (Unit* u = lv->resident(t)) u->update();
+    looks_dirty_ = true;
+    s_.messages->clear_hover();
+    s_.messages->update();
+    if (bars_) bars_->update_bars();
+}
+
+// ---- tiles ----
+
+const TileLook& LevelScreen::look(int x, int y) const {
+    ensure_looks();
+    return looks_[static_cast<size_t>(std::clamp(x, 0, kLevelWidth - 1) * kLevelHeight + std::clamp(y, 0, kLevelHeight - 1))];
+}
+
+const TileLook& LevelScreen::look(TileRef t) const { return look(t.x, t.y); }
+
+void LevelScreen::ensure_looks() const {
+    if (!looks_dirty_) return;
+    looks_dirty_ = false;
+    Level* lv = level();
+    if (!lv) return;
+    calcrange::update_visibility(*lv);
+    const Unit* p = lv->get(s_.global->Player);
+    const bool enemies_left = !lv->Enemies.empty();
+    const TileRef pt = p ? p->residence : TileRef{};
+    const int reach = p ? p->get_range_attack(p->weapon_main ? &*p->weapon_main : nullptr) : 0;
+    for (TileRef r : lv->Tile_All) {
+        const Tile& t = *lv->get(r);
+        TileLook L;
+        const Unit* res = lv->resident(t);
+        if (t.is_wall()) {
+            L.main_active = false;
+        } else if (t.is_stairs()) {
+            L.glitter = !enemies_left;
+        } else if (p && p->is_dead() && p->residence == r) {
+            L.grave = true;
+        } else if (!t.pile.empty() && !enemies_left) {
+            L.glitter = true;
+            L.glitter_color = {255, 255, 153, 255};
+        }
+        L.pile_marker = !t.pile.empty();
+        const bool in_sight = !enemies_left || t.visible || r == pt;
+        if (!in_sight) {
+            L.dimmed = true;
+            L.main_active = L.interact_active = false;
+            if (res && !res->is_player()) {
+                if (res->object_type == "enemy") L.resident_hidden = true;
+                else L.resident_dimmed = true;
+            }
+        } else if (res && !res->is_player() && p) {
+            L.resident_takes_mouse = true;
+            if (res->object_type == "enemy") {
+                const bool hit = calcrange::tile_is_in_range_unblocked(*lv, pt, r, reach);
+                L.resident_tint = hit ? Color{255, 0, 0, 255} : Color{204, 128, 128, 255};
+            } else {
+                const bool near = calcrange::tile_is_in_range(pt, r, p->range_move);
+                L.resident_tint = near ? Color{255, 255, 0, 255} : Color{204, 204, 128, 255};
+            }
+        }
+        looks_[static_cast<size_t>(t.x * kLevelHeight + t.y)] = L;
+    }
+}
+
+bool LevelScreen::takes_mouse(TileRef tile, bool interact) const {
+    if (!level() || !level()->get(tile)) return false;
+    const TileLook& L = look(tile);
+    return interact ? L.interact_active : L.main_active;
+}
+
+bool LevelScreen::pile_refused(TileRef tile) const { return std::ranges::find(refused_piles_, tile) != refused_piles_.end(); }
+
+bool LevelScreen::board_idle() const {
+    const Unit* p = player();
+    const bool won = s_.world && s_.world->victorious;
+    return alive_here() && finished_ && p && !p->is_dead() && !won && !paused && !s_.pq->PAUSED() && !s_.pq->ACTIVE &&
+           !game_over && !leveling_up;
+}
+
+void LevelScreen::tile_clicked(TileRef tile, bool interact) {
+    s_.console.info(interact ? "Button INTERACT pressed" : "Button pressed");
+    if (!board_idle() || !takes_mouse(tile, interact)) return;
+    Unit* p = player();
+    const Tile* t = level()->get(tile);
+    if (p->residence == tile && t->is_stairs()) tile_enter(tile);
+    else tile_pressed(tile, interact);
+}
+
+void LevelScreen::unit_clicked(UnitRef unit) {
+    Level* lv = level();
+    Unit* u = lv ? lv->get(unit) : nullptr;
+    if (!u || !board_idle()) return;
+    if (u->is_player()) return tile_clicked(u->residence, false);
+    if (!look(u->residence).resident_takes_mouse) return;
+    if (setup_.controller.press_unit) setup_.controller.press_unit(*u);
+    else controller_.default_press_unit(*u);
+}
+
+void LevelScreen::tile_enter(TileRef tile) {
+    Level* lv = level();
+    Unit* p = player();
+    Tile* t = lv ? lv->get(tile) : nullptr;
+    if (!t || !p || p->residence != tile || !t->is_stairs() || !s_.pq->queue.empty()) return;
+    t->entering_stairs = true;
+    QueueEntry e;
+    e.kind = "new_level";
+    s_.pq->queue.push_back(e);
+    s_.pq->run_queue();
+}
+
+void LevelScreen::tile_pressed(TileRef tile, bool interact) {
+    Level* lv = level();
+    Unit* p = player();
+    Tile* t = lv ? lv->get(tile) : nullptr;
+    if (!t || !p) return;
+    if (!interact)
+        s_.console.info("TILE PRESSED! range " + std::to_string(calcrange::get_range_between_tiles(p->residence, tile)));
+    const Tile* exit = lv->get(tile_exit);
+    if ((exit && exit->entering_stairs) || t->entering_stairs || !s_.pq->queue.empty() || !t->is_ground()) return;
+    const TileRef from = p->residence;
+    if (from == tile) {
+        pickup_pile(tile);
+        s_.pq->queue.push_back(move_entry(from, from, p->range_move));
+    } else if (calcrange::tile_is_in_range(from, tile, p->range_move)) {
+        s_.pq->queue.push_back(move_entry(from, tile, p->range_move));
+    } else {
+        TileRef step = pathcalc::new_path(*lv, from, tile);
+        s_.pq->queue.push_back(move_entry(from, step ? step : from, p->range_move));
+    }
+    s_.pq->run_queue();
+}
+
+void LevelScreen::pickup_pile(TileRef tile) {
+    Level* lv = level();
+    Unit* p = player();
+    Tile* t = lv ? lv->get(tile) : nullptr;
+    if (!t || t->pile.empty() || !p || p->residence != tile) return;
+    std::vector<Item>* bag = setup_.units.bag ? setup_.units.bag(*p) : nullptr;
+    std::vector<Item> picked, kept;
+    for (const Item& it : t->pile) {
+        if (bag && static_cast<int>(bag->size()) < Global::bagsize) {
+            Item copy = it;
+            if (s_.events) s_.events->pickup(copy);
+            s_.messages->add_message("[color=#ffffff]", "[color=#808080]You pick up a [/color]" + copy.name);
+            bag->push_back(copy);
+            picked.push_back(copy);
+        } else {
+            add_floating(tile, "[color=#a0a0a0]", "Bag is full");
+            s_.messages->add_message("[color=#a0a0a0]", "Bag is full");
+            kept.push_back(it);
+        }
+    }
+    for (const Item& it : picked) {
+        Action a;
+        a.name = "display_item";
+        a.item = it;
+        s_.pq->add_effect(std::move(a));
+        s_.pq->ACTIVE = true;
+        s_.pq->cycle_go();
+    }
+    t->pile = std::move(kept);
+    if (!t->pile.empty() && !pile_refused(tile)) refused_piles_.push_back(tile);
+    p->update();
+    looks_dirty_ = true;
+}
+
+void LevelScreen::swap_weapons() {
+    Unit* p = player();
+    if (!p) return;
+    play("Click");
+    std::swap(p->weapon_main, p->weapon_off);
+    p->update();
+    update_game();
+}
+
+void LevelScreen::add_floating(TileRef tile, const std::string& color, const std::string& text) {
+    floating_.push_back({color + text, tile, 75});
+    floating_log_.push_back(color + text);
+}
+
+void LevelScreen::play(const std::string& sound) {
+    sounds_.push_back(sound);
+    ctx_.sound.new_sound(sound);
+}
+
+// ---- commands ----
+
+void LevelScreen::command(const std::string& label) {
+    if (!board_idle()) return;
+    if (is_auto_label(label)) controller_.autoattack();
+    else controller_.move(label);
+}
+
+void LevelScreen::repeat_tick(const std::function<bool(const std::string&)>& held) {
+    std::string label;
+    for (const char* a : kAutoLabels)
+        if (label.empty() && held(a)) label = a;
+    if (label.empty() && virt_mouse_right) label = "mouse_right";
+    if (label.empty() && held("pass")) {
+        Level* lv = level();
+        if (!lv || lv->Enemies.empty()) return;  // neither grows nor resets
+        label = "pass";
+    }
+    if (label.empty()) {
+        auto_buffer = 0;
+        return;
+    }
+    auto_buffer = std::min(auto_buffer + 1, kHoldTicks);
+    if (auto_buffer < kHoldTicks) return;
+    Unit* p = player();
+    if (p && p->HP >= kAutoLifeShare * p->HP_max) command(label);
+}
+
+void LevelScreen::input(InputEvent& ev) {
+    if (ev.kind == InputEvent::Kind::MouseButton || ev.action.empty() || !ev.pressed) return;
+    static constexpr const char* kBoardActions[] = {"up",   "down",  "left", "right",  "upleft",     "upright",
+                                                    "downleft", "downright", "pass", "enter", "tab", "mouse_right",
+                                                    "gamepad_b", "gamepad_x"};
+    for (const char* a : kBoardActions) {
+        if (ev.action != a) continue;
+        ev.consume();
+        command(ev.action);
+        return;
+    }
+    if (ev.action == "5") {
+        ev.consume();
+        if (board_idle()) swap_weapons();
+    }
+}
+
+void LevelScreen::update(double dt) {
+    if (!finished_ && gen_.generating()) {
+        gen_clock_ += dt;
+        while (gen_clock_ >= setup_.generate_interval && !finished_) {
+            gen_clock_ -= setup_.generate_interval;
+            if (gen_.tick() || !gen_.generating()) finish_generation();
+        }
+    }
+    for (FloatingText& f : floating_) --f.frames_left;
+    std::erase_if(floating_, [](const FloatingText& f) { return f.frames_left <= 0; });
+    if (!finished_ || !alive_here()) return;
+    repeat_clock_ += dt;
+    while (repeat_clock_ >= setup_.repeat_interval) {
+        repeat_clock_ -= setup_.repeat_interval;
+        SceneTree* t = tree();
+        repeat_tick([t](const std::string& a) { return t && t->input().is_action_pressed(a); });
+        if (!alive_here()) return;
+    }
+    if (s_.pq->ACTIVE && !s_.pq->PAUSED()) s_.pq->cycle_go_2();
+}
+
+// ---- scripted play ----
+
+bool LevelScreen::waiting_for_player() const {
+    if (!alive_here()) return false;
+    if (!finished_) return false;
+    const Unit* p = player();
+    if (!p || p->is_dead() || game_over) return true;
+    return !s_.pq->ACTIVE && !s_.pq->PAUSED() && !paused;
+}
+
+void LevelScreen::state(Json& out) const {
+    out["turn"] = turn_number_;
+    out["floor"] = s_.world ? s_.world->Floor_Current : 0;
+    out["cleared"] = floor_cleared_;
+    Level* lv = level();
+    if (const Unit* p = player()) {
+        Json pj = Json::object();
+        pj["hp"] = p->HP;
+        pj["hp_max"] = p->HP_max;
+        pj["x"] = p->residence.x;
+        pj["y"] = p->residence.y;
+        PlayerFigures f = setup_.units.figures ? setup_.units.figures(*p) : PlayerFigures{};
+        pj["level"] = f.level;
+        pj["xp"] = f.xp;
+        out["player"] = pj;
+    } else {
+        out["player"] = nullptr;
+    }
+    Json units = Json::array();
+    if (lv) {
+        auto add = [&](UnitRef r) {
+            const Unit* u = lv->get(r);
+            if (!u || u->is_player() || u->is_dead()) return;
+            Json j = Json::object();
+            j["kind"] = u->type() ? u->type()->title : u->get_name();
+            j["side"] = u->object_type;
+            j["hp"] = u->HP;
+            j["x"] = u->residence.x;
+            j["y"] = u->residence.y;
+            units.push_back(j);
+        };
+        for (UnitRef r : lv->Allies) add(r);
+        for (UnitRef r : lv->Enemies) add(r);
+        Json rows = Json::array();
+        for (const std::string& row : level_rows(*lv)) rows.push_back(row);
+        out["tiles"] = rows;
+    }
+    out["units"] = units;
+    Json fl = Json::array(), so = Json::array();
+    for (const std::string& f : floating_log_) fl.push_back(f);
+    if (effects_)
+        for (const std::string& f : effects_->take_floating()) fl.push_back(f);
+    for (const std::string& n : sounds_) so.push_back(n);
+    out["floating"] = fl;
+    out["sounds"] = so;
+    floating_log_.clear();
+    sounds_.clear();
+}
+
+std::unique_ptr<Screen> make_level_screen(GameContext& ctx) { return std::make_unique<LevelScreen>(ctx); }
+
+std::unique_ptr<Screen> make_level_screen(GameContext& ctx, LevelSetup& setup) {
+    return std::make_unique<LevelScreen>(ctx, setup);
+}
+
+ScreenBuilder level_screen_builder(LevelSetup& setup) {
+    return [&setup](GameContext& ctx) { return make_level_screen(ctx, setup); };
+}
+
+}  // namespace quelm

@@ -1,0 +1,209 @@
+#pragma once
+// The level screen: one floor of a map tile, or the path landing. It makes the level the
+// current one, has it generated (one step per timer timeout in play, at once headless),
+// turns the generator's plan into units, steps the turn engine once per frame, runs the
+// game turn after every engine step, declares the floor cleared once, repeats held
+// auto-play keys, and answers the board's clicks. Drawing is the board view's.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/delayed_event.h"
+#include "board/game_context.h"
+#include "board/level_generator.h"
+#include "board/player_controller.h"
+#include "core/interfaces.h"
+#include "platform/geom.h"
+
+namespace quelm {
+
+class BoardView;
+class StatusBars;
+class LogPanel;
+class Timer;
+
+// The player's figures the unit interface does not carry.
+struct PlayerFigures {
+    double xp = 0, xp_needed = 5;
+    int level = 1, charged_invokes = 0;
+};
+
+// How the level makes its units. Unset members fall back to a plain unit-less board
+// (the level is drawn, nobody is placed).
+struct LevelUnits {
+    std::function<std::unique_ptr<Unit>(Services&)> make_player;                    // from the character sheet
+    std::function<std::unique_ptr<Unit>(Services&, const UnitType&)> make_enemy;    // its own copy of the kind
+    // After the unit is registered, listed and placed: the player's raises the level-entry
+    // rules (which end with run_queue), an enemy's the spawn event.
+    std::function<void(Unit&)> initiate;
+    std::function<PlayerFigures(const Unit&)> figures;
+    std::function<std::vector<Item>*(Unit&)> bag;  // the player's bag; null: no room at all
+};
+
+// Counted across floors (the bot's summary).
+struct LevelRunStats {
+    int64_t game_turns = 0, floors = 0, kills = 0;
+};
+
+// What every level screen of a run is built with. The app keeps one for the run.
+struct LevelSetup {
+    LevelUnits units;
+    ControllerHooks controller;
+    // What the generator reads; unset: default_level_input.
+    std::function<LevelGenInput(GameContext&)> gen_input;
+    LevelRunStats stats;
+    // A hand-made board instead of the generator (tests): fills the level, returns the plan.
+    std::function<LevelPlan(Level&, Rng&)> board;
+    double repeat_interval = 0.05;    // the held-key repeat timer
+    double generate_interval = 0.01;  // one generator step per timeout
+};
+
+class UnitWorld;
+class BoardEffects;
+// The game's own units (Player from the character sheet, Enemy from its kind) and the
+// controller's ties to them. `world` must outlive every level screen.
+LevelUnits game_level_units(UnitWorld& world);
+ControllerHooks game_controller_hooks();
+
+// The generator's input from the run state, the world map's current tile and the tables.
+LevelGenInput default_level_input(GameContext& ctx);
+
+// What the board shows of one tile after update().
+struct TileLook {
+    bool main_active = true, interact_active = false;
+    bool dimmed = false;        // tinted 0.3 grey
+    bool glitter = false;       // stairs or a pile once the floor is clear
+    Color glitter_color = kWhite;
+    bool grave = false, pile_marker = false;
+    bool resident_hidden = false, resident_dimmed = false, resident_takes_mouse = false;
+    Color resident_tint = kWhite;  // enemy red / pale red, ally yellow / pale yellow
+};
+
+struct FloatingText {
+    std::string text;  // with markup: color + text
+    TileRef tile;
+    int frames_left = 75;
+};
+
+class LevelScreen : public Screen, public ILevelScreen, public IBoardPress {
+public:
+    static constexpr int kHoldTicks = 15;   // auto_buffer_max
+    static constexpr double kAutoLifeShare = 0.2;
+
+    LevelScreen(GameContext& ctx, LevelSetup& setup);
+    explicit LevelScreen(GameContext& ctx);  // with a setup of its own (no units, no run counters)
+    ~LevelScreen() override;
+
+    // Screen
+    std::string label() const override { return "game"; }
+    void state(Json& out) const override;
+    bool waiting_for_player() const override;
+
+    // ILevelScreen
+    void new_turn() override;
+    void pause_player() override;
+    void unpause_player() override;
+    bool floor_cleared() const override { return floor_cleared_; }
+    double& tick_new() override { return tick_new_; }
+    void pickup_pile(TileRef tile) override;
+    void remove_delayed_event(int delayed_node) override { delayed_events.remove(delayed_node); }
+
+    // IBoardPress: the tile click areas.
+    void tile_pressed(TileRef tile, bool interact) override;
+    void tile_enter(TileRef tile) override;
+    bool takes_mouse(TileRef tile, bool interact) const override;
+    bool pile_refused(TileRef tile) const override;
+
+    // A click on the board (the view calls it): the checks of a click, then enter/pressed.
+    void tile_clicked(TileRef tile, bool interact);
+    void unit_clicked(UnitRef unit);
+
+    // Level scene operations.
+    void update_game();
+    void run_effects();
+    void level_cleared();
+    void place_player();
+    void place_enemy(const UnitType& type);
+    void place_item(const Item& item);
+    void place_stairs();
+    void swap_weapons();
+    void add_floating(TileRef tile, const std::string& color, const std::string& text);
+    void play(const std::string& sound);
+
+    // Not paused, the engine neither paused nor active, a living player: commands count.
+    bool board_idle() const;
+    // The player's keys: a direction, "pass" or "enter", or an auto-play label; ignored
+    // unless the board is idle.
+    void command(const std::string& label);
+    // One timeout of the held-key repeat timer with what is held now.
+    void repeat_tick(const std::function<bool(const std::string&)>& held);
+
+    bool generating() const { return !finished_; }
+    const TileLook& look(TileRef t) const;
+    const TileLook& look(int x, int y) const;
+    Level* level() const;
+    Unit* player() const;
+    ToolPlayerController& controller() { return controller_; }
+    GameContext& context() { return ctx_; }
+    LevelSetup& setup() { return setup_; }
+    const LevelPlan& plan() const { return drawn_plan_ ? *drawn_plan_ : gen_.plan(); }
+    int turn_number() const { return turn_number_; }
+    const std::vector<FloatingText>& floating() const { return floating_; }
+
+    // Fields the rules and the display read.
+    bool paused = true;
+    bool game_over = false;
+    bool leveling_up = false;
+    DelayedEvents delayed_events;
+    std::vector<UnitType> enemy_types, ally_types;
+    TileRef tile_start, tile_exit;
+    int auto_buffer = 0;
+    bool virt_mouse_right = false;
+    bool enemy_placed = false;
+    bool show_range = false;  // red markers of the hovered unit's reach
+
+    void update(double dt) override;
+    void input(InputEvent& ev) override;
+
+private:
+    void finish_generation();
+    void place_unit(std::unique_ptr<Unit> u, TileRef at, bool is_player);
+    void update_tiles();
+    void ensure_looks() const;
+    bool alive_here() const;
+
+    GameContext& ctx_;
+    LevelSetup& setup_;
+    Services& s_;
+    ToolGenerateLevel gen_;
+    Rng rng_;  // the level's own generator, derived from the shared one
+    ToolPlayerController controller_;
+    double tick_new_ = 1.0;
+    bool floor_cleared_ = false;
+    bool finished_ = false;
+    int turn_number_ = 0;
+    size_t kills_seen_ = 0;
+    double gen_clock_ = 0, repeat_clock_ = 0;
+    mutable std::vector<TileLook> looks_ = std::vector<TileLook>(kLevelWidth * kLevelHeight);
+    mutable bool looks_dirty_ = true;
+    uint32_t level_id_ = 0;
+    std::unique_ptr<LevelSetup> own_setup_;
+    std::unique_ptr<BoardEffects> effects_;
+    std::optional<LevelPlan> drawn_plan_;
+    std::vector<TileRef> refused_piles_;
+    mutable std::vector<FloatingText> floating_;
+    mutable std::vector<std::string> floating_log_, sounds_;
+    BoardView* view_ = nullptr;
+    StatusBars* bars_ = nullptr;
+    LogPanel* log_ = nullptr;
+};
+
+std::unique_ptr<Screen> make_level_screen(GameContext& ctx);
+std::unique_ptr<Screen> make_level_screen(GameContext& ctx, LevelSetup& setup);
+// The builder the app registers under "game"; the setup outlives every level screen.
+ScreenBuilder level_screen_builder(LevelSetup& setup);
+
+}  // namespace quelm
