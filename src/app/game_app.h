@@ -28,6 +28,7 @@ class DisplayShared;
 class ILevelUpChoice;
 class RunEndFlow;
 class IRunEndFlow;
+class CharacterWindows;
 
 // Where the game finds its data and resources: $QUELM_DATA_DIR, else the source tree's data/.
 std::string default_data_dir();
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<ILevelUpChoice> level_up_choice_;
     std::unique_ptr<RunEndFlow> run_end_flow_;
     std::unique_ptr<IRunEndFlow> quit_flow_;
+    std::unique_ptr<CharacterWindows> windows_;
     std::unique_ptr<GameContext> ctx_;
     ScreenRegistry registry_;
     LevelSetup level_setup_;

@@ -16,7 +16,8 @@ namespace quelm {
 
 void CharacterWindows::open(const std::string& kind, Hud& hud) {
     if (kind == "inventory") return open_inventory(hud);
-    if (warned_.insert(kind).second) s_.console.warn("windows: the '" + kind + "' window is not built yet");
+    // The other windows are not built: refused without a word to the player.
+    if (warned_.insert(kind).second) s_.console.info("windows: no '" + kind + "' window in this build");
 }
 
 void CharacterWindows::open_inventory(Hud& hud) {
@@ -43,11 +44,13 @@ void CharacterWindows::open_inventory(Hud& hud) {
     };
     d.update_game = update_game;
     d.play_sound = shared_.play_sound;
-    d.open_window = [hud_ref](const std::string& kind) {
+    // The window's own Powers and God buttons skip the idle gate: this window is what closes it.
+    d.open_window = [this, hud_ref](const std::string& kind) {
         auto* h = hud_ref.as<Hud>();
         if (!h) return;
-        if (kind == "traits") h->open_traits();
-        else if (kind == "god") h->open_god();
+        if (kind == "traits" && s_.global) s_.global->trait_glow = false;
+        if (shared_.play_sound) shared_.play_sound("Hover");
+        open(kind, *h);
     };
     d.gamepad_mode = [s] { return s->settings ? s->settings->get_text("gamepad_mode") : std::string("none"); };
     d.add_message = [s](const std::string& color, const std::string& text) {

@@ -4,6 +4,7 @@
 //   auto windows = install_character_windows(services, display);  // keep it alive
 //   windows->update_game = [&] { level_screen.update_game(); };     // optional
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -31,5 +32,9 @@ private:
     DisplayShared& shared_;
     std::set<std::string> warned_;
 };
+
+// Creates the windows service and installs it on the display (shared.windows); the app
+// keeps the returned object alive as long as the display.
+std::unique_ptr<CharacterWindows> install_character_windows(Services& s, DisplayShared& shared);
 
 }  // namespace quelm

@@ -6,7 +6,6 @@
 #include "board/player.h"
 #include "core/text.h"
 #include "display/hover.h"
-#include "display/modal_nav.h"
 #include "platform/widgets.h"
 
 namespace quelm {
@@ -107,20 +106,29 @@ EquipEnv InventoryWindow::env() const {
     return {.floor_cleared = deps_.floor_cleared && deps_.floor_cleared(), .discard_mode = MODE_DROP};
 }
 
+template <class F>
+std::function<void()> InventoryWindow::bind(F fn) {
+    NodeRef self = ref();
+    return [self, fn] {
+        if (auto* w = self.as<InventoryWindow>(); w && !w->closed()) fn(*w);
+    };
+}
+
+void InventoryWindow::wire_hover(Button& b, const std::string& label) {
+    b.on_enter = bind([label](InventoryWindow& w) { w.hover(label); });
+    b.on_exit = bind([](InventoryWindow& w) { w.unhover(); });
+}
+
 void InventoryWindow::build() {
     NodeRef self = ref();
-    auto with = [self](auto fn) {
-        return [self, fn] {
-            if (auto* w = self.as<InventoryWindow>(); w && !w->closed()) fn(*w);
-        };
-    };
-    add<Panel>("Back", Rect{40, 40, 944, 520});
+    auto with = [this](auto fn) { return bind(fn); };
+    add<Panel>("Back", Rect{8, 44, 1008, 516}, Color{18, 18, 26, 255});
 
     // The six slots.
-    const Vec2 slot_at[] = {{80, 120}, {200, 120}, {140, 60}, {80, 200}, {140, 140}, {140, 220}};
+    const Vec2 slot_at[] = {{84, 118}, {212, 118}, {148, 64}, {84, 172}, {148, 118}, {148, 172}};
     for (size_t i = 0; i < slot_labels().size(); ++i) {
         const std::string label = slot_labels()[i];
-        auto& b = plain_button(*this, "Slot_" + label, "", Rect{slot_at[i].x, slot_at[i].y, 40, 40});
+        auto& b = plain_button(*this, "Slot_" + label, "", Rect{slot_at[i].x, slot_at[i].y, 44, 44});
         b.on_pressed = with([label](InventoryWindow& w) {
             Player* p = w.player();
             const bool filled = p && slot_of(*p, label)->has_value();
@@ -130,20 +138,20 @@ void InventoryWindow::build() {
             w.highlight_focused();
             w.grid_to(label);
         });
-        b.on_enter = with([label](InventoryWindow& w) { w.hover(label); });
-        b.on_exit = with([](InventoryWindow& w) { w.unhover(); });
+        wire_hover(b, label);
     }
 
     // The bag.
-    add<RichLabel>("BagTitle", "[color=#9f6040]Bag[/color]", Vec2{80, 20}).position = {300, 60};
-    auto& drop = plain_button(*this, "Button_Drop", "", Rect{350, 56, 24, 24});
+    add<RichLabel>("BagTitle", "[color=#9f6040]Bag[/color]", Vec2{40, 20}).position = {300, 58};
+    auto& drop = plain_button(*this, "Button_Drop", "", Rect{340, 56, 24, 24});
     drop.icon = "Pev_Sprite/UI/Bag.png";
     drop.on_pressed = with([](InventoryWindow& w) {
         w.MODE_DROP = !w.MODE_DROP;
         w.highlight_bag();
     });
-    auto& search = add<TextInput>("Search", Rect{390, 56, 160, 22});
+    auto& search = add<TextInput>("Search", Rect{372, 56, 180, 22});
     search.mouse_filter = MouseFilter::Stop;
+    search.z = 11;  // sees every click first, so a click anywhere else ends the typing
     search.placeholder = "search bag...";
     search.on_focus = [self](bool gained) {
         auto* w = self.as<InventoryWindow>();
@@ -157,7 +165,7 @@ void InventoryWindow::build() {
     bag_box_ = &add<Node>("BagButtons");
     for (int i = 0; i < kBagSize; ++i) {
         auto& b = plain_button(*bag_box_, "Bag_" + std::to_string(i), "",
-                               Rect{300.0f + (i % 11) * 40.0f, 90.0f + (i / 11) * 40.0f, 36, 36});
+                               Rect{300.0f + (i % 11) * 40.0f, 86.0f + (i / 11) * 40.0f, 36, 36});
         b.visible = false;
         const std::string label = bag_label(static_cast<size_t>(i));
         b.on_pressed = with([label](InventoryWindow& w) {
@@ -167,39 +175,37 @@ void InventoryWindow::build() {
             w.highlight_focused();
             w.grid_to(label);
         });
-        b.on_enter = with([label](InventoryWindow& w) { w.hover(label); });
-        b.on_exit = with([](InventoryWindow& w) { w.unhover(); });
+        wire_hover(b, label);
     }
     trait_box_ = &add<Node>("TraitButtons");
     info_box_ = &add<Node>("InfoButtons");
     buff_box_ = &add<Node>("BuffButtons");
 
     // Description area, states and the paper doll.
-    auto& frame = add<Panel>("ItemFrame", Rect{620, 230, 40, 40});
+    auto& frame = add<Panel>("ItemFrame", Rect{300, 296, 40, 40});
     frame.mouse_filter = MouseFilter::Ignore;
-    add<Sprite>("DescIcon", "", Vec2{32, 32}).position = {624, 234};
-    add<RichLabel>("Description", "", Vec2{300, 260}, Font{12, false}).position = {670, 230};
-    add<RichLabel>("StatesLine", "", Vec2{300, 18}, Font{12, false}).position = {620, 200};
-    auto& states = plain_button(*this, "ButtonStates", "", Rect{620, 200, 300, 18});
+    add<Sprite>("DescIcon", "", Vec2{32, 32}).position = {304, 300};
+    add<RichLabel>("Description", "", Vec2{410, 250}, Font{12, false}).position = {350, 296};
+    add<RichLabel>("StatesLine", "", Vec2{210, 34}, Font{12, false}).position = {770, 236};
+    auto& states = plain_button(*this, "ButtonStates", "", Rect{770, 236, 210, 34});
     states.normal = states.hover = states.down = {0, 0, 0, 0};
     states.border = {0, 0, 0, 0};
-    states.on_enter = with([](InventoryWindow& w) { w.hover("states"); });
-    states.on_exit = with([](InventoryWindow& w) { w.unhover(); });
+    wire_hover(states, "states");
     auto& doll = add<Node>("Doll");
-    doll.position = {80, 300};
+    doll.position = {60, 300};
     doll.add<Sprite>("Body", "", Vec2{96, 96});
     for (const std::string& l : slot_labels()) doll.add<Sprite>("Layer_" + l, "", Vec2{96, 96});
 
     // Window buttons.
-    plain_button(*this, "Button_Close", "Close", Rect{900, 48, 76, 26}).on_pressed =
+    plain_button(*this, "Button_Close", "Close", Rect{914, 48, 62, 26}).on_pressed =
         with([](InventoryWindow& w) { w.close(); });
-    plain_button(*this, "Button_Magi", "Powers", Rect{810, 48, 84, 26}).on_pressed = with([](InventoryWindow& w) {
+    plain_button(*this, "Button_Magi", "Powers", Rect{842, 48, 66, 26}).on_pressed = with([](InventoryWindow& w) {
         if (w.deps_.open_window) w.deps_.open_window("traits");
     });
-    plain_button(*this, "Button_God", "God", Rect{730, 48, 74, 26}).on_pressed = with([](InventoryWindow& w) {
+    plain_button(*this, "Button_God", "God", Rect{770, 48, 66, 26}).on_pressed = with([](InventoryWindow& w) {
         if (w.deps_.open_window) w.deps_.open_window("god");
     });
-    plain_button(*this, "Button_SWAP", "Swap", Rect{80, 250, 160, 22}).on_pressed =
+    plain_button(*this, "Button_SWAP", "Swap", Rect{84, 266, 172, 22}).on_pressed =
         with([](InventoryWindow& w) { w.swap_weapons(); });
     for (const char* n : {"Button_Close", "Button_Magi", "Button_God", "Button_SWAP"})
         find_as<Button>(n)->on_enter = with([](InventoryWindow& w) { w.sound("Hover"); });
@@ -265,6 +271,10 @@ void InventoryWindow::refresh() {
     highlight_bag();
     write_descriptions();
     draw_doll();
+    // The grid starts again at its first cell (Close).
+    grid_.set_columns(grid_columns());
+    grid_.reset();
+    grid_warp();
 }
 
 void InventoryWindow::draw_slots() {
@@ -313,28 +323,22 @@ void InventoryWindow::rebuild_traits() {
     if (!p) return;
     trait_titles_.clear();
     for (const auto& c : trait_box_->children()) c->queue_free();
-    NodeRef self = ref();
-    float x = 300;
+    int n = 0;
     for (const auto& [title, tr] : p->get_traits()) {
         trait_titles_.push_back(title);
-        auto& b = plain_button(*trait_box_, "Trait_" + title, tr.generic ? "" : fmt_num(tr.Level),
-                               Rect{x, 220, 32, 32});
+        // One row; it folds at the bag's width so a long list stays on screen.
+        const Rect r{300.0f + static_cast<float>(n % 13) * 34, 212.0f + static_cast<float>(n / 13) * 36, 32, 32};
+        ++n;
+        auto& b = plain_button(*trait_box_, "Trait_" + title, tr.generic ? "" : fmt_num(tr.Level), r);
         b.icon = tr.sprite;
-        x += 34;
         const std::string label = title;
-        b.on_pressed = [self, label] {
-            auto* w = self.as<InventoryWindow>();
-            if (!w || w->closed() || w->focused_button == label) return;
-            w->sound("Hover");
-            w->focused_button = label;
-            w->highlight_focused();
-        };
-        b.on_enter = [self, label] {
-            if (auto* w = self.as<InventoryWindow>(); w && !w->closed()) w->hover(label);
-        };
-        b.on_exit = [self] {
-            if (auto* w = self.as<InventoryWindow>(); w && !w->closed()) w->unhover();
-        };
+        b.on_pressed = bind([label](InventoryWindow& w) {
+            if (w.focused_button == label) return;
+            w.sound("Hover");
+            w.focused_button = label;
+            w.highlight_focused();
+        });
+        wire_hover(b, label);
     }
 }
 
@@ -343,24 +347,21 @@ void InventoryWindow::rebuild_info() {
     if (!p) return;
     info_titles_.clear();
     for (const auto& c : info_box_->children()) c->queue_free();
-    NodeRef self = ref();
     auto place = [&](const Json& rec, Vec2 at, bool tinted) {
         const std::string title = json_str(rec, "title", "");
         if (title.empty()) return;
         info_titles_.push_back(title);
-        auto& b = plain_button(*info_box_, "Info_" + title, json_str(rec, "text_icon", ""), Rect{at.x, at.y, 100, 16});
+        auto& b = plain_button(*info_box_, "Info_" + title, "", Rect{at.x, at.y, 100, 16});
+        b.add<RichLabel>("icon", json_str(rec, "text_icon", ""), Vec2{98, 16}, Font{10, false}).position = {2, 1};
         b.normal = b.hover = b.down = {0, 0, 0, 0};
-        auto& v = b.add<RichLabel>("value", get_info_string(rec, *p, deps_.lowered), Vec2{96, 16}, Font{11, false});
+        auto& v = b.add<RichLabel>("value", get_info_string(rec, *p, deps_.lowered), Vec2{96, 16}, Font{10, false});
+        v.position = {2, 1};
         if (tinted) v.color = {255, 255, 190, 255};
-        b.on_enter = [self, title] {
-            auto* w = self.as<InventoryWindow>();
-            if (!w || w->closed()) return;
-            w->sound("Hover");
-            if (!w->popup_visible) w->hover(title);
-        };
-        b.on_exit = [self] {
-            if (auto* w = self.as<InventoryWindow>(); w && !w->closed()) w->unhover();
-        };
+        b.on_enter = bind([title](InventoryWindow& w) {
+            w.sound("Hover");
+            if (!w.popup_visible) w.hover(title);
+        });
+        b.on_exit = bind([](InventoryWindow& w) { w.unhover(); });
     };
     const Json& t = deps_.info_table;
     if (!t.is_object()) return;
@@ -369,16 +370,16 @@ void InventoryWindow::rebuild_info() {
             if (json_str(*it, "title", "") == title) return &*it;
         return nullptr;
     };
-    const Vec2 attributes{620, 80};
+    const Vec2 attributes{770, 86};
     float y = 0;
     for (const char* k : {"STR", "DEX", "WIL"})
         if (const Json* r = by_title(k)) place(*r, {attributes.x, attributes.y + (y++) * 16}, true);
     y = 0;
     for (const char* k : {"attack", "damage"})
-        if (const Json* r = by_title(k)) place(*r, {80, 165 + (y++) * 16}, false);
+        if (const Json* r = by_title(k)) place(*r, {60, 226 + (y++) * 16}, false);
     y = 0;
     for (const char* k : {"attack2", "damage2"})
-        if (const Json* r = by_title(k)) place(*r, {200, 165 + (y++) * 16}, false);
+        if (const Json* r = by_title(k)) place(*r, {170, 226 + (y++) * 16}, false);
     for (auto it = t.begin(); it != t.end(); ++it)
         if (it->is_object() && json_bool(*it, "auto", false))
             place(*it,
@@ -391,19 +392,12 @@ void InventoryWindow::rebuild_buffs() {
     Player* p = player();
     if (!p) return;
     for (const auto& c : buff_box_->children()) c->queue_free();
-    NodeRef self = ref();
     for (size_t i = 0; i < p->Buffs.size(); ++i) {
         const Buff& bf = p->Buffs[i];
         auto& b = plain_button(*buff_box_, "Buff_" + std::to_string(i), std::to_string(bf.duration),
-                               Rect{300.0f + static_cast<float>(i % 5) * 34, 260.0f + static_cast<float>(i / 5) * 34, 32, 32});
+                               Rect{60.0f + static_cast<float>(i % 5) * 34, 410.0f + static_cast<float>(i / 5) * 34, 32, 32});
         b.icon = bf.icon;
-        const std::string label = bf.title + "buff";
-        b.on_enter = [self, label] {
-            if (auto* w = self.as<InventoryWindow>(); w && !w->closed()) w->hover(label);
-        };
-        b.on_exit = [self] {
-            if (auto* w = self.as<InventoryWindow>(); w && !w->closed()) w->unhover();
-        };
+        wire_hover(b, bf.title + "buff");
     }
 }
 
@@ -457,7 +451,7 @@ void InventoryWindow::highlight_bag() {
 std::vector<std::string> InventoryWindow::buttons_tab() const {
     std::vector<std::string> out = slot_labels();
     if (Player* p = player())
-        for (size_t i = 0; i < p->bag.size(); ++i) out.push_back(bag_label(i));
+        for (size_t i = 0; i < p->bag.size() && i < static_cast<size_t>(kBagSize); ++i) out.push_back(bag_label(i));
     return out;
 }
 
@@ -490,8 +484,15 @@ void InventoryWindow::highlight_focused() {
     Node* at = element_of(focused_button);
     if (!at) at = find_child("Slot_main");
     popup_->visible = popup_visible;
-    popup_->position = popup_visible ? at->global_position() - global_position() + Vec2{48, 0} : Vec2{-2000, -2000};
+    if (popup_visible) {
+        // Beside the element, below the search row and on screen.
+        const Vec2 p = at->global_position() - global_position() + Vec2{48, 0};
+        popup_->position = {std::min(p.x, 796.0f), std::max(p.y, 84.0f)};
+    } else {
+        popup_->position = {-2000, -2000};
+    }
     if (auto* sel = find_as<Node>("Select")) sel->position = at->global_position() - global_position() - Vec2{2, 2};
+    grid_.set_columns(grid_columns());
     // While the popup is open only the focused element and the popup take the pointer.
     auto filter = [&](Node& n) {
         n.mouse_filter = (!popup_visible || &n == at) ? MouseFilter::Stop : MouseFilter::Ignore;
@@ -551,10 +552,61 @@ void InventoryWindow::unhover() {
     highlight_focused();
 }
 
+std::string InventoryWindow::path_of(const std::string& label) const {
+    if (is_slot(label)) return "Slot_" + label;
+    if (auto i = bag_index_of(label)) return "BagButtons/Bag_" + std::to_string(*i);
+    return "TraitButtons/Trait_" + label;
+}
+
+Node* InventoryWindow::node_at(const std::string& path) const {
+    const Node* cur = this;
+    std::string_view rest = path;
+    while (cur && !rest.empty()) {
+        const size_t slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        const Node* next = nullptr;
+        for (const auto& c : cur->children())
+            if (!c->is_going() && c->name == part) next = c.get();
+        cur = next;
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    }
+    return const_cast<Node*>(cur);
+}
+
+std::vector<ButtonGrid::Column> InventoryWindow::grid_columns() const {
+    std::vector<ButtonGrid::Column> cols{{"Button_Close", "Button_Magi"}};
+    if (popup_visible) {
+        cols.push_back({"Popup/Equip", "Popup/Equip2", "Popup/Destroy"});
+        return cols;
+    }
+    ButtonGrid::Column slots;
+    for (const std::string& l : slot_labels()) slots.push_back("Slot_" + l);
+    cols.push_back(std::move(slots));
+    Player* p = player();
+    // Column k holds the k-th button of every row: 5 buffs, 11 bag slots to a row.
+    auto by_rows = [&](size_t count, size_t per_row, const std::string& prefix) {
+        for (size_t k = 0; k < std::min(count, per_row); ++k) {
+            ButtonGrid::Column c;
+            for (size_t i = k; i < count; i += per_row) c.push_back(prefix + std::to_string(i));
+            cols.push_back(std::move(c));
+        }
+    };
+    by_rows(p ? p->Buffs.size() : 0, 5, "BuffButtons/Buff_");
+    by_rows(p ? std::min(p->bag.size(), static_cast<size_t>(kBagSize)) : 0, 11, "BagButtons/Bag_");
+    for (const std::string& t : trait_titles_) cols.push_back({"TraitButtons/Trait_" + t});
+    return cols;
+}
+
 void InventoryWindow::grid_to(const std::string& label) {
+    grid_.set_columns(grid_columns());
+    grid_.select(popup_visible ? "Popup/Equip" : path_of(label));
+    grid_warp();
+}
+
+void InventoryWindow::grid_warp() {
+    // The pointer follows the cursor only while the pad is in use, so the hover follows it.
     if (!pad_last_ || !tree()) return;
-    Node* n = popup_visible ? popup_->find_child("Equip") : element_of(label);
-    if (n) tree()->focus(n);
+    if (Node* n = node_at(grid_.selected())) tree()->focus(n);
 }
 
 void InventoryWindow::notice(const std::string& text, const std::string& color, Node* at) {
@@ -582,6 +634,11 @@ void InventoryWindow::flash(const std::string& layer) {
 void InventoryWindow::apply(const EquipOutcome& o, Node* refusal_at) {
     if (!o.refusal.empty()) {
         notice(o.refusal, kRefuseColor, refusal_at);
+        if (o.hover_to_focus) {
+            hovered_button = focused_button;
+            highlight_focused();
+            grid_to(focused_button);
+        }
         return;
     }
     if (o.close_popup) popup_visible = false;
@@ -666,6 +723,9 @@ void InventoryWindow::close() {
     if (closed_) return;
     closed_ = true;
     visible = false;
+    // The pad's cursor leaves with the window; the level's own buttons take it again.
+    if (SceneTree* t = tree())
+        if (Node* f = t->pointer().focus.get(); f && is_ancestor_of(this, f)) t->focus(nullptr);
     if (deps_.on_close) deps_.on_close();
     queue_free();
 }
@@ -698,7 +758,11 @@ void InventoryWindow::input(InputEvent& ev) {
     if (a == "2") return equip2();
     if (a == "3") return destroy();
     if (a == "pass") return toggle_popup();
-    if (a == "tab" && !ev.shift) return cycle_buttons_tab(1);
+    if (a == "tab") {
+        const bool alt = tree() && tree()->input().is_action_pressed("alt");
+        if (!ev.shift && !alt) cycle_buttons_tab(1);
+        return;
+    }
     if (a == "right" || a == "down" || a == "downright" || a == "downleft") return cycle_buttons_tab(1);
     if (a == "target" || a == "left" || a == "up" || a == "upleft" || a == "upright") return cycle_buttons_tab(-1);
     if (pad_full()) {
@@ -713,8 +777,17 @@ void InventoryWindow::input(InputEvent& ev) {
             return close();
         }
     }
-    if (deps_.gamepad_mode && deps_.gamepad_mode() == "none") return;
-    if (a.starts_with("gamepad_") && (a != "gamepad_a" || pad_full())) modal_navigate(*this, ev);
+    if (!deps_.gamepad_mode || deps_.gamepad_mode() == "none") return;
+    const std::pair<const char*, std::pair<int, int>> dirs[] = {
+        {"gamepad_up", {0, -1}}, {"gamepad_down", {0, 1}}, {"gamepad_left", {-1, 0}}, {"gamepad_right", {1, 0}}};
+    for (const auto& [name, d] : dirs)
+        if (a == name) {
+            grid_.set_columns(grid_columns());
+            if (Node* n = node_at(grid_.move(d.first, d.second)); n && tree()) tree()->focus(n);
+            return;
+        }
+    if (a == "gamepad_a" && pad_full())
+        if (auto* b = dynamic_cast<Button*>(node_at(grid_.selected())); b && b->is_visible_in_tree()) b->press();
 }
 
 void InventoryWindow::update(double dt) {

@@ -17,6 +17,7 @@
 
 #include "platform/json_util.h"
 #include "platform/node.h"
+#include "windows/button_grid.h"
 #include "windows/equipment.h"
 #include "windows/item_texts.h"
 
@@ -85,6 +86,11 @@ public:
     const std::string& states_line() const { return states_line_; }
     const std::string& last_notice() const { return last_notice_; }
     bool bag_lit(size_t index) const;  // false when the search darkens it
+    // The pad's columns as the highlight builds them (node paths in the window).
+    std::vector<ButtonGrid::Column> grid_columns() const;
+    const ButtonGrid& grid() const { return grid_; }
+    // A child by path, skipping buttons already thrown away by a rebuild.
+    Node* node_at(const std::string& path) const;
 
     void input(InputEvent& ev) override;
     void update(double dt) override;
@@ -111,9 +117,16 @@ private:
     void unhover();
     void sound(const char* name) const;
     void grid_to(const std::string& label);
+    // A callback that runs `fn` on this window while it is alive and open.
+    template <class F>
+    std::function<void()> bind(F fn);
+    void wire_hover(Button& b, const std::string& label);  // enter hovers `label`, exit clears
+    void grid_warp();
+    std::string path_of(const std::string& label) const;
     bool pad_full() const;
 
     InventoryDeps deps_;
+    ButtonGrid grid_;
     bool closed_ = false;
     bool pad_last_ = false;
     double tick_left_ = 0;
@@ -126,16 +139,5 @@ private:
     Node* buff_box_ = nullptr;
     Node* popup_ = nullptr;
 };
-
-// The character windows the HUD opens. Only the inventory is built; the other kinds say
-// so once on the console and open nothing.
-class Hud;
-class DisplayShared;
-struct Services;
-
-class CharacterWindows;
-// Creates the windows service and installs it on the display (shared.windows); the app
-// keeps the returned object alive as long as the display.
-std::unique_ptr<CharacterWindows> install_character_windows(Services& s, DisplayShared& shared);
 
 }  // namespace quelm

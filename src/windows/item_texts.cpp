@@ -1,6 +1,7 @@
 #include "windows/item_texts.h"
 
 #include <cmath>
+#include <map>
 
 #include "board/player.h"
 #include "core/data_tables.h"
@@ -170,11 +171,10 @@ std::string describe_total_info(const Player& p) {
 }
 
 std::string empty_slot_text(const std::string& slot) {
-    if (slot == "head") return "[color=#c0c0c0]Naked Head[/color]";
-    if (slot == "chest") return "[color=#c0c0c0]Naked Chest[/color]";
-    if (slot == "hand") return "[color=#c0c0c0]Naked Arm[/color]";
-    if (slot == "leg") return "[color=#c0c0c0]Naked Leg[/color]";
-    return "";
+    static const std::map<std::string, std::string> kNaked{
+        {"head", "Head"}, {"chest", "Chest"}, {"hand", "Arm"}, {"leg", "Leg"}};
+    auto it = kNaked.find(slot);
+    return it == kNaked.end() ? "" : "[color=#c0c0c0]Naked " + it->second + "[/color]";
 }
 
 std::string get_info_string(const Json& record, const Player& p, const LoweredFn& lowered) {
