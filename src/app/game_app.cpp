@@ -14,10 +14,13 @@
 #include "core/message_log.h"
 #include "core/world_state.h"
 #include "app/level_decor.h"
+#include "board/world_map_view.h"
+#include "menus/poems.h"
 #include "menus/run_end_flow.h"
 #include "menus/run_end_panel.h"
 #include "display/options_menu.h"
 #include "display/hud.h"
+#include "display/invokes.h"
 #include "platform/files.h"
 #include "platform/rich_text.h"
 #include "menus/graveyard.h"
@@ -41,6 +44,17 @@ namespace {
 GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlayer* player)
     : opts_(opts), s_(services), rt_(rt), player_(player) {
     continent_ = std::make_unique<Continent>(s_.console, make_world_catalog(*s_.tables));
+    {
+        std::vector<std::string> problems;
+        poem_words_ = PoemWords::load(s_.config.data_dir + "/Table_Poems.json", problems);
+        for (const std::string& p : problems) s_.console.warn(p);
+    }
+    ContinentHooks map_hooks;
+    map_hooks.poem_line = [this](const std::string& land) {
+        return proem::get_continent_line(poem_words_, land, s_.cosmetic);
+    };
+    map_hooks.log = [this](const std::string& color, const std::string& text) { s_.messages->add_message(color, text); };
+    continent_->set_hooks(std::move(map_hooks));
     director_ = std::make_unique<SoundDirector>(player_);
     s_.sound = player_;
     s_.global->play_sound = [d = director_.get()](const std::string& name) { d->new_sound(name); };
@@ -57,6 +71,18 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     graveyard_ = std::make_unique<Graveyard>(s_.console, s_.config.user_dir);
     run_end_flow_ = std::make_unique<RunEndFlow>(s_, *live_run_);
     events_->ports.victory_feats = [f = run_end_flow_.get()] { f->victory_feats(); };
+    // Back on the path after the obelisk: the home land becomes the Void around the player.
+    events_->ports.change_to_void = [this] {
+        const Tile_World* ob = continent_->change_to_void(s_.rng);
+        if (!ob) return;
+        s_.world->land = "void";
+        if (Unit* p = s_.global->player()) {
+            const double x = ob->px + continent_->map_x(), y = ob->py + continent_->map_y();
+            p->slide(x, y, x, y);
+        }
+        sync_map_run(*ctx_);
+        continent_->update_marker();
+    };
     level_setup_.units = game_level_units(*unit_world_);
     level_setup_.controller = game_controller_hooks();
     // Delayed damage lives on the current level screen.
@@ -70,6 +96,8 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     display_ = std::make_unique<DisplayShared>(s_);
     display_->play_sound = [d = director_.get()](const std::string& name) { d->new_sound(name); };
     s_.display = display_.get();
+    invokes_ = install_invokes(s_);
+    display_->invokes = invokes_.get();
     quit_flow_ = make_quit_flow(*run_end_flow_);
     display_->run_end = quit_flow_.get();
     windows_ = install_character_windows(s_, *display_);
@@ -124,10 +152,12 @@ GameApp::~GameApp() {
     if (display_) display_->run_end = nullptr;
     if (display_) display_->windows = nullptr;
     events_->ports.victory_feats = nullptr;
+    events_->ports.change_to_void = nullptr;
     s_.magic->ports.create_delayed = nullptr;
     s_.magic->ports.remove_delayed = nullptr;
     s_.events = nullptr;
     s_.display = nullptr;
+    s_.invokes = nullptr;
     s_.world->store = nullptr;
     s_.world->continent = nullptr;
     s_.screens = nullptr;

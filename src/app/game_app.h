@@ -11,6 +11,7 @@
 #include "core/root.h"
 #include "core/services.h"
 #include "core/settings.h"
+#include "menus/poems.h"
 #include "platform/runtime.h"
 
 namespace quelm {
@@ -29,6 +30,7 @@ class ILevelUpChoice;
 class RunEndFlow;
 class IRunEndFlow;
 class CharacterWindows;
+class ToolInvokes;
 
 // Where the game finds its data and resources: $QUELM_DATA_DIR, else the source tree's data/.
 std::string default_data_dir();
@@ -47,6 +49,7 @@ public:
     DisplayShared& display() { return *display_; }
     ServicesUnitWorld& unit_world() { return *unit_world_; }
     RunEndFlow& run_end_flow() { return *run_end_flow_; }
+    const PoemWords& poem_words() const { return poem_words_; }
     ScreenRegistry& registry() { return registry_; }
     LevelSetup& level_setup() { return level_setup_; }
     Runtime& runtime() { return rt_; }
@@ -83,8 +86,10 @@ private:
     std::unique_ptr<SaveRunStore> store_;
     std::unique_ptr<Graveyard> graveyard_;
     std::unique_ptr<DisplayShared> display_;
+    std::unique_ptr<ToolInvokes> invokes_;
     std::unique_ptr<ILevelUpChoice> level_up_choice_;
     std::unique_ptr<RunEndFlow> run_end_flow_;
+    PoemWords poem_words_;  // read once: the map's lines and the score screen's poems
     std::unique_ptr<IRunEndFlow> quit_flow_;
     std::unique_ptr<CharacterWindows> windows_;
     std::unique_ptr<GameContext> ctx_;

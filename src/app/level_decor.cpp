@@ -8,6 +8,7 @@
 #include "core/data_tables.h"
 #include "core/global.h"
 #include "core/services.h"
+#include "display/hover.h"
 #include "display/hud.h"
 #include "display/level_up_window.h"
 #include "display/options_menu.h"
@@ -76,6 +77,37 @@ std::unique_ptr<IRunEndFlow> make_quit_flow(RunEndFlow& flow) { return std::make
 
 void install_level_decor(GameApp& app) {
     GameApp* ap = &app;
+    // The player unit redraws the HUD over its level: the title line and counters after
+    // each change, the invocation bar when a Glory level reaches further invocations.
+    app.unit_world().on_update_display = [ap] {
+        if (Hud* h = ap->display().hud()) h->update_display();
+    };
+    app.unit_world().on_update_invokes = [ap] {
+        if (Hud* h = ap->display().hud()) h->update_invokes();
+    };
+    // While a level is up its player unit holds the live figures; the sheet has them back
+    // only when the level is left.
+    Services* sp = &app.services();
+    app.display().hover.player_facts = [sp]() -> std::optional<PlayerFacts> {
+        auto* p = dynamic_cast<Player*>(sp->global ? sp->global->player() : nullptr);
+        if (!p) return std::nullopt;
+        PlayerFacts f = player_facts(*sp, HoverHooks{});
+        f.title_name = p->title_name;
+        f.title_race = p->title_race;
+        f.title_class = p->title_class;
+        f.level = p->level;
+        f.xp = p->xp;
+        f.xp_needed = p->xp_needed;
+        f.POINTS_TRAITS = p->POINTS_TRAITS;
+        f.SPEED = p->SPEED;
+        f.ELEMENTS = p->ELEMENTS;
+        f.invokes = p->invokes;
+        f.tint_items.clear();
+        for (const Item& it : p->bag)
+            if (it.tint) f.tint_items.push_back(it);
+        for (const Item& it : p->get_tint_items()) f.tint_items.push_back(it);
+        return f;
+    };
     app.context().decorate_level = [ap](Screen& level) {
         auto* screen = dynamic_cast<LevelScreen*>(&level);
         HudHooks hooks;

@@ -44,7 +44,7 @@ void register_screens(GameApp& app) {
     r.add("credits", [ap](GameContext& ctx) { return make_credits_screen(ctx, menu_links(*ap)); });
     r.add("start", [ap](GameContext& ctx) { return make_creation_screen(ctx, menu_links(*ap)); });
     r.add("game", level_screen_builder(app.level_setup()));
-    r.add("score", [](GameContext& ctx) { return make_score_screen(ctx); });
+    r.add("score", [ap](GameContext& ctx) { return make_score_screen(ctx, ScoreScreenDeps{&ap->poem_words()}); });
     r.add("verse", [ap](GameContext& ctx) { return make_verse_screen(ctx, menu_links(*ap)); });
 }
 

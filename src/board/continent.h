@@ -74,6 +74,8 @@ public:
         draw_poem_line();
     }
     void set_map_position(int x, int y) { map_x_ = x; map_y_ = y; }
+    int map_x() const { return map_x_; }
+    int map_y() const { return map_y_; }
     const WorldCatalog& catalog() const { return catalog_; }
 
     MapRun& run() { return run_; }

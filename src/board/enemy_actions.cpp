@@ -5,6 +5,7 @@
 #include "board/enemy.h"
 #include "board/player.h"
 #include "board/unit_common.h"
+#include "core/text.h"
 #include "core/calcrange.h"
 #include "core/level.h"
 
@@ -144,8 +145,8 @@ void Enemy::apply_inheritances() {
     for (const std::string& l : labels) {
         Action a;
         a.name = "add_message";
-        a.message = get_name_color() + " " + attribute_text(l) + " [color=#c04040]inherited[/color] from player..." +
-                    kGrey + " <- " + strip_markup(cause) + "[/color]";
+        a.message = get_name_color() + " " + translate::attribute_to_string(l) + " [color=#c04040]inherited[/color] from player..." +
+                    kGrey + " <- " + textstrip::strip_bbcode(cause) + "[/color]";
         a.color = kGrey;
         world->add_effect(std::move(a));
     }
@@ -184,12 +185,12 @@ void Enemy::apply_bonus(const std::string& label, double increase, const std::st
     } else {
         return;
     }
-    const std::string attr = attribute_text(label);
+    const std::string attr = translate::attribute_to_string(label);
     if (attr.empty()) return;
     std::string line = get_name_color() + " " + attr + " rises!";
     if (!msg.empty()) {
         const double shown = (label == "accuracy" || label == "damage" || label == "dodge") ? n * 10 : n;
-        line += std::string(kGrey) + " <- " + strip_markup(msg);
+        line += std::string(kGrey) + " <- " + textstrip::strip_bbcode(msg);
         if (world->log_detail()) line += " +" + std::to_string(static_cast<int64_t>(shown));
         line += "[/color]";
     }
@@ -251,9 +252,9 @@ void Enemy::standard_attack(TileRef tile_start, TileRef tile_end) {
                 extra(*r, W, t, reach);
                 ++count;
             }
-            world->add_message(kGrey, "Area attack with " + weapon_name(W) + "...x" + std::to_string(count));
+            world->add_message(kGrey, "Area attack with " + translate::get_weapon_name(W) + "...x" + std::to_string(count));
         } else {
-            world->add_message(kGrey, "Attack with " + weapon_name(W) + "...");
+            world->add_message(kGrey, "Attack with " + translate::get_weapon_name(W) + "...");
         }
     } else {
         extra(*this, p->off(), tile_end, p->get_range_attack(p->off()));
@@ -267,7 +268,7 @@ void Enemy::standard_attack(TileRef tile_start, TileRef tile_end) {
     e.target = self;
     if (W) e.weapon = *W;
     world->append_queue(e);
-    if (two) world->add_message(kGrey, "Attack with " + weapon_name(W) + " & " + weapon_name(p->off()) + "...");
+    if (two) world->add_message(kGrey, "Attack with " + translate::get_weapon_name(W) + " & " + translate::get_weapon_name(p->off()) + "...");
     world->run_queue();
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "board/unit_common.h"
+#include "core/text.h"
 #include "core/calcrange.h"
 #include "core/level.h"
 #include "platform/rng.h"

@@ -207,7 +207,9 @@ void ToolPlayerController::autoattack() {
             }
         }
     }
-    if (on_path() && continent && lv && lv->Tile_Ground.size() == 1) continent->tab_next_tile();
+    // Descending frees the level the decision was made on: look again.
+    Level* now = s_.global->level();
+    if (on_path() && continent && now && now->Tile_Ground.size() == 1) continent->tab_next_tile();
 }
 
 void ToolPlayerController::default_press_unit(Unit& unit) {

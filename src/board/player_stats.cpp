@@ -4,6 +4,7 @@
 
 #include "board/player.h"
 #include "board/unit_common.h"
+#include "core/text.h"
 #include "core/level.h"
 
 namespace quelm {
@@ -101,7 +102,7 @@ double Player::get_summon_limit() const {
 
 int Player::get_range_attack(const Item* weapon) const {
     double r = weapon ? weapon->range : 1;
-    if (counts_as_bare_fist(main())) r += trait_level("Psiblade");
+    if (translate::is_bare_fist(main())) r += trait_level("Psiblade");
     if (get_hands_used() == 1) r += trait_level("AstralTechnique");
     for (const char* form : kRangeOneForms)
         if (has_buff(form)) return 1;
@@ -110,7 +111,7 @@ int Player::get_range_attack(const Item* weapon) const {
 
 std::string Player::get_projectile_art(const Item* weapon) const {
     std::string art = weapon && weapon->proj_art != "none" ? weapon->proj_art : "";
-    if (has_trait("Psiblade") && counts_as_bare_fist(main())) art = "Pev_Sprite/Proj/Proj_Psychic.png";
+    if (has_trait("Psiblade") && translate::is_bare_fist(main())) art = "Pev_Sprite/Proj/Proj_Psychic.png";
     if (has_trait("AstralTechnique") && weapon_main && !weapon_off) art = "Pev_Sprite/Proj/Proj_Astral.png";
     return art;
 }

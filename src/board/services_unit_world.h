@@ -1,5 +1,7 @@
 #pragma once
 // The units' window on the game: every call forwards to the services.
+#include <functional>
+
 #include "board/unit_world.h"
 
 namespace quelm {
@@ -51,6 +53,14 @@ public:
     void spawn(Unit& unit, const std::string& alliance) override;
 
     void recharge(const std::string& label) override;
+    // The display over the level redraws through these; unset: nothing to redraw.
+    std::function<void()> on_update_display, on_update_invokes;
+    void update_display() override {
+        if (on_update_display) on_update_display();
+    }
+    void update_invokes() override {
+        if (on_update_invokes) on_update_invokes();
+    }
 
 private:
     Services& s_;

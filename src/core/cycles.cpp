@@ -1,6 +1,7 @@
 #include "core/cycles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstdint>
 
@@ -9,6 +10,7 @@
 #include "core/sheet.h"
 #include "core/unit.h"
 #include "core/world_state.h"
+#include "platform/json_util.h"
 #include "platform/rng.h"
 
 namespace quelm {
@@ -117,7 +119,8 @@ AmpBase AmpBase::of(const Unit& unit) {
 }
 
 std::string cycler::int_to_cycle_name(double inta) {
-    const int64_t n = whole(inta);
+    if (!std::isfinite(inta)) return "";
+    const int64_t n = saturate_i64(inta);
     if (n < 1 || n > kCycleTop) return "";
     const CycleName& c = kCycleNames[static_cast<size_t>(n - 1)];
     const std::string col = std::string("[color=") + c.colour + "]";

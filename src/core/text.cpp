@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/cycles.h"
 #include "core/data_tables.h"
 #include "core/unit.h"
 #include "platform/console.h"
@@ -11,27 +12,6 @@
 namespace quelm {
 
 namespace {
-
-// Stand-in for the platform rich-text tokenizer until it is shared: the same rule,
-// each shortest "[x...]" (no line break inside) is dropped; "[]" stays.
-std::string local_strip_bbcode(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '[' && i + 1 < text.size() && text[i + 1] != '\n') {
-            size_t k = i + 2;
-            while (k < text.size() && text[k] != ']' && text[k] != '\n') ++k;
-            if (k < text.size() && text[k] == ']') {
-                i = k + 1;
-                continue;
-            }
-        }
-        out.push_back(text[i]);
-        ++i;
-    }
-    return out;
-}
 
 struct DamageRow {
     const char* key;
@@ -67,30 +47,6 @@ const std::pair<const char*, const char*> kElements[] = {
     {"Astral", "[color=#8030af]Astral[/color]"},   {"Psychic", "[color=#ffaf30]Psychic[/color]"},
     {"Poison", "[color=#70ff00]Poison[/color]"},   {"Death", "[color=#a0a000]Death[/color]"},
     {"Ice", "[color=#5080ff]Ice[/color]"},         {"Blood", "[color=#ff1010]Blood[/color]"},
-};
-
-struct CycleRow {
-    const char* ordinal;
-    const char* name;
-    const char* color;
-};
-const CycleRow kCycles[32] = {
-    {"First", "Humility", "#c09050"},          {"Second", "Degradation", "#9050c0"},
-    {"Third", "Hope", "#50b050"},              {"Fourth", "Despair", "#b03090"},
-    {"Fifth", "Enlightenment", "#3030e0"},     {"Sixth", "Annihilation", "#a02020"},
-    {"Seventh", "Apocalypse", "#f06030"},      {"Eighth", "Passion", "#f03090"},
-    {"Ninth", "Disintegration", "#2020a0"},    {"Tenth", "Consumption", "#408040"},
-    {"Eleventh", "Revelation", "#908060"},     {"Twelfth", "Glory", "#ffaf20"},
-    {"Thirteenth", "Obsession", "#8f208f"},    {"Fourteenth", "Solitude", "#ff806f"},
-    {"Fifteenth", "Arrogance", "#af606f"},     {"Sixteenth", "Rupture", "#ff303f"},
-    {"Seventeenth", "Ablation", "#9f903f"},    {"Eighteenth", "Elision", "#3f307f"},
-    {"Nineteenth", "Conception", "#3f907f"},   {"Twentieth", "Eminence", "#3fd09f"},
-    {"Twenty-first", "Indifference", "#dfa0ff"}, {"Twenty-second", "Resentment", "#afa00f"},
-    {"Twenty-third", "Massacre", "#ff300f"},   {"Twenty-fourth", "Divinity", "#6fff00"},
-    {"Twenty-fifth", "Grim Revision", "#A0522D"}, {"Twenty-sixth", "Shattered Law", "#DA70D6"},
-    {"Twenty-seventh", "Cosmic Rage", "#00BFFF"}, {"Twenty-eighth", "Swollen Fear", "#DC143C"},
-    {"Twenty-ninth", "Twisted Light", "#B0E0E6"}, {"Thirtieth", "the Sunken World", "#4169E1"},
-    {"Thirty-first", "the Broken Tower", "#00FA9A"}, {"Thirty-second", "the Outer Dark", "#8A2BE2"},
 };
 
 }  // namespace
@@ -239,18 +195,29 @@ Trait update_trait(const Trait& t, const DataTables& tables, Console& con) {
 
 }  // namespace translate
 
-std::string int_to_cycle_name(double cycle) {
-    if (!std::isfinite(cycle)) return "";
-    const int64_t n = saturate_i64(cycle);
-    if (n < 1 || n > 32) return "";
-    const CycleRow& r = kCycles[n - 1];
-    const std::string open = std::string("[color=") + r.color + "]";
-    if (n <= 12) return open + r.ordinal + "[/color] Cycle of " + open + r.name + "[/color]";
-    return open + r.ordinal + " [color=#c0c0c0]Cycle of[/color] " + r.name + "[/color]";
-}
+std::string int_to_cycle_name(double cycle) { return cycler::int_to_cycle_name(cycle); }
 
 namespace textstrip {
-std::string strip_bbcode(const std::string& text) { return local_strip_bbcode(text); }
+// The rule for log causes, searches and name comparisons: each shortest "[x...]" on one
+// line goes; "[]" stays.
+std::string strip_bbcode(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '[' && i + 1 < text.size() && text[i + 1] != '\n') {
+            size_t k = i + 2;
+            while (k < text.size() && text[k] != ']' && text[k] != '\n') ++k;
+            if (k < text.size() && text[k] == ']') {
+                i = k + 1;
+                continue;
+            }
+        }
+        out.push_back(text[i]);
+        ++i;
+    }
+    return out;
+}
 }  // namespace textstrip
 
 }  // namespace quelm

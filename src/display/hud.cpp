@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/sheet.h"
 #include "core/world_state.h"
+#include "display/invoke_bar.h"
 #include "display/log_window.h"
 #include "platform/widgets.h"
 
@@ -179,6 +180,17 @@ Hud::Hud(DisplayShared& shared, HudHooks hooks)
     });
     cyc.on_exit = with([](Hud& h) { h.clear_hover(); });
 
+    // The invocation bar under the message area, beside the log toggle.
+    if (shared_.invokes) {
+        auto& bar = add<InvokeBar>(s_, *shared_.invokes);
+        bar.position = {188, 552};
+        bar.idle = [self] {
+            auto* h = self.as<Hud>();
+            return h && h->is_idle();
+        };
+        invoke_bar_ = bar.ref();
+    }
+
     auto& pl = add<Node>("PauseLayer");
     pl.size = size;
     pl.z = 100;
@@ -231,8 +243,15 @@ void Hud::update_display() {
         cyc->label = std::to_string(s_.world->Floor_Current);
     }
     find_as<RichLabel>("PowerPoints")->set_text(p.POINTS_TRAITS > 0 ? "+" + fmt_num(p.POINTS_TRAITS) : "");
-    if (hooks_.update_invokes) hooks_.update_invokes();
+    update_invokes();
     if (hooks_.update_deckbuttons) hooks_.update_deckbuttons();
+}
+
+InvokeBar* Hud::invoke_bar() const { return invoke_bar_.as<InvokeBar>(); }
+
+void Hud::update_invokes() {
+    if (InvokeBar* bar = invoke_bar()) bar->rebuild();
+    if (hooks_.update_invokes) hooks_.update_invokes();
 }
 
 void Hud::refresh_messages() {
@@ -488,6 +507,10 @@ void Hud::state(Json& out) const {
     hud["glow"] = {{"powers", find_as<Node>("Button_Magi/glow")->visible},
                    {"inventory", find_as<Node>("Button_Inventory2/glow")->visible}};
     hud["idle"] = is_idle();
+    Json bar = Json::array();
+    if (const InvokeBar* b = invoke_bar())
+        for (const InvokeButton* button : b->buttons()) bar.push_back(button->state());
+    hud["invokes"] = bar;
     out["hud"] = hud;
 
     Json modals = Json::array();

@@ -24,6 +24,8 @@ namespace quelm {
 
 struct Services;
 class Hud;
+class InvokeBar;
+class ToolInvokes;
 
 // The character windows (inventory, powers, god, prestige), built by a later layer. The
 // window registers itself with Hud::set_window when it opens and clears it on close.
@@ -51,6 +53,7 @@ public:
     std::function<void(const std::string&)> play_sound;
     ICharacterWindows* windows = nullptr;
     IRunEndFlow* run_end = nullptr;
+    ToolInvokes* invokes = nullptr;  // unset: the HUD has no invocation bar
     std::function<bool()> pad_allowed;
     std::function<void()> on_settings_changed;
 
@@ -90,6 +93,9 @@ public:
     void initiate();
     // The title line and the counters (the level scene calls it after each player change).
     void update_display();
+    // Redraws the invocation bar only (a new Glory level reaches further invocations).
+    void update_invokes();
+    InvokeBar* invoke_bar() const;
     void refresh_messages();
 
     IdleFacts idle_facts() const;
@@ -138,6 +144,7 @@ private:
     std::vector<std::pair<std::string, NodeRef>> windows_;
     PopupQueue popups_;
     NodeRef popup_view_;
+    NodeRef invoke_bar_;
 };
 
 }  // namespace quelm

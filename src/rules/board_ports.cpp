@@ -2,12 +2,13 @@
 
 #include "board/enemy.h"
 #include "board/player.h"
-#include "board/unit_factory.h"
+#include "board/spawner.h"
 #include "board/unit_world.h"
 #include "core/effects_iface.h"
 #include "core/global.h"
 #include "core/level.h"
 #include "core/services.h"
+#include "core/sheet.h"
 #include "rules/event_all.h"
 
 namespace quelm {
@@ -20,21 +21,34 @@ void install_board_ports(EventAll& events, Services& s, UnitWorld& world) {
     p.gain_xp = [](Unit& player, double amount) {
         if (auto* pl = dynamic_cast<Player*>(&player)) pl->gain_xp(amount);
     };
+    // On a level the player unit holds the live charges and Glory level; the sheet has
+    // them back only when the level is left.
+    p.invokes = [sp](Unit& player) -> std::vector<Invoke>* {
+        if (auto* pl = dynamic_cast<Player*>(&player)) return &pl->invokes;
+        return sp->sheet ? &sp->sheet->invokes : nullptr;
+    };
+    p.player_level = [sp](const Unit& player) {
+        if (const auto* pl = dynamic_cast<const Player*>(&player)) return static_cast<double>(pl->level);
+        return sp->sheet ? sp->sheet->level : 0.0;
+    };
     p.death_popup = [](Unit& player, const std::string& type) {
         if (auto* pl = dynamic_cast<Player*>(&player)) pl->death_popup(type);
     };
     p.unit_bonus = [](Unit& unit, const std::string& type, double amount, const std::string& msg) {
         if (auto* e = dynamic_cast<Enemy*>(&unit)) e->apply_bonus(type, amount, msg);
     };
+    // Summons and spawns go through the spawner: amplification, score, summon line and
+    // the spawn rules come with the unit.
     p.spawn_unit = [sp, wp](const std::string& alliance, const UnitType& type, TileRef tile, Unit& summoner,
                             const std::string& msg) {
-        (void)summoner, (void)msg;
-        Level* level = sp->global->level();
-        if (!level || !tile) return;
+        if (!sp->global->level() || !tile) return;
         const std::string side = alliance == "enemy" || alliance == "Enemies" ? "enemy" : "ally";
-        if (Enemy* e = UnitFactory::create_summoned(*level, *wp, type, tile, side)) {
-            if (sp->events) sp->events->spawn(*e, side);
-        }
+        SpawnHooks hooks;
+        hooks.create_unit = enemy_factory(*wp);
+        hooks.play_animation = [sp](const std::string& animation, TileRef at) {
+            if (sp->effects) sp->effects->create_effect_animated(tile_position(at), animation);
+        };
+        Spawner(*sp, std::move(hooks)).spawn_unit(side, type, tile, summoner, msg);
     };
     // Pictures go to the board's effects layer when a level has one.
     p.popup = [sp](double x, double y, const std::string& text, const std::string& color) {

@@ -80,9 +80,11 @@ std::string EventAll::message_hit(Unit& d, Unit& a, const std::string& cause) {
     return EventAttack::message_hit(kit, d, a, cause);
 }
 void EventAll::dodge(Unit& a, Unit& d, const Item* w) {
+    if (kit.is_player(d)) kit.recharge("dodge");
     for (const auto& row : kit.rules.dodge) row(kit, a, d, w);
 }
 void EventAll::block(Unit& a, Unit& d, const Item* w, double strength) {
+    if (kit.is_player(d)) kit.recharge("block");
     for (const auto& row : kit.rules.block) row(kit, a, d, w, strength);
 }
 void EventAll::shrug(Unit& a, Unit& d, const Item* w, double armor) {
@@ -100,6 +102,7 @@ void EventAll::teleport(Unit& unit, TileRef tile, const std::string& cause) {
     EventTeleport::check(kit, unit, tile, cause);
 }
 void EventAll::spawn(Unit& unit, const std::string& alliance) {
+    if (unit.get_name() == "Gilded Dead") kit.recharge("gilded");
     for (const auto& row : kit.rules.spawn) row(kit, unit, alliance);
 }
 void EventAll::enter_level(Unit& unit, TileRef) { EventEnterLevel::check(kit, unit); }
@@ -114,12 +117,16 @@ void EventAll::apply_bonus(Unit* origin, Unit& target, const std::string& type, 
 void EventAll::turn() { EventTurn::run(kit); }
 void EventAll::turn_unit(Unit& unit) { EventTurn::check(kit, unit); }
 void EventAll::invoke(const std::string& key) {
+    // The recital first charges whatever feeds on it, then the player's invocation traits.
+    kit.recharge(key);
     for (const auto& row : kit.rules.invoke) row(kit, key);
+    if (kit.s.sheet) kit.s.sheet->score_add("times_pray", 1);
 }
 void EventAll::levelup(Unit& player) {
     for (const auto& row : kit.rules.levelup) row(kit, player);
 }
 void EventAll::pickup(Item& item) {
+    kit.recharge("pickup");
     for (const auto& row : kit.rules.pickup) row(kit, item);
 }
 void EventAll::intervention(Unit& player) {

@@ -11,6 +11,7 @@ void EventApplyBuff::check(RuleKit& k, const Buff& buff) {
     if (!target) return;
     if (buff.name == "Plague" && k.has(*target, "Plaguemancer")) return;
     truecheck(k, buff);
+    if (buff.name == "Dream" && !k.enemies().empty()) k.recharge("dreaming");
 }
 
 void EventApplyBuff::add_score(RuleKit& k, const Buff& b) {

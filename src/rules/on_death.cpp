@@ -2,6 +2,7 @@
 // the death rules, the player's end of run and an enemy's last words.
 #include <algorithm>
 
+#include "core/calcrange.h"
 #include "core/level.h"
 #include "core/services.h"
 #include "core/sheet.h"
@@ -43,6 +44,32 @@ void EventDeath::death_message(RuleKit& k, Unit& dying, Unit* killer) {
     else k.log("[color=#ffa070]", "The " + killer->get_name_color() + " kills the " + dying.get_name_color() + "!");
 }
 
+void EventDeath::charge_labels(RuleKit& k, Unit& dying, Unit* killer) {
+    if (killer && killer->get_name() == "Ant") k.recharge("ant kill");
+    if (dying.object_type == "ally") k.recharge("ally death");
+    if (dying.object_type != "enemy") return;
+    k.recharge("enemy death");
+    Unit* p = k.player();
+    const bool near_player = p && !p->is_dead() && !p->residence.is_none() && !dying.residence.is_none();
+    const int from_player = near_player ? calcrange::get_range_between_tiles(p->residence, dying.residence) : -1;
+    if (near_player && from_player <= 1) k.recharge("enemy death adjacent");
+    if (near_player && from_player <= 2) k.recharge("enemy death in range");
+    if (killer && k.is_player(*killer)) {
+        // Each label gives first, then takes: an invocation fed and drained by kills holds.
+        std::vector<std::string> labels = {"kill"};
+        if (!k.adjacent(*killer, dying)) labels.push_back("kill non adjacent");
+        if (killer->has_buff("Bloodrage")) labels.push_back("kill while bloodrage");
+        for (const std::string& l : labels) {
+            k.recharge(l);
+            k.lose_charge(l);
+        }
+    }
+    const Level* l = k.level();
+    const Tile* t = l ? l->get(dying.residence) : nullptr;
+    if (t && t->tileset == "ninhurs") k.recharge("kill on grass");
+    if (const UnitType* kind = dying.type(); kind && kind->boss) k.recharge("kill boss");
+}
+
 void EventDeath::check(RuleKit& k, Unit& dying, Unit* killer) {
     Level* l = k.level();
     if (l && (l->in_enemies(dying.self) || l->in_allies(dying.self))) {
@@ -60,6 +87,7 @@ void EventDeath::check(RuleKit& k, Unit& dying, Unit* killer) {
                 if (std::erase(l->Allies, dying.self)) l->Allies_Dead.push_back(dying.self);
             }
             if (k.ports.hide_unit) k.ports.hide_unit(dying);
+            charge_labels(k, dying, killer);
             if (Tile* t = l->get(dying.residence); t && t->resident == dying.self) t->resident = {};
             for (const auto& row : k.rules.death) row(k, dying, killer);
         }

@@ -66,6 +66,7 @@ void EventMove::check_move(RuleKit& k, Unit& unit, TileRef start, TileRef end) {
         if (!k.enemies().empty()) k.recharge("step");
         k.log("[color=#c0c0c0]", "You take a step");
     }
+    if (unit.object_type == "enemy" && unit.has_buff("Corrosion")) k.recharge("dudar step");
     for (const auto& row : k.rules.step) row(k, unit, start, end);
 }
 

@@ -84,6 +84,8 @@ struct EventDeath {
     static void check(RuleKit& k, Unit& dying, Unit* killer);
     static void add_score(RuleKit& k, Unit& dying, Unit* killer);
     static void death_message(RuleKit& k, Unit& dying, Unit* killer);
+    // The invocation charges a death gives and takes.
+    static void charge_labels(RuleKit& k, Unit& dying, Unit* killer);
 };
 
 struct EventIntervention {

@@ -11,6 +11,7 @@
 
 #include "app/options.h"
 #include "platform/files.h"
+#include "platform/json_util.h"
 
 namespace quelm {
 namespace {
@@ -127,6 +128,34 @@ TEST_F(GameBinary, VersionHelpAndFrames) {
     EXPECT_NE(h.out.find("--script FILE"), std::string::npos);
     Outcome f = run_game(headless("--frames 30"));
     EXPECT_EQ(f.code, 0) << f.out;
+}
+
+// Through title, creation and verse to the first floor, the glory choice taken: the bar
+// shows the god's three invocations, and a click on the first recites it.
+TEST_F(GameBinary, TheFirstFloorShowsTheInvocationBarAndAClickRecites) {
+    std::string script = "frames 2\n";
+    for (int i = 0; i < 4; ++i) script += "action enter\nidle 2000\n";
+    script += "action 1\nidle 2000\nframes 120\nstate " + p("floor.json") +
+              "\nclick 260 570\nidle 2000\nstate " + p("after.json") + "\nlog " + p("log.txt") + "\nquit\n";
+    write("play.txt", script);
+    Outcome r = run_game(headless("--script " + p("play.txt")));
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto floor = read_text_file(p("floor.json"));
+    auto after = read_text_file(p("after.json"));
+    ASSERT_TRUE(floor && after) << r.out;
+    const Json f = Json::parse(*floor), a = Json::parse(*after);
+    ASSERT_EQ(f["screen"], "game") << *floor;
+    const Json& bar = f["hud"]["invokes"];
+    ASSERT_EQ(bar.size(), 3u) << *floor;
+    EXPECT_EQ(bar[0]["title"], "meditate");
+    EXPECT_NE(bar[0]["label"].get<std::string>().find("Med Vohu"), std::string::npos);
+    EXPECT_EQ(bar[0]["use"], 1);
+    EXPECT_EQ(bar[0]["rect"], Json::array({188, 552, 145, 36}));
+    EXPECT_LT(bar[1]["opacity"].get<double>(), 0.5);  // further Glory needed
+    EXPECT_EQ(a["hud"]["invokes"][0]["use"], 0);
+    auto log = read_text_file(p("log.txt"));
+    ASSERT_TRUE(log);
+    EXPECT_NE(log->find("You recite the Med Vohu"), std::string::npos) << *log;
 }
 
 TEST(Options, ParsesTheTableAndBothValueForms) {

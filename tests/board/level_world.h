@@ -10,6 +10,7 @@
 #include "board/level_screen.h"
 #include "board/unit_world.h"
 #include "board/sound_director.h"
+#include "core/core_wiring.h"
 #include "core/calcrange.h"
 #include "core/data_tables.h"
 #include "core/global.h"
@@ -110,31 +111,6 @@ private:
     LevelSetup& setup_;
 };
 
-inline void install_board_hooks(Services& s) {
-    auto& h = s.pq->hooks;
-    Services* sp = &s;
-    h.tile_is_in_range = [](TileRef a, TileRef b, int r) { return calcrange::tile_is_in_range(a, b, r); };
-    h.tile_is_in_range_unblocked = [sp](TileRef a, TileRef b, int r) {
-        Level* l = sp->global->level();
-        return l && calcrange::tile_is_in_range_unblocked(*l, a, b, r);
-    };
-    h.determine_action = [sp](Unit& u) {
-        Level* l = sp->global->level();
-        if (!l) {
-            QueueEntry none;
-            none.kind = "none";
-            return none;
-        }
-        return ToolAi::determine_action(*l, u.self);
-    };
-    h.is_turn_passed = [sp](Unit& u) {
-        Level* l = sp->global->level();
-        return !l || calcrange::is_turn_passed(*l, u.self);
-    };
-    h.floor_up = [sp] { sp->world->floor_up(); };
-    h.sheet_update = [] {};
-}
-
 // A whole headless run of level screens.
 struct LevelWorld {
     TestGameHarness game;
@@ -161,7 +137,7 @@ struct LevelWorld {
         s.console.set_echo(false);
         s.events = &rules;
         s.screens = &screens;
-        install_board_hooks(s);
+        install_core_hooks(s);
         s.world->type = "land";
         s.world->Floor_Current = 1;
         s.world->Floor_Max = 100000;

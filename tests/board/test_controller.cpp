@@ -161,6 +161,15 @@ TEST(Controller, AutoPlayOnAClearFloorTakesPilesInGroundOrderThenTheStairs) {
     EXPECT_EQ(b.screens.builds, 2);
 }
 
+TEST(Controller, AutoPlayDescendingFromTheLastFloorOntoThePathIsSafe) {
+    Board b({"################", "#@>............#", "################"});
+    b.s.world->Floor_Max = b.s.world->Floor_Current;  // the stairs lead out onto the path
+    EXPECT_EQ(b.cmd("tab"), std::vector<std::string>{"1,1>2,1"});
+    b.cmd("tab");  // the level the decision was made on is gone when the path is checked
+    EXPECT_EQ(b.screens.builds, 2);
+    EXPECT_EQ(b.s.world->type, "path");
+}
+
 TEST(Controller, AutoPlayWithAFullBagGoesOnAfterOneBagIsFull) {
     Board b({"################", "#@.........#...#", "#..........#.>.#", "################"});
     b.bag.assign(33, Item{});

@@ -112,7 +112,7 @@ TEST_F(Events, DeathOfAnEnemyMovesItScoresItAndFreesItsTile) {
 
 TEST_F(Events, AllyDeathAndPlayerDeath) {
     events->on_death(u('a'), &u('E'));
-    EXPECT_EQ(invokes.calls, (std::vector<std::string>{"-ally death"}));
+    EXPECT_EQ(invokes.calls, (std::vector<std::string>{"-ally death", "+ally death"}));
     EXPECT_EQ(level->Allies_Dead, (std::vector<UnitRef>{u('a').self}));
     EXPECT_EQ(score("allies_killed"), 0);
 

@@ -1,0 +1,165 @@
+#include "display/invokes.h"
+
+#include <algorithm>
+
+#include "board/player.h"
+#include "core/global.h"
+#include "core/interfaces.h"
+#include "core/message_log.h"
+#include "core/services.h"
+#include "core/sheet.h"
+#include "core/text.h"
+#include "display/hover.h"
+
+namespace quelm {
+
+namespace {
+
+constexpr const char* kGrey = "[color=#707070]";
+
+std::string plain(const std::string& name) { return textstrip::strip_bbcode(name); }
+
+// Charges never go below nothing, whatever fraction a gain left behind.
+void take_one(Invoke& v) { v.use = std::max(0.0, v.use - 1.0); }
+
+}  // namespace
+
+// Who holds the invocations
+
+Unit* ToolInvokes::player_unit() const { return s_.global ? s_.global->player() : nullptr; }
+
+Player* ToolInvokes::player() const { return dynamic_cast<Player*>(player_unit()); }
+
+std::vector<Invoke>* ToolInvokes::invokes() {
+    if (Player* p = player()) return &p->invokes;
+    return s_.sheet ? &s_.sheet->invokes : nullptr;
+}
+
+Invoke* ToolInvokes::find(const std::string& key) {
+    if (std::vector<Invoke>* list = invokes())
+        for (Invoke& v : *list)
+            if (v.title == key) return &v;
+    return nullptr;
+}
+
+double ToolInvokes::player_level() const {
+    if (Player* p = player()) return p->level;
+    return s_.sheet ? s_.sheet->level : 0;
+}
+
+bool ToolInvokes::player_dead() const {
+    Unit* u = player_unit();
+    return !u || u->is_dead();
+}
+
+bool ToolInvokes::really_dead() const {
+    Player* p = player();
+    return p && p->really_dead;
+}
+
+void ToolInvokes::log(const std::string& color, const std::string& text) {
+    if (s_.messages) s_.messages->add_message(color, text);
+}
+
+// Charges
+
+void ToolInvokes::recharge(const std::string& label) {
+    if (!really_dead()) recharge_if_alive(label);
+}
+
+void ToolInvokes::recharge_if_alive(const std::string& label) {
+    std::vector<Invoke>* list = invokes();
+    if (!list) return;
+    const double lvl = player_level();
+    for (Invoke& v : *list) {
+        if (v.use_recharge_type != label || v.level_required > lvl) continue;
+        if (v.use < v.use_max) {
+            v.use += v.use_gain;
+            log(kGrey, plain(v.name) + " +" + fmt_whole(v.use_gain) + "  " + kGrey + label + "[/color]");
+        }
+        if (v.use > v.use_max) v.use = v.use_max;
+    }
+}
+
+void ToolInvokes::lose_charge(const std::string& label) {
+    std::vector<Invoke>* list = invokes();
+    if (!list) return;
+    const double lvl = player_level();
+    for (Invoke& v : *list) {
+        if (v.use_lose != label || v.level_required > lvl || !(v.use > 0)) continue;
+        log(kGrey, plain(v.name) + " -1  " + kGrey + label + "[/color]");
+        take_one(v);
+    }
+}
+
+void ToolInvokes::force_lose_charge(const std::string& invoke_key, const std::string& msg) {
+    Invoke* v = find(invoke_key);
+    if (!v || v->level_required > player_level() || !(v->use > 0)) return;
+    log(kGrey, plain(v->name) + " -1  " + kGrey + plain(msg) + "[/color]");
+    take_one(*v);
+}
+
+void ToolInvokes::force_lose_charge(const std::string& msg) {
+    std::vector<Invoke>* list = invokes();
+    if (!list) return;
+    std::vector<std::string> keys;
+    for (const Invoke& v : *list) keys.push_back(v.title);
+    for (const std::string& k : keys) force_lose_charge(k, msg);
+}
+
+void ToolInvokes::flat(bool any_level, double amount, const std::string& word) {
+    std::vector<Invoke>* list = invokes();
+    if (!list) return;
+    const double lvl = player_level();
+    for (Invoke& v : *list) {
+        const bool qualifies = any_level ? v.level_required == 1 : v.level_required <= lvl;
+        if (!qualifies) continue;
+        if (v.use < v.use_max) {
+            v.use += amount;
+            log(kGrey, plain(v.name) + " +" + fmt_num(amount) + "  " + word);
+        }
+        if (v.use > v.use_max) v.use = v.use_max;
+    }
+}
+
+// Uhrata reaches the first invocations only, whatever the Glory level.
+void ToolInvokes::uhrata() { flat(true, 1, "[color=#707070]Uhrata[/color]"); }
+void ToolInvokes::zealot_recharge() { flat(false, 3, "[color=#707070]Zealot[/color]"); }
+void ToolInvokes::acolyte_recharge() { flat(false, 1, "[color=#707070]Acolyte[/color]"); }
+void ToolInvokes::alhaja_recharge() { flat(false, 1, "[color=#a090b0]Aistihdar[/color]"); }
+void ToolInvokes::liturgist_recharge() { flat(false, 1, "[color=#8050f0]Liturgist[/color]"); }
+void ToolInvokes::morlock_recharge() { flat(false, 1, "[color=#70c0c0]Med-Mora[/color]"); }
+
+// Casting
+
+void ToolInvokes::cast(const std::string& key, const std::string& label) {
+    Invoke* v = find(key);
+    if (!v) {
+        s_.console.warn("invokes: no invocation '" + key + "' to recite");
+        return;
+    }
+    cast(*v, label);
+}
+
+void ToolInvokes::cast(Invoke& invoke, const std::string& label) {
+    log("[color=#c0c0c0]", "[color=#ffff50]You[/color] recite the " + invoke.name);
+    if (Player* p = player()) {
+        const std::string anim = json_str(p->god, "title", "");
+        if (!anim.empty()) p->visual.pending_animations.push_back(anim);
+    }
+    // The invocation rules charge whatever feeds on this recital and push the traits'
+    // records before the effect's own, so the effect's run first.
+    if (s_.events) s_.events->invoke(label);
+    else recharge(label);
+    run_effect(label);
+}
+
+bool ToolInvokes::run_effect(const std::string& key) { return run_invoke_effect(*this, key); }
+
+std::unique_ptr<ToolInvokes> install_invokes(Services& s) {
+    auto t = std::make_unique<ToolInvokes>(s);
+    s.invokes = t.get();
+    return t;
+}
+
+}  // namespace quelm
