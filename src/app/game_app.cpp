@@ -121,6 +121,9 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
 
     ctx_->state_extras.push_back([this](Json& j) { display_->state(j); });
     ctx_->state_extras.push_back([this](Json& j) { run_end_state(rt_.tree().root(), j); });
+    ctx_->state_extras.push_back([this](Json& j) {
+        if (root_->current_screen_label == "game") world_state_json(*ctx_, j);
+    });
 
     rt_.hooks.on_frame = [this](double dt) { frame(dt); };
     rt_.hooks.screen_label = [this] { return root_->current_screen_label; };
@@ -166,14 +169,22 @@ GameApp::~GameApp() {
 }
 
 void GameApp::start(const std::string& first_label) {
+    prepare();
+    show_first(first_label);
+}
+
+void GameApp::prepare() {
     register_screens(*this);
     install_level_decor(*this);
     level_up_choice_ = make_level_up_choice(*this);
     unit_world_->level_up_choice = level_up_choice_.get();
     s_.settings->set_target(this);
     s_.settings->start();
-    build(first_label);
-    root_->current_screen_label = first_label;
+}
+
+void GameApp::show_first(const std::string& label) {
+    build(label);
+    root_->current_screen_label = label;
     director_->start_music();
 }
 

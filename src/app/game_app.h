@@ -42,6 +42,9 @@ public:
 
     // Registers the screens, applies the settings, shows the title and starts the music.
     void start(const std::string& first_label = "first");
+    // The two halves of start: everything before the first screen, then that screen.
+    void prepare();
+    void show_first(const std::string& label);
 
     Services& services() { return s_; }
     GameContext& context() { return *ctx_; }

@@ -7,6 +7,7 @@
 
 #include "app/autoplay_main.h"
 #include "app/game_app.h"
+#include "app/scenario.h"
 #include "core/data_tables.h"
 #include "core/services.h"
 #include "core/validate.h"
@@ -35,11 +36,22 @@ std::optional<std::string> read_script_text(const std::string& path) {
 int run_game(const Options& opts) {
     if (opts.check_data) return run_check_data(opts.check_data->empty() ? default_data_dir() : *opts.check_data, std::cout);
 
+    // A fixture's seed seeds everything, so it is read before the services exist.
+    ScenarioFile scenario;
+    const bool have_scenario = !opts.scenario.empty();
+    if (have_scenario) {
+        scenario = read_scenario(opts.scenario);
+        if (!scenario.ok()) {
+            std::cerr << "quelm: scenario " << opts.scenario << ": " << scenario.error << "\n";
+            return 2;
+        }
+    }
+
     ServicesConfig cfg;
     cfg.data_dir = default_data_dir();
     cfg.res_dir = cfg.data_dir;
     cfg.user_dir = resolve_user_dir(opts.user_dir);
-    cfg.seed = opts.seed ? *opts.seed : clock_seed();
+    cfg.seed = scenario.seed ? *scenario.seed : opts.seed ? *opts.seed : clock_seed();
     if (cfg.seed == 0) cfg.seed = 1;  // 0 means "from the clock" to the services
     cfg.headless = opts.headless;
     Services services(cfg);
@@ -97,7 +109,17 @@ int run_game(const Options& opts) {
     Runtime rt(*backend, console);
     rt.set_max_frames(opts.frames);
     GameApp app(opts, services, rt, player.get());
-    app.start();
+    if (have_scenario) {
+        app.prepare();
+        const std::string problem = start_scenario(app, scenario.doc);
+        if (!problem.empty()) {
+            std::cerr << "quelm: scenario " << opts.scenario << ": " << problem << "\n";
+            return 2;
+        }
+        rt.idle(kDefaultIdleFrames);  // until the game waits for the player
+    } else {
+        app.start();
+    }
 
     if (opts.autoplay) {
         int code = run_autoplay(app, *opts.autoplay);

@@ -48,6 +48,11 @@ const std::vector<OptionSpec>& option_table() {
              o.script = v;
              return !v.empty();
          }},
+        {"--scenario", "FILE", "start on the level the JSON fixture FILE describes (test tooling)",
+         [](Options& o, const std::string& v) {
+             o.scenario = v;
+             return !v.empty();
+         }},
         {"--autoplay", "T", "let the built-in player play T game turns, then print a summary line",
          [](Options& o, const std::string& v) {
              int64_t n = 0;

@@ -14,6 +14,7 @@ struct Options {
     std::string user_dir;
     std::optional<int64_t> frames;
     std::string script;  // a file, or "-" for standard input
+    std::string scenario;  // a level fixture to start on instead of the title
     std::optional<int64_t> autoplay;          // game turns the built-in player plays
     std::optional<std::string> check_data;    // set: validate the data folder (empty: the default one)
     bool version = false;

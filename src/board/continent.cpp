@@ -198,6 +198,16 @@ void Continent::spread_ocean() {
     if (hooks_.log) hooks_.log("[color=#c0c0c0]", flood_line_);
 }
 
+bool Continent::set_current_at(int x, int y) {
+    Tile_World* t = tile_at(x, y);
+    if (!t) return false;
+    t->explored = false;  // the run stands on it now
+    current_ = selected_ = t->id;
+    select_next_tile();
+    update_marker();
+    return true;
+}
+
 void Continent::select_next_tile() {
     const Tile_World* cur = current_tile();
     if (!cur) return;

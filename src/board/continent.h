@@ -102,6 +102,9 @@ public:
 
     // ---- map operations ----
     void delete_tiles();
+    // Makes the tile at column x, row y (from 1) the current one and offers the next
+    // column's; false (map unchanged) when there is no such tile.
+    bool set_current_at(int x, int y);
     void update_marker();
     EnterResult enter_tile();
     // Floods the columns passed and logs the line (hooks.log; also kept in last_flood_line).

@@ -654,6 +654,14 @@ bool LevelScreen::waiting_for_player() const {
     return !s_.pq->ACTIVE && !s_.pq->PAUSED() && !paused;
 }
 
+namespace {
+Json buffs_json(const Unit& u) {
+    Json out = Json::array();
+    for (const Buff& b : u.Buffs) out.push_back(Json{{"name", b.name}, {"duration", b.duration}});
+    return out;
+}
+}  // namespace
+
 void LevelScreen::state(Json& out) const {
     out["turn"] = turn_number_;
     out["floor"] = s_.world ? s_.world->Floor_Current : 0;
@@ -668,6 +676,8 @@ void LevelScreen::state(Json& out) const {
         PlayerFigures f = setup_.units.figures ? setup_.units.figures(*p) : PlayerFigures{};
         pj["level"] = f.level;
         pj["xp"] = f.xp;
+        pj["charged_invokes"] = f.charged_invokes;
+        pj["buffs"] = buffs_json(*p);
         out["player"] = pj;
     } else {
         out["player"] = nullptr;
@@ -683,6 +693,7 @@ void LevelScreen::state(Json& out) const {
             j["hp"] = u->HP;
             j["x"] = u->residence.x;
             j["y"] = u->residence.y;
+            j["buffs"] = buffs_json(*u);
             units.push_back(j);
         };
         for (UnitRef r : lv->Allies) add(r);

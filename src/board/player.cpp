@@ -67,7 +67,7 @@ const Invoke* Player::find_invoke(const std::string& title) const {
 
 // Lifecycle
 
-void Player::initiate() {
+void Player::initiate(bool entry_rules) {
     if (Level* lv = world->level()) {
         auto& allies = lv->Allies;
         if (std::find(allies.begin(), allies.end(), self) == allies.end()) allies.insert(allies.begin(), self);
@@ -83,7 +83,7 @@ void Player::initiate() {
         trait.cost = rec->cost;
     }
     update();
-    world->enter_level(*this, residence);
+    if (entry_rules) world->enter_level(*this, residence);
 }
 
 void Player::update() {

@@ -58,8 +58,8 @@ public:
     // Adds every score counter the record lacks; existing values stay.
     static void ensure_score_counters(Json& score_data);
 
-    // Lifecycle.
-    void initiate();
+    // Lifecycle. Without the entry rules nothing starts the engine: the caller does.
+    void initiate(bool entry_rules = true);
     void update() override;
     void update_traits() override;
     void update_damage() override;

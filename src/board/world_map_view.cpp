@@ -123,6 +123,8 @@ void world_state_json(const GameContext& ctx, Json& out) {
     w["row"] = cur ? cur->y : 0;
     w["floor"] = ctx.s.world ? ctx.s.world->Floor_Current : 0;
     w["day"] = ctx.s.world ? ctx.s.world->day : c.run().day;
+    w["type"] = ctx.s.world ? ctx.s.world->type : c.run().type;
+    w["tileset"] = ctx.s.world ? ctx.s.world->tileset.title : std::string();
     w["current"] = cur ? cur->id : -1;
     const Tile_World* sel = c.selected_tile();
     w["selected"] = sel ? sel->id : -1;

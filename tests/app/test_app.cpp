@@ -12,28 +12,16 @@
 #include "app/options.h"
 #include "platform/files.h"
 #include "platform/json_util.h"
+#include "support/game_binary.h"
 
 namespace quelm {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code = -1;
-    std::string out;  // stdout and stderr together
-};
+using Outcome = test::GameRun;
 
-Outcome run_game(const std::string& args) {
-    std::string cmd = std::string(QUELM_GAME_BINARY) + " " + args + " 2>&1";
-    Outcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+Outcome run_game(const std::string& args) { return test::run_game_binary(args); }
 
 struct GameBinary : ::testing::Test {
     fs::path dir;
@@ -169,7 +157,7 @@ TEST(Options, ParsesTheTableAndBothValueForms) {
     EXPECT_EQ(parse_options({"--seed", "18446744073709551616"}).error, "bad value \"18446744073709551616\" for --seed");
     EXPECT_EQ(parse_options({"--frames"}).error, "--frames needs N");
     EXPECT_EQ(parse_options({"--help=1"}).error, "--help takes no value");
-    EXPECT_EQ(usage_line(), "usage: quelm [--headless] [--seed N] [--user-dir DIR] [--frames N] [--script FILE] [--autoplay T] [--check-data [DIR]] [--version] [--help]");
+    EXPECT_EQ(usage_line(), "usage: quelm [--headless] [--seed N] [--user-dir DIR] [--frames N] [--script FILE] [--scenario FILE] [--autoplay T] [--check-data [DIR]] [--version] [--help]");
 }
 
 }  // namespace

@@ -1,0 +1,287 @@
+// The --scenario fixtures of tests/scenarios, played by the built game with their scripts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/json_util.h"
+#include "support/game_binary.h"
+
+namespace quelm {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fixture(const std::string& file) { return join_path(QUELM_SOURCE_DIR, "tests/scenarios/" + file); }
+
+Json read_json(const std::string& path) {
+    auto text = read_text_file(path);
+    if (!text) return Json();
+    JsonParse p = parse_json(*text, path);
+    return p.value ? *p.value : Json();
+}
+
+bool has_line(const std::vector<std::string>& log, const std::string& line) {
+    return std::find(log.begin(), log.end(), line) != log.end();
+}
+
+struct Scenario : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("quelm_scenario_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Plays tests/scenarios/NAME.json with NAME.txt; the script writes into dir/RUN.
+    test::GameRun play(const std::string& name, const std::string& run = "run", const std::string& more = "") const {
+        fs::create_directories(dir / run);
+        return test::run_game_binary("--headless --user-dir user --scenario " + fixture(name + ".json") + " --script " +
+                                         fixture(name + ".txt") + " " + more,
+                                     (dir / run).string());
+    }
+    Json state(const std::string& file, const std::string& run = "run") const {
+        return read_json((dir / run / file).string());
+    }
+    std::vector<std::string> log(const std::string& run = "run") const {
+        std::vector<std::string> lines;
+        std::ifstream in(dir / run / "log.txt");
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        return lines;
+    }
+    std::string write(const std::string& file, const std::string& text) const {
+        std::ofstream(dir / file) << text;
+        return (dir / file).string();
+    }
+};
+
+Json fixture_rows(const std::string& name) { return read_json(fixture(name + ".json"))["board"]["rows"]; }
+
+TEST_F(Scenario, AFightEndsInTheDeathOfTheEnemy) {
+    test::GameRun r = play("fight");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const Json start = state("start.json"), end = state("end.json");
+    EXPECT_EQ(start["screen"], "game");
+    EXPECT_EQ(start["tiles"], fixture_rows("fight"));
+    EXPECT_EQ(start["player"]["x"], 1);
+    EXPECT_EQ(start["player"]["hp_max"], 400.0);
+    // The sheet's keys over the new character: level, god, invocations with charges, gear.
+    EXPECT_EQ(start["player"]["level"], 6);
+    EXPECT_EQ(start["player"]["charged_invokes"], 1);  // vendi, charged by the fixture only
+    EXPECT_NE(start["hud"]["title"].get<std::string>().find("Dorok"), std::string::npos) << start["hud"].dump();
+    ASSERT_EQ(start["units"].size(), 1u) << start.dump();
+    EXPECT_EQ(start["units"][0]["id"], "e1");
+    EXPECT_EQ(start["units"][0]["kind"], "hobgoblin");
+    EXPECT_EQ(start["units"][0]["side"], "enemy");
+    EXPECT_EQ(start["units"][0]["hp"], 30.0);
+    EXPECT_EQ(start["cleared"], false);
+
+    EXPECT_TRUE(end["units"].empty()) << end.dump();
+    EXPECT_EQ(end["cleared"], true);
+    EXPECT_GT(end["player"]["hp"].get<double>(), 0.0);
+    const auto lines = log();
+    EXPECT_TRUE(has_line(lines, "Attack with Club & Buckler...")) << r.out;
+    EXPECT_TRUE(has_line(lines, "You kill the Hobgoblin!"));
+    EXPECT_TRUE(has_line(lines, "Vanquished!"));
+    // The entry rules are off unless the fixture asks for them.
+    for (const std::string& l : lines) EXPECT_EQ(l.find("You enter the"), std::string::npos) << l;
+}
+
+TEST_F(Scenario, BuffsPutOnByTheFixtureRunOut) {
+    test::GameRun r = play("buff");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const Json start = state("start.json"), end = state("end.json");
+    ASSERT_EQ(start["player"]["buffs"].size(), 1u) << start.dump();
+    EXPECT_EQ(start["player"]["buffs"][0]["name"], "Stasis");
+    EXPECT_GE(start["player"]["buffs"][0]["duration"].get<int>(), 1);
+    ASSERT_EQ(start["units"].size(), 1u);
+    EXPECT_EQ(start["units"][0]["id"], "a1");
+    EXPECT_EQ(start["units"][0]["side"], "ally");
+    EXPECT_EQ(start["units"][0]["hp"], 120.0);  // the kind's life replaced by "type"
+    ASSERT_EQ(start["units"][0]["buffs"].size(), 1u);
+    EXPECT_EQ(start["units"][0]["buffs"][0]["name"], "Protection");
+    EXPECT_GT(start["units"][0]["buffs"][0]["duration"], start["player"]["buffs"][0]["duration"]);
+
+    EXPECT_GT(end["turn"].get<int>(), start["turn"].get<int>() + 2);
+    EXPECT_TRUE(end["player"]["buffs"].empty()) << end.dump();
+    ASSERT_EQ(end["units"].size(), 1u);
+    EXPECT_TRUE(end["units"][0]["buffs"].empty()) << end.dump();
+}
+
+TEST_F(Scenario, AStepOntoAPilePicksItUp) {
+    test::GameRun r = play("pickup");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(state("start.json")["player"]["x"], 2);
+    EXPECT_EQ(state("end.json")["player"]["x"], 3);
+    const auto lines = log();
+    EXPECT_TRUE(has_line(lines, "You pick up a Dagger")) << r.out;
+    EXPECT_TRUE(has_line(lines, "You pick up a Fixture Bow"));  // the record with a field replaced
+}
+
+TEST_F(Scenario, TheStairsLeadToAGeneratedNextFloor) {
+    test::GameRun r = play("stairs");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const Json start = state("start.json"), end = state("end.json");
+    EXPECT_EQ(start["floor"], 1);
+    EXPECT_EQ(start["cleared"], true);  // no enemies
+    EXPECT_EQ(end["screen"], "game");
+    EXPECT_EQ(end["floor"], 2);
+    EXPECT_NE(end["tiles"], fixture_rows("stairs"));
+    ASSERT_TRUE(end["player"].is_object()) << end.dump();
+    EXPECT_FALSE(end["units"].empty());
+    for (const Json& u : end["units"]) EXPECT_FALSE(u.contains("id")) << u.dump();
+}
+
+TEST_F(Scenario, EffectsDelayedBlastsAndTheEntryRules) {
+    test::GameRun r = play("effects");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const Json start = state("start.json"), end = state("end.json");
+    ASSERT_EQ(start["units"].size(), 1u) << start.dump();  // e2 fell to the first effect
+    EXPECT_EQ(start["units"][0]["id"], "e1");
+    const auto lines = log();
+    ASSERT_GE(lines.size(), 4u) << r.out;
+    EXPECT_TRUE(lines[0].starts_with("You enter the ")) << lines[0];
+    EXPECT_TRUE(has_line(lines, "You burn the Marked Hobgoblin for 750 <- fixture strike"));
+    EXPECT_TRUE(has_line(lines, "Fixture effects ran."));
+    bool blast = false;
+    for (const std::string& l : lines) blast = blast || l.ends_with("<- fixture blast");
+    EXPECT_TRUE(blast) << r.out;
+    EXPECT_LT(end["player"]["hp"].get<double>(), end["player"]["hp_max"].get<double>());
+}
+
+TEST_F(Scenario, ThePathPastTheObeliskTurnsTheLandIntoTheVoid) {
+    test::GameRun r = play("void");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const Json end = state("end.json");
+    ASSERT_TRUE(end.contains("world")) << end.dump();
+    EXPECT_EQ(end["world"]["land"], "void");
+    EXPECT_EQ(end["world"]["type"], "path");
+    // The obelisk is now the first column's tile, where the player stands.
+    EXPECT_EQ(end["world"]["column"], 1);
+    EXPECT_EQ(end["world"]["row"], 3);
+    EXPECT_TRUE(has_line(log(), "You walk the path...")) << r.out;
+}
+
+TEST_F(Scenario, TheAstrolithWinsTheRunThroughThePanelAndTheScore) {
+    test::GameRun r = play("victory");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const Json panel = state("panel.json");
+    ASSERT_TRUE(panel.contains("run_end")) << panel.dump();
+    EXPECT_TRUE(panel["run_end"]["active"].get<bool>());
+    EXPECT_EQ(panel["run_end"]["condition"], "victory");
+    EXPECT_EQ(state("score.json")["screen"], "score");
+    EXPECT_EQ(state("end.json")["screen"], "start");
+    const Json grave = read_json((dir / "run" / "user" / "graveyard.json").string());
+    ASSERT_TRUE(grave.is_object()) << r.out;
+    size_t characters = 0;
+    for (const auto& [key, entry] : grave.items())
+        if (entry.is_object()) ++characters;
+    EXPECT_EQ(characters, 1u) << grave.dump();
+}
+
+TEST_F(Scenario, TheSameFixtureAndScriptGiveTheSameLog) {
+    // The fixture's seed wins over the command line's.
+    ASSERT_EQ(play("fight", "a", "--seed 1").code, 0);
+    ASSERT_EQ(play("fight", "b", "--seed 2").code, 0);
+    EXPECT_FALSE(log("a").empty());
+    EXPECT_EQ(log("a"), log("b"));
+    EXPECT_EQ(state("end.json", "a"), state("end.json", "b"));
+}
+
+TEST_F(Scenario, AnEmptyFixtureIsTheFirstFloorOfANewRun) {
+    const std::string f = write("empty.json", "{}");
+    const std::string s = write("s.txt", "state " + (dir / "s.json").string() + "\nquit\n");
+    test::GameRun r = test::run_game_binary("--headless --seed 7 --user-dir " + (dir / "user").string() + " --scenario " + f +
+                                            " --script " + s);
+    ASSERT_EQ(r.code, 0) << r.out;
+    const Json st = read_json((dir / "s.json").string());
+    EXPECT_EQ(st["screen"], "game");
+    EXPECT_EQ(st["floor"], 1);
+    EXPECT_EQ(st["player"]["level"], 1);
+    EXPECT_EQ(st["tiles"].size(), 10u);
+    EXPECT_FALSE(st["units"].empty());
+}
+
+// A fixture the game cannot build as written stops it, naming the problem.
+TEST_F(Scenario, BrokenFixturesAreRefusedByName) {
+    const std::string rows =
+        R"("rows": ["################", "#..............#", "#..............#", "#..............#",
+           "#..............#", "#..............#", "#..............#", "#..............#", "#.............>#",
+           "################"])";
+    // A fixture on an open room: REST beside the board, BOARD inside it.
+    auto with_room = [&rows](const std::string& rest, const std::string& board = "") {
+        return "{\"board\": {" + rows + (board.empty() ? "" : ", " + board) + "}" + (rest.empty() ? "" : ", " + rest) + "}";
+    };
+    const std::string e1 = R"({"id": "e1", "side": "enemy", "kind": "hobgoblin", "x": 3, "y": 3})";
+    struct Case {
+        std::string fixture, message;
+    };
+    const std::vector<Case> cases = {
+        {R"({"seed": 1,)", "not JSON: "},
+        {R"({"seed": 1, "seed": 2})", "the key \"seed\" is given twice"},
+        {"[]", "wants an object"},
+        {R"({"colour": 1})", "colour: unknown key"},
+        {R"({"format": 2})", "format: wants 1"},
+        {R"({"board": {"rows": ["#"]}})", "board.rows: wants 10 rows, has 1"},
+        {with_room("").replace(with_room("").find("#.............>#"), 16, "#............>#"),
+         "board.rows[8]: wants 16 columns, has 15"},
+        {with_room("").replace(with_room("").find("#.............>#"), 16, "#......x......>#"),
+         "board.rows[8]: unknown tile 'x' at column 7"},
+        {R"({"settings": {"volume": 3}})", "settings.volume: unknown setting"},
+        {R"({"settings": {"auto_level": 9}})", "settings.auto_level: wants a whole number from 0 to 5"},
+        {R"({"settings": {"race": "Martian"}})", "settings.race: no culture \"Martian\""},
+        {R"({"settings": {"auto_level": 3}, "world": {"tileset": "moon"}})", "world.tileset: no tileset \"moon\""},
+        {R"({"world": {"land": "sea"}})", "world.land: wants \"quelm\", \"void\" or \"dust\""},
+        {R"({"player": {"sheet": {"lvl": 3}}})", "player.sheet.lvl: unknown key"},
+        {R"({"player": {"sheet": {"God": "Zeus"}}})", "player.sheet.God: no god \"Zeus\""},
+        {R"({"player": {"sheet": {"bag": [{"key": "bow", "dmgg": 9}]}}})",
+         "player.sheet.bag[0].dmgg: unknown field of item \"bow\""},
+        {R"({"player": {"buffs": [{"name": "Glee"}]}})", "player.buffs[0].name: no buff \"Glee\""},
+        {R"({"player": {"buffs": [{"name": "Stasis", "source": "e7"}]}})", "player.buffs[0].source: no unit \"e7\""},
+        {R"({"units": [{"id": "e1", "side": "enemy", "kind": "nope", "x": 3, "y": 3}]})",
+         "units[0].kind: no enemy kind \"nope\""},
+        {R"({"units": [{"id": "e1", "side": "foe", "kind": "hobgoblin", "x": 3, "y": 3}]})",
+         "units[0].side: wants \"enemy\" or \"ally\""},
+        {R"({"units": [{"id": "e1", "side": "enemy", "kind": "hobgoblin", "x": 16, "y": 3}]})",
+         "units[0].x: wants a whole number from 0 to 15"},
+        {"{\"units\": [" + e1 + ", " + e1 + "]}", "units[1].id: the id \"e1\" is taken"},
+        {with_room(R"("units": [{"id": "e1", "side": "enemy", "kind": "hobgoblin", "x": 0, "y": 3}])"),
+         "units[0]: tile 0,3 is a wall"},
+        {with_room(R"("player": {"x": 3, "y": 3}, "units": [)" + e1 + "]"), "units[0]: tile 3,3 is taken by the player"},
+        {with_room(R"("units": [)" + e1 + R"(, {"id": "a1", "side": "ally", "kind": "boar", "x": 3, "y": 3}])"),
+         "units[1]: tile 3,3 is taken by unit \"e1\""},
+        {with_room(R"("player": {"x": 15, "y": 9})"), "player: tile 15,9 is a wall"},
+        {with_room("", R"("piles": [{"x": 0, "y": 0, "items": ["dagger"]}])"), "board.piles[0]: tile 0,0 is a wall"},
+        {with_room("", R"("piles": [{"x": 1, "y": 1, "items": ["pebble"]}])"), "board.piles[0].items[0]: no item \"pebble\""},
+        {with_room("", R"("delayed": [{"x": 1, "y": 1, "source": "e5", "damage": 5, "damage_type": "fire", "duration": 1}])"),
+         "board.delayed[0].source: no unit \"e5\""},
+        {R"({"effects": [{"name": "smite"}]})", "effects[0].name: no action \"smite\""},
+        {R"({"effects": [{"name": "magic_damage_target", "target": "e9"}]})", "effects[0].target: no unit \"e9\""},
+        {R"({"effects": [{"name": "heal", "amout": 3}]})", "effects[0].amout: unknown field of an action record"},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const std::string f = write("broken" + std::to_string(i) + ".json", c.fixture);
+        const std::string out = (dir / ("played" + std::to_string(i) + ".json")).string();
+        const std::string s = write("s.txt", "state " + out + "\nquit\n");
+        test::GameRun r = test::run_game_binary("--headless --seed 3 --user-dir " + (dir / "user").string() +
+                                                " --scenario " + f + " --script " + s);
+        EXPECT_EQ(r.code, 2) << c.fixture << "\n" << r.out;
+        EXPECT_NE(r.out.find("quelm: scenario " + f + ": " + c.message), std::string::npos) << c.fixture << "\n" << r.out;
+        EXPECT_FALSE(fs::exists(out)) << "a broken fixture was played: " << c.fixture;
+    }
+    // Nothing of a refused fixture reaches the profile.
+    const Json profile = read_json((dir / "user" / "settings-data.json").string());
+    EXPECT_EQ(profile["auto_level"], 0) << profile.dump();
+    test::GameRun missing = test::run_game_binary("--headless --scenario " + (dir / "none.json").string());
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.out.find("none.json: cannot be read"), std::string::npos) << missing.out;
+}
+
+}  // namespace
+}  // namespace quelm
