@@ -28,6 +28,7 @@
 #include "platform/sound.h"
 #include "rules/board_ports.h"
 #include "rules/event_all.h"
+#include "windows/character_windows.h"
 
 namespace quelm {
 
@@ -99,6 +100,10 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     display_->invokes = invokes_.get();
     quit_flow_ = make_quit_flow(*run_end_flow_);
     display_->run_end = quit_flow_.get();
+    windows_ = install_character_windows(s_, *display_);
+    windows_->update_game = [sp = &s_] {
+        if (auto* screen = dynamic_cast<LevelScreen*>(sp->game)) screen->update_game();
+    };
 
     s_.world->continent = continent_.get();
     Node& top = rt_.tree().root();
@@ -148,6 +153,7 @@ GameApp::~GameApp() {
     if (unit_world_) unit_world_->level_up_choice = nullptr;
     if (unit_world_) unit_world_->run_end = nullptr;
     if (display_) display_->run_end = nullptr;
+    if (display_) display_->windows = nullptr;
     events_->ports.victory_feats = nullptr;
     events_->ports.change_to_void = nullptr;
     s_.magic->ports.create_delayed = nullptr;

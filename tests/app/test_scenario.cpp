@@ -1,5 +1,6 @@
 // The --scenario fixtures of tests/scenarios, played by the built game with their scripts.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -134,6 +135,43 @@ TEST_F(Scenario, TheStairsLeadToAGeneratedNextFloor) {
     ASSERT_TRUE(end["player"].is_object()) << end.dump();
     EXPECT_FALSE(end["units"].empty());
     for (const Json& u : end["units"]) EXPECT_FALSE(u.contains("id")) << u.dump();
+}
+
+TEST_F(Scenario, TheInventoryEquipsAndTheGearGoesDownTheStairs) {
+    test::GameRun r = play("inventory");
+    ASSERT_EQ(r.code, 0) << r.out;
+    // The window's description (the only text in the grey of the area) and its bag buttons.
+    auto window = [](const Json& s) {
+        for (const Json& m : s["modals"])
+            if (m["kind"] == "inventory") return m;
+        return Json::object();
+    };
+    auto described = [&](const Json& s) {
+        const Json w = window(s);
+        for (const Json& t : w.value("texts", Json::array()))
+            if (t.get<std::string>().starts_with("[color=#c0c0c0]")) return t.get<std::string>();
+        return std::string();
+    };
+    auto bag = [&](const Json& s) {
+        std::vector<std::string> out;
+        const Json w = window(s);
+        for (const Json& b : w.value("buttons", Json::array()))
+            if (b["name"].get<std::string>().starts_with("Bag_")) out.push_back(b["name"]);
+        return out;
+    };
+    const Json open = state("open.json"), equipped = state("equipped.json"), next = state("next.json"),
+               head = state("next_head.json");
+    ASSERT_FALSE(window(open).empty()) << open.dump();
+    EXPECT_EQ(open["cleared"], true);
+    EXPECT_TRUE(described(open).starts_with("[color=#c0c0c0][color=#c0c0c0]Dagger[/color]")) << described(open);
+    EXPECT_EQ(bag(open), (std::vector<std::string>{"Bag_0", "Bag_1"}));
+    EXPECT_TRUE(described(equipped).starts_with("[color=#c0c0c0][color=#d09050]Bronze Helm[/color]")) << described(equipped);
+    EXPECT_EQ(bag(equipped), std::vector<std::string>{"Bag_0"});
+    EXPECT_EQ(equipped["player"]["x"], open["player"]["x"]) << "the window's keys moved the player";
+    EXPECT_EQ(next["floor"], 2);
+    EXPECT_TRUE(described(next).starts_with("[color=#c0c0c0][color=#c0a070]Bow[/color]")) << described(next);
+    EXPECT_EQ(bag(next), std::vector<std::string>{"Bag_0"});
+    EXPECT_TRUE(described(head).starts_with("[color=#c0c0c0][color=#d09050]Bronze Helm[/color]")) << described(head);
 }
 
 TEST_F(Scenario, EffectsDelayedBlastsAndTheEntryRules) {
