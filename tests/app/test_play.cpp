@@ -183,9 +183,9 @@ std::string to_the_path(const char* to_first_floor) {
 
 TEST_F(Play, SavedOnThePathTheRunContinuesAfterARestart) {
     // The HUD's Menu button, then the options menu's quit (Save & Quit on the path).
-    const Vec2 quit_at{712, 516};
+    const Vec2 quit_at{652, 530};
     GameRun r = play(to_the_path(kToFirstFloor) + save("path") + "click 978 22\nidle\n" + save("menu") +
-                         "click 712 516\nidle\n" + save("quit") + "quit\n",
+                         "click 652 530\nidle\n" + save("quit") + "quit\n",
                      "keep");
     ASSERT_EQ(r.code, 0) << r.out;
     const Json path = state("path");
