@@ -250,8 +250,8 @@ TEST_F(Play, AutoplayEndsTheRunInTheGraveyardAndBackOnCreationTheSameEachTime) {
         const std::string who = run ? "bot2" : "bot1";
         std::ofstream(p("after.txt")) << save("end") << "quit\n";
         GameRun r = run_game("--headless --seed 5 --user-dir " + user(who) + " --autoplay 3000 --script " + p("after.txt"),
-                             false);
-        ASSERT_EQ(r.code, 0) << r.out;
+                             p("stderr.txt"));
+        ASSERT_EQ(r.code, 0) << r.out << text("stderr.txt");
         std::smatch m;
         ASSERT_TRUE(std::regex_search(r.out, m, summary)) << r.out;
         lines[run] = m[1];

@@ -22,8 +22,8 @@ GameRun run_command(const std::string& command_line) {
     return r;
 }
 
-GameRun run_game(const std::string& args, bool with_stderr) {
-    return run_command(std::string(QUELM_GAME_BINARY) + " " + args + (with_stderr ? " 2>&1" : " 2>/dev/null"));
+GameRun run_game(const std::string& args, const std::string& stderr_to) {
+    return run_command(std::string(QUELM_GAME_BINARY) + " " + args + (stderr_to.empty() ? " 2>&1" : " 2>" + stderr_to));
 }
 
 std::optional<Picture> load_picture(const std::string& png) {

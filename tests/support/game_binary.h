@@ -21,8 +21,9 @@ struct GameRun {
 
 // Runs a shell command line and collects its standard output.
 GameRun run_command(const std::string& command_line);
-// Runs QUELM_GAME_BINARY with `args`; standard error joins the output unless dropped.
-GameRun run_game(const std::string& args, bool with_stderr = true);
+// Runs QUELM_GAME_BINARY with `args`; standard error joins the output, or goes to the file
+// `stderr_to` when one is named.
+GameRun run_game(const std::string& args, const std::string& stderr_to = "");
 
 // A PNG as RGBA pixels, one uint32_t a pixel, row after row.
 struct Picture {
