@@ -46,9 +46,9 @@ protected:
     std::string user(const std::string& name) const { return p(name); }
 
     // Runs `script` headless with a fixed seed in the user folder `who`.
-    GameRun play(const std::string& script, const std::string& who, const std::string& more = "") const {
+    GameRun play(const std::string& script, const std::string& who) const {
         std::ofstream(p("script.txt")) << script;
-        return run_game("--headless --seed 5 --user-dir " + user(who) + " " + more + " --script " + p("script.txt"));
+        return run_game("--headless --seed 5 --user-dir " + user(who) + " --script " + p("script.txt"));
     }
     Json state(const std::string& name) const {
         JsonParse j = load_json_file(p(name + ".json"));
@@ -66,14 +66,19 @@ std::string name_in_title(const std::string& title) {
 
 double enemy_hp(const Json& st) {
     double sum = 0;
-    for (const Json& u : st["units"])
-        if (u["side"] == "enemy") sum += u["hp"].get<double>();
+    for (const Json& u : st.value("units", Json::array()))
+        if (u.value("side", "") == "enemy") sum += u.value("hp", 0.0);
     return sum;
+}
+
+double player_hp(const Json& st) {
+    const Json p = st.value("player", Json());
+    return p.is_object() ? p.value("hp", 0.0) : 0;
 }
 
 int enemies(const Json& st) {
     int n = 0;
-    for (const Json& u : st["units"]) n += u["side"] == "enemy";
+    for (const Json& u : st.value("units", Json::array())) n += u.value("side", "") == "enemy";
     return n;
 }
 
@@ -84,15 +89,17 @@ int count_lines(const std::string& log, const std::string& part) {
 }
 
 char tile_at(const Json& st, int x, int y) {
-    if (x < 0 || y < 0 || x >= kLevelWidth || y >= kLevelHeight) return '#';
-    return st["tiles"][static_cast<size_t>(y)].get<std::string>()[static_cast<size_t>(x)];
+    const Json rows = st.value("tiles", Json::array());
+    if (x < 0 || y < 0 || y >= int(rows.size())) return '#';
+    const std::string row = rows[static_cast<size_t>(y)].get<std::string>();
+    return x < int(row.size()) ? row[static_cast<size_t>(x)] : '#';
 }
 
 TEST_F(Play, WalksFightsAndDescendsAndTheSameScriptPlaysTheSameGameTwice) {
     const std::string head = kToFirstFloor + save("first") + kPastTheIntro + save("a");
     GameRun look = play(head + "quit\n", "look");
     ASSERT_EQ(look.code, 0) << look.out;
-    const Json first = state("first"), a = state("a");
+    Json first = state("first"), a = state("a");
     ASSERT_EQ(first["screen"], "game");
     EXPECT_EQ(first["floor"], 1);
     ASSERT_FALSE(first["modals"].empty());
@@ -116,7 +123,7 @@ TEST_F(Play, WalksFightsAndDescendsAndTheSameScriptPlaysTheSameGameTwice) {
     const Dir* step = nullptr;
     for (const Dir& d : kDirs) {
         bool taken = false;
-        for (const Json& u : a["units"]) taken = taken || (u["x"] == px + d.dx && u["y"] == py + d.dy);
+        for (const Json& u : a["units"]) taken = taken || (u.value("x", -1) == px + d.dx && u.value("y", -1) == py + d.dy);
         if (!step && !taken && tile_at(a, px + d.dx, py + d.dy) == '.') step = &d;
     }
     ASSERT_NE(step, nullptr) << "no free ground beside the player";
@@ -129,7 +136,7 @@ TEST_F(Play, WalksFightsAndDescendsAndTheSameScriptPlaysTheSameGameTwice) {
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(dump_json(state("a")), dump_json(a)) << "the same start played differently";
 
-    const Json b = state("b");
+    Json b = state("b");
     EXPECT_EQ(b["player"]["x"], px + step->dx);
     EXPECT_EQ(b["player"]["y"], py + step->dy);
 
@@ -146,13 +153,14 @@ TEST_F(Play, WalksFightsAndDescendsAndTheSameScriptPlaysTheSameGameTwice) {
         }
         const bool same_foes = enemies(m[i]) == enemies(before);
         wounded = wounded || (same_foes && enemy_hp(m[i]) < enemy_hp(before)) ||
-                  m[i]["player"]["hp"].get<double>() < before["player"]["hp"].get<double>();
+                  player_hp(m[i]) < player_hp(before);
         before = m[i];
     }
     EXPECT_TRUE(wounded) << "no blow left anyone hurt";
     ASSERT_GT(descent, 0) << "the player never left the first floor";
-    const Json& last = m[static_cast<size_t>(descent - 1)];
-    const Json& below = m[static_cast<size_t>(descent)];
+    Json& last = m[static_cast<size_t>(descent - 1)];
+    Json& below = m[static_cast<size_t>(descent)];
+    ASSERT_TRUE(last["player"].is_object()) << dump_json(last);
     EXPECT_EQ(enemies(last), 0);
     EXPECT_EQ(last["cleared"], true);
     EXPECT_EQ(tile_at(last, last["player"]["x"], last["player"]["y"]), '>') << "left the floor off the stairs";
@@ -188,28 +196,28 @@ TEST_F(Play, SavedOnThePathTheRunContinuesAfterARestart) {
                          "click 652 530\nidle\n" + save("quit") + "quit\n",
                      "keep");
     ASSERT_EQ(r.code, 0) << r.out;
-    const Json path = state("path");
+    Json path = state("path");
     ASSERT_EQ(path["screen"], "game");
     ASSERT_EQ(path["floor"], 0) << "not on the path: " << dump_json(path["world"]);
     EXPECT_EQ(path["hud"]["floor"], "");
-    const Json& w = path["world"];
+    Json& w = path["world"];
     ASSERT_TRUE(w.is_object());
     EXPECT_EQ(w["explored"], Json::array({w["current"]}));
     const std::string name = name_in_title(path["hud"]["title"]);
     ASSERT_FALSE(name.empty()) << path["hud"]["title"];
 
-    const Json menu = state("menu");
+    Json menu = state("menu");
     ASSERT_FALSE(menu["modals"].empty());
     EXPECT_EQ(menu["modals"][0]["kind"], "options");
     bool quit_there = false;
-    for (const Json& b : menu["modals"][0]["buttons"]) {
+    for (Json& b : menu["modals"][0]["buttons"]) {
         if (b["name"] != "Button_QuitGame") continue;
-        const Json& at = b["rect"];
+        Json& at = b["rect"];
         quit_there = Rect{at[0].get<float>(), at[1].get<float>(), at[2].get<float>(), at[3].get<float>()}.contains(quit_at);
         EXPECT_NE(b["label"].get<std::string>().find("Save"), std::string::npos) << b["label"];
     }
     EXPECT_TRUE(quit_there) << "the click misses the quit button: " << dump_json(menu["modals"][0]["buttons"]);
-    const Json quit = state("quit");
+    Json quit = state("quit");
     EXPECT_EQ(quit["screen"], "start");
     EXPECT_EQ(quit["selection"]["loaded"], true);
 
@@ -219,11 +227,11 @@ TEST_F(Play, SavedOnThePathTheRunContinuesAfterARestart) {
                             "action enter\nidle\n" + save("entered") + "quit\n",
                         "keep");
     ASSERT_EQ(back.code, 0) << back.out;
-    const Json creation = state("creation");
+    Json creation = state("creation");
     EXPECT_EQ(creation["screen"], "start");
     EXPECT_EQ(creation["selection"]["loaded"], true);
     EXPECT_EQ(creation["selection"]["focused"], "Button_Start");
-    const Json cont = state("continued");
+    Json cont = state("continued");
     ASSERT_EQ(cont["screen"], "game");
     EXPECT_EQ(cont["floor"], 0);
     EXPECT_EQ(name_in_title(cont["hud"]["title"]), name);
@@ -231,7 +239,7 @@ TEST_F(Play, SavedOnThePathTheRunContinuesAfterARestart) {
     for (const char* k : {"land", "day", "column", "row", "current", "explored"}) EXPECT_EQ(cont["world"][k], w[k]) << k;
     EXPECT_EQ(cont["player"]["hp_max"], path["player"]["hp_max"]);
     EXPECT_EQ(cont["player"]["level"], path["player"]["level"]);
-    const Json entered = state("entered");
+    Json entered = state("entered");
     EXPECT_EQ(entered["screen"], "game");
     EXPECT_EQ(entered["floor"], 1);
     EXPECT_EQ(entered["world"]["current"], cont["world"]["selected"]);
@@ -258,14 +266,14 @@ TEST_F(Play, AutoplayEndsTheRunInTheGraveyardAndBackOnCreationTheSameEachTime) {
         const std::string outcome = m[5];
         ASSERT_TRUE(outcome == "death" || outcome == "victory") << r.out;
         // Past the run-end panel and the score screen: creation, with no run to continue.
-        const Json end = state("end");
+        Json end = state("end");
         EXPECT_EQ(end["screen"], "start");
         EXPECT_EQ(end["selection"]["loaded"], false);
 
         JsonParse g = load_json_file(user(who) + "/graveyard.json");
         ASSERT_TRUE(g.value) << g.error;
         ASSERT_TRUE(g.value->contains(name)) << dump_json(*g.value).substr(0, 400);
-        const Json& grave = (*g.value)[name];
+        Json& grave = (*g.value)[name];
         EXPECT_EQ(grave["title_name"], name);
         EXPECT_EQ(grave["score_data"]["condition"], outcome);
         EXPECT_EQ(std::to_string(grave["score_data"]["enemies_killed"].get<int64_t>()), m[4].str());
@@ -290,7 +298,7 @@ TEST_F(Play, AWindowUnderAVirtualDisplayShowsTheLevelTheHudTheLogAndThePopup) {
         GTEST_SKIP() << "no virtual display: " << r.out.substr(0, 300);
     ASSERT_EQ(r.code, 0) << r.out;
 
-    const Json shown = state("shown");
+    Json shown = state("shown");
     ASSERT_EQ(shown["screen"], "game");
     ASSERT_FALSE(shown["modals"].empty());
     EXPECT_NE(dump_json(shown["modals"][0]["texts"]).find("Your journey begins..."), std::string::npos);
@@ -303,9 +311,15 @@ TEST_F(Play, AWindowUnderAVirtualDisplayShowsTheLevelTheHudTheLogAndThePopup) {
     EXPECT_GT(distinct_colours(*shot), 32) << "the picture is blank";
     const Rect board{float(Global::game_offset_x), float(Global::game_offset_y), kLevelWidth * 32.f, kLevelHeight * 32.f};
     EXPECT_GT(distinct_colours(*shot, board), 8) << "no board";
-    EXPECT_GT(distinct_colours(*shot, kMessageAreaRect), 4) << "no log lines";
+    const Rect popup{312, 150, 400, 300};
+    EXPECT_GT(count_colour(*shot, popup, 150, 130, 90), 200) << "no pop-up frame";
+    // The log's first lines, where the pop-up leaves them in view.
+    const float right = popup.x + popup.w + 2;
+    const Rect lines{right, kMessageAreaRect.y, kMessageAreaRect.x + kMessageAreaRect.w - right, 40};
+    const Rect below{right, kMessageAreaRect.y + 100, lines.w, 100};
+    EXPECT_GT(distinct_colours(*shot, lines), 2) << "no log lines";
+    EXPECT_EQ(distinct_colours(*shot, below), 1) << "the message area below the lines is not empty";
     EXPECT_GT(count_colour(*shot, kStatusBarsRect, 200, 40, 40), 200) << "no life bar";
-    EXPECT_GT(count_colour(*shot, Rect{312, 150, 400, 300}, 150, 130, 90), 200) << "no pop-up frame";
 }
 
 }  // namespace
