@@ -17,6 +17,8 @@ constexpr Color kPurple{77, 51, 77, 255};
 }  // namespace
 
 std::string life_text(double hp, double hp_max) {
+    // Life below nothing reads as nothing: the overkill is not the player's to see here.
+    hp = std::max(hp, 0.0);
     const double pct = hp_max > 0 ? hp / hp_max * 100.0 : 0.0;
     return "[color=#ff8080]" + whole(hp) + " [color=#c0c0c0]/" + whole(hp_max) + " " + whole(pct) + "%";
 }
