@@ -61,6 +61,8 @@ FeatsScreen::FeatsScreen(GameContext& ctx, MenuLinks links) : ctx_(ctx), links_(
     Services& s = ctx_.s;
     add<Panel>("Background", Rect{0, 0, 1024, 600}, Color{12, 12, 18, 255}, Color{12, 12, 18, 255});
 
+    keys_in_.quit = [this] { quit(); };
+    keys_in_.next = [this] { cycle_selection(); };
     // Victories won before feats were kept are counted once from the graveyard.
     Graveyard own(s.console, s.config.user_dir);
     Graveyard* gy = ctx_.graveyard ? ctx_.graveyard : &own;
@@ -161,35 +163,11 @@ void FeatsScreen::setup_deckbuttons() {
     if (!buttons_.empty()) ctx_.tree.pointer().focus = buttons_.front()->ref();
 }
 
-void FeatsScreen::update(double) {
-    const InputState& in = ctx_.tree.input();
-    if (!gate_.disabled && in.is_action_pressed("tab") && !in.is_action_pressed("alt") && !in.is_action_pressed("shift")) {
-        if (++auto_buffer_ >= kTabRepeat) {
-            auto_buffer_ = 0;
-            cycle_selection();
-        }
-    } else {
-        auto_buffer_ = 0;
-    }
-}
+void FeatsScreen::update(double) { keys_in_.frame(ctx_.tree.input(), !gate_.disabled); }
 
 void FeatsScreen::input(InputEvent& ev) {
     if (!ev.pressed || ev.echo || ev.consumed || ev.action.empty() || gate_.disabled) return;
-    const std::string& a = ev.action;
-    const InputState& in = ctx_.tree.input();
-    const bool full_pad = ctx_.s.settings->get_text("gamepad_mode") == "full";
-    bool used = true;
-    if (a == "escape" || (a == "gamepad_y" && full_pad)) {
-        quit();
-    } else if (a == "tab" && !ev.shift && !in.is_action_pressed("alt") && !in.is_action_pressed("shift")) {
-        cycle_selection();
-        auto_buffer_ = 0;
-    } else if (a == "gamepad_b" && full_pad) {
-        cycle_selection();
-    } else {
-        used = false;
-    }
-    if (used) ev.consume();
+    if (keys_in_.input(ev, ctx_.tree.input(), ctx_.s.settings->get_text("gamepad_mode") == "full")) ev.consume();
 }
 
 void FeatsScreen::state(Json& out) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/game_context.h"
+#include "menus/list_keys.h"
 #include "menus/title_screen.h"
 #include "platform/json_util.h"
 
@@ -44,7 +45,6 @@ float brightness(const FeatEntry& e, bool active);
 
 class FeatsScreen : public Screen {
 public:
-    static constexpr int kTabRepeat = 15;
     static constexpr const char* kClearNote = "[color=#707070]Nothing to clear: feats are won by victories.[/color]";
 
     FeatsScreen(GameContext& ctx, MenuLinks links);
@@ -81,7 +81,7 @@ private:
     std::vector<Button*> buttons_;
     std::optional<size_t> selected_, hovered_;
     std::string tally_, detail_;
-    int auto_buffer_ = 0;
+    ListKeys keys_in_;  // its hold counts the frames Tab is held (auto_buffer)
     RichLabel* detail_label_ = nullptr;
     std::vector<std::vector<Button*>> grid_;
 };

@@ -239,6 +239,8 @@ GraveyardScreen::GraveyardScreen(GameContext& ctx, MenuLinks links) : ctx_(ctx),
     quit_b.on_pressed = [this] { quit(); };
     quit_b.on_enter = [this] { play("Hover"); };
 
+    keys_in_.quit = [this] { quit(); };
+    keys_in_.next = [this] { select_next(); };
     read_graveyard();
     // The entry that walked the path last comes back selected.
     const std::string& last = ctx_.s.global->selected_maqbara;
@@ -422,38 +424,17 @@ void GraveyardScreen::setup_deckbuttons() {
     if (first) ctx_.tree.pointer().focus = first->ref();
 }
 
-void GraveyardScreen::update(double) {
-    const InputState& in = ctx_.tree.input();
-    if (!gate_.disabled && !typing_ && in.is_action_pressed("tab") && !in.is_action_pressed("alt") &&
-        !in.is_action_pressed("shift")) {
-        if (++tab_hold_ >= kTabRepeat) {
-            tab_hold_ = 0;
-            select_next();
-        }
-    } else {
-        tab_hold_ = 0;
-    }
-}
+void GraveyardScreen::update(double) { keys_in_.frame(ctx_.tree.input(), !gate_.disabled && !typing_); }
 
 void GraveyardScreen::input(InputEvent& ev) {
     if (!ev.pressed || ev.echo || ev.consumed || ev.action.empty() || gate_.disabled || typing_) return;
-    const std::string& a = ev.action;
-    const InputState& in = ctx_.tree.input();
     const bool full_pad = ctx_.s.settings->get_text("gamepad_mode") == "full";
-    bool used = true;
-    if (a == "escape" || (a == "gamepad_y" && full_pad)) {
-        quit();
-    } else if (a == "tab" && !ev.shift && !in.is_action_pressed("alt") && !in.is_action_pressed("shift")) {
-        select_next();
-        tab_hold_ = 0;
-    } else if (a == "gamepad_b" && full_pad) {
-        select_next();
-    } else if (a == "enter") {
+    if (keys_in_.input(ev, ctx_.tree.input(), full_pad)) {
+        ev.consume();
+    } else if (ev.action == "enter") {
         start();
-    } else {
-        used = false;
+        ev.consume();
     }
-    if (used) ev.consume();
 }
 
 void GraveyardScreen::state(Json& out) const {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "board/game_context.h"
+#include "menus/list_keys.h"
 #include "menus/title_screen.h"
 #include "platform/json_util.h"
 
@@ -52,7 +53,6 @@ void fill_sheet(StatePlayerSheet& sheet, const Json& entry);
 class GraveyardScreen : public Screen {
 public:
     static constexpr int kPerRow = 12;
-    static constexpr int kTabRepeat = 15;
 
     GraveyardScreen(GameContext& ctx, MenuLinks links);
     std::string label() const override { return "graveyard"; }
@@ -103,7 +103,7 @@ private:
     std::vector<std::string> keys_;
     std::optional<size_t> selected_, hovered_;
     std::string title_, description_, search_;
-    int tab_hold_ = 0;
+    ListKeys keys_in_;
     bool typing_ = false;
     Node* buttons_ = nullptr;
     Node* figure_ = nullptr;

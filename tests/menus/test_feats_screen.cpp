@@ -116,6 +116,22 @@ TEST_F(FeatsScreenTest, TabAndThePointerChooseWhatTheDetailShows) {
     EXPECT_EQ(root_.asked, std::vector<std::string>{"first"});
 }
 
+TEST_F(FeatsScreenTest, HeldTabStepsAgainEveryFifteenFrames) {
+    won({});
+    FeatsScreen& f = open();
+    InputEvent down = InputEvent::make_action("tab", true);
+    tree_.dispatch(down);
+    EXPECT_EQ(f.selected(), 1u);
+    frames(14);
+    EXPECT_EQ(f.selected(), 1u);
+    frames(1);
+    EXPECT_EQ(f.selected(), 2u);
+    InputEvent up = InputEvent::make_action("tab", false);
+    tree_.dispatch(up);
+    frames(30);
+    EXPECT_EQ(f.selected(), 2u);
+}
+
 TEST_F(FeatsScreenTest, FirstVisitCountsTheVictoriesOfTheGraveyard) {
     Json s = testing_records::sheet_record("Ada", 12);
     s["abilities"]["Mura"] = testing_records::trait("Mura", true, "prestige", "");
