@@ -215,17 +215,8 @@ GraveyardScreen::GraveyardScreen(GameContext& ctx, MenuLinks links) : ctx_(ctx),
             set_search("");
         }
     };
-    search_box_->on_changed = [this](const std::string& t) {
-        // Lower case, the caret where it was.
-        std::string low = t;
-        for (char& c : low) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (low != t) {
-            const size_t caret = search_box_->caret();
-            search_box_->set_text(low);
-            search_box_->set_caret(caret);
-        }
-        set_search(low);
-    };
+    search_box_->lowercase = true;  // typed text turns to lower case where the caret is
+    search_box_->on_changed = [this](const std::string& t) { set_search(t); };
 
     start_ = &add<Button>("Start", "", Rect{560, 540, 220, 44}, Font{16, false});
     start_->on_pressed = [this] { start(); };

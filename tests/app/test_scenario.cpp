@@ -188,8 +188,12 @@ TEST_F(Scenario, TheAstrolithWinsTheRunThroughThePanelAndTheScore) {
 // walks the Path of Dust.
 TEST_F(Scenario, TheGraveyardListsTheVictorAndItWalksThePathOfDust) {
     ASSERT_EQ(play("victory").code, 0);
-    const std::string script = write("grave.txt", "frames 2\nclick 512 482\nidle\nstate grave.json\naction enter\n"
-                                                  "idle\nstate dust.json\nlog log.txt\nquit\n");
+    // Then it wanders the first floor of the dust until it falls, and the panel leads back.
+    std::string walk;
+    for (int i = 0; i < 1000; ++i) walk += std::string("action ") + (i % 2 ? "left" : "down") + "\nidle\n";
+    const std::string script =
+        write("grave.txt", "frames 2\nclick 512 482\nidle\nstate grave.json\naction enter\nidle\nstate dust.json\nlog log.txt\n" +
+                               walk + "frames 120\nidle\naction enter\nidle\nstate back.json\nquit\n");
     test::GameRun r = test::run_game_binary("--headless --seed 5 --user-dir user --script " + script, (dir / "run").string());
     ASSERT_EQ(r.code, 0) << r.out;
     const Json g = state("grave.json");
@@ -216,6 +220,18 @@ TEST_F(Scenario, TheGraveyardListsTheVictorAndItWalksThePathOfDust) {
     const Json save = read_json((dir / "run" / "user" / "game-data.json").string());
     EXPECT_EQ(save["EXISTS"], false);
     EXPECT_TRUE(has_line(log(), "You enter the Path of Dust...")) << r.out;
+
+    const Json back = state("back.json");
+    ASSERT_EQ(back["screen"], "graveyard") << back.dump();
+    const Json grave = read_json((dir / "run" / "user" / "graveyard.json").string());
+    const std::string key = victor["key"];
+    ASSERT_TRUE(grave.contains(key)) << grave.dump();
+    EXPECT_EQ(grave.size(), 2u) << "the walk adds nobody";
+    const double depth = grave[key]["dust"].get<double>();
+    EXPECT_GE(depth, 1);
+    EXPECT_EQ(back["graveyard"]["selected"], key);
+    EXPECT_EQ(back["graveyard"]["start_label"], "Has reached Dust " + std::to_string(static_cast<int>(depth)));
+    EXPECT_EQ(grave[key]["score_data"]["condition"], "victory") << "the entry keeps its own end";
 }
 
 TEST_F(Scenario, TheSameFixtureAndScriptGiveTheSameLog) {

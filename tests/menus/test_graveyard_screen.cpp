@@ -225,9 +225,20 @@ TEST_F(GraveyardScreenTest, SearchDarkensTheEntriesItMisses) {
     other["title_race"] = "[color=#80ff80]Vashti[/color]";
     lay({dead("Ada", 3), other, dead("Cyr", 5)});
     GraveyardScreen& g = open();
-    g.set_search("vash");
+    // Typed into the box, in any case.
+    auto* box = dynamic_cast<TextInput*>(g.find_descendant("Search"));
+    ASSERT_NE(box, nullptr);
+    box->set_focused(true);
+    InputEvent typed = InputEvent::make_text("VaSh");
+    tree_.dispatch(typed);
+    EXPECT_EQ(box->text(), "vash");
     EXPECT_EQ(tints(g), (std::vector<Tint>{Tint::SearchMiss, Tint::Teal, Tint::SearchMiss}));
-    g.set_search("");
+    // Keys typed into the box are not the screen's.
+    send("escape");
+    EXPECT_TRUE(root_.asked.empty());
+    box->set_focused(false);
+    box->set_focused(true);  // entering the box empties it
+    EXPECT_EQ(box->text(), "");
     EXPECT_EQ(tints(g), (std::vector<Tint>{Tint::Full, Tint::Teal, Tint::Teal}));
     g.set_search("search...");
     EXPECT_EQ(tints(g)[2], Tint::Teal);
