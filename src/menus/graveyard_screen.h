@@ -22,7 +22,6 @@ namespace quelm {
 
 class Button;
 class RichLabel;
-class Sprite;
 class TextInput;
 class StatePlayerSheet;
 

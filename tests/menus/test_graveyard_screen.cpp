@@ -171,11 +171,18 @@ TEST_F(GraveyardScreenTest, ViewingTurnsTealToFullThenGreyAndWritesTheFile) {
 TEST_F(GraveyardScreenTest, AncientDeadCannotWalk) {
     Json old = dead("Old", 9);
     old.erase("loadable");
-    lay({old});
+    // A bare record of some older game is listed all the same.
+    Json husk = Json{{"title_name", "Husk"}, {"level", "high"}, {"abilities", 3}};
+    lay({old, husk});
     GraveyardScreen& g = open();
     EXPECT_EQ(g.start_label(), "[color=#a08080]O ancient dead...");
     EXPECT_FALSE(g.start_enabled());
-    EXPECT_EQ(tints(g), std::vector<Tint>{Tint::Full});
+    EXPECT_EQ(tints(g), (std::vector<Tint>{Tint::Full, Tint::DarkRed}));
+    g.select(1);
+    EXPECT_NE(g.description().find("Husk[/color] the \nnomad of \n\n[color=#ffa000]Glory 1[/color]"), std::string::npos)
+        << g.description();
+    EXPECT_FALSE(g.start_enabled());
+    g.select(0);
     send("enter");
     EXPECT_TRUE(root_.asked.empty());
     EXPECT_EQ(services().world->land, "quelm");
