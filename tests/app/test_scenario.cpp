@@ -221,6 +221,56 @@ TEST_F(Scenario, TheAstrolithWinsTheRunThroughThePanelAndTheScore) {
     EXPECT_EQ(characters, 1u) << grave.dump();
 }
 
+// The victor of the Void lies in the graveyard; from the title its entry is shown and it
+// walks the Path of Dust.
+TEST_F(Scenario, TheGraveyardListsTheVictorAndItWalksThePathOfDust) {
+    ASSERT_EQ(play("victory").code, 0);
+    // Then it wanders the first floor of the dust until it falls, and the panel leads back.
+    std::string walk;
+    for (int i = 0; i < 1000; ++i) walk += std::string("action ") + (i % 2 ? "left" : "down") + "\nidle\n";
+    const std::string script =
+        write("grave.txt", "frames 2\nclick 512 482\nidle\nstate grave.json\naction enter\nidle\nstate dust.json\nlog log.txt\n" +
+                               walk + "frames 120\nidle\naction enter\nidle\nstate back.json\nquit\n");
+    test::GameRun r = test::run_game_binary("--headless --seed 5 --user-dir user --script " + script, (dir / "run").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    const Json g = state("grave.json");
+    ASSERT_EQ(g["screen"], "graveyard") << g.dump();
+    const Json& yard = g["graveyard"];
+    ASSERT_EQ(yard["entries"].size(), 1u) << g.dump();
+    const Json& victor = yard["entries"][0];
+    EXPECT_EQ(victor["condition"], "victory");
+    EXPECT_EQ(yard["selected"], victor["key"]);
+    EXPECT_TRUE(yard["start_enabled"].get<bool>());
+    EXPECT_EQ(yard["start_label"], "Walk the Path of Dust...");
+    EXPECT_NE(yard["description"].get<std::string>().find("Victorious!"), std::string::npos) << yard.dump();
+    EXPECT_EQ(yard["title"], "O Pilgrim, recline in thy Glory...  1 /100");
+    const Json d = state("dust.json");
+    ASSERT_EQ(d["screen"], "game") << d.dump();
+    EXPECT_EQ(d["floor"], 1);
+    EXPECT_EQ(d["world"]["land"], "dust") << d.dump();
+    EXPECT_EQ(d["world"]["tileset"], "dust");
+    EXPECT_EQ(d["world"]["day"], 0);
+    // The walker keeps its Glory (the first floor's exploring may raise it).
+    EXPECT_GE(d["player"]["level"].get<double>(), victor["level"].get<double>());
+    EXPECT_EQ(d["player"]["hp"], d["player"]["hp_max"]);
+    // The walk leaves the saved run as it was: empty since the victory.
+    const Json save = read_json((dir / "run" / "user" / "game-data.json").string());
+    EXPECT_EQ(save["EXISTS"], false);
+    EXPECT_TRUE(has_line(log(), "You enter the Path of Dust...")) << r.out;
+
+    const Json back = state("back.json");
+    ASSERT_EQ(back["screen"], "graveyard") << back.dump();
+    const Json grave = read_json((dir / "run" / "user" / "graveyard.json").string());
+    const std::string key = victor["key"];
+    ASSERT_TRUE(grave.contains(key)) << grave.dump();
+    EXPECT_EQ(grave.size(), 2u) << "the walk adds nobody";
+    const double depth = grave[key]["dust"].get<double>();
+    EXPECT_GE(depth, 1);
+    EXPECT_EQ(back["graveyard"]["selected"], key);
+    EXPECT_EQ(back["graveyard"]["start_label"], "Has reached Dust " + std::to_string(static_cast<int>(depth)));
+    EXPECT_EQ(grave[key]["score_data"]["condition"], "victory") << "the entry keeps its own end";
+}
+
 TEST_F(Scenario, TheSameFixtureAndScriptGiveTheSameLog) {
     // The fixture's seed wins over the command line's.
     ASSERT_EQ(play("fight", "a", "--seed 1").code, 0);
