@@ -8,6 +8,7 @@
 #include "board/tile_world.h"
 #include "board/transition.h"
 #include "board/world_catalog.h"
+#include "board/world_map_view.h"
 #include "core/data_tables.h"
 #include "core/magic_maker.h"
 #include "core/global.h"
@@ -28,6 +29,7 @@
 #include "platform/sound.h"
 #include "rules/board_ports.h"
 #include "rules/event_all.h"
+#include "windows/character_windows.h"
 
 namespace quelm {
 
@@ -37,6 +39,25 @@ std::string default_data_dir() {
 }
 
 namespace {
+
+// Nothing in the subtree still fades, plays or counts down.
+bool settled(const Node& n) {
+    if (n.is_animating() || n.next_deadline()) return false;
+    for (const auto& c : n.children())
+        if (!settled(*c)) return false;
+    return true;
+}
+
+// A pop-up, the level-up window or a menu over the board holds the engine until the player
+// answers it: once it takes keys (its opening delay and fade are over) the game waits for
+// the player.
+bool modal_awaits_answer(const Hud& hud) {
+    if (const Node* p = hud.popup_view(); p && !p->is_going()) return settled(*p);
+    const auto& modals = hud.modals();
+    for (auto it = modals.rbegin(); it != modals.rend(); ++it)
+        if (const Node* n = it->node.get(); n && !n->is_going() && n->modal) return settled(*n);
+    return false;
+}
 
 }  // namespace
 
@@ -99,6 +120,10 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     display_->invokes = invokes_.get();
     quit_flow_ = make_quit_flow(*run_end_flow_);
     display_->run_end = quit_flow_.get();
+    windows_ = install_character_windows(s_, *display_);
+    windows_->update_game = [sp = &s_] {
+        if (auto* screen = dynamic_cast<LevelScreen*>(sp->game)) screen->update_game();
+    };
 
     s_.world->continent = continent_.get();
     Node& top = rt_.tree().root();
@@ -116,16 +141,16 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
 
     ctx_->state_extras.push_back([this](Json& j) { display_->state(j); });
     ctx_->state_extras.push_back([this](Json& j) { run_end_state(rt_.tree().root(), j); });
-    ctx_->state_extras.push_back([this](Json& j) {
-        if (root_->current_screen_label == "game") world_state_json(*ctx_, j);
-    });
+    ctx_->state_extras.push_back([this](Json& j) { world_state_json(*ctx_, j); });
 
     rt_.hooks.on_frame = [this](double dt) { frame(dt); };
     rt_.hooks.screen_label = [this] { return root_->current_screen_label; };
     rt_.hooks.is_waiting_for_player = [this] {
         if (pending_label_ || running_transition(*overlay_)) return false;
         Screen* sc = current_screen();
-        return !sc || sc->waiting_for_player();
+        if (!sc || sc->waiting_for_player()) return true;
+        const Hud* hud = display_->hud();
+        return hud && modal_awaits_answer(*hud);
     };
     rt_.hooks.state_json = [this] { return state_json(); };
     rt_.hooks.log_lines = [this](bool raw) {
@@ -148,6 +173,7 @@ GameApp::~GameApp() {
     if (unit_world_) unit_world_->level_up_choice = nullptr;
     if (unit_world_) unit_world_->run_end = nullptr;
     if (display_) display_->run_end = nullptr;
+    if (display_) display_->windows = nullptr;
     events_->ports.victory_feats = nullptr;
     events_->ports.change_to_void = nullptr;
     s_.magic->ports.create_delayed = nullptr;

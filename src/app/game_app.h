@@ -29,6 +29,7 @@ class DisplayShared;
 class ILevelUpChoice;
 class RunEndFlow;
 class IRunEndFlow;
+class CharacterWindows;
 class ToolInvokes;
 
 // Where the game finds its data and resources: $QUELM_DATA_DIR, else the source tree's data/.
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<RunEndFlow> run_end_flow_;
     PoemWords poem_words_;  // read once: the map's lines and the score screen's poems
     std::unique_ptr<IRunEndFlow> quit_flow_;
+    std::unique_ptr<CharacterWindows> windows_;
     std::unique_ptr<GameContext> ctx_;
     ScreenRegistry registry_;
     LevelSetup level_setup_;

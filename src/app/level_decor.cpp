@@ -33,15 +33,42 @@ public:
         UnitRef who = player->self;
         Services* sp = &s;
         LevelUpDeps deps;
-        deps.facts = [sp, who] {
+        DisplayShared* shared = &app_.display();
+        deps.facts = [sp, who, shared] {
             LevelUpFacts f;
             if (Unit* u = sp->global->get(who)) {
                 f.STR = u->get_total_STR();
                 f.DEX = u->get_total_DEX();
                 f.WIL = u->get_total_WIL();
                 f.SPEED = u->SPEED;
+                if (auto* pl = dynamic_cast<Player*>(u)) {
+                    f.level = pl->level;
+                    f.POINTS_TRAITS = pl->POINTS_TRAITS;
+                    f.ELEMENTS = pl->ELEMENTS;
+                    f.invokes = pl->invokes;
+                }
+                f.unit_text = write_unit(*sp, shared->hover, *u);
             }
             return f;
+        };
+        deps.info = s.tables->LInfo.info_data;
+        deps.hp_up = [sp, who] {
+            if (Unit* u = sp->global->get(who)) {
+                u->HP_max += 50;
+                u->HP += 50;
+            }
+        };
+        NodeRef level_ref = s.game ? dynamic_cast<Node*>(s.game)->ref() : NodeRef{};
+        deps.set_leveling_up = [level_ref](bool on) {
+            if (auto* l = level_ref.as<LevelScreen>()) {
+                l->leveling_up = on;
+                if (!on) l->update_game();
+            }
+        };
+        deps.set_trait_glow = [sp] { sp->global->trait_glow = true; };
+        NodeRef hud_ref = hud->ref();
+        deps.open_traits = [hud_ref] {
+            if (auto* h = hud_ref.as<Hud>()) h->open_traits();
         };
         for (const Trait& t : s.tables->LTraits.trait_data) deps.powers.push_back(&t);
         deps.choose = [sp, who](int gain) {

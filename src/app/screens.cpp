@@ -5,6 +5,8 @@
 #include "display/options_menu.h"
 #include "menus/creation_screen.h"
 #include "menus/credits_screen.h"
+#include "menus/feats_screen.h"
+#include "menus/graveyard_screen.h"
 #include "menus/score_screen.h"
 #include "menus/title_screen.h"
 #include "menus/verse_screen.h"
@@ -45,6 +47,8 @@ void register_screens(GameApp& app) {
     r.add("start", [ap](GameContext& ctx) { return make_creation_screen(ctx, menu_links(*ap)); });
     r.add("game", level_screen_builder(app.level_setup()));
     r.add("score", [ap](GameContext& ctx) { return make_score_screen(ctx, ScoreScreenDeps{&ap->poem_words()}); });
+    r.add("graveyard", [ap](GameContext& ctx) { return make_graveyard_screen(ctx, menu_links(*ap)); });
+    r.add("feats", [ap](GameContext& ctx) { return make_feats_screen(ctx, menu_links(*ap)); });
     r.add("verse", [ap](GameContext& ctx) { return make_verse_screen(ctx, menu_links(*ap)); });
 }
 

@@ -143,7 +143,7 @@ LevelScreen::LevelScreen(GameContext& ctx, LevelSetup& setup)
 
     view_ = &add<BoardView>(*this);
     bars_ = &add<StatusBars>();
-    bars_->position = {88, 432};
+    bars_->position = kStatusBarsRect.pos();
     bars_->source = [this] {
         BarSource b;
         Unit* p = player();
@@ -166,9 +166,9 @@ LevelScreen::LevelScreen(GameContext& ctx, LevelSetup& setup)
         return b;
     };
     log_ = &add<LogPanel>(s_);
-    log_->position = {616, 102};
-    // On the path the world map is drawn over the board.
-    if (on_path) add<WorldMapView>(ctx_).z = 5;
+    log_->position = {kStatusBarsRect.x, kStatusBarsRect.y + kStatusBarsRect.h + 12};
+    // On the path the world map lies under the board, which then draws only the player.
+    if (on_path) add<WorldMapView>(ctx_).z = -1;
     // Animations and floating text of this level; the effect primitives reach them.
     effects_ = std::make_unique<BoardEffects>(s_, *this);
     s_.effects = effects_.get();
@@ -582,6 +582,13 @@ void LevelScreen::play(const std::string& sound) {
 
 void LevelScreen::command(const std::string& label) {
     if (!board_idle()) return;
+    // On the path the keys drive the world map like its own Enter button: the map reads the
+    // run first (the player may have been placed since its last frame), and an entered tile
+    // starts its place.
+    if (!is_auto_label(label) && s_.world && s_.world->type == "path") {
+        map_command(ctx_, label);
+        return;
+    }
     if (is_auto_label(label)) controller_.autoattack();
     else controller_.move(label);
 }

@@ -174,7 +174,12 @@ void ToolPlayerController::autoattack() {
     last_decision = "none";
     Level* lv = s_.global->level();
     Unit* p = player();
-    if (lv && p && !on_path()) {
+    // Decided before acting: taking the stairs frees this level (and may put the run on the path).
+    if (on_path()) {
+        if (continent && lv && lv->Tile_Ground.size() == 1) continent->tab_next_tile();
+        return;
+    }
+    if (lv && p) {
         if (!lv->Enemies.empty()) {
             Unit* target = hooks_.target_enemy ? lv->get(hooks_.target_enemy(*p)) : nullptr;
             if (target && !target->is_dead() && target->residence) {
@@ -207,9 +212,6 @@ void ToolPlayerController::autoattack() {
             }
         }
     }
-    // Descending frees the level the decision was made on: look again.
-    Level* now = s_.global->level();
-    if (on_path() && continent && now && now->Tile_Ground.size() == 1) continent->tab_next_tile();
 }
 
 void ToolPlayerController::default_press_unit(Unit& unit) {

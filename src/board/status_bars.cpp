@@ -17,6 +17,8 @@ constexpr Color kPurple{77, 51, 77, 255};
 }  // namespace
 
 std::string life_text(double hp, double hp_max) {
+    // Life below nothing reads as nothing: the overkill is not the player's to see here.
+    hp = std::max(hp, 0.0);
     const double pct = hp_max > 0 ? hp / hp_max * 100.0 : 0.0;
     return "[color=#ff8080]" + whole(hp) + " [color=#c0c0c0]/" + whole(hp_max) + " " + whole(pct) + "%";
 }
@@ -27,7 +29,7 @@ std::string glory_label(int charged_invokes, int level) {
     return s + "  *" + std::to_string(level);
 }
 
-StatusBars::StatusBars() : Node("GameBars") { size = {512, 64}; }
+StatusBars::StatusBars() : Node("GameBars") { size = {kStatusBarsRect.w, kStatusBarsRect.h}; }
 
 void StatusBars::update_bars() {
     const BarSource b = read();
@@ -67,14 +69,14 @@ void StatusBars::update(double) {
 void StatusBars::draw(Canvas& canvas) {
     const Font font{14};
     auto bar = [&](float y, double fill, Color c) {
-        canvas.fill_rect({0, y, size.x, 8}, {30, 30, 30, 255});
-        canvas.fill_rect({0, y, static_cast<float>(size.x * std::clamp(fill, 0.0, 1.0)), 8}, c);
-        canvas.rect_outline({0, y, size.x, 8}, {90, 90, 90, 255});
+        canvas.fill_rect({0, y, size.x, kBigBarHeight}, {30, 30, 30, 255});
+        canvas.fill_rect({0, y, static_cast<float>(size.x * std::clamp(fill, 0.0, 1.0)), kBigBarHeight}, c);
+        canvas.rect_outline({0, y, size.x, kBigBarHeight}, {90, 90, 90, 255});
     };
     if (big_bars_shown) {
-        bar(0, glory_fill, {200, 180, 60, 255});
-        bar(12, speed_fill, speed_green ? kGreen : kPurple);
-        bar(24, life_fill, {200, 40, 40, 255});
+        bar(kGloryBarY, glory_fill, {200, 180, 60, 255});
+        bar(kSpeedBarY, speed_fill, speed_green ? kGreen : kPurple);
+        bar(kLifeBarY, life_fill, {200, 40, 40, 255});
     }
     if (texts_shown) {
         draw_rich(canvas, life_cache_.get(canvas, life, size.x, font), {0, 36}, font, kWhite);

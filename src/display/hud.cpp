@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/status_bars.h"
 #include "core/global.h"
 #include "core/message_log.h"
 #include "core/process_queue.h"
@@ -64,13 +65,14 @@ namespace {
 Button& hud_button(Node& parent, const char* name, const char* label, Rect r) {
     return parent.add<Button>(name, label, r, Font{12, false});
 }
-// A button that only catches the pointer over something drawn elsewhere (the bars, the log).
-Button& hover_zone(Node& parent, const char* name, Rect r) {
-    auto& b = parent.add<Button>(name, "", r);
-    b.normal = b.hover = b.down = {0, 0, 0, 0};
-    b.border = {0, 0, 0, 0};
-    return b;
-}
+// A button that only catches the pointer over something drawn elsewhere (the bars, the log):
+// it draws nothing, not even the hover outline of a plain button.
+class HoverZone : public Button {
+public:
+    HoverZone(std::string name, Rect r) : Button(std::move(name), "", r) {}
+    void draw(Canvas&) override {}
+};
+Button& hover_zone(Node& parent, const char* name, Rect r) { return parent.add<HoverZone>(name, r); }
 }  // namespace
 
 Hud::Hud(DisplayShared& shared, HudHooks hooks)
@@ -96,9 +98,9 @@ Hud::Hud(DisplayShared& shared, HudHooks hooks)
     floor.add<RichLabel>("label", "", Vec2{80, 20}).position = {30, 4};
     add<RichLabel>("PowerPoints", "", Vec2{40, 20}).position = {716, 64};
 
-    auto& msgs = add<RichLabel>("Messages", "", Vec2{512, 112}, Font{12, false});
-    msgs.position = {88, 436};
-    auto& mb = hover_zone(*this, "MessageButton", Rect{88, 436, 512, 112});
+    auto& msgs = add<RichLabel>("Messages", "", Vec2{kMessageAreaRect.w, kMessageAreaRect.h}, Font{12, false});
+    msgs.position = kMessageAreaRect.pos();
+    auto& mb = hover_zone(*this, "MessageButton", kMessageAreaRect);
     mb.z = -1;
     mb.on_pressed = with([](Hud& h) { h.show_log(); });
     mb.on_enter = mb.on_exit = with([](Hud& h) {
@@ -123,7 +125,7 @@ Hud::Hud(DisplayShared& shared, HudHooks hooks)
         {"Button_Magi", "Powers", {620, 60, 90, 28}, "powers"},
         {"Button_Inventory2", "Inventory", {760, 60, 90, 28}, "inventory"},
         {"Button_God", "God", {860, 60, 76, 28}, ""},
-        {"Hide_Messages", "Hide log", {88, 556, 90, 24}, ""},
+        {"Hide_Messages", "Hide log", {kMessageAreaRect.x, kMessageAreaRect.y + kMessageAreaRect.h + 8, 90, 24}, ""},
         {"Button_SWAP", "Swap", {940, 60, 76, 28}, ""},
     };
     for (const Def& d : defs) {
@@ -161,8 +163,10 @@ Hud::Hud(DisplayShared& shared, HudHooks hooks)
         Rect r;
         const char* hover;
     };
-    for (const Zone& z : {Zone{"ButtonLifeBar", {620, 100, 200, 14}, "life"},
-                          Zone{"ButtonGloryBar", {620, 118, 200, 14}, "glory"}}) {
+    // Over the life and glory rows of the level's status bars.
+    const Rect bars = kStatusBarsRect;
+    for (const Zone& z : {Zone{"ButtonLifeBar", {bars.x, bars.y + kLifeBarY - 2, bars.w, kBigBarHeight + 4}, "life"},
+                          Zone{"ButtonGloryBar", {bars.x, bars.y + kGloryBarY - 2, bars.w, kBigBarHeight + 4}, "glory"}}) {
         auto& b = hover_zone(*this, z.name, z.r);
         const std::string kind = z.hover;
         b.on_enter = with([kind](Hud& h) {

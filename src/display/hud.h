@@ -27,6 +27,9 @@ class Hud;
 class InvokeBar;
 class ToolInvokes;
 
+// The message area (and the press zone over it) in the side column, under the status bars.
+inline constexpr Rect kMessageAreaRect{616, 248, 400, 300};
+
 // The character windows (inventory, powers, god, prestige), built by a later layer. The
 // window registers itself with Hud::set_window when it opens and clears it on close.
 class ICharacterWindows {

@@ -63,6 +63,10 @@ LevelUpWindow::LevelUpWindow(LevelUpDeps deps) : Node("UI_Level_Up"), deps_(std:
     const char* focus[] = {"STR", "DEX", "WIL", "revive"};
     for (int i = 0; i < 4; ++i) {
         auto& b = choices.add<Button>(names[i], "", Rect{16.f + i * 194.f, 130, 180, 220});
+        // The choice's text wraps inside its card; the card takes the press.
+        auto& text = b.add<RichLabel>("Label", "", Vec2{164, 200});
+        text.position = {8, 16};
+        text.mouse_filter = MouseFilter::Ignore;
         const int choice = i + 1;
         const std::string f = focus[i];
         b.on_pressed = [self, choice] {
@@ -119,7 +123,7 @@ void LevelUpWindow::write_texts() {
     const std::string* labels[] = {&texts_.str_label, &texts_.dex_label, &texts_.wil_label, &texts_.life_label};
     const char* names[] = {"Choices/STR", "Choices/DEX", "Choices/WIL", "Choices/LIFE"};
     for (int i = 0; i < 4; ++i)
-        if (auto* b = find_as<Button>(names[i])) b->label = *labels[i];
+        if (auto* l = find_as<RichLabel>(std::string(names[i]) + "/Label")) l->set_text(*labels[i]);
 }
 
 bool LevelUpWindow::choose(int choice) {

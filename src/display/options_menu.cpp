@@ -278,7 +278,8 @@ OptionsMenu::OptionsMenu(OptionsMenuDeps deps) : Node("UI_GameMenu"), deps_(std:
             m->write_menu(m->saved_label_);
         }
     };
-    auto& q = add<Button>("Button_QuitGame", "", Rect{420, 470, 360, 32});
+    // Wide enough for the longest caption (the Path of Dust's), clear of the colour row.
+    auto& q = add<Button>("Button_QuitGame", "", Rect{300, 484, 480, 32});
     q.icon = "Pev_Sprite/UI/Icon_Class_Firedancer2.png";
     q.on_pressed = [self] {
         if (auto* m = self.as<OptionsMenu>()) m->quit();

@@ -1,12 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 
 #include "app/options.h"
@@ -19,14 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Outcome = test::GameRun;
-
-Outcome run_game(const std::string& args) { return test::run_game_binary(args); }
+using Outcome = GameRun;
 
 struct GameBinary : ::testing::Test {
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("quelm_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = fs::temp_directory_path() / test::test_dir_name("quelm_app_");
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -38,33 +31,17 @@ struct GameBinary : ::testing::Test {
     }
 };
 
-// Distinct colours in the picture (capped), to tell a drawn frame from a blank one.
-int distinct_colours(const std::string& png, int* w, int* h) {
-    SDL_Surface* s = IMG_Load(png.c_str());
-    if (!s) return 0;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) return 0;
-    *w = rgba->w;
-    *h = rgba->h;
-    std::set<uint32_t> seen;
-    for (int y = 0; y < rgba->h && seen.size() < 64; ++y)
-        for (int x = 0; x < rgba->w; ++x)
-            seen.insert(static_cast<uint32_t*>(rgba->pixels)[y * (rgba->pitch / 4) + x]);
-    SDL_FreeSurface(rgba);
-    return int(seen.size());
-}
-
 TEST_F(GameBinary, HeadlessScriptShowsTheTitleTakesAScreenshotAndStartsCreation) {
     write("play.txt",
           "# the title, then Start\nframes 2\nscreenshot " + p("shot.png") + "\nstate " + p("title.json") +
               "\naction enter\nidle 600\nstate " + p("state.json") + "\nlog " + p("log.txt") + "\nquit\n");
-    Outcome r = run_game(headless("--script " + p("play.txt")));
+    GameRun r = run_game(headless("--script " + p("play.txt")));
     ASSERT_EQ(r.code, 0) << r.out;
-    int w = 0, h = 0;
-    EXPECT_GT(distinct_colours(p("shot.png"), &w, &h), 8) << "the screenshot is blank";
-    EXPECT_EQ(w, 1024);
-    EXPECT_EQ(h, 600);
+    auto shot = load_picture(p("shot.png"));
+    ASSERT_TRUE(shot);
+    EXPECT_GT(distinct_colours(*shot), 8) << "the screenshot is blank";
+    EXPECT_EQ(shot->w, 1024);
+    EXPECT_EQ(shot->h, 600);
     auto title = read_text_file(p("title.json"));
     ASSERT_TRUE(title);
     EXPECT_NE(title->find("\"screen\": \"first\""), std::string::npos) << *title;
@@ -79,42 +56,35 @@ TEST_F(GameBinary, HeadlessScriptShowsTheTitleTakesAScreenshotAndStartsCreation)
 
 TEST_F(GameBinary, ScriptFromStandardInputAndThePointerPressTheStartButton) {
     std::string script = "frames 2\\nclick 512 440\\nidle 600\\nstate " + p("s.json") + "\\n";
-    std::string cmd = "printf '" + script + "' | " + std::string(QUELM_GAME_BINARY) + " " + headless("--script -") + " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    ASSERT_TRUE(pipe);
-    char buf[256];
-    std::string out;
-    while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-    int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    GameRun r = run_command("printf '" + script + "' | " + std::string(QUELM_GAME_BINARY) + " " + headless("--script -") + " 2>&1");
+    EXPECT_EQ(r.code, 0) << r.out;
     auto state = read_text_file(p("s.json"));
-    ASSERT_TRUE(state) << out;
+    ASSERT_TRUE(state) << r.out;
     EXPECT_NE(state->find("\"screen\": \"start\""), std::string::npos) << *state;
 }
 
 TEST_F(GameBinary, BadArgumentsAndBadScriptLinesExitTwo) {
     for (const char* args : {"--bogus", "--seed", "--seed x", "--frames -3", "stray", "--headless=yes"}) {
-        Outcome r = run_game(args);
+        GameRun r = run_game(args);
         EXPECT_EQ(r.code, 2) << args;
         EXPECT_NE(r.out.find("usage: quelm"), std::string::npos) << args << ": " << r.out;
     }
     write("bad.txt", "frames 1\n\naction enter\nwarp 3 4\n");
-    Outcome r = run_game(headless("--script " + p("bad.txt")));
+    GameRun r = run_game(headless("--script " + p("bad.txt")));
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.out.find(p("bad.txt") + ":4: unknown command \"warp\""), std::string::npos) << r.out;
-    Outcome missing = run_game(headless("--script " + p("none.txt")));
+    GameRun missing = run_game(headless("--script " + p("none.txt")));
     EXPECT_EQ(missing.code, 2);
 }
 
 TEST_F(GameBinary, VersionHelpAndFrames) {
-    Outcome v = run_game("--version");
+    GameRun v = run_game("--version");
     EXPECT_EQ(v.code, 0);
     EXPECT_EQ(v.out, "Version 1.4 the Hollow Bell\n");
-    Outcome h = run_game("--help");
+    GameRun h = run_game("--help");
     EXPECT_EQ(h.code, 0);
     EXPECT_NE(h.out.find("--script FILE"), std::string::npos);
-    Outcome f = run_game(headless("--frames 30"));
+    GameRun f = run_game(headless("--frames 30"));
     EXPECT_EQ(f.code, 0) << f.out;
 }
 

@@ -1,5 +1,6 @@
 // The --scenario fixtures of tests/scenarios, played by the built game with their scripts.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -31,8 +32,7 @@ bool has_line(const std::vector<std::string>& log, const std::string& line) {
 struct Scenario : ::testing::Test {
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("quelm_scenario_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = fs::temp_directory_path() / test::test_dir_name("quelm_scenario_");
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -137,6 +137,43 @@ TEST_F(Scenario, TheStairsLeadToAGeneratedNextFloor) {
     for (const Json& u : end["units"]) EXPECT_FALSE(u.contains("id")) << u.dump();
 }
 
+TEST_F(Scenario, TheInventoryEquipsAndTheGearGoesDownTheStairs) {
+    test::GameRun r = play("inventory");
+    ASSERT_EQ(r.code, 0) << r.out;
+    // The window's description (the only text in the grey of the area) and its bag buttons.
+    auto window = [](const Json& s) {
+        for (const Json& m : s["modals"])
+            if (m["kind"] == "inventory") return m;
+        return Json::object();
+    };
+    auto described = [&](const Json& s) {
+        const Json w = window(s);
+        for (const Json& t : w.value("texts", Json::array()))
+            if (t.get<std::string>().starts_with("[color=#c0c0c0]")) return t.get<std::string>();
+        return std::string();
+    };
+    auto bag = [&](const Json& s) {
+        std::vector<std::string> out;
+        const Json w = window(s);
+        for (const Json& b : w.value("buttons", Json::array()))
+            if (b["name"].get<std::string>().starts_with("Bag_")) out.push_back(b["name"]);
+        return out;
+    };
+    const Json open = state("open.json"), equipped = state("equipped.json"), next = state("next.json"),
+               head = state("next_head.json");
+    ASSERT_FALSE(window(open).empty()) << open.dump();
+    EXPECT_EQ(open["cleared"], true);
+    EXPECT_TRUE(described(open).starts_with("[color=#c0c0c0][color=#c0c0c0]Dagger[/color]")) << described(open);
+    EXPECT_EQ(bag(open), (std::vector<std::string>{"Bag_0", "Bag_1"}));
+    EXPECT_TRUE(described(equipped).starts_with("[color=#c0c0c0][color=#d09050]Bronze Helm[/color]")) << described(equipped);
+    EXPECT_EQ(bag(equipped), std::vector<std::string>{"Bag_0"});
+    EXPECT_EQ(equipped["player"]["x"], open["player"]["x"]) << "the window's keys moved the player";
+    EXPECT_EQ(next["floor"], 2);
+    EXPECT_TRUE(described(next).starts_with("[color=#c0c0c0][color=#c0a070]Bow[/color]")) << described(next);
+    EXPECT_EQ(bag(next), std::vector<std::string>{"Bag_0"});
+    EXPECT_TRUE(described(head).starts_with("[color=#c0c0c0][color=#d09050]Bronze Helm[/color]")) << described(head);
+}
+
 TEST_F(Scenario, EffectsDelayedBlastsAndTheEntryRules) {
     test::GameRun r = play("effects");
     ASSERT_EQ(r.code, 0) << r.out;
@@ -182,6 +219,56 @@ TEST_F(Scenario, TheAstrolithWinsTheRunThroughThePanelAndTheScore) {
     for (const auto& [key, entry] : grave.items())
         if (entry.is_object()) ++characters;
     EXPECT_EQ(characters, 1u) << grave.dump();
+}
+
+// The victor of the Void lies in the graveyard; from the title its entry is shown and it
+// walks the Path of Dust.
+TEST_F(Scenario, TheGraveyardListsTheVictorAndItWalksThePathOfDust) {
+    ASSERT_EQ(play("victory").code, 0);
+    // Then it wanders the first floor of the dust until it falls, and the panel leads back.
+    std::string walk;
+    for (int i = 0; i < 1000; ++i) walk += std::string("action ") + (i % 2 ? "left" : "down") + "\nidle\n";
+    const std::string script =
+        write("grave.txt", "frames 2\nclick 512 482\nidle\nstate grave.json\naction enter\nidle\nstate dust.json\nlog log.txt\n" +
+                               walk + "frames 120\nidle\naction enter\nidle\nstate back.json\nquit\n");
+    test::GameRun r = test::run_game_binary("--headless --seed 5 --user-dir user --script " + script, (dir / "run").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    const Json g = state("grave.json");
+    ASSERT_EQ(g["screen"], "graveyard") << g.dump();
+    const Json& yard = g["graveyard"];
+    ASSERT_EQ(yard["entries"].size(), 1u) << g.dump();
+    const Json& victor = yard["entries"][0];
+    EXPECT_EQ(victor["condition"], "victory");
+    EXPECT_EQ(yard["selected"], victor["key"]);
+    EXPECT_TRUE(yard["start_enabled"].get<bool>());
+    EXPECT_EQ(yard["start_label"], "Walk the Path of Dust...");
+    EXPECT_NE(yard["description"].get<std::string>().find("Victorious!"), std::string::npos) << yard.dump();
+    EXPECT_EQ(yard["title"], "O Pilgrim, recline in thy Glory...  1 /100");
+    const Json d = state("dust.json");
+    ASSERT_EQ(d["screen"], "game") << d.dump();
+    EXPECT_EQ(d["floor"], 1);
+    EXPECT_EQ(d["world"]["land"], "dust") << d.dump();
+    EXPECT_EQ(d["world"]["tileset"], "dust");
+    EXPECT_EQ(d["world"]["day"], 0);
+    // The walker keeps its Glory (the first floor's exploring may raise it).
+    EXPECT_GE(d["player"]["level"].get<double>(), victor["level"].get<double>());
+    EXPECT_EQ(d["player"]["hp"], d["player"]["hp_max"]);
+    // The walk leaves the saved run as it was: empty since the victory.
+    const Json save = read_json((dir / "run" / "user" / "game-data.json").string());
+    EXPECT_EQ(save["EXISTS"], false);
+    EXPECT_TRUE(has_line(log(), "You enter the Path of Dust...")) << r.out;
+
+    const Json back = state("back.json");
+    ASSERT_EQ(back["screen"], "graveyard") << back.dump();
+    const Json grave = read_json((dir / "run" / "user" / "graveyard.json").string());
+    const std::string key = victor["key"];
+    ASSERT_TRUE(grave.contains(key)) << grave.dump();
+    EXPECT_EQ(grave.size(), 2u) << "the walk adds nobody";
+    const double depth = grave[key]["dust"].get<double>();
+    EXPECT_GE(depth, 1);
+    EXPECT_EQ(back["graveyard"]["selected"], key);
+    EXPECT_EQ(back["graveyard"]["start_label"], "Has reached Dust " + std::to_string(static_cast<int>(depth)));
+    EXPECT_EQ(grave[key]["score_data"]["condition"], "victory") << "the entry keeps its own end";
 }
 
 TEST_F(Scenario, TheSameFixtureAndScriptGiveTheSameLog) {

@@ -91,6 +91,7 @@ TEST(DelayedEvents, BrightOnlyWhenDueBeforeThePlayerActs) {
 TEST(StatusBars, LifeAndGloryTexts) {
     EXPECT_EQ(life_text(37, 120), "[color=#ff8080]37 [color=#c0c0c0]/120 30%");
     EXPECT_EQ(life_text(120, 120), "[color=#ff8080]120 [color=#c0c0c0]/120 100%");
+    EXPECT_EQ(life_text(-15, 250), "[color=#ff8080]0 [color=#c0c0c0]/250 0%");
     const std::string ankh = StatusBars::kAnkh;
     EXPECT_EQ(glory_label(3, 4), "[right]" + ankh + ankh + ankh + "  *4");
     EXPECT_EQ(glory_label(0, 1), "[right]  *1");

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "board/continent.h"
 #include "board/sound_director.h"
+#include "board/status_bars.h"
 #include "board/unit_world.h"
 #include "board/world_map_view.h"
 #include "core/global.h"
@@ -253,6 +255,26 @@ TEST_F(MapViewTest, VictoryShowsTheDarkAndNoPreviews) {
     EXPECT_FALSE(map->marker_shown());
     const std::string date = view->date_area().text();
     EXPECT_TRUE(date.ends_with("\n[color=#ff9020]Victory![/color]")) << date;
+}
+
+// The map keeps out of the side column where the level's status bars and the message area
+// lie (the swap button sits above them).
+TEST_F(MapViewTest, NothingOfTheMapReachesTheStatusBarsOrBelowThem) {
+    const Rect side{kStatusBarsRect.x, kStatusBarsRect.y, 1024 - kStatusBarsRect.x, 600 - kStatusBarsRect.y};
+    int seen = 0;
+    std::function<void(const Node&)> walk = [&](const Node& n) {
+        for (const auto& c : n.children()) {
+            if (!c->visible) continue;
+            const Rect r = c->global_rect();
+            const Rect cut = r.intersect(side);
+            if (r.w > 0 && r.h > 0) ++seen;
+            EXPECT_FALSE(cut.w > 0 && cut.h > 0) << c->name << " at " << r.x << "," << r.y;
+            walk(*c);
+        }
+    };
+    walk(*view);
+    EXPECT_GT(seen, 10);
+    EXPECT_FALSE(view->preview_buttons().empty());
 }
 
 TEST_F(MapViewTest, WorldStateRecord) {

@@ -6,10 +6,21 @@
 #include "core/global.h"
 #include "core/level.h"
 #include "core/services.h"
+#include "platform/node.h"
 #include "support/board_fixture.h"
 #include "support/test_game.h"
 
 namespace quelm {
+
+// Stands for the board under the HUD: records every event that reaches it.
+class BoardProbe : public Node {
+public:
+    BoardProbe() : Node("board") { size = {1024, 600}; }
+    std::vector<std::string> seen;
+    void input(InputEvent& ev) override {
+        if (ev.pressed && !ev.action.empty()) seen.push_back(ev.action);
+    }
+};
 
 // A board unit with an optional unit-type record.
 class TypedUnit : public test::TestUnit {

@@ -1,4 +1,6 @@
 // The HUD, the message area and a pop-up drawn off-screen: a picture with something in it.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -35,7 +37,7 @@ TEST_F(DisplayShot, HudLogAndPopupDrawSomething) {
     axe.rumor = "It hums softly";
     shared.spawn_display_item(axe);
     tree.update(1.0 / 60);
-    const std::string path = (std::filesystem::temp_directory_path() / "quelm_display_shot.png").string();
+    const std::string path = (std::filesystem::temp_directory_path() / ("quelm_display_shot_" + std::to_string(::getpid()) + ".png")).string();
     ASSERT_TRUE(shoot(tree, path));
     SDL_Surface* s = IMG_Load(path.c_str());
     ASSERT_NE(s, nullptr);

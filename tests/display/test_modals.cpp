@@ -14,16 +14,6 @@
 namespace quelm {
 namespace {
 
-// Stands for the board under the HUD: records every event that reaches it.
-class BoardProbe : public Node {
-public:
-    BoardProbe() : Node("board") { size = {1024, 600}; }
-    std::vector<std::string> seen;
-    void input(InputEvent& ev) override {
-        if (ev.pressed && !ev.action.empty()) seen.push_back(ev.action);
-    }
-};
-
 class Windows : public ICharacterWindows {
 public:
     std::vector<std::string> opened;

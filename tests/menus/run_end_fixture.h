@@ -27,6 +27,7 @@
 #include "menus/run_end_panel.h"
 #include "menus/save_run.h"
 #include "platform/files.h"
+#include "support/tree_drive.h"
 #include "support/test_game.h"
 
 namespace quelm::testing_run_end {
@@ -109,18 +110,8 @@ protected:
         auto parsed = parse_json(*t, file);
         return parsed.value ? *parsed.value : Json();
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            tree_.update(1.0 / 60);
-            tree_.flush_frees();
-        }
-    }
-    void send(const std::string& action) {
-        InputEvent ev = InputEvent::make_action(action, true);
-        tree_.dispatch(ev);
-        InputEvent up = InputEvent::make_action(action, false);
-        tree_.dispatch(up);
-    }
+    void frames(int n) { test::step_frames(tree_, n); }
+    void send(const std::string& action) { test::send_action(tree_, action); }
 
     SceneTree tree_;
     Node overlay_{"Overlay"};

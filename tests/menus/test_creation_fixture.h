@@ -19,6 +19,7 @@
 #include "menus/save_run.h"
 #include "platform/files.h"
 #include "platform/widgets.h"
+#include "support/tree_drive.h"
 #include "support/test_game.h"
 
 namespace quelm::testing_menus {
@@ -141,18 +142,8 @@ protected:
     }
     CreationScreen& creation(MenuLinks links = {}) { return show<CreationScreen>(make_creation_screen(*ctx_, std::move(links))); }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            tree_.update(1.0 / 60);
-            tree_.flush_frees();
-        }
-    }
-    void send(const std::string& action) {
-        InputEvent ev = InputEvent::make_action(action, true);
-        tree_.dispatch(ev);
-        InputEvent up = InputEvent::make_action(action, false);
-        tree_.dispatch(up);
-    }
+    void frames(int n) { test::step_frames(tree_, n); }
+    void send(const std::string& action) { test::send_action(tree_, action); }
     Button* button(const std::string& name) {
         return screen_ ? dynamic_cast<Button*>(screen_->find_descendant(name)) : nullptr;
     }

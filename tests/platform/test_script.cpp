@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,7 +69,7 @@ struct Fixture : ::testing::Test {
     void SetUp() override {
         console.set_echo(false);
         dir = std::filesystem::temp_directory_path() /
-              ("quelm_script_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+              ("quelm_script_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
     }

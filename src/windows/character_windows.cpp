@@ -1,0 +1,85 @@
+#include "windows/character_windows.h"
+
+#include "board/player.h"
+#include "core/data_tables.h"
+#include "core/global.h"
+#include "core/interfaces.h"
+#include "core/message_log.h"
+#include "core/process_queue.h"
+#include "core/services.h"
+#include "core/settings.h"
+#include "core/sheet.h"
+#include "core/stat_mods.h"
+#include "windows/inventory_window.h"
+
+namespace quelm {
+
+void CharacterWindows::open(const std::string& kind, Hud& hud) {
+    if (kind == "inventory") return open_inventory(hud);
+    // The other windows are not built: refused without a word to the player.
+    if (warned_.insert(kind).second) s_.console.info("windows: no '" + kind + "' window in this build");
+}
+
+void CharacterWindows::open_inventory(Hud& hud) {
+    Player* p = s_.global ? dynamic_cast<Player*>(s_.global->player()) : nullptr;
+    if (!p) {
+        s_.console.warn("windows: no player unit; the inventory stays closed");
+        return;
+    }
+    // One character window at a time: an open inventory closes before the new one starts.
+    for (const auto& c : hud.pause_layer().children())
+        if (auto* w = dynamic_cast<InventoryWindow*>(c.get()); w && !w->closed()) w->close();
+
+    Services* s = &s_;
+    const UnitRef who = p->self;
+    NodeRef hud_ref = hud.ref();
+    InventoryDeps d;
+    d.player = [s, who]() -> Player* {
+        return s->global ? dynamic_cast<Player*>(s->global->get(who)) : nullptr;
+    };
+    auto cleared = floor_cleared;
+    d.floor_cleared = [s, cleared] {
+        if (cleared) return cleared();
+        return s->game != nullptr && s->game->floor_cleared();
+    };
+    d.update_game = update_game;
+    d.play_sound = shared_.play_sound;
+    // The window's own Powers and God buttons skip the idle gate: this window is what closes it.
+    d.open_window = [this, hud_ref](const std::string& kind) {
+        auto* h = hud_ref.as<Hud>();
+        if (!h) return;
+        if (kind == "traits" && s_.global) s_.global->trait_glow = false;
+        if (shared_.play_sound) shared_.play_sound("Hover");
+        open(kind, *h);
+    };
+    d.gamepad_mode = [s] { return s->settings ? s->settings->get_text("gamepad_mode") : std::string("none"); };
+    d.add_message = [s](const std::string& color, const std::string& text) {
+        if (s->messages) s->messages->add_message(color, text);
+    };
+    d.lowered = [s, who](const std::string& stat) {
+        const Unit* u = s->global ? s->global->get(who) : nullptr;
+        return u && StatMods::check(*u, stat, StatMods::env_for(*s, *u)) <= -1;
+    };
+    if (s_.tables) {
+        d.look = lookups_from(*s_.tables);
+        d.info_table = s_.tables->LInfo.info_data;
+    }
+    d.skin_sprite = s_.sheet ? s_.sheet->sprite_skin : std::string();
+    d.on_close = [s, hud_ref] {
+        if (auto* h = hud_ref.as<Hud>()) h->set_window("inventory", {});
+        if (s->pq) s->pq->unpause(kHolder);
+    };
+
+    auto& w = hud.pause_layer().add<InventoryWindow>(std::move(d));
+    if (s_.pq) s_.pq->pause(kHolder);
+    hud.set_window("inventory", w.ref());
+    w.initiate();
+}
+
+std::unique_ptr<CharacterWindows> install_character_windows(Services& s, DisplayShared& shared) {
+    auto w = std::make_unique<CharacterWindows>(s, shared);
+    shared.windows = w.get();
+    return w;
+}
+
+}  // namespace quelm
