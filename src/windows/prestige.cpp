@@ -283,9 +283,12 @@ void add_prestige(Player& p, StatePlayerSheet* sheet, const Trait& trait,
                   const std::function<void(const std::string&, const std::string&)>& learn) {
     // The player holds its own copy: the table's record stays as loaded.
     p.abilities[trait.title] = Trait(trait);
-    p.title_class = trait.Name;
+    // The unit's class title is written back into the sheet when the level is left, so it
+    // carries the combined title too; the prestige name alone would overwrite the sheet's.
+    const std::string combined = (sheet ? sheet->title_class : p.title_class) + " " + trait.Name;
+    p.title_class = combined;
     if (sheet) {
-        sheet->title_class = sheet->title_class + " " + trait.Name;
+        sheet->title_class = combined;
         sheet->abilities[trait.title] = trait;
     }
     p.update();

@@ -1,0 +1,87 @@
+#pragma once
+// A headless level with a player unit on the shipped tables, and power records made on the
+// spot, for the powers, god and prestige tests.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "board/player.h"
+#include "board/services_unit_world.h"
+#include "core/data_tables.h"
+#include "core/global.h"
+#include "core/level.h"
+#include "core/services.h"
+#include "core/sheet.h"
+#include "support/test_game.h"
+
+namespace quelm {
+
+class ShippedPlayerTest : public TestGame {
+protected:
+    TestGameOptions options() const override {
+        TestGameOptions o;
+        o.data_dir = test_data_dir() + "/../../data";  // every name the windows use must be there
+        return o;
+    }
+    void SetUp() override {
+        TestGame::SetUp();
+        Services& s = services();
+        world_ = std::make_unique<ServicesUnitWorld>(s);
+        Level& lv = s.global->new_level();
+        auto owned = std::make_unique<Player>(*world_);
+        owned->load_from(*s.sheet);
+        player = owned.get();
+        const UnitRef r = lv.add_unit(std::move(owned));
+        lv.Allies.push_back(r);
+        s.global->Player = r;
+        player->abilities.clear();
+        player->ELEMENTS.clear();
+        player->TRAITS_UNLOCKED.clear();
+        player->bag.clear();
+        player->weapon_main.reset();
+        player->weapon_off.reset();
+        player->update_traits();
+    }
+    const Trait& power(const std::string& title) {
+        const Trait* t = services().tables->LTraits.trait_data.find(title);
+        EXPECT_NE(t, nullptr) << title;
+        static const Trait none;
+        return t ? *t : none;
+    }
+    const Trait& generic(const std::string& title) {
+        const Trait* t = services().tables->LTraitsGeneric.trait_data.find(title);
+        EXPECT_NE(t, nullptr) << title;
+        static const Trait none;
+        return t ? *t : none;
+    }
+    // Gives the player a power at a level, as if learned.
+    void know(const std::string& title, double level = 1) {
+        Trait t = power(title);
+        t.Level = level;
+        player->abilities[title] = t;
+        if (std::find(player->ELEMENTS.begin(), player->ELEMENTS.end(), t.Element) == player->ELEMENTS.end())
+            player->ELEMENTS.push_back(t.Element);
+        player->update_traits();
+    }
+
+    std::unique_ptr<ServicesUnitWorld> world_;
+    Player* player = nullptr;
+};
+
+// A power record of the given element and points (cost x 1).
+inline Trait make_power(const std::string& title, const std::string& element, double points,
+                        const std::string& name = "", const std::string& description = "", bool generic = false) {
+    Trait t;
+    t.title = title;
+    t.Name = name.empty() ? title : name;
+    t.Description = description;
+    t.Element = element;
+    t.cost = points;
+    t.Level = 1;
+    t.generic = generic;
+    t.organize = generic ? "racial" : "power";
+    return t;
+}
+
+}  // namespace quelm
