@@ -7,6 +7,9 @@
 #include "core/services.h"
 #include "core/settings.h"
 #include "display/hud.h"
+#include "core/sheet.h"
+#include "platform/json_util.h"
+#include "windows/god_window.h"
 #include "windows/inventory_window.h"
 #include "windows/powers_window.h"
 
@@ -15,6 +18,7 @@ namespace quelm {
 namespace {
 
 constexpr const char* kPowersHolder = "traits_window";
+constexpr const char* kGodHolder = "god_window";
 
 template <class W>
 void close_all(Node& layer) {
@@ -65,22 +69,74 @@ bool open_powers(Services& s, DisplayShared& shared, Hud& hud) {
     return true;
 }
 
+// The invocation table as the file says now (it is read at every opening); the loaded
+// table when the file cannot be read.
+std::array<std::optional<Invoke>, 3> god_invokes(Services& s, const Json& god) {
+    std::array<std::optional<Invoke>, 3> out;
+    const std::string path = s.config.data_dir + "/Table_Invokes.json";
+    JsonParse file = load_json_file(path);
+    if (!file.value || !file.value->is_object()) {
+        s.console.warn_once("god_window_invokes", "windows: " + (file.error.empty() ? path : file.error) +
+                                                      "; the god window shows the loaded invocations");
+        file.value.reset();
+    }
+    const char* slots[] = {"invoke_1", "invoke_2", "invoke_3"};
+    for (size_t i = 0; i < 3; ++i) {
+        const std::string key = json_str(god, slots[i], "none");
+        if (key == "none") continue;
+        if (file.value) {
+            if (auto it = file.value->find(key); it != file.value->end() && it->is_object())
+                out[i] = Invoke::from_json(key, *it);
+        } else if (s.tables) {
+            if (const Invoke* inv = s.tables->invokes.find(key)) out[i] = *inv;
+        }
+    }
+    return out;
+}
+
+bool open_god(Services& s, DisplayShared& shared, Hud& hud) {
+    Player* p = dynamic_cast<Player*>(s.global->player());
+    GodDeps d;
+    d.god = s.sheet && s.sheet->God.is_object() ? s.sheet->God : p->god;
+    if (s.tables) d.trait = s.tables->LTraitsGeneric.trait_data.find(json_str(d.god, "trait", "none"));
+    d.invokes = god_invokes(s, d.god);
+    auto who = player_of(s);
+    d.glory = [who] {
+        Player* pl = who();
+        return pl ? pl->level : 1;
+    };
+    d.play_sound = shared.play_sound;
+    d.open_window = opener(s, shared, hud);
+    Services* sp = &s;
+    NodeRef hud_ref = hud.ref();
+    d.on_close = [sp, hud_ref] {
+        if (auto* h = hud_ref.as<Hud>()) h->set_window("god", {});
+        if (sp->pq) sp->pq->unpause(kGodHolder);
+    };
+    auto& w = hud.pause_layer().add<GodWindow>(std::move(d));
+    if (s.pq) s.pq->pause(kGodHolder);
+    hud.set_window("god", w.ref());
+    w.initiate();
+    return true;
+}
+
 }  // namespace
 
 void close_character_windows(Hud& hud) {
     Node& layer = hud.pause_layer();
     close_all<InventoryWindow>(layer);
     close_all<PowersWindow>(layer);
+    close_all<GodWindow>(layer);
 }
 
 bool open_extra_window(const std::string& kind, Services& s, DisplayShared& shared, Hud& hud) {
-    if (kind != "traits") return false;
+    if (kind != "traits" && kind != "god") return false;
     if (!s.global || !dynamic_cast<Player*>(s.global->player())) {
         s.console.warn("windows: no player unit; the " + kind + " window stays closed");
         return false;
     }
     close_character_windows(hud);
-    return open_powers(s, shared, hud);
+    return kind == "god" ? open_god(s, shared, hud) : open_powers(s, shared, hud);
 }
 
 }  // namespace quelm
