@@ -12,6 +12,7 @@
 #include "windows/god_window.h"
 #include "windows/inventory_window.h"
 #include "windows/powers_window.h"
+#include "windows/prestige_window.h"
 
 namespace quelm {
 
@@ -19,6 +20,7 @@ namespace {
 
 constexpr const char* kPowersHolder = "traits_window";
 constexpr const char* kGodHolder = "god_window";
+constexpr const char* kPrestigeHolder = "prestige_window";
 
 template <class W>
 void close_all(Node& layer) {
@@ -120,6 +122,30 @@ bool open_god(Services& s, DisplayShared& shared, Hud& hud) {
     return true;
 }
 
+bool open_prestige(Services& s, DisplayShared& shared, Hud& hud) {
+    PrestigeDeps d;
+    d.player = player_of(s);
+    d.tables = s.tables.get();
+    d.sheet = s.sheet.get();
+    d.testmode = s.global && s.global->testmode;
+    Services* sp = &s;
+    d.feats = [sp] { return sp->settings ? sp->settings->get_list("feats") : std::vector<std::string>{}; };
+    d.victory_markers = [sp] { return sp->settings && sp->settings->get_bool("victory_markers"); };
+    d.gamepad_mode = [sp] { return sp->settings ? sp->settings->get_text("gamepad_mode") : std::string("none"); };
+    d.play_sound = shared.play_sound;
+    d.open_window = opener(s, shared, hud);
+    NodeRef hud_ref = hud.ref();
+    d.on_close = [sp, hud_ref] {
+        if (auto* h = hud_ref.as<Hud>()) h->set_window("prestige", {});
+        if (sp->pq) sp->pq->unpause(kPrestigeHolder);
+    };
+    auto& w = hud.pause_layer().add<PrestigeWindow>(std::move(d));
+    if (s.pq) s.pq->pause(kPrestigeHolder);
+    hud.set_window("prestige", w.ref());
+    w.initiate();
+    return true;
+}
+
 }  // namespace
 
 void close_character_windows(Hud& hud) {
@@ -127,16 +153,19 @@ void close_character_windows(Hud& hud) {
     close_all<InventoryWindow>(layer);
     close_all<PowersWindow>(layer);
     close_all<GodWindow>(layer);
+    close_all<PrestigeWindow>(layer);
 }
 
 bool open_extra_window(const std::string& kind, Services& s, DisplayShared& shared, Hud& hud) {
-    if (kind != "traits" && kind != "god") return false;
+    if (kind != "traits" && kind != "god" && kind != "prestige") return false;
     if (!s.global || !dynamic_cast<Player*>(s.global->player())) {
         s.console.warn("windows: no player unit; the " + kind + " window stays closed");
         return false;
     }
     close_character_windows(hud);
-    return kind == "god" ? open_god(s, shared, hud) : open_powers(s, shared, hud);
+    if (kind == "god") return open_god(s, shared, hud);
+    if (kind == "prestige") return open_prestige(s, shared, hud);
+    return open_powers(s, shared, hud);
 }
 
 }  // namespace quelm
