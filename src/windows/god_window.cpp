@@ -126,8 +126,13 @@ void GodWindow::highlight() {
     focus_picture_ = t.picture;
     if (t.inflex) inflex_icon_ = *t.inflex ? kInflex : "";
     find_as<RichLabel>("DescriptionFocus/Text")->set_text(focus_text_);
-    find_as<Sprite>("DescriptionFocus/Sprite_Selected")->texture = focus_picture_;
-    find_as<Sprite>("DescriptionFocus/infpen")->texture = inflex_icon_;
+    // An empty picture is hidden, not drawn as the missing-art placeholder.
+    for (const auto& [path, tex] : {std::pair{"DescriptionFocus/Sprite_Selected", &focus_picture_},
+                                    std::pair{"DescriptionFocus/infpen", &inflex_icon_}}) {
+        auto* sp = find_as<Sprite>(path);
+        sp->texture = *tex;
+        sp->visible = !tex->empty();
+    }
 }
 
 void GodWindow::enter(int entry) {

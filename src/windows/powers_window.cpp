@@ -373,7 +373,9 @@ void PowersWindow::write_description(const Entry* e) {
     if (!e || !p || !deps_.tables) return;
     description_ = power_description(e->trait, *p, deps_.tables->LBuffs);
     learn_text_ = learn_button_text(e->trait, *p);
-    find_as<Sprite>("Trait_Info_Pic")->texture = e->trait.sprite;
+    auto* pic = find_as<Sprite>("Trait_Info_Pic");
+    pic->texture = e->trait.sprite;
+    pic->visible = !pic->texture.empty();
     find_as<RichLabel>("Description")->set_text(description_);
     auto* learn = popup_->find_as<Button>("Button_Learn");
     learn->label = learn_text_;
@@ -474,7 +476,7 @@ void PowersWindow::enter_info(const std::string& which) {
     button_hovered.clear();
     learn_shown_ = false;
     popup_->find_as<Button>("Button_Learn")->visible = false;
-    find_as<Sprite>("Trait_Info_Pic")->texture.clear();
+    find_as<Sprite>("Trait_Info_Pic")->visible = false;
     if (which == "random") {
         description_ = kRandomText;
     } else {
