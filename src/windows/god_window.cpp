@@ -2,6 +2,7 @@
 
 #include "display/hover.h"
 #include "platform/widgets.h"
+#include "windows/window_kit.h"
 
 namespace quelm {
 
@@ -9,12 +10,6 @@ namespace {
 
 constexpr const char* kInflex = "Pev_Sprite/UI/Info/inflex.png";
 const char* const kEntryButtons[] = {"Button_Trait", "Button_Invoke1", "Button_Invoke2", "Button_Invoke3"};
-
-Button& plain_button(Node& parent, const std::string& name, const std::string& label, Rect r) {
-    auto& b = parent.add<Button>(name, label, r, Font{12, false});
-    b.mouse_filter = MouseFilter::Stop;
-    return b;
-}
 
 bool trait_inflex(const Trait& t) {
     const auto it = t.raw.find("infpen");
@@ -48,38 +43,32 @@ GodWindow::GodWindow(GodDeps deps) : Node("UI_God"), deps_(std::move(deps)) {
     modal = true;
     mouse_filter = MouseFilter::Stop;
     z = 50;
-    NodeRef self = ref();
-    auto bind = [self](auto fn) {
-        return std::function<void()>([self, fn] {
-            if (auto* w = self.as<GodWindow>(); w && !w->closed()) fn(*w);
-        });
-    };
     add<Panel>("Back", Rect{112, 44, 800, 516}, Color{18, 18, 26, 255});
     add<RichLabel>("Title", "", Vec2{400, 24}, Font{18, true}).position = {136, 56};
     add<Sprite>("Sprite_God", "", Vec2{96, 96}).position = {136, 92};
     add<RichLabel>("Description", "", Vec2{420, 200}, Font{12, false}).position = {248, 92};
 
-    auto& close = plain_button(*this, "Button_Close", "Close", Rect{836, 52, 68, 26});
+    auto& close = kit_button(*this, "Button_Close", "Close", Rect{836, 52, 68, 26});
     close.icon = json_str(deps_.god, "sprite", "");
-    close.on_pressed = bind([](GodWindow& w) { w.close(); });
-    auto& powers = plain_button(*this, "Button_Powers", "Powers", Rect{762, 52, 68, 26});
-    powers.on_pressed = bind([](GodWindow& w) {
+    close.on_pressed = bind_live(*this, [](GodWindow& w) { w.close(); });
+    auto& powers = kit_button(*this, "Button_Powers", "Powers", Rect{762, 52, 68, 26});
+    powers.on_pressed = bind_live(*this, [](GodWindow& w) {
         if (w.deps_.open_window) w.deps_.open_window("traits");
     });
-    auto& inv = plain_button(*this, "Button_Inventory", "Inventory", Rect{680, 52, 76, 26});
-    inv.on_pressed = bind([](GodWindow& w) {
+    auto& inv = kit_button(*this, "Button_Inventory", "Inventory", Rect{680, 52, 76, 26});
+    inv.on_pressed = bind_live(*this, [](GodWindow& w) {
         if (w.deps_.open_window) w.deps_.open_window("inventory");
     });
-    for (Button* b : {&close, &powers, &inv}) b->on_enter = bind([](GodWindow& w) { w.sound("Hover"); });
+    for (Button* b : {&close, &powers, &inv}) b->on_enter = bind_live(*this, [](GodWindow& w) { w.sound("Hover"); });
 
     auto& entries = add<Node>("Ivocations");
     entries.position = {136, 310};
     for (int i = 0; i < 4; ++i) {
-        auto& b = plain_button(entries, kEntryButtons[i], "", Rect{i * 56.0f, 0, 48, 48});
+        auto& b = kit_button(entries, kEntryButtons[i], "", Rect{i * 56.0f, 0, 48, 48});
         b.add<Sprite>("Sprite", "", Vec2{40, 40}).position = {4, 4};
-        b.on_enter = bind([i](GodWindow& w) { w.enter(i); });
-        b.on_exit = bind([](GodWindow& w) { w.leave(); });
-        b.on_pressed = bind([i](GodWindow& w) { w.press(i); });
+        b.on_enter = bind_live(*this, [i](GodWindow& w) { w.enter(i); });
+        b.on_exit = bind_live(*this, [](GodWindow& w) { w.leave(); });
+        b.on_pressed = bind_live(*this, [i](GodWindow& w) { w.press(i); });
     }
     auto& sel = entries.add<Panel>("Select", Rect{-2, -2, 52, 52}, Color{0, 0, 0, 0}, Color{255, 255, 80, 255});
     sel.mouse_filter = MouseFilter::Ignore;

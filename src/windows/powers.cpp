@@ -1,25 +1,18 @@
 #include "windows/powers.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "board/player.h"
 #include "core/data_tables.h"
 #include "core/text.h"
 #include "display/hover.h"
-#include "platform/rich_text.h"
+#include "windows/window_kit.h"
 
 namespace quelm {
 
 namespace {
 
 bool has(const std::vector<std::string>& v, const std::string& x) { return std::find(v.begin(), v.end(), x) != v.end(); }
-
-std::string plain_lower(const std::string& markup) {
-    std::string s = strip_bbcode(markup);
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 bool element_open(const Player& p, const std::string& element) {
     return has(p.ELEMENTS, element) || p.ELEMENTS.size() < static_cast<size_t>(kLimitElements);

@@ -1,7 +1,6 @@
 #include "windows/powers_window.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "board/player.h"
 #include "core/data_tables.h"
@@ -26,20 +25,10 @@ constexpr const char* kRandomText =
     "[color=#c0c0c0][[color=#ffff50]0[/color]] Learn a new random power from available elements\n\nIf at power "
     "limit, randomly level up a known power[/color]";
 
-Button& plain_button(Node& parent, const std::string& name, const std::string& label, Rect r) {
-    auto& b = parent.add<Button>(name, label, r, Font{12, false});
-    b.mouse_filter = MouseFilter::Stop;
-    return b;
-}
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
 }  // namespace
 
-PowersWindow::PowersWindow(PowersDeps deps) : Node("UI_Traits_Basic"), deps_(std::move(deps)) {
+PowersWindow::PowersWindow(PowersDeps deps) : PowerButtonHost("UI_Traits_Basic"), deps_(std::move(deps)) {
+    play_sound_ = deps_.play_sound;
     size = {1024, 600};
     modal = true;
     mouse_filter = MouseFilter::Stop;
@@ -51,19 +40,7 @@ PowersWindow::~PowersWindow() {
     if (!closed_ && deps_.on_close) deps_.on_close();
 }
 
-void PowersWindow::sound(const char* name) const {
-    if (deps_.play_sound) deps_.play_sound(name);
-}
-
 bool PowersWindow::pad_full() const { return deps_.gamepad_mode && deps_.gamepad_mode() == "full"; }
-
-template <class F>
-std::function<void()> PowersWindow::bind(F fn) {
-    NodeRef self = ref();
-    return [self, fn] {
-        if (auto* w = self.as<PowersWindow>(); w && !w->closed()) fn(*w);
-    };
-}
 
 void PowersWindow::build() {
     NodeRef self = ref();
@@ -71,22 +48,22 @@ void PowersWindow::build() {
     add<RichLabel>("ElementsLine", "", Vec2{440, 18}, Font{12, false}).position = {24, 52};
     add<RichLabel>("PointsLine", "", Vec2{300, 18}, Font{12, false}).position = {24, 72};
 
-    auto& quit = plain_button(*this, "Button_Quit", "Close", Rect{940, 52, 62, 26});
-    quit.on_pressed = bind([](PowersWindow& w) { w.close(); });
-    auto& inv = plain_button(*this, "Button_Inventory", "Inventory", Rect{860, 52, 74, 26});
-    inv.on_pressed = bind([](PowersWindow& w) {
+    auto& quit = kit_button(*this, "Button_Quit", "Close", Rect{940, 52, 62, 26});
+    quit.on_pressed = bind_live(*this, [](PowersWindow& w) { w.close(); });
+    auto& inv = kit_button(*this, "Button_Inventory", "Inventory", Rect{860, 52, 74, 26});
+    inv.on_pressed = bind_live(*this, [](PowersWindow& w) {
         if (w.deps_.open_window) w.deps_.open_window("inventory");
     });
-    auto& god = plain_button(*this, "Button_God", "God", Rect{790, 52, 64, 26});
-    god.on_pressed = bind([](PowersWindow& w) {
+    auto& god = kit_button(*this, "Button_God", "God", Rect{790, 52, 64, 26});
+    god.on_pressed = bind_live(*this, [](PowersWindow& w) {
         if (w.deps_.open_window) w.deps_.open_window("god");
     });
-    for (Button* b : {&quit, &inv, &god}) b->on_enter = bind([](PowersWindow& w) { w.sound("Hover"); });
+    for (Button* b : {&quit, &inv, &god}) b->on_enter = bind_live(*this, [](PowersWindow& w) { w.sound("Hover"); });
 
-    auto& pres = plain_button(*this, "Button_Prestige", "Prestige", Rect{700, 52, 84, 26});
-    pres.on_pressed = bind([](PowersWindow& w) { w.open_prestige(); });
-    pres.on_enter = bind([](PowersWindow& w) { w.enter_info("prestige"); });
-    pres.on_exit = bind([](PowersWindow& w) { w.leave_info("prestige"); });
+    auto& pres = kit_button(*this, "Button_Prestige", "Prestige", Rect{700, 52, 84, 26});
+    pres.on_pressed = bind_live(*this, [](PowersWindow& w) { w.open_prestige(); });
+    pres.on_enter = bind_live(*this, [](PowersWindow& w) { w.enter_info("prestige"); });
+    pres.on_exit = bind_live(*this, [](PowersWindow& w) { w.leave_info("prestige"); });
     auto& plus = add<RichLabel>("Plus", "[color=#ffff50]+[/color]", Vec2{14, 18}, Font{14, true});
     plus.position = {704, 56};
     plus.mouse_filter = MouseFilter::Ignore;
@@ -96,10 +73,10 @@ void PowersWindow::build() {
     alarm.mouse_filter = MouseFilter::Ignore;
     alarm.z = 2;
 
-    auto& random = plain_button(*this, "ButtonRandom", "Random", Rect{596, 52, 98, 26});
-    random.on_pressed = bind([](PowersWindow& w) { w.random_power(); });
-    random.on_enter = bind([](PowersWindow& w) { w.enter_info("random"); });
-    random.on_exit = bind([](PowersWindow& w) { w.leave_info("random"); });
+    auto& random = kit_button(*this, "ButtonRandom", "Random", Rect{596, 52, 98, 26});
+    random.on_pressed = bind_live(*this, [](PowersWindow& w) { w.random_power(); });
+    random.on_enter = bind_live(*this, [](PowersWindow& w) { w.enter_info("random"); });
+    random.on_exit = bind_live(*this, [](PowersWindow& w) { w.leave_info("random"); });
     for (const char* d : {"SpriteDice", "SpriteDice2"}) {
         auto& s = add<Sprite>(d, "Pev_Sprite/UI/dice.png", Vec2{16, 16});
         s.position = {std::string(d) == "SpriteDice" ? 600.0f : 674.0f, 57};
@@ -123,14 +100,7 @@ void PowersWindow::build() {
     search.on_changed = [self](const std::string& text) {
         auto* w = self.as<PowersWindow>();
         if (!w || w->closed()) return;
-        const std::string low = lower(text);
-        if (low != text)
-            if (auto* s = w->find_as<TextInput>("Search")) {
-                const size_t caret = s->caret();
-                s->set_text(low);
-                s->set_caret(caret);
-            }
-        w->set_search(low);
+        if (auto* box = w->find_as<TextInput>("Search")) w->set_search(lower_search_box(*box, text));
     };
 
     // Element headers over the stalks.
@@ -151,10 +121,10 @@ void PowersWindow::build() {
     const char* attrs[] = {"STR", "DEX", "WIL"};
     for (int i = 0; i < 3; ++i) {
         const std::string a = attrs[i];
-        auto& b = plain_button(*this, "Button_" + a, "[color=#c0c0c0]" + a + "[/color]",
+        auto& b = kit_button(*this, "Button_" + a, "[color=#c0c0c0]" + a + "[/color]",
                                Rect{690, 420.0f + i * 18.0f, 140, 16});
-        b.on_enter = bind([a](PowersWindow& w) { w.enter_info(a); });
-        b.on_exit = bind([a](PowersWindow& w) { w.leave_info(a); });
+        b.on_enter = bind_live(*this, [a](PowersWindow& w) { w.enter_info(a); });
+        b.on_exit = bind_live(*this, [a](PowersWindow& w) { w.leave_info(a); });
         auto& v = add<RichLabel>("Value_" + a, "", Vec2{60, 16}, Font{12, false});
         v.position = {766, 420.0f + i * 18.0f};
         v.mouse_filter = MouseFilter::Ignore;
@@ -168,20 +138,20 @@ void PowersWindow::build() {
     sel.visible = false;
 
     // A click beside the open popup closes it.
-    auto& bg = plain_button(*this, "Button_Popup_Background", "", Rect{0, 0, 1024, 600});
+    auto& bg = kit_button(*this, "Button_Popup_Background", "", Rect{0, 0, 1024, 600});
     bg.normal = bg.hover = bg.down = bg.border = {0, 0, 0, 0};
     bg.z = 9;
     bg.visible = false;
-    bg.on_pressed = bind([](PowersWindow& w) { w.close_popup(); });
+    bg.on_pressed = bind_live(*this, [](PowersWindow& w) { w.close_popup(); });
     auto& pop = add<Panel>("Popup", Rect{0, 0, 200, 62}, Color{28, 28, 40, 245});
     pop.z = 10;
     pop.visible = false;
     popup_ = &pop;
     pop.add<RichLabel>("Title", "", Vec2{184, 18}, Font{12, false}).position = {8, 4};
-    auto& learn = plain_button(pop, "Button_Learn", "", Rect{8, 28, 184, 26});
-    learn.on_pressed = bind([](PowersWindow& w) { w.press_learn(); });
-    learn.on_enter = bind([](PowersWindow& w) { w.sound("Hover"); });
-    learn.on_exit = bind([](PowersWindow& w) {
+    auto& learn = kit_button(pop, "Button_Learn", "", Rect{8, 28, 184, 26});
+    learn.on_pressed = bind_live(*this, [](PowersWindow& w) { w.press_learn(); });
+    learn.on_enter = bind_live(*this, [](PowersWindow& w) { w.sound("Hover"); });
+    learn.on_exit = bind_live(*this, [](PowersWindow& w) {
         w.highlight();
         w.write_description(w.entry(w.button_hovered));
     });
@@ -243,16 +213,16 @@ void PowersWindow::refresh() {
     powers_ = &add<Node>("Powers");
 
     auto make = [this](Entry e, Rect r, const std::string& label) {
-        auto& b = plain_button(*powers_, e.name, "", r);
+        auto& b = kit_button(*powers_, e.name, "", r);
         b.icon = e.trait.sprite;
         // The cost (or the level of a known power) in the cell's corner.
         auto& l = b.add<RichLabel>(e.row == Row::Known ? "Level" : "Label", label, Vec2{16, 12}, Font{9, false});
         l.position = {r.w - 11, r.h - 12};
         l.mouse_filter = MouseFilter::Ignore;
         const std::string n = e.name;
-        b.on_pressed = bind([n](PowersWindow& w) { w.press(n); });
-        b.on_enter = bind([n](PowersWindow& w) { w.enter(n); });
-        b.on_exit = bind([](PowersWindow& w) { w.leave(); });
+        b.on_pressed = bind_live(*this, [n](PowersWindow& w) { w.press(n); });
+        b.on_enter = bind_live(*this, [n](PowersWindow& w) { w.enter(n); });
+        b.on_exit = bind_live(*this, [](PowersWindow& w) { w.leave(); });
         if (e.row == Row::Stalk) b.normal = {31, 31, 42, 255};
         entries_.push_back(std::move(e));
     };
@@ -459,19 +429,6 @@ void PowersWindow::press(const std::string& name) {
     update_deck_selected();
 }
 
-void PowersWindow::enter(const std::string& name) {
-    sound("Hover");
-    button_hovered = name;
-    highlight();
-    write_description(entry(name));
-}
-
-void PowersWindow::leave() {
-    button_hovered = button_selected;
-    highlight();
-    write_description(entry(button_selected));
-}
-
 void PowersWindow::enter_info(const std::string& which) {
     button_hovered.clear();
     learn_shown_ = false;
@@ -667,14 +624,8 @@ void PowersWindow::input(InputEvent& ev) {
         }
     }
     if (deps_.gamepad_mode && deps_.gamepad_mode() != "none") {
-        const std::pair<const char*, std::pair<int, int>> dirs[] = {
-            {"gamepad_up", {0, -1}}, {"gamepad_down", {0, 1}}, {"gamepad_left", {-1, 0}}, {"gamepad_right", {1, 0}}};
-        for (const auto& [name, d] : dirs)
-            if (a == name) {
-                grid_.set_columns(grid_columns());
-                if (Node* n = node_at(grid_.move(d.first, d.second)); n && tree()) tree()->focus(n);
-                return;
-            }
+        grid_.set_columns(grid_columns());
+        if (pad_move(grid_, a, [this](const std::string& path) { return node_at(path); }, tree())) return;
         if (a == "gamepad_a" && pad_full())
             if (auto* b = dynamic_cast<Button*>(node_at(grid_.selected())); b && b->is_visible_in_tree()) b->press();
     }
@@ -694,21 +645,7 @@ void PowersWindow::update(double dt) {
     tick_left_ += deps_.repeat_interval;
     if (tick_left_ < 0) tick_left_ = deps_.repeat_interval;
     if (is_typing) return;
-    static constexpr const char* kHeld[] = {"tab",      "target", "right", "down",   "downright",
-                                            "downleft", "left",   "up",    "upleft", "upright"};
-    const char* held = nullptr;
-    for (const char* a : kHeld)
-        if (tree()->input().is_action_pressed(a)) held = a;
-    if (!held) {
-        auto_buffer = 0;
-        return;
-    }
-    if (auto_buffer < 6) {
-        ++auto_buffer;
-        return;
-    }
-    const std::string a = held;
-    cycle_buttons_tab(a == "tab" || a == "right" || a == "down" || a == "downright" || a == "downleft" ? 1 : -1);
+    if (const int step = held_cycle_step(*tree(), auto_buffer)) cycle_buttons_tab(step);
 }
 
 }  // namespace quelm

@@ -17,6 +17,7 @@
 #include "platform/node.h"
 #include "windows/button_grid.h"
 #include "windows/powers.h"
+#include "windows/window_kit.h"
 
 namespace quelm {
 
@@ -38,7 +39,7 @@ struct PowersDeps {
     double repeat_interval = 1.0 / 15;
 };
 
-class PowersWindow : public Node {
+class PowersWindow : public PowerButtonHost {
 public:
     enum class Row { Known, Prestige, Stalk, Generic };
     struct Entry {
@@ -52,11 +53,8 @@ public:
     explicit PowersWindow(PowersDeps deps);
     ~PowersWindow() override;
 
-    // State (names of entries; "" for none).
-    std::string button_selected, button_hovered, trait_selected, last_learned;
-    bool popup_visible = false;
-    bool is_typing = false;
-    int auto_buffer = 0;
+    // State besides the host's (names of entries; "" for none).
+    std::string trait_selected, last_learned;
 
     void initiate();
     void refresh();  // the window's `update`
@@ -65,14 +63,13 @@ public:
     void open_prestige();
     void close();
     bool closed() const { return closed_; }
-    void highlight();
+    void highlight() override;
+    void describe(const std::string& name) override { write_description(entry(name)); }
     void cycle_buttons_tab(int dir);
     void close_popup();  // toggles the popup
     void set_search(const std::string& text);
-    // Pointer and press on a power button, by entry name.
+    // A press on a power button, by entry name.
     void press(const std::string& name);
-    void enter(const std::string& name);
-    void leave();
     // Pointer on an info button: "STR", "DEX", "WIL", "prestige" or "random".
     void enter_info(const std::string& which);
     void leave_info(const std::string& which);
@@ -106,7 +103,6 @@ private:
     void write_description(const Entry* e);
     void retint();
     void select_after_rebuild();
-    void sound(const char* name) const;
     void effect(const std::string& name, Node* at);
     void update_deck_selected();
     void grid_warp();
@@ -114,8 +110,6 @@ private:
     std::vector<PowerCandidate> pool() const;
     std::vector<const Entry*> pool_entries() const;
     Button* button_of(const std::string& name) const;
-    template <class F>
-    std::function<void()> bind(F fn);
 
     PowersDeps deps_;
     ButtonGrid grid_;

@@ -2,23 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <map>
 
 #include "board/player.h"
 #include "core/data_tables.h"
 #include "core/sheet.h"
-#include "platform/rich_text.h"
+#include "windows/window_kit.h"
 
 namespace quelm {
 
 namespace {
-
-std::string plain_lower(const std::string& markup) {
-    std::string s = strip_bbcode(markup);
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 bool has(const std::vector<std::string>& v, const std::string& x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 

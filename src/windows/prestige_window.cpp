@@ -1,7 +1,6 @@
 #include "windows/prestige_window.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "board/player.h"
 #include "core/data_tables.h"
@@ -19,38 +18,22 @@ constexpr Color kDimmed{77, 77, 77, 255};
 constexpr float kCellSize = 32;
 constexpr float kRowStart = 64, kRowEnd = 320;
 
-Button& plain_button(Node& parent, const std::string& name, const std::string& label, Rect r) {
-    auto& b = parent.add<Button>(name, label, r, Font{12, false});
-    b.mouse_filter = MouseFilter::Stop;
-    return b;
-}
-
-std::string plain_lower(const std::string& markup) {
-    std::string s = strip_bbcode(markup);
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
 }  // namespace
 
-PrestigeWindow::PrestigeWindow(PrestigeDeps deps) : Node("UI_Prestige"), deps_(std::move(deps)) {
+PrestigeWindow::PrestigeWindow(PrestigeDeps deps) : PowerButtonHost("UI_Prestige"), deps_(std::move(deps)) {
+    play_sound_ = deps_.play_sound;
     size = {1024, 600};
     modal = true;
     mouse_filter = MouseFilter::Stop;
     z = 50;
     NodeRef self = ref();
-    auto bind = [self](auto fn) {
-        return std::function<void()>([self, fn] {
-            if (auto* w = self.as<PrestigeWindow>(); w && !w->closed()) fn(*w);
-        });
-    };
     add<Panel>("Back", Rect{8, 44, 1008, 516}, Color{18, 18, 26, 255});
     add<RichLabel>("ElementsLine", "", Vec2{440, 18}, Font{12, false}).position = {24, 52};
     add<RichLabel>("Heading", "[color=#ffff50]Prestige classes[/color]", Vec2{300, 18}, Font{14, true}).position = {
         64, 80};
-    auto& quit = plain_button(*this, "Button_Quit", "Back", Rect{940, 52, 62, 26});
-    quit.on_pressed = bind([](PrestigeWindow& w) { w.back_to_powers(); });
-    quit.on_enter = quit.on_exit = bind([](PrestigeWindow& w) { w.sound("Hover"); });
+    auto& quit = kit_button(*this, "Button_Quit", "Back", Rect{940, 52, 62, 26});
+    quit.on_pressed = bind_live(*this, [](PrestigeWindow& w) { w.back_to_powers(); });
+    quit.on_enter = quit.on_exit = bind_live(*this, [](PrestigeWindow& w) { w.sound("Hover"); });
 
     auto& search = add<TextInput>("Search", Rect{780, 52, 150, 24});
     search.mouse_filter = MouseFilter::Stop;
@@ -67,16 +50,7 @@ PrestigeWindow::PrestigeWindow(PrestigeDeps deps) : Node("UI_Prestige"), deps_(s
     search.on_changed = [self](const std::string& text) {
         auto* w = self.as<PrestigeWindow>();
         if (!w || w->closed()) return;
-        std::string low = text;
-        std::transform(low.begin(), low.end(), low.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (low != text)
-            if (auto* s = w->find_as<TextInput>("Search")) {
-                const size_t caret = s->caret();
-                s->set_text(low);
-                s->set_caret(caret);
-            }
-        w->set_search(low);
+        if (auto* box = w->find_as<TextInput>("Search")) w->set_search(lower_search_box(*box, text));
     };
 
     add<Node>("List");
@@ -86,26 +60,22 @@ PrestigeWindow::PrestigeWindow(PrestigeDeps deps) : Node("UI_Prestige"), deps_(s
     sel.mouse_filter = MouseFilter::Ignore;
     sel.z = 5;
 
-    auto& bg = plain_button(*this, "Button_Popup_Background", "", Rect{0, 0, 1024, 600});
+    auto& bg = kit_button(*this, "Button_Popup_Background", "", Rect{0, 0, 1024, 600});
     bg.normal = bg.hover = bg.down = bg.border = {0, 0, 0, 0};
     bg.z = 9;
     bg.visible = false;
-    bg.on_pressed = bind([](PrestigeWindow& w) { w.close_popup(); });
+    bg.on_pressed = bind_live(*this, [](PrestigeWindow& w) { w.close_popup(); });
     auto& pop = add<Panel>("Popup", Rect{900, 0, 200, 62}, Color{28, 28, 40, 245});
     pop.z = 10;
     pop.visible = false;
     popup_ = &pop;
     pop.add<RichLabel>("Title", "", Vec2{184, 18}, Font{12, false}).position = {8, 4};
-    auto& learn = plain_button(pop, "Button_Learn", "", Rect{8, 28, 184, 26});
-    learn.on_pressed = bind([](PrestigeWindow& w) { w.learn_prestige(w.button_selected); });
+    auto& learn = kit_button(pop, "Button_Learn", "", Rect{8, 28, 184, 26});
+    learn.on_pressed = bind_live(*this, [](PrestigeWindow& w) { w.learn_prestige(w.button_selected); });
 }
 
 PrestigeWindow::~PrestigeWindow() {
     if (!closed_ && deps_.on_close) deps_.on_close();
-}
-
-void PrestigeWindow::sound(const char* name) const {
-    if (deps_.play_sound) deps_.play_sound(name);
 }
 
 bool PrestigeWindow::won(const std::string& title) const {
@@ -140,14 +110,13 @@ void PrestigeWindow::initiate() {
         available.push_back(t.title);
 
     Node* list = find_path("List");
-    NodeRef self = ref();
     Vec2 at{kRowStart, 110};
     int col = 1, row = 0;
     for (const Trait* t : deps_.tables->LTraitsGeneric.prestige_list) {
         Entry e{"C_" + t->title, *t, col, row};
         e.available = std::find(available.begin(), available.end(), t->title) != available.end();
         e.lit = e.available;
-        auto& b = plain_button(*list, e.name, "", Rect{at.x, at.y, 30, 30});
+        auto& b = kit_button(*list, e.name, "", Rect{at.x, at.y, 30, 30});
         b.icon = t->sprite;
         b.modulate = e.lit ? kWhite : kDimmed;
         auto& cost = b.add<RichLabel>("Label", fmt_num(t->cost), Vec2{16, 12}, Font{9, false});
@@ -158,15 +127,9 @@ void PrestigeWindow::initiate() {
         vic.mouse_filter = MouseFilter::Ignore;
         vic.visible = false;
         const std::string n = e.name;
-        b.on_pressed = [self, n] {
-            if (auto* w = self.as<PrestigeWindow>(); w && !w->closed()) w->press(n);
-        };
-        b.on_enter = [self, n] {
-            if (auto* w = self.as<PrestigeWindow>(); w && !w->closed()) w->enter(n);
-        };
-        b.on_exit = [self] {
-            if (auto* w = self.as<PrestigeWindow>(); w && !w->closed()) w->leave();
-        };
+        b.on_pressed = bind_live(*this, [n](PrestigeWindow& w) { w.press(n); });
+        b.on_enter = bind_live(*this, [n](PrestigeWindow& w) { w.enter(n); });
+        b.on_exit = bind_live(*this, [](PrestigeWindow& w) { w.leave(); });
         entries_.push_back(std::move(e));
         // The row ends before a place beyond x = 320 and starts again at x = 64, column 1.
         at.x += kCellSize;
@@ -296,19 +259,6 @@ void PrestigeWindow::press(const std::string& name) {
     update_deck_selected();
 }
 
-void PrestigeWindow::enter(const std::string& name) {
-    sound("Hover");
-    button_hovered = name;
-    highlight();
-    write_description(entry(name));
-}
-
-void PrestigeWindow::leave() {
-    button_hovered = button_selected;
-    highlight();
-    write_description(entry(button_selected));
-}
-
 void PrestigeWindow::close() {
     if (closed_) return;
     closed_ = true;
@@ -370,15 +320,8 @@ void PrestigeWindow::input(InputEvent& ev) {
     }
     if (full && a == "gamepad_y") return back_to_powers();
     if (!deps_.gamepad_mode || deps_.gamepad_mode() == "none") return;
-    const std::pair<const char*, std::pair<int, int>> dirs[] = {
-        {"gamepad_up", {0, -1}}, {"gamepad_down", {0, 1}}, {"gamepad_left", {-1, 0}}, {"gamepad_right", {1, 0}}};
-    for (const auto& [name, d] : dirs)
-        if (a == name) {
-            grid_.set_columns(grid_columns());
-            const std::string to = grid_.move(d.first, d.second);
-            if (Node* n = to.empty() ? nullptr : find_path(to); n && tree()) tree()->focus(n);
-            return;
-        }
+    grid_.set_columns(grid_columns());
+    if (pad_move(grid_, a, [this](const std::string& path) { return find_path(path); }, tree())) return;
     if (a == "gamepad_a" && full)
         if (auto* b = dynamic_cast<Button*>(find_path(grid_.selected())); b && b->is_visible_in_tree()) b->press();
 }

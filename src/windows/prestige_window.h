@@ -12,6 +12,7 @@
 #include "core/records.h"
 #include "platform/node.h"
 #include "windows/button_grid.h"
+#include "windows/window_kit.h"
 
 namespace quelm {
 
@@ -34,7 +35,7 @@ struct PrestigeDeps {
     std::function<void()> on_close;
 };
 
-class PrestigeWindow : public Node {
+class PrestigeWindow : public PowerButtonHost {
 public:
     struct Entry {
         std::string name;  // "C_<title>"
@@ -48,22 +49,17 @@ public:
     explicit PrestigeWindow(PrestigeDeps deps);
     ~PrestigeWindow() override;
 
-    std::string button_selected, button_hovered;
-    bool popup_visible = false;
-    bool is_typing = false;
-    int auto_buffer = 0;
     static constexpr int kAutoBufferMax = 15;
 
     void initiate();
-    void highlight();
+    void highlight() override;
+    void describe(const std::string& name) override { write_description(entry(name)); }
     void write_description(const Entry* e);
     void cycle_selection();
     void close_popup();  // toggles
     void learn_prestige(const std::string& name);
     void set_search(const std::string& text);
     void press(const std::string& name);
-    void enter(const std::string& name);
-    void leave();
     void back_to_powers();
     void close();
     bool closed() const { return closed_; }
@@ -83,7 +79,6 @@ public:
 private:
     Player* player() const { return deps_.player ? deps_.player() : nullptr; }
     bool won(const std::string& title) const;
-    void sound(const char* name) const;
     void update_deck_selected();
     Button* button_of(const std::string& name) const;
 

@@ -28,6 +28,29 @@ void close_all(Node& layer) {
         if (auto* w = dynamic_cast<W*>(c.get()); w && !w->closed()) w->close();
 }
 
+// Puts the window on the HUD's pause layer, registered under `kind`, holding the engine
+// under `holder` until it closes.
+template <class W, class D>
+W& place(Services& s, Hud& hud, const std::string& kind, const char* holder, D deps) {
+    Services* sp = &s;
+    NodeRef hud_ref = hud.ref();
+    const std::string k = kind;
+    deps.on_close = [sp, hud_ref, k, holder] {
+        if (auto* h = hud_ref.as<Hud>()) h->set_window(k, {});
+        if (sp->pq) sp->pq->unpause(holder);
+    };
+    auto& w = hud.pause_layer().add<W>(std::move(deps));
+    if (s.pq) s.pq->pause(holder);
+    hud.set_window(kind, w.ref());
+    w.initiate();
+    return w;
+}
+
+std::function<std::string()> gamepad_mode_of(Services& s) {
+    Services* sp = &s;
+    return [sp] { return sp->settings ? sp->settings->get_text("gamepad_mode") : std::string("none"); };
+}
+
 // A window's way to another: no idle gate, since the open window is what holds it.
 std::function<void(const std::string&)> opener(Services& s, DisplayShared& shared, Hud& hud) {
     NodeRef hud_ref = hud.ref();
@@ -57,17 +80,8 @@ bool open_powers(Services& s, DisplayShared& shared, Hud& hud) {
     d.testmode = s.global && s.global->testmode;
     d.play_sound = shared.play_sound;
     d.open_window = opener(s, shared, hud);
-    Services* sp = &s;
-    d.gamepad_mode = [sp] { return sp->settings ? sp->settings->get_text("gamepad_mode") : std::string("none"); };
-    NodeRef hud_ref = hud.ref();
-    d.on_close = [sp, hud_ref] {
-        if (auto* h = hud_ref.as<Hud>()) h->set_window("traits", {});
-        if (sp->pq) sp->pq->unpause(kPowersHolder);
-    };
-    auto& w = hud.pause_layer().add<PowersWindow>(std::move(d));
-    if (s.pq) s.pq->pause(kPowersHolder);
-    hud.set_window("traits", w.ref());
-    w.initiate();
+    d.gamepad_mode = gamepad_mode_of(s);
+    place<PowersWindow>(s, hud, "traits", kPowersHolder, std::move(d));
     return true;
 }
 
@@ -109,16 +123,7 @@ bool open_god(Services& s, DisplayShared& shared, Hud& hud) {
     };
     d.play_sound = shared.play_sound;
     d.open_window = opener(s, shared, hud);
-    Services* sp = &s;
-    NodeRef hud_ref = hud.ref();
-    d.on_close = [sp, hud_ref] {
-        if (auto* h = hud_ref.as<Hud>()) h->set_window("god", {});
-        if (sp->pq) sp->pq->unpause(kGodHolder);
-    };
-    auto& w = hud.pause_layer().add<GodWindow>(std::move(d));
-    if (s.pq) s.pq->pause(kGodHolder);
-    hud.set_window("god", w.ref());
-    w.initiate();
+    place<GodWindow>(s, hud, "god", kGodHolder, std::move(d));
     return true;
 }
 
@@ -131,18 +136,10 @@ bool open_prestige(Services& s, DisplayShared& shared, Hud& hud) {
     Services* sp = &s;
     d.feats = [sp] { return sp->settings ? sp->settings->get_list("feats") : std::vector<std::string>{}; };
     d.victory_markers = [sp] { return sp->settings && sp->settings->get_bool("victory_markers"); };
-    d.gamepad_mode = [sp] { return sp->settings ? sp->settings->get_text("gamepad_mode") : std::string("none"); };
+    d.gamepad_mode = gamepad_mode_of(s);
     d.play_sound = shared.play_sound;
     d.open_window = opener(s, shared, hud);
-    NodeRef hud_ref = hud.ref();
-    d.on_close = [sp, hud_ref] {
-        if (auto* h = hud_ref.as<Hud>()) h->set_window("prestige", {});
-        if (sp->pq) sp->pq->unpause(kPrestigeHolder);
-    };
-    auto& w = hud.pause_layer().add<PrestigeWindow>(std::move(d));
-    if (s.pq) s.pq->pause(kPrestigeHolder);
-    hud.set_window("prestige", w.ref());
-    w.initiate();
+    place<PrestigeWindow>(s, hud, "prestige", kPrestigeHolder, std::move(d));
     return true;
 }
 

@@ -89,24 +89,7 @@ TEST_F(GodWindowTest, HoverShowsAnEntryAndLeavingReturnsToTheSelection) {
     EXPECT_EQ(closes, 1);
 }
 
-class GodThroughHudTest : public ShippedPlayerTest {
-protected:
-    void SetUp() override {
-        ShippedPlayerTest::SetUp();
-        shared_ = std::make_unique<DisplayShared>(services());
-        windows_ = install_character_windows(services(), *shared_);
-        hud = &tree.root().add<Hud>(*shared_);
-    }
-    void TearDown() override {
-        tree.root().remove_child(hud);
-        shared_->windows = nullptr;
-        ShippedPlayerTest::TearDown();
-    }
-    SceneTree tree;
-    std::unique_ptr<DisplayShared> shared_;
-    std::unique_ptr<CharacterWindows> windows_;
-    Hud* hud = nullptr;
-};
+class GodThroughHudTest : public ShippedHudTest {};
 
 TEST_F(GodThroughHudTest, ShowsTheTablesMaximumChargeNotTheCurrentOne) {
     const Choice* god = services().tables->gods.find("Agara");
@@ -117,9 +100,7 @@ TEST_F(GodThroughHudTest, ShowsTheTablesMaximumChargeNotTheCurrentOne) {
     services().pq->ACTIVE = true;  // no idle gate for the god
     ASSERT_TRUE(hud->open_god());
     services().pq->ACTIVE = false;
-    GodWindow* w = nullptr;
-    for (const auto& c : hud->pause_layer().children())
-        if (auto* g = dynamic_cast<GodWindow*>(c.get())) w = g;
+    GodWindow* w = find<GodWindow>();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(hud->get_open_windows(), std::vector<std::string>{"god"});
     w->enter(1);

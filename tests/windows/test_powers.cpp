@@ -168,26 +168,14 @@ TEST_F(PowersRulesTest, SearchLooksAtNameDescriptionAndBuff) {
 }
 
 // The window itself, over a level with the HUD.
-class PowersWindowTest : public ShippedPlayerTest {
+class PowersWindowTest : public ShippedHudTest {
 protected:
     void SetUp() override {
-        ShippedPlayerTest::SetUp();
-        Services& s = services();
-        shared_ = std::make_unique<DisplayShared>(s);
-        shared_->play_sound = [this](const std::string& n) { sounds.push_back(n); };
-        windows_ = install_character_windows(s, *shared_);
-        board = &tree.root().add<BoardProbe>();
-        hud = &tree.root().add<Hud>(*shared_);
-        hud->z = 10;
-        s.settings->set("gamepad_mode", "full");
+        ShippedHudTest::SetUp();
+        services().settings->set("gamepad_mode", "full");
         player->abilities["Stran"] = generic("Stran");
         player->POINTS_TRAITS = 9;
         player->update_traits();
-    }
-    void TearDown() override {
-        tree.root().remove_child(hud);
-        shared_->windows = nullptr;
-        ShippedPlayerTest::TearDown();
     }
     // A window of our own, with the learning rules and the openers recorded.
     PowersWindow& own() {
@@ -204,23 +192,9 @@ protected:
         w.initiate();
         return w;
     }
-    PowersWindow* hud_window() {
-        for (const auto& c : hud->pause_layer().children())
-            if (auto* w = dynamic_cast<PowersWindow*>(c.get()); w && !w->closed() && !w->is_going()) return w;
-        return nullptr;
-    }
-    void send(const std::string& action) {
-        InputEvent ev = InputEvent::make_action(action, true);
-        tree.dispatch(ev);
-        tree.flush_frees();
-    }
+    PowersWindow* hud_window() { return find<PowersWindow>(); }
 
-    SceneTree tree;
-    std::unique_ptr<DisplayShared> shared_;
-    std::unique_ptr<CharacterWindows> windows_;
-    BoardProbe* board = nullptr;
-    Hud* hud = nullptr;
-    std::vector<std::string> sounds, opened, learned;
+    std::vector<std::string> opened, learned;
 };
 
 TEST_F(PowersWindowTest, OpensOnTheFirstUnlockedPowerAndLearnsIt) {

@@ -136,35 +136,7 @@ TEST_F(PrestigeWindowTest, ListLayoutCyclingAndGrid) {
     EXPECT_EQ(opened, std::vector<std::string>{"traits"});
 }
 
-class PrestigeThroughHudTest : public ShippedPlayerTest {
-protected:
-    void SetUp() override {
-        ShippedPlayerTest::SetUp();
-        shared_ = std::make_unique<DisplayShared>(services());
-        windows_ = install_character_windows(services(), *shared_);
-        hud = &tree.root().add<Hud>(*shared_);
-    }
-    void TearDown() override {
-        tree.root().remove_child(hud);
-        shared_->windows = nullptr;
-        ShippedPlayerTest::TearDown();
-    }
-    template <class W>
-    W* find() {
-        for (const auto& c : hud->pause_layer().children())
-            if (auto* w = dynamic_cast<W*>(c.get()); w && !w->closed() && !w->is_going()) return w;
-        return nullptr;
-    }
-    void send(const std::string& action) {
-        InputEvent ev = InputEvent::make_action(action, true);
-        tree.dispatch(ev);
-        tree.flush_frees();
-    }
-    SceneTree tree;
-    std::unique_ptr<DisplayShared> shared_;
-    std::unique_ptr<CharacterWindows> windows_;
-    Hud* hud = nullptr;
-};
+class PrestigeThroughHudTest : public ShippedHudTest {};
 
 TEST_F(PrestigeThroughHudTest, FromThePowersWindowAndBack) {
     know("Aim", 9);

@@ -13,7 +13,10 @@
 #include "core/level.h"
 #include "core/services.h"
 #include "core/sheet.h"
+#include "display/display_fixture.h"
+#include "display/hud.h"
 #include "support/test_game.h"
+#include "windows/character_windows.h"
 
 namespace quelm {
 
@@ -67,6 +70,44 @@ protected:
 
     std::unique_ptr<ServicesUnitWorld> world_;
     Player* player = nullptr;
+};
+
+// The same with the HUD over a board probe and the character windows installed.
+class ShippedHudTest : public ShippedPlayerTest {
+protected:
+    void SetUp() override {
+        ShippedPlayerTest::SetUp();
+        shared_ = std::make_unique<DisplayShared>(services());
+        shared_->play_sound = [this](const std::string& n) { sounds.push_back(n); };
+        windows_ = install_character_windows(services(), *shared_);
+        board = &tree.root().add<BoardProbe>();
+        hud = &tree.root().add<Hud>(*shared_);
+        hud->z = 10;
+    }
+    void TearDown() override {
+        tree.root().remove_child(hud);
+        shared_->windows = nullptr;
+        ShippedPlayerTest::TearDown();
+    }
+    // The open window of a kind on the HUD, or null.
+    template <class W>
+    W* find() {
+        for (const auto& c : hud->pause_layer().children())
+            if (auto* w = dynamic_cast<W*>(c.get()); w && !w->closed() && !w->is_going()) return w;
+        return nullptr;
+    }
+    void send(const std::string& action) {
+        InputEvent ev = InputEvent::make_action(action, true);
+        tree.dispatch(ev);
+        tree.flush_frees();
+    }
+
+    SceneTree tree;
+    std::unique_ptr<DisplayShared> shared_;
+    std::unique_ptr<CharacterWindows> windows_;
+    BoardProbe* board = nullptr;
+    Hud* hud = nullptr;
+    std::vector<std::string> sounds;
 };
 
 // A power record of the given element and points (cost x 1).

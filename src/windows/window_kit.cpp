@@ -1,0 +1,78 @@
+#include "windows/window_kit.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/rich_text.h"
+#include "platform/widgets.h"
+
+namespace quelm {
+
+Button& kit_button(Node& parent, const std::string& name, const std::string& label, Rect r) {
+    auto& b = parent.add<Button>(name, label, r, Font{12, false});
+    b.mouse_filter = MouseFilter::Stop;
+    return b;
+}
+
+std::string plain_lower(const std::string& markup) {
+    std::string s = strip_bbcode(markup);
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::string lower_search_box(TextInput& box, const std::string& text) {
+    std::string low = text;
+    std::transform(low.begin(), low.end(), low.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (low != text) {
+        const size_t caret = box.caret();
+        box.set_text(low);
+        box.set_caret(caret);
+    }
+    return low;
+}
+
+bool pad_move(ButtonGrid& grid, const std::string& action, const std::function<Node*(const std::string&)>& at,
+              SceneTree* tree) {
+    const std::pair<const char*, std::pair<int, int>> dirs[] = {
+        {"gamepad_up", {0, -1}}, {"gamepad_down", {0, 1}}, {"gamepad_left", {-1, 0}}, {"gamepad_right", {1, 0}}};
+    for (const auto& [name, d] : dirs)
+        if (action == name) {
+            const std::string to = grid.move(d.first, d.second);
+            if (Node* n = to.empty() ? nullptr : at(to); n && tree) tree->focus(n);
+            return true;
+        }
+    return false;
+}
+
+int held_cycle_step(SceneTree& tree, int& auto_buffer) {
+    static constexpr const char* kHeld[] = {"tab",      "target", "right", "down",   "downright",
+                                            "downleft", "left",   "up",    "upleft", "upright"};
+    std::string held;
+    for (const char* a : kHeld)
+        if (tree.input().is_action_pressed(a)) held = a;
+    if (held.empty()) {
+        auto_buffer = 0;
+        return 0;
+    }
+    if (auto_buffer < 6) {
+        ++auto_buffer;
+        return 0;
+    }
+    const bool forward = held == "tab" || held == "right" || held == "down" || held == "downright" || held == "downleft";
+    return forward ? 1 : -1;
+}
+
+void PowerButtonHost::enter(const std::string& name) {
+    sound("Hover");
+    button_hovered = name;
+    highlight();
+    describe(name);
+}
+
+void PowerButtonHost::leave() {
+    button_hovered = button_selected;
+    highlight();
+    describe(button_selected);
+}
+
+}  // namespace quelm
