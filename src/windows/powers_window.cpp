@@ -29,10 +29,7 @@ constexpr const char* kRandomText =
 
 PowersWindow::PowersWindow(PowersDeps deps) : PowerButtonHost("UI_Traits_Basic"), deps_(std::move(deps)) {
     play_sound_ = deps_.play_sound;
-    size = {1024, 600};
-    modal = true;
-    mouse_filter = MouseFilter::Stop;
-    z = 50;
+    become_window();
     build();
 }
 
@@ -43,7 +40,6 @@ PowersWindow::~PowersWindow() {
 bool PowersWindow::pad_full() const { return deps_.gamepad_mode && deps_.gamepad_mode() == "full"; }
 
 void PowersWindow::build() {
-    NodeRef self = ref();
     add<Panel>("Back", Rect{8, 44, 1008, 516}, Color{18, 18, 26, 255});
     add<RichLabel>("ElementsLine", "", Vec2{440, 18}, Font{12, false}).position = {24, 52};
     add<RichLabel>("PointsLine", "", Vec2{300, 18}, Font{12, false}).position = {24, 72};
@@ -84,24 +80,7 @@ void PowersWindow::build() {
         s.z = 2;
     }
 
-    auto& search = add<TextInput>("Search", Rect{446, 52, 144, 24});
-    search.mouse_filter = MouseFilter::Stop;
-    search.z = 11;
-    search.placeholder = "search...";
-    search.on_focus = [self](bool gained) {
-        auto* w = self.as<PowersWindow>();
-        if (!w || w->closed()) return;
-        w->is_typing = gained;
-        if (gained) {
-            if (auto* s = w->find_as<TextInput>("Search")) s->set_text("");
-            w->set_search("");
-        }
-    };
-    search.on_changed = [self](const std::string& text) {
-        auto* w = self.as<PowersWindow>();
-        if (!w || w->closed()) return;
-        if (auto* box = w->find_as<TextInput>("Search")) w->set_search(lower_search_box(*box, text));
-    };
+    add_search(Rect{446, 52, 144, 24}, true);
 
     // Element headers over the stalks.
     for (size_t i = 0; i < power_elements().size(); ++i) {
@@ -132,24 +111,9 @@ void PowersWindow::build() {
     }
 
     powers_ = &add<Node>("Powers");
-    auto& sel = add<Panel>("Select", Rect{0, 0, 28, 28}, Color{0, 0, 0, 0}, Color{255, 255, 80, 255});
-    sel.mouse_filter = MouseFilter::Ignore;
-    sel.z = 5;
-    sel.visible = false;
-
-    // A click beside the open popup closes it.
-    auto& bg = kit_button(*this, "Button_Popup_Background", "", Rect{0, 0, 1024, 600});
-    bg.normal = bg.hover = bg.down = bg.border = {0, 0, 0, 0};
-    bg.z = 9;
-    bg.visible = false;
-    bg.on_pressed = bind_live(*this, [](PowersWindow& w) { w.close_popup(); });
-    auto& pop = add<Panel>("Popup", Rect{0, 0, 200, 62}, Color{28, 28, 40, 245});
-    pop.z = 10;
-    pop.visible = false;
-    popup_ = &pop;
-    pop.add<RichLabel>("Title", "", Vec2{184, 18}, Font{12, false}).position = {8, 4};
-    auto& learn = kit_button(pop, "Button_Learn", "", Rect{8, 28, 184, 26});
-    learn.on_pressed = bind_live(*this, [](PowersWindow& w) { w.press_learn(); });
+    popup_ = &add_popup(Rect{0, 0, 200, 62}, {28, 28},
+                        bind_live(*this, [](PowersWindow& w) { w.press_learn(); }));
+    auto& learn = *popup_->find_as<Button>("Button_Learn");
     learn.on_enter = bind_live(*this, [](PowersWindow& w) { w.sound("Hover"); });
     learn.on_exit = bind_live(*this, [](PowersWindow& w) {
         w.highlight();

@@ -62,12 +62,11 @@ public:
     void random_power();
     void open_prestige();
     void close();
-    bool closed() const { return closed_; }
     void highlight() override;
     void describe(const std::string& name) override { write_description(entry(name)); }
     void cycle_buttons_tab(int dir);
-    void close_popup();  // toggles the popup
-    void set_search(const std::string& text);
+    void close_popup() override;
+    void set_search(const std::string& text) override;
     // A press on a power button, by entry name.
     void press(const std::string& name);
     // Pointer on an info button: "STR", "DEX", "WIL", "prestige" or "random".
@@ -114,7 +113,7 @@ private:
     PowersDeps deps_;
     ButtonGrid grid_;
     std::vector<Entry> entries_;
-    bool closed_ = false, pad_last_ = false;
+    bool pad_last_ = false;
     bool learn_dimmed_ = false, learn_shown_ = true, random_shown_ = false;
     bool alarm_ = false, plus_shown_ = false, plus_lit_ = false;
     double tick_left_ = 0;

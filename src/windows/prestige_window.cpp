@@ -22,11 +22,7 @@ constexpr float kRowStart = 64, kRowEnd = 320;
 
 PrestigeWindow::PrestigeWindow(PrestigeDeps deps) : PowerButtonHost("UI_Prestige"), deps_(std::move(deps)) {
     play_sound_ = deps_.play_sound;
-    size = {1024, 600};
-    modal = true;
-    mouse_filter = MouseFilter::Stop;
-    z = 50;
-    NodeRef self = ref();
+    become_window();
     add<Panel>("Back", Rect{8, 44, 1008, 516}, Color{18, 18, 26, 255});
     add<RichLabel>("ElementsLine", "", Vec2{440, 18}, Font{12, false}).position = {24, 52};
     add<RichLabel>("Heading", "[color=#ffff50]Prestige classes[/color]", Vec2{300, 18}, Font{14, true}).position = {
@@ -35,43 +31,13 @@ PrestigeWindow::PrestigeWindow(PrestigeDeps deps) : PowerButtonHost("UI_Prestige
     quit.on_pressed = bind_live(*this, [](PrestigeWindow& w) { w.back_to_powers(); });
     quit.on_enter = quit.on_exit = bind_live(*this, [](PrestigeWindow& w) { w.sound("Hover"); });
 
-    auto& search = add<TextInput>("Search", Rect{780, 52, 150, 24});
-    search.mouse_filter = MouseFilter::Stop;
-    search.z = 11;
-    search.placeholder = "search...";
-    search.on_focus = [self](bool gained) {
-        auto* w = self.as<PrestigeWindow>();
-        if (!w || w->closed()) return;
-        w->is_typing = gained;
-        // Emptied without filtering again: the buttons keep their brightness until the text changes.
-        if (gained)
-            if (auto* s = w->find_as<TextInput>("Search")) s->set_text("");
-    };
-    search.on_changed = [self](const std::string& text) {
-        auto* w = self.as<PrestigeWindow>();
-        if (!w || w->closed()) return;
-        if (auto* box = w->find_as<TextInput>("Search")) w->set_search(lower_search_box(*box, text));
-    };
+    add_search(Rect{780, 52, 150, 24}, false);  // focus empties it and keeps the brightness
 
     add<Node>("List");
     add<Sprite>("Trait_Info_Pic", "", Vec2{40, 40}).position = {400, 100};
     add<RichLabel>("Description", "", Vec2{590, 400}, Font{12, false}).position = {400, 148};
-    auto& sel = add<Panel>("Select", Rect{0, 0, 32, 32}, Color{0, 0, 0, 0}, Color{255, 255, 80, 255});
-    sel.mouse_filter = MouseFilter::Ignore;
-    sel.z = 5;
-
-    auto& bg = kit_button(*this, "Button_Popup_Background", "", Rect{0, 0, 1024, 600});
-    bg.normal = bg.hover = bg.down = bg.border = {0, 0, 0, 0};
-    bg.z = 9;
-    bg.visible = false;
-    bg.on_pressed = bind_live(*this, [](PrestigeWindow& w) { w.close_popup(); });
-    auto& pop = add<Panel>("Popup", Rect{900, 0, 200, 62}, Color{28, 28, 40, 245});
-    pop.z = 10;
-    pop.visible = false;
-    popup_ = &pop;
-    pop.add<RichLabel>("Title", "", Vec2{184, 18}, Font{12, false}).position = {8, 4};
-    auto& learn = kit_button(pop, "Button_Learn", "", Rect{8, 28, 184, 26});
-    learn.on_pressed = bind_live(*this, [](PrestigeWindow& w) { w.learn_prestige(w.button_selected); });
+    popup_ = &add_popup(Rect{900, 0, 200, 62}, {32, 32},
+                        bind_live(*this, [](PrestigeWindow& w) { w.learn_prestige(w.button_selected); }));
 }
 
 PrestigeWindow::~PrestigeWindow() {

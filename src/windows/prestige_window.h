@@ -56,13 +56,12 @@ public:
     void describe(const std::string& name) override { write_description(entry(name)); }
     void write_description(const Entry* e);
     void cycle_selection();
-    void close_popup();  // toggles
+    void close_popup() override;
     void learn_prestige(const std::string& name);
-    void set_search(const std::string& text);
+    void set_search(const std::string& text) override;
     void press(const std::string& name);
     void back_to_powers();
     void close();
-    bool closed() const { return closed_; }
 
     const std::vector<Entry>& entries() const { return entries_; }
     const Entry* entry(const std::string& name) const;
@@ -85,7 +84,6 @@ private:
     PrestigeDeps deps_;
     ButtonGrid grid_;
     std::vector<Entry> entries_;
-    bool closed_ = false;
     std::string description_, action_line_, elements_text_;
     Node* popup_ = nullptr;
 };

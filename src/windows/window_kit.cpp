@@ -75,4 +75,51 @@ void PowerButtonHost::leave() {
     describe(button_selected);
 }
 
+void PowerButtonHost::become_window() {
+    size = {1024, 600};
+    modal = true;
+    mouse_filter = MouseFilter::Stop;
+    z = 50;
+}
+
+void PowerButtonHost::add_search(Rect r, bool refilter_on_focus) {
+    auto& search = add<TextInput>("Search", r);
+    search.mouse_filter = MouseFilter::Stop;
+    search.z = 11;  // sees every click first, so a click anywhere else ends the typing
+    search.placeholder = "search...";
+    NodeRef self = ref();
+    search.on_focus = [self, refilter_on_focus](bool gained) {
+        auto* w = self.as<PowerButtonHost>();
+        if (!w || w->closed()) return;
+        w->is_typing = gained;
+        if (!gained) return;
+        if (auto* box = w->find_as<TextInput>("Search")) box->set_text("");
+        if (refilter_on_focus) w->set_search("");
+    };
+    search.on_changed = [self](const std::string& text) {
+        auto* w = self.as<PowerButtonHost>();
+        if (!w || w->closed()) return;
+        if (auto* box = w->find_as<TextInput>("Search")) w->set_search(lower_search_box(*box, text));
+    };
+}
+
+Node& PowerButtonHost::add_popup(Rect hidden, Vec2 frame, std::function<void()> learn) {
+    auto& sel = add<Panel>("Select", Rect{0, 0, frame.x, frame.y}, Color{0, 0, 0, 0}, Color{255, 255, 80, 255});
+    sel.mouse_filter = MouseFilter::Ignore;
+    sel.z = 5;
+    sel.visible = false;
+    auto& bg = kit_button(*this, "Button_Popup_Background", "", Rect{0, 0, size.x, size.y});
+    bg.normal = bg.hover = bg.down = bg.border = {0, 0, 0, 0};
+    bg.z = 9;
+    bg.visible = false;
+    bg.on_pressed = bind_live(*this, [](PowerButtonHost& w) { w.close_popup(); });
+    auto& pop = add<Panel>("Popup", hidden, Color{28, 28, 40, 245});
+    pop.z = 10;
+    pop.visible = false;
+    pop.add<RichLabel>("Title", "", Vec2{hidden.w - 16, 18}, Font{12, false}).position = {8, 4};
+    auto& b = kit_button(pop, "Button_Learn", "", Rect{8, 28, hidden.w - 16, 26});
+    b.on_pressed = std::move(learn);
+    return pop;
+}
+
 }  // namespace quelm

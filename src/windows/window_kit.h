@@ -46,11 +46,24 @@ public:
 
     virtual void highlight() = 0;
     virtual void describe(const std::string& name) = 0;
+    virtual void set_search(const std::string& text) = 0;
+    virtual void close_popup() = 0;  // toggles the popup
     // Pointer enters a power button / leaves it.
     void enter(const std::string& name);
     void leave();
+    bool closed() const { return closed_; }
 
 protected:
+    // Size, modality and place over the level.
+    void become_window();
+    // "Search": taking the focus empties it (filtering again only when `refilter_on_focus`);
+    // each change is lower-cased and filtered. No window key works while it has the focus.
+    void add_search(Rect r, bool refilter_on_focus);
+    // The selection frame "Select", the background "Button_Popup_Background" (a click beside
+    // the popup toggles it) and "Popup" with "Title" and "Button_Learn" (pressing runs `learn`).
+    Node& add_popup(Rect hidden, Vec2 frame, std::function<void()> learn);
+
+    bool closed_ = false;
     std::function<void(const std::string&)> play_sound_;
     void sound(const char* name) const {
         if (play_sound_) play_sound_(name);
