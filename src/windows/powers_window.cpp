@@ -466,14 +466,8 @@ void PowersWindow::open_prestige() {
 }
 
 void PowersWindow::close() {
-    if (closed_) return;
-    closed_ = true;
-    visible = false;
     grid_.reset();
-    if (SceneTree* t = tree())
-        if (Node* f = t->pointer().focus.get(); f && is_ancestor_of(this, f)) t->focus(nullptr);
-    if (deps_.on_close) deps_.on_close();
-    queue_free();
+    finish(deps_.on_close);
 }
 
 void PowersWindow::cycle_buttons_tab(int dir) {
@@ -553,18 +547,8 @@ void PowersWindow::grid_warp() {
 }
 
 void PowersWindow::input(InputEvent& ev) {
-    if (closed_) return;
-    if (ev.is_pointer()) {
-        if (ev.kind == InputEvent::Kind::MouseButton && ev.pressed && ev.button == MouseButton::Right) {
-            ev.consume();
-            close();
-        }
-        pad_last_ = false;
-        return;
-    }
-    ev.consume();  // modal: the board never sees a key while the window is open
-    if (auto* s = find_as<TextInput>("Search"); s && s->focused() != is_typing) is_typing = s->focused();
-    if (is_typing || !ev.pressed || ev.echo) return;
+    if (ev.is_pointer()) pad_last_ = false;
+    if (!take_key(ev, [this] { close(); })) return;
     const std::string& a = ev.action;
     if (a.starts_with("gamepad_")) pad_last_ = true;
     else if (ev.kind != InputEvent::Kind::Pad) pad_last_ = false;

@@ -226,14 +226,8 @@ void PrestigeWindow::press(const std::string& name) {
 }
 
 void PrestigeWindow::close() {
-    if (closed_) return;
-    closed_ = true;
-    visible = false;
     grid_.reset();
-    if (SceneTree* t = tree())
-        if (Node* f = t->pointer().focus.get(); f && is_ancestor_of(this, f)) t->focus(nullptr);
-    if (deps_.on_close) deps_.on_close();
-    queue_free();
+    finish(deps_.on_close);
 }
 
 std::vector<ButtonGrid::Column> PrestigeWindow::grid_columns() const {
@@ -256,17 +250,7 @@ void PrestigeWindow::update_deck_selected() {
 }
 
 void PrestigeWindow::input(InputEvent& ev) {
-    if (closed_) return;
-    if (ev.is_pointer()) {
-        if (ev.kind == InputEvent::Kind::MouseButton && ev.pressed && ev.button == MouseButton::Right) {
-            ev.consume();
-            back_to_powers();
-        }
-        return;
-    }
-    ev.consume();  // modal: the board never sees a key while the window is open
-    if (auto* s = find_as<TextInput>("Search"); s && s->focused() != is_typing) is_typing = s->focused();
-    if (is_typing || !ev.pressed || ev.echo) return;
+    if (!take_key(ev, [this] { back_to_powers(); })) return;
     const std::string& a = ev.action;
     const bool full = deps_.gamepad_mode && deps_.gamepad_mode() == "full";
     if (a == "escape" || a == "r" || a == "mouse_right") return back_to_powers();

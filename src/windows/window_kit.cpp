@@ -75,6 +75,30 @@ void PowerButtonHost::leave() {
     describe(button_selected);
 }
 
+void PowerButtonHost::finish(const std::function<void()>& on_close) {
+    if (closed_) return;
+    closed_ = true;
+    visible = false;
+    if (SceneTree* t = tree())
+        if (Node* f = t->pointer().focus.get(); f && is_ancestor_of(this, f)) t->focus(nullptr);
+    if (on_close) on_close();
+    queue_free();
+}
+
+bool PowerButtonHost::take_key(InputEvent& ev, const std::function<void()>& right_click) {
+    if (closed_) return false;
+    if (ev.is_pointer()) {
+        if (ev.kind == InputEvent::Kind::MouseButton && ev.pressed && ev.button == MouseButton::Right) {
+            ev.consume();
+            right_click();
+        }
+        return false;
+    }
+    ev.consume();  // modal: the board never sees a key while the window is open
+    if (auto* s = find_as<TextInput>("Search"); s && s->focused() != is_typing) is_typing = s->focused();
+    return !is_typing && ev.pressed && !ev.echo;
+}
+
 void PowerButtonHost::become_window() {
     size = {1024, 600};
     modal = true;

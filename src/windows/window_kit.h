@@ -63,6 +63,13 @@ protected:
     // the popup toggles it) and "Popup" with "Title" and "Button_Learn" (pressing runs `learn`).
     Node& add_popup(Rect hidden, Vec2 frame, std::function<void()> learn);
 
+    // Closes for good: hidden, the pointer's focus let go, `on_close` told, freed.
+    void finish(const std::function<void()>& on_close);
+    // The first step of every input event: a right click runs `right_click`, every key is
+    // kept from the board. True when the event is a key press for the window's own keys
+    // (not while typing in the search box, not a repeat).
+    bool take_key(InputEvent& ev, const std::function<void()>& right_click);
+
     bool closed_ = false;
     std::function<void(const std::string&)> play_sound_;
     void sound(const char* name) const {
