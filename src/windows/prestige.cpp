@@ -303,6 +303,12 @@ std::string prestige_cheevo(const std::string& title) {
     return std::find(all.begin(), all.end(), title) != all.end() ? title : std::string();
 }
 
+std::vector<std::string> prestige_counted_powers() {
+    std::vector<std::string> out;
+    for (const auto& [counter, titles] : title_counters()) out.insert(out.end(), titles.begin(), titles.end());
+    return out;
+}
+
 const std::vector<std::string>& prestige_test_order() {
     static const std::vector<std::string> v = [] {
         std::vector<std::string> o(std::begin(kGearTitles), std::end(kGearTitles));

@@ -51,6 +51,9 @@ std::string prestige_requirement_text(const std::string& title);
 // The achievement label of a class; "" for any other title.
 std::string prestige_cheevo(const std::string& title);
 
+// Titles of the powers the counters take by title (Batform, Aim, ...).
+std::vector<std::string> prestige_counted_powers();
+
 // The 77 class titles in test order.
 const std::vector<std::string>& prestige_test_order();
 

@@ -122,7 +122,13 @@ bool open_god(Services& s, DisplayShared& shared, Hud& hud) {
         return pl ? pl->level : 1;
     };
     d.play_sound = shared.play_sound;
-    d.open_window = opener(s, shared, hud);
+    // The HUD's god button skips the idle gate, so the god window's ways on to the powers and
+    // inventory windows keep it: no learning or equipping while the engine runs.
+    auto open = opener(s, shared, hud);
+    const bool idle = hud.is_idle();
+    d.open_window = [open, idle](const std::string& kind) {
+        if (idle) open(kind);
+    };
     place<GodWindow>(s, hud, "god", kGodHolder, std::move(d));
     return true;
 }

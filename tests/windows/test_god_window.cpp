@@ -91,24 +91,29 @@ TEST_F(GodWindowTest, HoverShowsAnEntryAndLeavingReturnsToTheSelection) {
 
 class GodThroughHudTest : public ShippedHudTest {};
 
-TEST_F(GodThroughHudTest, ShowsTheTablesMaximumChargeNotTheCurrentOne) {
+TEST_F(GodThroughHudTest, ShowsTheTablesMaximumChargeAndLeadsOnOnlyWhenOpenedIdle) {
     const Choice* god = services().tables->gods.find("Agara");
     ASSERT_NE(god, nullptr);
     services().sheet->God = god->raw;
     const Invoke* table = services().tables->invokes.find(god->raw.value("invoke_1", ""));
     ASSERT_NE(table, nullptr);
-    services().pq->ACTIVE = true;  // no idle gate for the god
-    ASSERT_TRUE(hud->open_god());
-    services().pq->ACTIVE = false;
-    GodWindow* w = find<GodWindow>();
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(hud->get_open_windows(), std::vector<std::string>{"god"});
-    w->enter(1);
-    EXPECT_NE(w->focus_text().find("[color=#78bca4]" + fmt_num(table->use_max) + "[/color] maximum"),
-              std::string::npos);
-    w->find_as<Button>("Button_Powers")->press();
-    tree.flush_frees();
-    EXPECT_EQ(hud->get_open_windows(), std::vector<std::string>{"traits"});
+    for (bool active : {true, false}) {
+        services().pq->ACTIVE = active;  // the god button has no idle gate
+        ASSERT_TRUE(hud->open_god());
+        GodWindow* w = find<GodWindow>();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(hud->get_open_windows(), std::vector<std::string>{"god"});
+        w->enter(1);
+        EXPECT_NE(w->focus_text().find("[color=#78bca4]" + fmt_num(table->use_max) + "[/color] maximum"),
+                  std::string::npos);
+        services().pq->ACTIVE = false;
+        w->find_as<Button>("Button_Powers")->press();
+        tree.flush_frees();
+        // Opened while enemies acted, it leads nowhere; opened idle, on to the powers window.
+        EXPECT_EQ(hud->get_open_windows(), std::vector<std::string>{active ? "god" : "traits"}) << active;
+        send("escape");
+        EXPECT_TRUE(hud->get_open_windows().empty());
+    }
 }
 
 }  // namespace

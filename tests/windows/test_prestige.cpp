@@ -166,13 +166,18 @@ TEST(PrestigeTexts, AchievementLabels) {
 
 class PrestigeGrantTest : public ShippedPlayerTest {};
 
-TEST_F(PrestigeGrantTest, EveryClassIsAPrestigeRecordOfTheShippedTable) {
+TEST_F(PrestigeGrantTest, EveryClassAndCountedPowerIsInTheShippedTables) {
     for (const std::string& t : prestige_test_order()) {
         const Trait* r = services().tables->LTraitsGeneric.trait_data.find(t);
         ASSERT_NE(r, nullptr) << t;
         EXPECT_TRUE(is_prestige(*r)) << t;
     }
     EXPECT_EQ(services().tables->LTraitsGeneric.prestige_list.size(), 77u);
+    for (const std::string& t : prestige_counted_powers()) {
+        const Trait* r = services().tables->LTraits.trait_data.find(t);
+        ASSERT_NE(r, nullptr) << t;
+        EXPECT_FALSE(r->generic) << t;
+    }
 }
 
 TEST_F(PrestigeGrantTest, SearchReadsThePlayerAndCopiesTheRecords) {
