@@ -241,7 +241,7 @@ void PowersWindow::refresh() {
     plus_lit_ = false;
     alarm_ = false;
     if (plus_shown_)
-        alarm_ = plus_lit_ = !look_for_prestige(prestige_facts(*p), t.LTraitsGeneric, deps_.testmode).empty();
+        alarm_ = plus_lit_ = !look_for_prestige(prestige_facts(*p), t.LTraitsGeneric, deps_.testmode, deps_.console).empty();
     plus->visible = plus_shown_;
     plus->modulate = plus_lit_ ? kWhite : Color{102, 102, 102, 128};
     alarm->visible = alarm_;

@@ -25,8 +25,10 @@ class Player;
 class Rng;
 class DataTables;
 class Button;
+class Console;
 
 struct PowersDeps {
+    Console* console = nullptr;  // the search and grant lines
     std::function<Player*()> player;  // null once the player unit is gone
     const DataTables* tables = nullptr;
     Rng* rng = nullptr;

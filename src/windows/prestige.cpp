@@ -7,6 +7,7 @@
 #include "board/player.h"
 #include "core/data_tables.h"
 #include "core/sheet.h"
+#include "platform/console.h"
 #include "windows/window_kit.h"
 
 namespace quelm {
@@ -263,7 +264,9 @@ std::vector<std::string> prestige_titles_met(const PrestigeFacts& f) {
     return out;
 }
 
-std::vector<Trait> look_for_prestige(const PrestigeFacts& f, const LTraitsGenericTable& table, bool testmode) {
+std::vector<Trait> look_for_prestige(const PrestigeFacts& f, const LTraitsGenericTable& table, bool testmode,
+                                     Console* con) {
+    if (con) con->info("prestige searched");
     std::vector<Trait> out;
     for (const std::string& t : prestige_titles_met(f))
         if (const Trait* r = table.trait_data.find(t)) out.push_back(*r);
@@ -273,7 +276,8 @@ std::vector<Trait> look_for_prestige(const PrestigeFacts& f, const LTraitsGeneri
 }
 
 void add_prestige(Player& p, StatePlayerSheet* sheet, const Trait& trait,
-                  const std::function<void(const std::string&, const std::string&)>& learn) {
+                  const std::function<void(const std::string&, const std::string&)>& learn, Console* con) {
+    if (con) con->info("prestige added!");
     // The player holds its own copy: the table's record stays as loaded.
     p.abilities[trait.title] = Trait(trait);
     // The unit's class title is written back into the sheet when the level is left, so it

@@ -16,6 +16,7 @@ namespace quelm {
 
 class Player;
 class StatePlayerSheet;
+class Console;
 struct LTraitsGenericTable;
 
 // What a search reads of the player.
@@ -39,12 +40,14 @@ bool prestige_held(const TraitMap& traits);
 std::vector<std::string> prestige_titles_met(const PrestigeFacts& f);
 // Copies of the table's records for those titles (titles the table lacks are skipped);
 // with the developer switch on, every prestige record of the table follows.
-std::vector<Trait> look_for_prestige(const PrestigeFacts& f, const LTraitsGenericTable& table, bool testmode);
+// Each search and each grant says so on the console, when one is given.
+std::vector<Trait> look_for_prestige(const PrestigeFacts& f, const LTraitsGenericTable& table, bool testmode,
+                                     Console* con = nullptr);
 
 // Makes the player that class: a copy goes into abilities, both class titles change, the
 // player refreshes, then `learn(title, Name)` runs the learning rules (may be unset).
 void add_prestige(Player& p, StatePlayerSheet* sheet, const Trait& trait,
-                  const std::function<void(const std::string&, const std::string&)>& learn);
+                  const std::function<void(const std::string&, const std::string&)>& learn, Console* con = nullptr);
 
 // "[color=#a0a0a0]Requires " + the class's requirement (that head alone for other titles).
 std::string prestige_requirement_text(const std::string& title);

@@ -72,7 +72,7 @@ void PrestigeWindow::initiate() {
     elements_text_ = elements_line(*p, "Acquire powers to unlock...");
     find_as<RichLabel>("ElementsLine")->set_text(elements_text_);
     std::vector<std::string> available;
-    for (const Trait& t : look_for_prestige(prestige_facts(*p), deps_.tables->LTraitsGeneric, deps_.testmode))
+    for (const Trait& t : look_for_prestige(prestige_facts(*p), deps_.tables->LTraitsGeneric, deps_.testmode, deps_.console))
         available.push_back(t.title);
 
     Node* list = find_path("List");
@@ -186,7 +186,7 @@ void PrestigeWindow::learn_prestige(const std::string& name) {
     Player* p = player();
     if (!e || !e->available || !p) return;
     const Trait chosen = e->trait;
-    add_prestige(*p, deps_.sheet, chosen, deps_.learn);
+    add_prestige(*p, deps_.sheet, chosen, deps_.learn, deps_.console);
     sound("Invoke");
     back_to_powers();
 }

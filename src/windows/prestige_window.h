@@ -20,8 +20,10 @@ class Player;
 class DataTables;
 class StatePlayerSheet;
 class Button;
+class Console;
 
 struct PrestigeDeps {
+    Console* console = nullptr;  // the search and grant lines
     std::function<Player*()> player;
     const DataTables* tables = nullptr;
     StatePlayerSheet* sheet = nullptr;

@@ -74,6 +74,7 @@ std::function<Player*()> player_of(Services& s) {
 
 bool open_powers(Services& s, DisplayShared& shared, Hud& hud) {
     PowersDeps d;
+    d.console = &s.console;
     d.player = player_of(s);
     d.tables = s.tables.get();
     d.rng = s.global ? &s.global->rng() : nullptr;
@@ -135,6 +136,7 @@ bool open_god(Services& s, DisplayShared& shared, Hud& hud) {
 
 bool open_prestige(Services& s, DisplayShared& shared, Hud& hud) {
     PrestigeDeps d;
+    d.console = &s.console;
     d.player = player_of(s);
     d.tables = s.tables.get();
     d.sheet = s.sheet.get();

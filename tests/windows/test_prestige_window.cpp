@@ -160,6 +160,8 @@ TEST_F(PrestigeThroughHudTest, FromThePowersWindowAndBack) {
     ASSERT_NE(pw, nullptr);
     EXPECT_EQ(pw->names_in(PowersWindow::Row::Prestige), std::vector<std::string>{"P_" + title});
     EXPECT_EQ(services().sheet->title_class, "Amir " + services().tables->LTraitsGeneric.trait_data.find(title)->Name);
+    EXPECT_TRUE(game().console_has("prestige searched"));
+    EXPECT_TRUE(game().console_has("prestige added!"));
     send("r");
     EXPECT_EQ(find<PrestigeWindow>(), nullptr) << "one class a run";
     send("escape");
