@@ -136,6 +136,28 @@ TEST_F(PrestigeWindowTest, ListLayoutCyclingAndGrid) {
     EXPECT_EQ(opened, std::vector<std::string>{"traits"});
 }
 
+TEST_F(PrestigeWindowTest, KeysTypedInTheSearchBoxAreText) {
+    know("Aim", 9);
+    PrestigeWindow& w = open();
+    auto* box = w.find_as<TextInput>("Search");
+    ASSERT_NE(box, nullptr);
+    for (bool down : {true, false}) {
+        InputEvent click = InputEvent::make_mouse_button(MouseButton::Left, down, box->global_rect().center());
+        tree.dispatch(click);
+    }
+    EXPECT_TRUE(box->focused());
+    for (const char* k : {"R", "1"}) {
+        InputEvent key = InputEvent::make_action(k == std::string("R") ? "r" : "1", true);
+        tree.dispatch(key);
+        InputEvent text = InputEvent::make_text(k);
+        tree.dispatch(text);
+    }
+    EXPECT_TRUE(w.is_typing);
+    EXPECT_EQ(box->text(), "r1") << "lower-cased as typed";
+    EXPECT_TRUE(opened.empty()) << "\"r\" did not leave";
+    EXPECT_TRUE(learned.empty()) << "\"1\" granted nothing";
+}
+
 class PrestigeThroughHudTest : public ShippedHudTest {};
 
 TEST_F(PrestigeThroughHudTest, FromThePowersWindowAndBack) {
