@@ -80,6 +80,15 @@ public:
         deps.play_sound = [sp](const std::string& n) {
             if (sp->global->play_sound) sp->global->play_sound(n);
         };
+        // Its Powers control opens the powers window over it (no idle gate: the screen holds it).
+        DisplayShared* shared = &app_.display();
+        deps.open_traits = [shared] {
+            Hud* h = shared->hud();
+            if (!h || !shared->windows) return;
+            if (shared->s.global) shared->s.global->trait_glow = false;
+            if (shared->play_sound) shared->play_sound("Hover");
+            shared->windows->open("traits", *h);
+        };
         hud->open_level_up(std::move(deps));
     }
 

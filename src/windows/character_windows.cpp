@@ -11,11 +11,17 @@
 #include "core/sheet.h"
 #include "core/stat_mods.h"
 #include "windows/inventory_window.h"
+#include "windows/window_wiring.h"
 
 namespace quelm {
 
 void CharacterWindows::open(const std::string& kind, Hud& hud) {
-    if (kind == "inventory") return open_inventory(hud);
+    if (kind == "traits" || kind == "god" || kind == "prestige") {
+        if (open_extra_window(kind, s_, shared_, hud)) return;
+    } else if (kind == "inventory") {
+        close_character_windows(hud);
+        return open_inventory(hud);
+    }
     // The other windows are not built: refused without a word to the player.
     if (warned_.insert(kind).second) s_.console.info("windows: no '" + kind + "' window in this build");
 }

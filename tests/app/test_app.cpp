@@ -116,6 +116,34 @@ TEST_F(GameBinary, TheFirstFloorShowsTheInvocationBarAndAClickRecites) {
     EXPECT_NE(log->find("You recite the Med Vohu"), std::string::npos) << *log;
 }
 
+TEST_F(GameBinary, PowerPointsAreSpentInThePowersWindow) {
+    std::string script = "frames 2\n";
+    for (int i = 0; i < 4; ++i) script += "action enter\nidle 2000\n";
+    // The first Glory level's screen: Strength; then the powers window by its key.
+    script += "action 1\nframes 120\nstate " + p("floor.json") + "\naction p\nframes 10\nstate " + p("open.json") +
+              "\nclick 38 178\nframes 5\naction 1\nframes 5\nstate " + p("learned.json") +
+              "\naction p\nframes 5\nstate " + p("closed.json") + "\nquit\n";
+    write("play.txt", script);
+    Outcome r = run_game(headless("--script " + p("play.txt")));
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto read = [this](const char* f) {
+        auto t = read_text_file(p(f));
+        return t ? Json::parse(*t) : Json();
+    };
+    const Json floor = read("floor.json"), open = read("open.json"), learned = read("learned.json"),
+               closed = read("closed.json");
+    ASSERT_EQ(floor["screen"], "game") << floor.dump();
+    auto points = [](const Json& j) { return std::stoi(j["hud"]["power_points"].get<std::string>().substr(1)); };
+    auto kinds = [](const Json& j) {
+        std::vector<std::string> k;
+        for (const Json& m : j["modals"]) k.push_back(m["kind"]);
+        return k;
+    };
+    EXPECT_EQ(kinds(open), std::vector<std::string>{"traits"}) << open["modals"].dump();
+    EXPECT_EQ(points(learned), points(floor) - 3) << "the first Martial power costs 3";
+    EXPECT_TRUE(kinds(closed).empty());
+}
+
 TEST(Options, ParsesTheTableAndBothValueForms) {
     auto p = parse_options({"--headless", "--seed=42", "--user-dir", "/tmp/u", "--frames", "9", "--script", "-"});
     ASSERT_TRUE(p.ok()) << p.error;

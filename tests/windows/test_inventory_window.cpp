@@ -164,19 +164,20 @@ TEST_F(InventoryWindowTest, TheKeyThatClosesItGoesNoFurther) {
     EXPECT_TRUE(hud->modals().empty());
 }
 
-TEST_F(InventoryWindowTest, OtherWindowsAreRefusedAndTheInventoryStays) {
-    InventoryWindow& w = open();
+TEST_F(InventoryWindowTest, TheOtherWindowsReplaceTheInventory) {
     for (const char* b : {"Button_Magi", "Button_God"}) {
-        w.find_as<Button>(b)->press();
-        EXPECT_EQ(win(), &w) << b;
-        EXPECT_EQ(hud->get_open_windows(), std::vector<std::string>{"inventory"}) << b;
+        open().find_as<Button>(b)->press();
+        tree.flush_frees();
+        EXPECT_EQ(win(), nullptr) << b;
+        EXPECT_EQ(hud->get_open_windows().size(), 1u) << b;
+        EXPECT_NE(hud->get_open_windows().front(), "inventory") << b;
+        EXPECT_TRUE(services().pq->PAUSED()) << b << ": the new window holds the engine";
+        board->seen.clear();
+        InputEvent esc = InputEvent::make_action("escape", true);
+        tree.dispatch(esc);
+        tree.flush_frees();
+        EXPECT_TRUE(hud->get_open_windows().empty()) << b;
     }
-    w.close();
-    tree.flush_frees();
-    hud->open_traits();
-    hud->open_god();
-    hud->open_prestige();
-    EXPECT_TRUE(hud->get_open_windows().empty());
     EXPECT_FALSE(services().pq->PAUSED());
     EXPECT_TRUE(game().unexpected_errors().empty());
 }
