@@ -66,10 +66,7 @@ public:
             }
         };
         deps.set_trait_glow = [sp] { sp->global->trait_glow = true; };
-        NodeRef hud_ref = hud->ref();
-        deps.open_traits = [hud_ref] {
-            if (auto* h = hud_ref.as<Hud>()) h->open_traits();
-        };
+
         for (const Trait& t : s.tables->LTraits.trait_data) deps.powers.push_back(&t);
         deps.choose = [sp, who](int gain) {
             auto* p = dynamic_cast<Player*>(sp->global->get(who));
@@ -81,7 +78,6 @@ public:
             if (sp->global->play_sound) sp->global->play_sound(n);
         };
         // Its Powers control opens the powers window over it (no idle gate: the screen holds it).
-        DisplayShared* shared = &app_.display();
         deps.open_traits = [shared] {
             Hud* h = shared->hud();
             if (!h || !shared->windows) return;
