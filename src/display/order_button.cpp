@@ -93,6 +93,8 @@ bool OrderButton::press_check() {
     sound("Hover");
     toggle_order();
     update();
+    // The order's hover text names the current order.
+    if (s_.messages && s_.messages->hover_info_type == "order") s_.messages->update();
     return true;
 }
 

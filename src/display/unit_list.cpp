@@ -145,7 +145,7 @@ UnitList::UnitList(Services& services, UnitListHooks h) : Node("UI_Enemies"), s(
     d.position = kPanel.pos();
     d.size = {kPanel.w, kPanel.h};
     d.z = 5;
-    background_ = &d.add<Panel>("Background", Rect{0, 0, kPanel.w, kPanel.h}, Color{14, 14, 20, 240});
+    background_ = &d.add<Panel>("Background", Rect{0, 0, kPanel.w, kPanel.h}, Color{14, 14, 20, 255});
     sprite_ = &d.add<Sprite>("Sprite", "", Vec2{64, 64});
     sprite_->position = {12, 12};
     description_ = &d.add<RichLabel>("decription", "", Vec2{420, 110}, Font{12, false});
@@ -242,6 +242,7 @@ void UnitList::highlight_focused() {
     if (focused_button == "none") {
         select_->position = offscreen_->position;
         focus_sprite_->texture.clear();
+        focus_sprite_->visible = false;
         focus_text_->set_text("");
     } else {
         for (UnitTraitButton* b : trait_buttons())
@@ -250,6 +251,7 @@ void UnitList::highlight_focused() {
     for (UnitTraitButton* b : trait_buttons())
         if (b->trait.title == hovered_button) {
             focus_sprite_->texture = b->trait.sprite;
+            focus_sprite_->visible = true;
             focus_text_->set_text(unit_trait_focus(s, b->trait.title, b->info_other));
         }
 }
