@@ -165,6 +165,16 @@ UnitList::UnitList(Services& services, UnitListHooks h) : Node("UI_Enemies"), s(
     focus_sprite_->position = {12, 302};
     focus_text_ = &d.add<RichLabel>("decription_focus", "", Vec2{444, 80}, Font{12, false});
     focus_text_->position = {56, 302};
+    // Sees every click while the panel holds the pointer, before the panel's background
+    // keeps it from the list: the right button closes the panel anywhere.
+    struct RightClose : Node {
+        explicit RightClose(UnitList& l) : Node("RightClose"), list(l) { mouse_filter = MouseFilter::Pass; }
+        UnitList& list;
+        void input(InputEvent& ev) override {
+            if (ev.kind == InputEvent::Kind::MouseButton) list.input(ev);
+        }
+    };
+    add<RightClose>(*this).z = 1000;
     y_new = kRowsAt.y;
     close();
 }
