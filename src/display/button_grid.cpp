@@ -173,6 +173,15 @@ bool ButtonGrid::input_handler(const InputEvent& ev) {
     return true;
 }
 
+bool ButtonGrid::owns(const InputEvent& ev) const {
+    if (!ev.pressed || !allowed || deckbuttons.empty()) return false;
+    if (!gamepad_mode || gamepad_mode() == "none") return false;
+    // The first five are the grid's own; B, X and Y stay the screen's.
+    for (size_t i = 0; i < 5; ++i)
+        if (ev.action == kGridActions[i]) return true;
+    return false;
+}
+
 void ButtonGrid::tick() {
     if (cooldown < cooldown_max) ++cooldown;
 }

@@ -49,6 +49,9 @@ public:
 
     // Handles a pad event when the slot is free; true when the event was the grid's.
     bool input_handler(const InputEvent& ev);
+    // A pad move or press while the grid is in use, handled now or not: no other
+    // navigation may act on it (a second one in a frame is dropped, not passed on).
+    bool owns(const InputEvent& ev) const;
     void cycle_deckbutton(int x, int y);
     void move_mouse();
     // One frame: the slot frees again.

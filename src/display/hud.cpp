@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/sheet.h"
 #include "core/world_state.h"
+#include "board/world_map_view.h"
 #include "display/buff_drawer.h"
 #include "display/invoke_bar.h"
 #include "display/log_window.h"
@@ -102,7 +103,8 @@ Hud::Hud(DisplayShared& shared, HudHooks hooks)
     auto& msgs = add<RichLabel>("Messages", "", Vec2{512, 112}, Font{12, false});
     msgs.position = {88, 436};
     auto& mb = hover_zone(*this, "MessageButton", Rect{88, 436, 512, 112});
-    mb.z = -1;
+    // Under the world map (z 5 on the level) so its previews over the message area keep the pointer.
+    mb.z = -6;
     mb.on_pressed = with([](Hud& h) { h.show_log(); });
     mb.on_enter = mb.on_exit = with([](Hud& h) {
         if (h.shared_.play_sound) h.shared_.play_sound("Hover");
@@ -373,8 +375,9 @@ bool Hud::deck_allowed() const {
 
 void Hud::setup_deckbuttons() {
     if (!deck_allowed()) return;
-    shared_.deck.index_x = 0;
-    shared_.deck.index_y = 0;
+    // On the path the cursor starts on the map, past the layer's four columns.
+    deck_start_x_ = s_.world && s_.world->type == "path" ? 4 : 0;
+    deck_set_up_ = s_.global && s_.global->player();
     update_deckbuttons();
 }
 
@@ -393,6 +396,12 @@ void Hud::update_deckbuttons() {
         first.push_back(ref_of(find_child("Button_StartMenu")));
         deck.deckbuttons.push_back(std::move(first));
         const Unit* p = s_.global ? s_.global->player() : nullptr;
+        // The layer is set up before the level places its player: the cursor takes its
+        // start once the player is there.
+        if (p && !deck_set_up_) {
+            deck_set_up_ = true;
+            deck_start_x_ = s_.world && s_.world->type == "path" ? 4 : 0;
+        }
         const bool dead = hooks_.player_dead ? hooks_.player_dead() : (!p || p->is_dead());
         const bool won = s_.world && s_.world->victorious;
         Node* quit = hooks_.quit_button ? hooks_.quit_button() : nullptr;
@@ -400,11 +409,20 @@ void Hud::update_deckbuttons() {
             deck.deckbuttons.push_back({quit->ref(), quit->ref(), quit->ref()});
             deck.index_x = 1;
             deck.index_y = 2;
+            deck_start_x_ = -1;
         } else if (!dead && !won) {
             if (InvokeBar* bar = invoke_bar()) {
                 const std::vector<InvokeButton*> bs = bar->buttons();
                 for (size_t i = 0; i < bs.size() && i < 3; ++i) deck.deckbuttons.push_back({bs[i]->ref()});
             }
+            map_shown_ = map_columns();
+            for (const ButtonGrid::Column& c : map_shown_) deck.deckbuttons.push_back(c);
+        }
+        // The start column waits until it exists (the map lays its buttons out late).
+        if (deck_start_x_ >= 0 && deck_start_x_ < static_cast<int>(deck.deckbuttons.size())) {
+            deck.index_x = deck_start_x_;
+            deck.index_y = 0;
+            deck_start_x_ = -1;
         }
         if (!p) {
             deck.index_x = 0;
@@ -413,6 +431,29 @@ void Hud::update_deckbuttons() {
         deck.set_first_button();
     }
     if (hooks_.update_deckbuttons) hooks_.update_deckbuttons();
+}
+
+std::vector<std::vector<NodeRef>> Hud::map_columns() const {
+    std::vector<std::vector<NodeRef>> out;
+    if (!s_.world || s_.world->type != "path" || !parent()) return out;
+    const auto* map = dynamic_cast<const WorldMapView*>(parent()->find_child("Continent"));
+    if (!map || !map->visible) return out;
+    auto shown = [](Node& n) { return n.visible && !n.is_going() ? n.ref() : NodeRef{}; };
+    const NodeRef enter = shown(map->enter_button());
+    ButtonGrid::Column first;
+    for (NodeRef r : {shown(map->swap_button()), enter})
+        if (r) first.push_back(r);
+    if (!first.empty()) out.push_back(std::move(first));
+    // Each preview above the enter button: items first, then enemies.
+    for (bool items : {true, false})
+        for (PreviewButton* b : map->preview_buttons()) {
+            if (b->view.is_item != items) continue;
+            ButtonGrid::Column col{b->ref()};
+            if (enter) col.push_back(enter);
+            out.push_back(std::move(col));
+        }
+    if (enter) out.push_back({enter});
+    return out;
 }
 
 IdleFacts Hud::idle_facts() const {
@@ -607,10 +648,12 @@ void Hud::update(double) {
     }
     prune_modals();
     shared_.deck.tick();
+    // The world map lays out its buttons a frame after the layer: the grid follows it.
+    if (s_.world && s_.world->type == "path" && map_columns() != map_shown_) update_deckbuttons();
 }
 
 void Hud::input(InputEvent& ev) {
-    if (shared_.deck.input_handler(ev)) {
+    if (shared_.deck.input_handler(ev) || shared_.deck.owns(ev)) {
         ev.consume();
         return;
     }

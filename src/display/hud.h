@@ -171,6 +171,10 @@ private:
     NodeRef popup_view_;
     NodeRef invoke_bar_, buff_drawer_, unit_list_, order_button_;
     bool deck_allowed() const;
+    std::vector<std::vector<NodeRef>> map_columns() const;
+    std::vector<std::vector<NodeRef>> map_shown_;
+    bool deck_set_up_ = false;
+    int deck_start_x_ = -1;     // the start column still to take, -1 for none  // the cursor has had its start with a player on the level  // the map's columns at the last fill
     std::vector<std::string> kind_titles() const;
     std::vector<std::string> kinds_shown_;  // the titles the unit-type list was built from
 };
