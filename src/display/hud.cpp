@@ -344,6 +344,8 @@ OrderButton* Hud::order_button() const { return order_button_.as<OrderButton>();
 
 void Hud::write_buffs() {
     if (BuffDrawer* d = buff_drawer()) d->write_buffs();
+    // The drawer's buttons stand in the grid's first column: it takes the new ones.
+    update_deckbuttons();
 }
 
 std::vector<std::string> Hud::kind_titles() const {

@@ -61,8 +61,7 @@ TEST_F(HudPanelsTest, TheGridHoldsTheLayersButtonsByState) {
     Buff grace = *services().tables->buff("Grace");
     grace.duration = 3;
     player->Buffs = {grace, grace};
-    hud->write_buffs();
-    hud->update_display();
+    hud->write_buffs();  // the drawer's redraw alone brings its buttons into the grid
     const Json alive = deck();
     EXPECT_EQ(alive["columns"],
               Json::parse(R"([["Button_Inventory2","Button_Magi","Button_Buff","Button_Buff","Button_Log",
