@@ -213,7 +213,7 @@ Hud::Hud(DisplayShared& shared, HudHooks hooks)
         return h && h->hooks_.unit_types ? h->hooks_.unit_types(false) : nullptr;
     };
     auto& list = add<UnitList>(s_, std::move(lh));
-    list.z = 30;
+    list.z = 45;  // the open panel covers the board's effects layer (z 50 on the level) too
     unit_list_ = list.ref();
     OrderButtonHooks oh;
     oh.play_sound = shared_.play_sound;
