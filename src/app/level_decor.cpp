@@ -7,6 +7,7 @@
 #include "board/unit_world.h"
 #include "core/data_tables.h"
 #include "core/global.h"
+#include "core/magic_maker.h"
 #include "core/services.h"
 #include "display/hover.h"
 #include "display/hud.h"
@@ -14,6 +15,7 @@
 #include "display/options_menu.h"
 #include "menus/run_end_flow.h"
 #include "menus/run_end_panel.h"
+#include "rules/event_all.h"
 
 #include <memory>
 
@@ -140,6 +142,16 @@ void install_level_decor(GameApp& app) {
         for (const Item& it : p->get_tint_items()) f.tint_items.push_back(it);
         return f;
     };
+    app.display().hover.summon_limit = [sp] {
+        auto* p = dynamic_cast<Player*>(sp->global ? sp->global->player() : nullptr);
+        return p ? p->get_summon_limit() : 0.0;
+    };
+    // Every change of the player's buffs redraws the drawer of the HUD on screen.
+    auto write_buffs = [ap] {
+        if (Hud* h = ap->display().hud()) h->write_buffs();
+    };
+    if (auto* events = dynamic_cast<EventAll*>(sp->events)) events->ports.write_buffs = write_buffs;
+    if (sp->magic) sp->magic->ports.write_buffs = write_buffs;
     app.context().decorate_level = [ap](Screen& level) {
         auto* screen = dynamic_cast<LevelScreen*>(&level);
         HudHooks hooks;
@@ -149,7 +161,21 @@ void install_level_decor(GameApp& app) {
                 auto* l = ref.as<LevelScreen>();
                 return !l || l->paused;
             };
+            hooks.leveling_up = [ref] {
+                auto* l = ref.as<LevelScreen>();
+                return l && l->leveling_up;
+            };
+            hooks.unit_types = [ref](bool ally) -> const std::vector<UnitType>* {
+                auto* l = ref.as<LevelScreen>();
+                if (!l) return nullptr;
+                return ally ? &l->ally_types : &l->enemy_types;
+            };
+            hooks.quit_button = [ref]() -> Node* {
+                auto* l = ref.as<LevelScreen>();
+                return l ? l->find_path(std::string(RunEndPanel::kNodeName) + "/Button_QuitGame") : nullptr;
+            };
         }
+        hooks.summon_limit = ap->display().hover.summon_limit;
         HudHooks panel_gate = hooks;
         Hud& hud = level.add<Hud>(ap->display(), std::move(hooks));
         hud.z = 10;
@@ -169,6 +195,13 @@ void install_level_decor(GameApp& app) {
             if (!h) return false;
             const IdleFacts f = h->idle_facts();
             return f.window_open || f.modal_open;
+        };
+        rh.update_deckbuttons = [hud_ref] {
+            if (auto* h = hud_ref.as<Hud>()) h->update_deckbuttons();
+        };
+        rh.unit_list_open = [hud_ref] {
+            auto* h = hud_ref.as<Hud>();
+            return h && h->unit_list_open();
         };
         rh.clear_hover = [hud_ref] {
             if (auto* h = hud_ref.as<Hud>()) h->clear_hover();

@@ -776,6 +776,10 @@ void ScenarioBuilder::place_units() {
         e->update();
         ids_.bind(u.id, r);
         made.push_back(e);
+        // The level's kind lists, one entry a title, as generation and summons leave them.
+        std::vector<UnitType>& kinds = u.side == "ally" ? screen_->ally_types : screen_->enemy_types;
+        if (std::none_of(kinds.begin(), kinds.end(), [&](const UnitType& k) { return k.title == u.kind.title; }))
+            kinds.push_back(u.kind);
     }
     if (fixture_enemies_) screen_->enemy_placed = true;
     // Buffs last: their sources may be any unit of the fixture.

@@ -132,26 +132,13 @@ void BoardView::draw_unit(Canvas& c, const Unit& u, const Tile& t) {
     }
 }
 
-void BoardView::draw_path_player(Canvas& c, const Unit& u) {
-    const Continent& map = screen_.context().continent;
-    const Tile_World* cur = map.current_tile();
-    if (!cur) return;
-    const Vec2 p{static_cast<float>(cur->px + map.map_x() - Global::game_offset_x),
-                 static_cast<float>(cur->py + map.map_y() - Global::game_offset_y)};
-    c.circle({p.x + kTile / 2, p.y + kTile / 2}, 12, Color{90, 160, 255, 255});
-    c.text(initial(u), {p.x + 11, p.y + 7}, Font{16, true}, kBlack);
-}
-
 void BoardView::draw(Canvas& c) {
     Level* lv = screen_.level();
     if (!lv) return;
     Services& s = screen_.context().s;
     const Unit* player = screen_.player();
-    if (s.world && s.world->type == "path") {
-        // The path's one tile is hidden: the world map lies here, the player on its tile.
-        if (player && !player->is_dead()) draw_path_player(c, *player);
-        return;
-    }
+    // The path's one tile is hidden: the world map lies over the board and shows the player.
+    if (s.world && s.world->type == "path") return;
     c.fill_rect(rect(), {8, 8, 12, 255});
     for (TileRef r : lv->Tile_All) draw_tile(c, *lv->get(r));
     // Delayed events under the units while they wait, bright above them when about to go.

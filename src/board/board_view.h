@@ -30,8 +30,6 @@ public:
 
     // Where a unit is drawn now (board pixels), the slide applied.
     static Vec2 unit_position(const Unit& u);
-    // On the path: the player on the world map's current tile.
-    void draw_path_player(Canvas& c, const Unit& u);
 
 private:
     void draw_tile(Canvas& c, const Tile& t);

@@ -167,8 +167,8 @@ LevelScreen::LevelScreen(GameContext& ctx, LevelSetup& setup)
     };
     log_ = &add<LogPanel>(s_);
     log_->position = {kStatusBarsRect.x, kStatusBarsRect.y + kStatusBarsRect.h + 12};
-    // On the path the world map lies under the board, which then draws only the player.
-    if (on_path) add<WorldMapView>(ctx_).z = -1;
+    // On the path the world map is drawn over the board (and shows the player on it).
+    if (on_path) add<WorldMapView>(ctx_).z = 5;
     // Animations and floating text of this level; the effect primitives reach them.
     effects_ = std::make_unique<BoardEffects>(s_, *this);
     s_.effects = effects_.get();

@@ -1,6 +1,8 @@
 // The drawn world map: nodes over the Continent's state.
 #include "board/world_map_view.h"
 
+#include <cctype>
+
 #include "board/sound_director.h"
 #include "core/global.h"
 #include "core/message_log.h"
@@ -12,6 +14,7 @@
 #include "core/text.h"
 #include "core/unit.h"
 #include "core/world_state.h"
+#include "platform/rich_text.h"
 
 namespace quelm {
 
@@ -135,6 +138,41 @@ void world_state_json(const GameContext& ctx, Json& out) {
     out["world"] = std::move(w);
 }
 
+// ---- the player on the map --------------------------------------------------------
+
+namespace {
+// On the path the player stands on the map's current tile, drawn above the tiles.
+class PathPlayer : public Node {
+public:
+    explicit PathPlayer(GameContext& ctx) : Node("PathPlayer"), ctx_(ctx) {
+        mouse_filter = MouseFilter::Ignore;
+        size = {32, 32};
+        z = 20;
+    }
+    void update(double) override {
+        const Tile_World* cur = ctx_.continent.current_tile();
+        visible = cur && living_player(ctx_);
+        if (cur) position = {float(cur->px), float(cur->py)};
+    }
+    void draw(Canvas& c) override {
+        const Unit* p = ctx_.s.global ? ctx_.s.global->player() : nullptr;
+        if (!p) return;
+        c.circle({16, 16}, 12, Color{90, 160, 255, 255});
+        std::string n = strip_bbcode(p->get_name());
+        std::string letter = "@";
+        for (char ch : n)
+            if (std::isalnum(static_cast<unsigned char>(ch))) {
+                letter = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
+                break;
+            }
+        c.text(letter, {11, 7}, Font{16, true}, Color{0, 0, 0, 255});
+    }
+
+private:
+    GameContext& ctx_;
+};
+}  // namespace
+
 // ---- map tile button -----------------------------------------------------------------
 
 MapTileButton::MapTileButton(GameContext& ctx, int id)
@@ -226,6 +264,7 @@ WorldMapView::WorldMapView(GameContext& ctx, std::string owner_label)
     enter_->on_enter = [this] { ctx_.sound.new_sound("Hover"); };
     enter_->on_pressed = [this] { enter_selected(ctx_); };
 
+    add<PathPlayer>(ctx_);
     swap_ = &add<Button>("Swap", "<>", Rect{Continent::kSpacing * 16.f + 16, 125, 32, 32});
     swap_->on_enter = [this] {
         ctx_.sound.new_sound("Hover");

@@ -10,8 +10,12 @@
 #include "core/settings.h"
 #include "core/sheet.h"
 #include "core/world_state.h"
+#include "board/world_map_view.h"
+#include "display/buff_drawer.h"
 #include "display/invoke_bar.h"
 #include "display/log_window.h"
+#include "display/order_button.h"
+#include "display/unit_list.h"
 #include "platform/widgets.h"
 
 namespace quelm {
@@ -125,7 +129,7 @@ Hud::Hud(DisplayShared& shared, HudHooks hooks)
         {"Button_Magi", "Powers", {620, 60, 90, 28}, "powers"},
         {"Button_Inventory2", "Inventory", {760, 60, 90, 28}, "inventory"},
         {"Button_God", "God", {860, 60, 76, 28}, ""},
-        {"Hide_Messages", "Hide log", {kMessageAreaRect.x, kMessageAreaRect.y + kMessageAreaRect.h + 8, 90, 24}, ""},
+        {"Hide_Messages", "Hide log", {kMessageAreaRect.x + kMessageAreaRect.w - 90, kMessageAreaRect.y + kMessageAreaRect.h + 8, 90, 24}, ""},
         {"Button_SWAP", "Swap", {940, 60, 76, 28}, ""},
     };
     for (const Def& d : defs) {
@@ -195,6 +199,65 @@ Hud::Hud(DisplayShared& shared, HudHooks hooks)
         invoke_bar_ = bar.ref();
     }
 
+    // The player's buffs down the right side, the level's kinds at the right edge, the
+    // allies' order under the bars.
+    auto& drawer = add<BuffDrawer>(s_);
+    drawer.position = {620, 150};
+    drawer.play_sound = shared_.play_sound;
+    buff_drawer_ = drawer.ref();
+    UnitListHooks lh;
+    lh.play_sound = shared_.play_sound;
+    lh.ally_types = [self]() -> const std::vector<UnitType>* {
+        auto* h = self.as<Hud>();
+        return h && h->hooks_.unit_types ? h->hooks_.unit_types(true) : nullptr;
+    };
+    lh.enemy_types = [self]() -> const std::vector<UnitType>* {
+        auto* h = self.as<Hud>();
+        return h && h->hooks_.unit_types ? h->hooks_.unit_types(false) : nullptr;
+    };
+    auto& list = add<UnitList>(s_, std::move(lh));
+    list.z = 45;  // the open panel covers the board's effects layer (z 50 on the level) too
+    unit_list_ = list.ref();
+    OrderButtonHooks oh;
+    oh.play_sound = shared_.play_sound;
+    oh.summon_limit = [self] {
+        auto* h = self.as<Hud>();
+        return h && h->hooks_.summon_limit ? h->hooks_.summon_limit() : 0.0;
+    };
+    oh.idle = [self] {
+        auto* h = self.as<Hud>();
+        if (!h) return false;
+        IdleFacts f = h->idle_facts();
+        f.modal_open = false;  // the order's own gate: the level, the engine, windows, the list
+        return idle_gate(f);
+    };
+    auto& order = add<OrderButton>(s_, std::move(oh));
+    order.position = {860, 100};
+    order_button_ = order.ref();
+
+    // A mouse button gives the pointer back to the mouse; this sees every one of them.
+    struct PadWatch : Node {
+        explicit PadWatch(ButtonGrid& g) : Node("PadWatch"), grid(g) { mouse_filter = MouseFilter::Pass; }
+        ButtonGrid& grid;
+        void input(InputEvent& ev) override {
+            if (ev.kind == InputEvent::Kind::MouseButton) grid.mouse_button();
+        }
+    };
+    add<PadWatch>(shared_.deck).z = 1000;
+    ButtonGrid& deck = shared_.deck;
+    deck.reset_buttons();
+    deck.gamepad_mode = [sp = &s_] { return sp->settings ? sp->settings->get_text("gamepad_mode") : std::string("none"); };
+    deck.move_pointer = [](Node& n, Vec2 at) {
+        SceneTree* t = n.tree();
+        if (!t) return;
+        t->input().set_pointer(at);
+        t->refresh_hover();
+        t->pointer().focus = n.ref();
+    };
+    deck.setup_current_screen_hook = [self] {
+        if (auto* h = self.as<Hud>()) h->setup_deckbuttons();
+    };
+
     auto& pl = add<Node>("PauseLayer");
     pl.size = size;
     pl.z = 100;
@@ -211,7 +274,11 @@ Hud::Hud(DisplayShared& shared, HudHooks hooks)
 }
 
 Hud::~Hud() {
-    if (shared_.hud_ == this) shared_.hud_ = nullptr;
+    if (shared_.hud_ == this) {
+        shared_.hud_ = nullptr;
+        shared_.deck.reset_buttons();
+        shared_.deck.setup_current_screen_hook = nullptr;
+    }
     if (s_.messages) s_.messages->redraw = nullptr;
     // A level freed under open modals must not leave the engine held.
     for (const ModalEntry& m : modals_)
@@ -224,14 +291,19 @@ void Hud::initiate() {
     if (hooks_.fade_out) hooks_.fade_out();
     for (const char* n : {"Button_Magi", "Button_Inventory2", "Button_God"}) find_as<Node>(n)->opacity = 1;
     find_as<Node>("Button_Log")->visible = true;
+    update_unit_list();
+    write_buffs();
     update_display();
+    setup_deckbuttons();
 }
 
 void Hud::update_display() {
     const PlayerFacts p = player_facts(s_, shared_.hover);
     find_as<RichLabel>("Info")->set_text(title_line(p));
     if (hooks_.update_bars) hooks_.update_bars();
-    if (hooks_.update_order_button) hooks_.update_order_button();
+    update_order_button();
+    // The generator fills the level's kinds a few frames after the layer is set up.
+    if (kind_titles() != kinds_shown_) update_unit_list();
     auto* floor = find_as<Node>("Floor");
     const bool path = s_.world && s_.world->type == "path";
     floor->visible = !path;
@@ -248,7 +320,7 @@ void Hud::update_display() {
     }
     find_as<RichLabel>("PowerPoints")->set_text(p.POINTS_TRAITS > 0 ? "+" + fmt_num(p.POINTS_TRAITS) : "");
     update_invokes();
-    if (hooks_.update_deckbuttons) hooks_.update_deckbuttons();
+    update_deckbuttons();
 }
 
 InvokeBar* Hud::invoke_bar() const { return invoke_bar_.as<InvokeBar>(); }
@@ -269,13 +341,133 @@ void Hud::refresh_messages() {
     find_as<RichLabel>("item_popup/label")->set_text(v.popup_text);
 }
 
+BuffDrawer* Hud::buff_drawer() const { return buff_drawer_.as<BuffDrawer>(); }
+UnitList* Hud::unit_list() const { return unit_list_.as<UnitList>(); }
+OrderButton* Hud::order_button() const { return order_button_.as<OrderButton>(); }
+
+void Hud::write_buffs() {
+    if (BuffDrawer* d = buff_drawer()) d->write_buffs();
+    // The drawer's buttons stand in the grid's first column: it takes the new ones.
+    update_deckbuttons();
+}
+
+std::vector<std::string> Hud::kind_titles() const {
+    std::vector<std::string> out;
+    for (bool ally : {true, false})
+        if (const auto* kinds = hooks_.unit_types ? hooks_.unit_types(ally) : nullptr)
+            for (const UnitType& k : *kinds) out.push_back((ally ? "a:" : "e:") + k.title);
+    return out;
+}
+
+void Hud::update_unit_list() {
+    kinds_shown_ = kind_titles();
+    if (UnitList* l = unit_list()) l->initiate();
+}
+
+void Hud::update_order_button() {
+    if (OrderButton* o = order_button()) o->update();
+    if (hooks_.update_order_button) hooks_.update_order_button();
+}
+
+bool Hud::unit_list_open() const {
+    const UnitList* l = unit_list();
+    return (l && l->is_open) || (hooks_.unit_list_open && hooks_.unit_list_open());
+}
+
+bool Hud::deck_allowed() const {
+    return shared_.deck.allowed && get_open_windows().empty() && !(hooks_.leveling_up && hooks_.leveling_up());
+}
+
+void Hud::setup_deckbuttons() {
+    if (!deck_allowed()) return;
+    // On the path the cursor starts on the map, past the layer's four columns.
+    deck_start_x_ = s_.world && s_.world->type == "path" ? 4 : 0;
+    deck_set_up_ = s_.global && s_.global->player();
+    update_deckbuttons();
+}
+
+void Hud::update_deckbuttons() {
+    if (deck_allowed()) {
+        ButtonGrid& deck = shared_.deck;
+        deck.deckbutton_selected = {};
+        deck.deckbuttons.clear();
+        auto ref_of = [](Node* n) { return n ? n->ref() : NodeRef{}; };
+        ButtonGrid::Column first;
+        first.push_back(ref_of(find_child("Button_Inventory2")));
+        first.push_back(ref_of(find_child("Button_Magi")));
+        if (BuffDrawer* d = buff_drawer())
+            for (BuffButton* b : d->buttons()) first.push_back(b->ref());
+        first.push_back(ref_of(find_child("Button_Log")));
+        first.push_back(ref_of(find_child("Button_StartMenu")));
+        deck.deckbuttons.push_back(std::move(first));
+        const Unit* p = s_.global ? s_.global->player() : nullptr;
+        // The layer is set up before the level places its player: the cursor takes its
+        // start once the player is there.
+        if (p && !deck_set_up_) {
+            deck_set_up_ = true;
+            deck_start_x_ = s_.world && s_.world->type == "path" ? 4 : 0;
+        }
+        const bool dead = hooks_.player_dead ? hooks_.player_dead() : (!p || p->is_dead());
+        const bool won = s_.world && s_.world->victorious;
+        Node* quit = hooks_.quit_button ? hooks_.quit_button() : nullptr;
+        if ((dead || won) && quit) {
+            deck.deckbuttons.push_back({quit->ref(), quit->ref(), quit->ref()});
+            deck.index_x = 1;
+            deck.index_y = 2;
+            deck_start_x_ = -1;
+        } else if (!dead && !won) {
+            if (InvokeBar* bar = invoke_bar()) {
+                const std::vector<InvokeButton*> bs = bar->buttons();
+                for (size_t i = 0; i < bs.size() && i < 3; ++i) deck.deckbuttons.push_back({bs[i]->ref()});
+            }
+            map_shown_ = map_columns();
+            for (const ButtonGrid::Column& c : map_shown_) deck.deckbuttons.push_back(c);
+        }
+        // The start column waits until it exists (the map lays its buttons out late).
+        if (deck_start_x_ >= 0 && deck_start_x_ < static_cast<int>(deck.deckbuttons.size())) {
+            deck.index_x = deck_start_x_;
+            deck.index_y = 0;
+            deck_start_x_ = -1;
+        }
+        if (!p) {
+            deck.index_x = 0;
+            deck.index_y = static_cast<int>(deck.deckbuttons[0].size()) - 1;
+        }
+        deck.set_first_button();
+    }
+    if (hooks_.update_deckbuttons) hooks_.update_deckbuttons();
+}
+
+std::vector<std::vector<NodeRef>> Hud::map_columns() const {
+    std::vector<std::vector<NodeRef>> out;
+    if (!s_.world || s_.world->type != "path" || !parent()) return out;
+    const auto* map = dynamic_cast<const WorldMapView*>(parent()->find_child("Continent"));
+    if (!map || !map->visible) return out;
+    auto shown = [](Node& n) { return n.visible && !n.is_going() ? n.ref() : NodeRef{}; };
+    const NodeRef enter = shown(map->enter_button());
+    ButtonGrid::Column first;
+    for (NodeRef r : {shown(map->swap_button()), enter})
+        if (r) first.push_back(r);
+    if (!first.empty()) out.push_back(std::move(first));
+    // Each preview above the enter button: items first, then enemies.
+    for (bool items : {true, false})
+        for (PreviewButton* b : map->preview_buttons()) {
+            if (b->view.is_item != items) continue;
+            ButtonGrid::Column col{b->ref()};
+            if (enter) col.push_back(enter);
+            out.push_back(std::move(col));
+        }
+    if (enter) out.push_back({enter});
+    return out;
+}
+
 IdleFacts Hud::idle_facts() const {
     IdleFacts f;
     f.level_paused = hooks_.level_paused && hooks_.level_paused();
     f.engine_paused = s_.pq && s_.pq->PAUSED();
     f.engine_active = s_.pq && s_.pq->ACTIVE;
     f.window_open = !get_open_windows().empty();
-    f.unit_list_open = hooks_.unit_list_open && hooks_.unit_list_open();
+    f.unit_list_open = unit_list_open();
     bool any = false;
     for (const ModalEntry& m : modals_) any = any || (m.node && !m.node.get()->is_going() && m.node.get()->modal);
     f.modal_open = any || popup_view_;
@@ -460,9 +652,16 @@ void Hud::update(double) {
         find_as<Node>("Button_Inventory2/glow")->visible = s_.global->inv_glow;
     }
     prune_modals();
+    shared_.deck.tick();
+    // The world map lays out its buttons a frame after the layer: the grid follows it.
+    if (s_.world && s_.world->type == "path" && map_columns() != map_shown_) update_deckbuttons();
 }
 
 void Hud::input(InputEvent& ev) {
+    if (shared_.deck.input_handler(ev) || shared_.deck.owns(ev)) {
+        ev.consume();
+        return;
+    }
     if (!ev.pressed || ev.echo || ev.is_pointer()) return;
     static const char* const kKeys[] = {"escape", "g", "i", "p"};
     if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return ev.action == k; })) return;
@@ -515,6 +714,10 @@ void Hud::state(Json& out) const {
     if (const InvokeBar* b = invoke_bar())
         for (const InvokeButton* button : b->buttons()) bar.push_back(button->state());
     hud["invokes"] = bar;
+    if (const BuffDrawer* d = buff_drawer()) hud["buffs"] = d->state();
+    if (const UnitList* l = unit_list()) hud["unit_list"] = l->state();
+    if (const OrderButton* o = order_button()) hud["order"] = o->state();
+    hud["deck"] = shared_.deck.state();
     out["hud"] = hud;
 
     Json modals = Json::array();

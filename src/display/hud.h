@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/interfaces.h"
+#include "display/button_grid.h"
 #include "display/hover.h"
 #include "display/level_up_window.h"
 #include "display/options_menu.h"
@@ -26,6 +27,9 @@ struct Services;
 class Hud;
 class InvokeBar;
 class ToolInvokes;
+class BuffDrawer;
+class UnitList;
+class OrderButton;
 
 // The message area (and the press zone over it) in the side column, under the status bars.
 inline constexpr Rect kMessageAreaRect{616, 248, 400, 300};
@@ -60,6 +64,9 @@ public:
     std::function<bool()> pad_allowed;
     std::function<void()> on_settings_changed;
 
+    // The one keyboard and gamepad grid; each level's HUD fills it with its buttons.
+    ButtonGrid deck;
+
     Hud* hud() const { return hud_; }
 
     void spawn_display(const Json& data, const std::string& type) override;
@@ -80,6 +87,11 @@ struct HudHooks {
     std::function<bool()> unit_list_open;  // the unit-type panel is open
     std::function<void()> update_bars, update_invokes, update_order_button, update_deckbuttons, fade_out;
     std::function<bool()> player_dead;     // unset: the player unit is gone or dead
+    std::function<bool()> leveling_up;     // the level-up choice is pending
+    // The level's unit kinds, allies or enemies, for the unit-type list.
+    std::function<const std::vector<UnitType>*(bool ally)> unit_types;
+    std::function<Node*()> quit_button;    // the run-end panel's, once the run is over
+    std::function<double()> summon_limit;  // the player's, for the ally-order button
 };
 
 struct ModalEntry {
@@ -100,6 +112,19 @@ public:
     void update_invokes();
     InvokeBar* invoke_bar() const;
     void refresh_messages();
+
+    // The side panels: the player's buffs, the level's unit kinds, the allies' order.
+    BuffDrawer* buff_drawer() const;
+    UnitList* unit_list() const;
+    OrderButton* order_button() const;
+    void write_buffs();
+    void update_unit_list();
+    void update_order_button();
+    bool unit_list_open() const;
+
+    // The grid over this layer's buttons: the cursor to its start, then the columns.
+    void setup_deckbuttons();
+    void update_deckbuttons();
 
     IdleFacts idle_facts() const;
     bool is_idle() const { return idle_gate(idle_facts()); }
@@ -147,7 +172,14 @@ private:
     std::vector<std::pair<std::string, NodeRef>> windows_;
     PopupQueue popups_;
     NodeRef popup_view_;
-    NodeRef invoke_bar_;
+    NodeRef invoke_bar_, buff_drawer_, unit_list_, order_button_;
+    bool deck_allowed() const;
+    std::vector<std::vector<NodeRef>> map_columns() const;
+    std::vector<std::vector<NodeRef>> map_shown_;
+    bool deck_set_up_ = false;
+    int deck_start_x_ = -1;     // the start column still to take, -1 for none  // the cursor has had its start with a player on the level  // the map's columns at the last fill
+    std::vector<std::string> kind_titles() const;
+    std::vector<std::string> kinds_shown_;  // the titles the unit-type list was built from
 };
 
 }  // namespace quelm

@@ -1,6 +1,7 @@
 #include "rules/board_ports.h"
 
 #include "board/enemy.h"
+#include "board/level_screen.h"
 #include "board/player.h"
 #include "board/spawner.h"
 #include "board/unit_world.h"
@@ -9,6 +10,7 @@
 #include "core/level.h"
 #include "core/services.h"
 #include "core/sheet.h"
+#include "display/hud.h"
 #include "rules/event_all.h"
 
 namespace quelm {
@@ -47,6 +49,15 @@ void install_board_ports(EventAll& events, Services& s, UnitWorld& world) {
         hooks.create_unit = enemy_factory(*wp);
         hooks.play_animation = [sp](const std::string& animation, TileRef at) {
             if (sp->effects) sp->effects->create_effect_animated(tile_position(at), animation);
+        };
+        // The level's kind lists and the HUD's unit-type list follow each new kind.
+        if (auto* screen = dynamic_cast<LevelScreen*>(sp->game)) {
+            hooks.enemy_types = &screen->enemy_types;
+            hooks.ally_types = &screen->ally_types;
+        }
+        hooks.rebuild_unit_list = [sp] {
+            if (auto* d = dynamic_cast<DisplayShared*>(sp->display))
+                if (Hud* h = d->hud()) h->update_unit_list();
         };
         Spawner(*sp, std::move(hooks)).spawn_unit(side, type, tile, summoner, msg);
     };

@@ -77,6 +77,7 @@ void EventTurn::run(RuleKit& k) {
         Unit* u = k.get(r);
         if (!u) continue;
         u->buffs_tick();
+        if (k.is_player(*u) && k.ports.write_buffs) k.ports.write_buffs();
         check(k, *u);
     }
     if (k.ports.tick_delayed_events) k.ports.tick_delayed_events();

@@ -573,20 +573,20 @@ Node* InventoryWindow::node_at(const std::string& path) const {
     return const_cast<Node*>(cur);
 }
 
-std::vector<ButtonGrid::Column> InventoryWindow::grid_columns() const {
-    std::vector<ButtonGrid::Column> cols{{"Button_Close", "Button_Magi"}};
+std::vector<WindowGrid::Column> InventoryWindow::grid_columns() const {
+    std::vector<WindowGrid::Column> cols{{"Button_Close", "Button_Magi"}};
     if (popup_visible) {
         cols.push_back({"Popup/Equip", "Popup/Equip2", "Popup/Destroy"});
         return cols;
     }
-    ButtonGrid::Column slots;
+    WindowGrid::Column slots;
     for (const std::string& l : slot_labels()) slots.push_back("Slot_" + l);
     cols.push_back(std::move(slots));
     Player* p = player();
     // Column k holds the k-th button of every row: 5 buffs, 11 bag slots to a row.
     auto by_rows = [&](size_t count, size_t per_row, const std::string& prefix) {
         for (size_t k = 0; k < std::min(count, per_row); ++k) {
-            ButtonGrid::Column c;
+            WindowGrid::Column c;
             for (size_t i = k; i < count; i += per_row) c.push_back(prefix + std::to_string(i));
             cols.push_back(std::move(c));
         }

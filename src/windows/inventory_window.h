@@ -17,7 +17,7 @@
 
 #include "platform/json_util.h"
 #include "platform/node.h"
-#include "windows/button_grid.h"
+#include "windows/window_grid.h"
 #include "windows/equipment.h"
 #include "windows/item_texts.h"
 
@@ -87,8 +87,8 @@ public:
     const std::string& last_notice() const { return last_notice_; }
     bool bag_lit(size_t index) const;  // false when the search darkens it
     // The pad's columns as the highlight builds them (node paths in the window).
-    std::vector<ButtonGrid::Column> grid_columns() const;
-    const ButtonGrid& grid() const { return grid_; }
+    std::vector<WindowGrid::Column> grid_columns() const;
+    const WindowGrid& grid() const { return grid_; }
     // A child by path, skipping buttons already thrown away by a rebuild.
     Node* node_at(const std::string& path) const;
 
@@ -126,7 +126,7 @@ private:
     bool pad_full() const;
 
     InventoryDeps deps_;
-    ButtonGrid grid_;
+    WindowGrid grid_;
     bool closed_ = false;
     bool pad_last_ = false;
     double tick_left_ = 0;

@@ -510,8 +510,8 @@ void PowersWindow::set_search(const std::string& text) {
     retint();
 }
 
-std::vector<ButtonGrid::Column> PowersWindow::grid_columns() const {
-    std::vector<ButtonGrid::Column> cols{{"Button_Quit", "Button_Inventory"}};
+std::vector<WindowGrid::Column> PowersWindow::grid_columns() const {
+    std::vector<WindowGrid::Column> cols{{"Button_Quit", "Button_Inventory"}};
     if (popup_visible && entry(button_selected)) {
         cols.push_back({"Popup/Button_Learn"});
         return cols;
@@ -521,7 +521,7 @@ std::vector<ButtonGrid::Column> PowersWindow::grid_columns() const {
         if (e.row == Row::Known || e.row == Row::Prestige) cols.push_back({"Powers/" + e.name});
     cols.push_back({"ButtonRandom"});
     for (const std::string& el : power_elements()) {
-        ButtonGrid::Column c;
+        WindowGrid::Column c;
         for (const Entry& e : entries_)
             if (e.row == Row::Stalk && e.trait.Element == el) c.push_back("Powers/" + e.name);
         if (!c.empty()) cols.push_back(std::move(c));

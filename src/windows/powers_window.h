@@ -15,7 +15,7 @@
 
 #include "platform/json_util.h"
 #include "platform/node.h"
-#include "windows/button_grid.h"
+#include "windows/window_grid.h"
 #include "windows/powers.h"
 #include "windows/window_kit.h"
 
@@ -90,8 +90,8 @@ public:
     bool prestige_alarm() const { return alarm_; }
     bool plus_shown() const { return plus_shown_; }
     bool plus_lit() const { return plus_lit_; }
-    std::vector<ButtonGrid::Column> grid_columns() const;
-    const ButtonGrid& grid() const { return grid_; }
+    std::vector<WindowGrid::Column> grid_columns() const;
+    const WindowGrid& grid() const { return grid_; }
     Node* node_at(const std::string& path) const;
 
     void input(InputEvent& ev) override;
@@ -113,7 +113,7 @@ private:
     Button* button_of(const std::string& name) const;
 
     PowersDeps deps_;
-    ButtonGrid grid_;
+    WindowGrid grid_;
     std::vector<Entry> entries_;
     bool pad_last_ = false;
     bool learn_dimmed_ = false, learn_shown_ = true, random_shown_ = false;

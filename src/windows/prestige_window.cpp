@@ -230,8 +230,8 @@ void PrestigeWindow::close() {
     finish(deps_.on_close);
 }
 
-std::vector<ButtonGrid::Column> PrestigeWindow::grid_columns() const {
-    std::vector<ButtonGrid::Column> cols{{"Button_Quit"}};
+std::vector<WindowGrid::Column> PrestigeWindow::grid_columns() const {
+    std::vector<WindowGrid::Column> cols{{"Button_Quit"}};
     if (popup_visible && entry(button_selected)) {
         cols.push_back({"Popup/Button_Learn"});
         return cols;

@@ -11,7 +11,7 @@
 
 #include "core/records.h"
 #include "platform/node.h"
-#include "windows/button_grid.h"
+#include "windows/window_grid.h"
 #include "windows/window_kit.h"
 
 namespace quelm {
@@ -71,8 +71,8 @@ public:
     const std::string& action_line() const { return action_line_; }
     const std::string& elements_text() const { return elements_text_; }
     bool victory_shown(const std::string& name) const;
-    std::vector<ButtonGrid::Column> grid_columns() const;
-    const ButtonGrid& grid() const { return grid_; }
+    std::vector<WindowGrid::Column> grid_columns() const;
+    const WindowGrid& grid() const { return grid_; }
 
     void input(InputEvent& ev) override;
     void update(double dt) override;
@@ -84,7 +84,7 @@ private:
     Button* button_of(const std::string& name) const;
 
     PrestigeDeps deps_;
-    ButtonGrid grid_;
+    WindowGrid grid_;
     std::vector<Entry> entries_;
     std::string description_, action_line_, elements_text_;
     Node* popup_ = nullptr;

@@ -31,7 +31,7 @@ std::string lower_search_box(TextInput& box, const std::string& text) {
     return low;
 }
 
-bool pad_move(ButtonGrid& grid, const std::string& action, const std::function<Node*(const std::string&)>& at,
+bool pad_move(WindowGrid& grid, const std::string& action, const std::function<Node*(const std::string&)>& at,
               SceneTree* tree) {
     const std::pair<const char*, std::pair<int, int>> dirs[] = {
         {"gamepad_up", {0, -1}}, {"gamepad_down", {0, 1}}, {"gamepad_left", {-1, 0}}, {"gamepad_right", {1, 0}}};

@@ -7,7 +7,7 @@
 
 #include "platform/geom.h"
 #include "platform/node.h"
-#include "windows/button_grid.h"
+#include "windows/window_grid.h"
 
 namespace quelm {
 
@@ -20,7 +20,7 @@ std::string plain_lower(const std::string& markup);  // markup removed, lower ca
 std::string lower_search_box(TextInput& box, const std::string& text);
 // "gamepad_up" .. "gamepad_right": moves the cursor over the columns and focuses the
 // node `at` names. False for any other action.
-bool pad_move(ButtonGrid& grid, const std::string& action, const std::function<Node*(const std::string&)>& at,
+bool pad_move(WindowGrid& grid, const std::string& action, const std::function<Node*(const std::string&)>& at,
               SceneTree* tree);
 // One tick of the held-key repeat over the cycling keys: after 6 ticks held, +1 or -1 each
 // tick; 0 otherwise. No key held resets the count.

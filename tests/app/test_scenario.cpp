@@ -113,6 +113,58 @@ TEST_F(Scenario, BuffsPutOnByTheFixtureRunOut) {
     EXPECT_TRUE(end["units"][0]["buffs"].empty()) << end.dump();
 }
 
+TEST_F(Scenario, TheHudsSidePanelsOnAFloor) {
+    test::GameRun r = play("panels");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const Json start = state("start.json")["hud"];
+    ASSERT_EQ(start["buffs"].size(), 3u) << start.dump();
+    EXPECT_EQ(start["buffs"][2]["name"], "Poise");
+    EXPECT_EQ(start["buffs"][2]["pos"], Json::parse("[0.0, 40.0]"));
+    ASSERT_TRUE(start["order"].is_object());
+    EXPECT_EQ(start["order"]["order"], "attack");
+    EXPECT_NE(start["order"]["label"].get<std::string>().find("[color=#b050b0]1[/color]"), std::string::npos);
+    ASSERT_EQ(start["unit_list"]["rows"].size(), 2u);
+    EXPECT_EQ(start["unit_list"]["rows"][0]["title"], "boar");
+    EXPECT_EQ(start["unit_list"]["rows"][1]["side"], "enemy");
+
+    const Json hover = state("hover.json")["hud"];
+    EXPECT_EQ(hover["hover_type"], "buff");
+    EXPECT_NE(hover["messages"].get<std::string>().find("Grace"), std::string::npos);
+    EXPECT_EQ(state("order.json")["hud"]["order"]["order"], "hold");
+
+    // The open panel holds the board's keys: the pass changes nothing until escape.
+    const Json open = state("open.json")["hud"], blocked = state("blocked.json")["hud"];
+    EXPECT_TRUE(open["unit_list"]["open"]);
+    EXPECT_NE(open["unit_list"]["description"].get<std::string>().find("Boar"), std::string::npos);
+    EXPECT_EQ(blocked["messages"], open["messages"]);
+    EXPECT_TRUE(blocked["unit_list"]["open"]);
+    const Json closed = state("closed.json");
+    EXPECT_FALSE(closed["hud"]["unit_list"]["open"]);
+    EXPECT_TRUE(closed["modals"].empty()) << "escape closed the panel and opened no menu";
+    EXPECT_NE(state("passed.json")["hud"]["messages"].get<std::string>().find("You stand still"), std::string::npos);
+
+    const Json pad = state("pad.json")["hud"];
+    EXPECT_EQ(pad["deck"]["selected"], "Button_Invoke_1");
+    EXPECT_EQ(pad["hover_type"], "invoke");
+}
+
+TEST_F(Scenario, OnThePathThePadWalksTheWorldMap) {
+    test::GameRun r = play("path_pad");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const Json start = state("start.json")["hud"]["deck"];
+    ASSERT_GE(start["columns"].size(), 6u) << start.dump();
+    EXPECT_EQ(start["columns"][4], Json::parse(R"(["Swap", "Enter"])"));
+    EXPECT_EQ(start["columns"].back(), Json::parse(R"(["Enter"])"));
+    EXPECT_EQ(start["index"], Json::parse("[4, 0]"));
+    EXPECT_EQ(start["selected"], "Swap");
+    // Right: the first preview, its description in the pop-up; down: the enter button below it.
+    const Json preview = state("preview.json")["hud"];
+    EXPECT_EQ(preview["deck"]["index"], Json::parse("[5, 0]"));
+    const std::string kind = preview["hover_type"];
+    EXPECT_TRUE(kind == "item_cont" || kind == "enemy_cont") << kind;
+    EXPECT_EQ(state("enter.json")["hud"]["deck"]["selected"], "Enter");
+}
+
 TEST_F(Scenario, AStepOntoAPilePicksItUp) {
     test::GameRun r = play("pickup");
     ASSERT_EQ(r.code, 0) << r.out;

@@ -8,6 +8,7 @@
 
 #include "board/status_bars.h"
 #include "display/hud.h"
+#include "display/invoke_bar.h"
 #include "display_fixture.h"
 
 namespace quelm {
@@ -29,6 +30,11 @@ TEST_F(HudLayout, TheMessageAreaTheBarsTheBoardAndTheButtonsLieApart) {
     const Rect board{float(Global::game_offset_x), float(Global::game_offset_y), kLevelWidth * 32.f,
                      kLevelHeight * 32.f};
     std::vector<std::pair<std::string, Rect>> parts{{"board", board}, {"GameBars", kStatusBarsRect}};
+    // The invocation bar holds up to three buttons from its corner.
+    if (const Node* bar = hud.find_as<Node>("Invokes")) {
+        const Vec2 at = bar->global_rect().pos();
+        parts.emplace_back("Invokes", Rect{at.x, at.y, 2 * InvokeBar::kSpacing + InvokeButton::kWidth, InvokeButton::kHeight});
+    }
     for (const char* n : {"Messages", "Hide_Messages", "Button_StartMenu", "Button_Log", "Button_Magi",
                           "Button_Inventory2", "Button_God", "Button_SWAP", "Floor", "PowerPoints"}) {
         const Node* node = hud.find_as<Node>(n);

@@ -303,3 +303,21 @@ TEST_F(Board, BuffStackingFormsAndCaps) {
 
 }  // namespace
 }  // namespace quelm::rules_test
+
+namespace quelm::rules_test {
+namespace {
+
+TEST_F(RulesTest, APlayersBuffTickRedrawsTheDrawerOnceATurn) {
+    draw({"@.E", "..."});
+    int redraws = 0;
+    events->ports.write_buffs = [&] { ++redraws; };
+    u('E').Buffs = {buff("Bleed", u('E'), u('@'), 3)};
+    events->turn();
+    EXPECT_EQ(redraws, 1);  // the player's own tick, even without buffs; not the enemy's
+    u('@').Buffs = {buff("Grace", u('@'), u('@'), 3)};
+    events->turn();
+    EXPECT_EQ(redraws, 2);
+}
+
+}  // namespace
+}  // namespace quelm::rules_test

@@ -425,12 +425,12 @@ TEST_F(InventoryWindowTest, ThePadWalksTheGridColumns) {
     const auto cols = w.grid_columns();
     const size_t traits = player->get_traits().size();
     ASSERT_EQ(cols.size(), 2 + 2 + 11 + traits);
-    EXPECT_EQ(cols[0], (ButtonGrid::Column{"Button_Close", "Button_Magi"}));
+    EXPECT_EQ(cols[0], (WindowGrid::Column{"Button_Close", "Button_Magi"}));
     EXPECT_EQ(cols[1].front(), "Slot_main");
     EXPECT_EQ(cols[1].back(), "Slot_leg");
-    EXPECT_EQ(cols[2], ButtonGrid::Column{"BuffButtons/Buff_0"});
-    EXPECT_EQ(cols[4], (ButtonGrid::Column{"BagButtons/Bag_0", "BagButtons/Bag_11"}));
-    EXPECT_EQ(cols[14], ButtonGrid::Column{"BagButtons/Bag_10"});
+    EXPECT_EQ(cols[2], WindowGrid::Column{"BuffButtons/Buff_0"});
+    EXPECT_EQ(cols[4], (WindowGrid::Column{"BagButtons/Bag_0", "BagButtons/Bag_11"}));
+    EXPECT_EQ(cols[14], WindowGrid::Column{"BagButtons/Bag_10"});
     EXPECT_EQ(cols.back().front().rfind("TraitButtons/Trait_", 0), 0u);
     EXPECT_EQ(w.grid().selected(), "Button_Close") << "a refresh starts at Close";
 
@@ -443,7 +443,7 @@ TEST_F(InventoryWindowTest, ThePadWalksTheGridColumns) {
     send_all({"gamepad_up", "gamepad_a"});
     EXPECT_TRUE(w.popup_visible);
     EXPECT_EQ(w.grid_columns().size(), 2u);
-    EXPECT_EQ(w.grid_columns()[1], (ButtonGrid::Column{"Popup/Equip", "Popup/Equip2", "Popup/Destroy"}));
+    EXPECT_EQ(w.grid_columns()[1], (WindowGrid::Column{"Popup/Equip", "Popup/Equip2", "Popup/Destroy"}));
     EXPECT_EQ(w.grid().selected(), "Popup/Equip") << "after a press on a slot: command 1";
 
     services().settings->set("gamepad_mode", "none");

@@ -289,9 +289,9 @@ TEST_F(PowersWindowTest, CyclingOpensThePopupThenWalksTheTabOrder) {
     send("pass");
     EXPECT_FALSE(w.popup_visible);
     const auto cols = w.grid_columns();
-    EXPECT_EQ(cols[0], (ButtonGrid::Column{"Button_Quit", "Button_Inventory"}));
-    EXPECT_EQ(cols[2], ButtonGrid::Column{"Powers/K_Aim"});
-    EXPECT_EQ(cols[3], ButtonGrid::Column{"ButtonRandom"});
+    EXPECT_EQ(cols[0], (WindowGrid::Column{"Button_Quit", "Button_Inventory"}));
+    EXPECT_EQ(cols[2], WindowGrid::Column{"Powers/K_Aim"});
+    EXPECT_EQ(cols[3], WindowGrid::Column{"ButtonRandom"});
     EXPECT_TRUE(cols.back().empty());
 }
 

@@ -125,7 +125,7 @@ TEST_F(PrestigeWindowTest, ListLayoutCyclingAndGrid) {
     EXPECT_EQ(es[9].row, 1);
     const auto cols = w.grid_columns();
     ASSERT_EQ(cols.size(), 10u);
-    EXPECT_EQ(cols[0], ButtonGrid::Column{"Button_Quit"});
+    EXPECT_EQ(cols[0], WindowGrid::Column{"Button_Quit"});
     EXPECT_EQ(cols[1].front(), "List/" + es[0].name);
     EXPECT_EQ(cols[1][1], "List/" + es[9].name);
     w.enter(es.back().name);

@@ -2,14 +2,14 @@
 // the button already selected.
 #include <gtest/gtest.h>
 
-#include "windows/button_grid.h"
+#include "windows/window_grid.h"
 
 namespace quelm {
 namespace {
 
-TEST(ButtonGrid, MovesWrapAndSkip) {
+TEST(WindowGrid, MovesWrapAndSkip) {
     // Close/Powers, a column of three, one with a hole, and a lone button standing twice.
-    const std::vector<ButtonGrid::Column> cols = {{"close", "powers"}, {"a", "b", "c"}, {"x", "", "z"}, {"t"}, {"t"}};
+    const std::vector<WindowGrid::Column> cols = {{"close", "powers"}, {"a", "b", "c"}, {"x", "", "z"}, {"t"}, {"t"}};
     struct Case {
         int x, y, dx, dy;
         const char* to;
@@ -27,7 +27,7 @@ TEST(ButtonGrid, MovesWrapAndSkip) {
         {3, 0, 0, 1, "", 3, 0},         // a lone button has nowhere to go
     };
     for (const Case& c : cases) {
-        ButtonGrid g;
+        WindowGrid g;
         g.set_columns(cols);
         g.index_x = c.x;
         g.index_y = c.y;
@@ -37,8 +37,8 @@ TEST(ButtonGrid, MovesWrapAndSkip) {
     }
 }
 
-TEST(ButtonGrid, SelectResetAndEmptyGrid) {
-    ButtonGrid g;
+TEST(WindowGrid, SelectResetAndEmptyGrid) {
+    WindowGrid g;
     EXPECT_EQ(g.move(1, 0), "");
     EXPECT_EQ(g.selected(), "");
     g.set_columns({{"close", "powers"}, {"a", "b"}});

@@ -10,7 +10,7 @@
 
 namespace quelm {
 
-class ButtonGrid {
+class WindowGrid {
 public:
     using Column = std::vector<std::string>;
 

@@ -1,4 +1,4 @@
-#include "windows/button_grid.h"
+#include "windows/window_grid.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@ namespace {
 int wrap(int i, int n) { return ((i % n) + n) % n; }
 }  // namespace
 
-bool ButtonGrid::select(const std::string& name) {
+bool WindowGrid::select(const std::string& name) {
     if (name.empty()) return false;
     for (size_t x = 0; x < columns_.size(); ++x)
         for (size_t y = 0; y < columns_[x].size(); ++y)
@@ -20,14 +20,14 @@ bool ButtonGrid::select(const std::string& name) {
     return false;
 }
 
-std::string ButtonGrid::selected() const {
+std::string WindowGrid::selected() const {
     if (index_x < 0 || index_x >= static_cast<int>(columns_.size())) return "";
     const Column& c = columns_[static_cast<size_t>(index_x)];
     if (index_y < 0 || index_y >= static_cast<int>(c.size())) return "";
     return c[static_cast<size_t>(index_y)];
 }
 
-std::string ButtonGrid::move(int dx, int dy) {
+std::string WindowGrid::move(int dx, int dy) {
     const int ncols = static_cast<int>(columns_.size());
     if (ncols == 0 || (dx == 0 && dy == 0)) return "";
     const std::string current = selected();

@@ -1,0 +1,156 @@
+// The side panels on the HUD: the pad grid it fills from its own buttons, the unit-type
+// panel holding the board's keys and the layer's buttons, and the drawer it redraws.
+#include <gtest/gtest.h>
+
+#include "core/data_tables.h"
+#include "core/message_log.h"
+#include "core/process_queue.h"
+#include "core/settings.h"
+#include "core/world_state.h"
+#include "display/buff_drawer.h"
+#include "display/hud.h"
+#include "display/invoke_bar.h"
+#include "display/order_button.h"
+#include "display/unit_list.h"
+#include "invoke_fixture.h"
+
+namespace quelm {
+namespace {
+
+class HudPanelsTest : public InvokeTest {
+protected:
+    void SetUp() override {
+        InvokeTest::SetUp();
+        shared = std::make_unique<DisplayShared>(services());
+        shared->invokes = tool.get();
+        HudHooks h;
+        h.unit_types = [this](bool ally) { return ally ? &allies : &enemies; };
+        h.quit_button = [this]() -> Node* { return quit; };
+        h.player_dead = [this] { return dead; };
+        h.leveling_up = [this] { return leveling_up; };
+        hud = &tree.root().add<Hud>(*shared, std::move(h));
+        give({"meditate", "awe", "vendi"});
+        hud->initiate();
+        tree.flush_frees();
+    }
+    void TearDown() override {
+        tree.root().remove_child(hud);
+        if (quit) tree.root().remove_child(quit);
+        InvokeTest::TearDown();
+    }
+    void send(InputEvent ev) {
+        tree.dispatch(ev);
+        tree.flush_frees();
+        tree.update(0.016);
+    }
+    Json deck() {
+        Json st;
+        hud->state(st);
+        return st["hud"]["deck"];
+    }
+
+    SceneTree tree;
+    std::unique_ptr<DisplayShared> shared;
+    Hud* hud = nullptr;
+    Node* quit = nullptr;
+    std::vector<UnitType> allies, enemies;
+    bool dead = false, leveling_up = false;
+};
+
+TEST_F(HudPanelsTest, TheGridHoldsTheLayersButtonsByState) {
+    Buff grace = *services().tables->buff("Grace");
+    grace.duration = 3;
+    player->Buffs = {grace, grace};
+    hud->write_buffs();  // the drawer's redraw alone brings its buttons into the grid
+    const Json alive = deck();
+    EXPECT_EQ(alive["columns"],
+              Json::parse(R"([["Button_Inventory2","Button_Magi","Button_Buff","Button_Buff","Button_Log",
+                              "Button_StartMenu"],["Button_Invoke_1"],["Button_Invoke_2"],["Button_Invoke_3"]])"));
+
+    // The run is over: the quit button stands three times in column 1, the cursor on it.
+    quit = &tree.root().add<Button>("Button_QuitGame", "Quit", Rect{300, 300, 100, 30});
+    dead = true;
+    hud->update_deckbuttons();
+    const Json over = deck();
+    EXPECT_EQ(over["columns"][1], Json::parse(R"(["Button_QuitGame","Button_QuitGame","Button_QuitGame"])"));
+    EXPECT_EQ(over["columns"].size(), 2u);
+    EXPECT_EQ(over["selected"], "Button_QuitGame");
+    EXPECT_EQ(over["index"], Json::parse("[1,2]"));
+
+    // Behind the level-up choice (or a window) the grid is left as it was.
+    dead = false;
+    leveling_up = true;
+    hud->update_deckbuttons();
+    EXPECT_EQ(deck()["columns"], over["columns"]);
+}
+
+TEST_F(HudPanelsTest, ThePadWalksTheLayerAndTheHoverFollows) {
+    services().settings->set("gamepad_mode", "full");
+    hud->setup_deckbuttons();
+    EXPECT_EQ(deck()["selected"], "Button_Inventory2");
+    send(InputEvent::make_action("gamepad_right", true));
+    EXPECT_EQ(deck()["selected"], "Button_Invoke_1");
+    EXPECT_EQ(services().messages->hover_info_type, "invoke");
+    send(InputEvent::make_action("gamepad_left", true));
+    send(InputEvent::make_action("gamepad_up", true));  // wraps to the menu button
+    EXPECT_EQ(deck()["selected"], "Button_StartMenu");
+    send(InputEvent::make_action("gamepad_a", true));
+    ASSERT_EQ(hud->modals().size(), 1u);
+    EXPECT_EQ(hud->modals()[0].kind, "options");
+}
+
+TEST_F(HudPanelsTest, TheOpenUnitPanelBlocksTheLayer) {
+    enemies = {*services().tables->LEnemies.enemy_data.begin()};
+    hud->update_display();
+    UnitList& list = *hud->unit_list();
+    ASSERT_EQ(list.rows().size(), 1u);
+    // A familiar-free ally makes the order button show.
+    TypedUnit& a = add_unit("ally", 7, 7);
+    a.kind = UnitType{};
+    hud->update_display();
+    OrderButton& order = *hud->order_button();
+    ASSERT_TRUE(order.visible);
+
+    list.rows()[0]->open();
+    tree.flush_frees();
+    EXPECT_TRUE(hud->unit_list_open());
+    EXPECT_FALSE(hud->is_idle());
+    EXPECT_FALSE(hud->show_log());
+    EXPECT_FALSE(order.press_check());
+    EXPECT_EQ(services().global->summon_order, "attack");
+    send(InputEvent::make_action("1", true));
+    EXPECT_EQ(iv("meditate").use, services().tables->invoke("meditate")->use) << "no recital behind the panel";
+    // Escape closes the panel and goes no further: no menu opens.
+    send(InputEvent::make_action("escape", true));
+    EXPECT_FALSE(hud->unit_list_open());
+    EXPECT_TRUE(hud->modals().empty());
+    EXPECT_TRUE(hud->is_idle());
+    EXPECT_TRUE(order.press_check());
+    EXPECT_EQ(services().global->summon_order, "hold");
+    services().global->summon_order = "attack";
+    // The same key recites once the panel is closed.
+    const double before = iv("meditate").use;
+    send(InputEvent::make_action("1", true));
+    EXPECT_EQ(iv("meditate").use, before - 1);
+}
+
+TEST_F(HudPanelsTest, NewKindsRebuildTheListOnTheNextRedraw) {
+    hud->update_display();
+    EXPECT_TRUE(hud->unit_list()->rows().empty());
+    auto it = services().tables->LEnemies.enemy_data.begin();
+    enemies.push_back(*it);
+    allies.push_back(*(++it));
+    hud->update_display();
+    tree.flush_frees();
+    const auto rows = hud->unit_list()->rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[0]->ally);
+    EXPECT_FALSE(rows[1]->ally);
+    // An unchanged list keeps its rows (and an open panel).
+    rows[1]->open();
+    hud->update_display();
+    EXPECT_TRUE(hud->unit_list_open());
+}
+
+}  // namespace
+}  // namespace quelm
