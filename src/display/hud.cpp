@@ -188,10 +188,10 @@ Hud::Hud(DisplayShared& shared, HudHooks hooks)
     });
     cyc.on_exit = with([](Hud& h) { h.clear_hover(); });
 
-    // The invocation bar under the message area, beside the log toggle.
+    // The invocation bar under the board.
     if (shared_.invokes) {
         auto& bar = add<InvokeBar>(s_, *shared_.invokes);
-        bar.position = {188, 552};
+        bar.position = kInvokeBarPos;
         bar.idle = [self] {
             auto* h = self.as<Hud>();
             return h && h->is_idle();

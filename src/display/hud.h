@@ -33,6 +33,8 @@ class OrderButton;
 
 // The message area (and the press zone over it) in the side column, under the status bars.
 inline constexpr Rect kMessageAreaRect{616, 248, 400, 300};
+// The invocation bar's corner, under the board.
+inline constexpr Vec2 kInvokeBarPos{188, 552};
 
 // The character windows (inventory, powers, god, prestige), built by a later layer. The
 // window registers itself with Hud::set_window when it opens and clears it on close.

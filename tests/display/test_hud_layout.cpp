@@ -31,10 +31,8 @@ TEST_F(HudLayout, TheMessageAreaTheBarsTheBoardAndTheButtonsLieApart) {
                      kLevelHeight * 32.f};
     std::vector<std::pair<std::string, Rect>> parts{{"board", board}, {"GameBars", kStatusBarsRect}};
     // The invocation bar holds up to three buttons from its corner.
-    if (const Node* bar = hud.find_as<Node>("Invokes")) {
-        const Vec2 at = bar->global_rect().pos();
-        parts.emplace_back("Invokes", Rect{at.x, at.y, 2 * InvokeBar::kSpacing + InvokeButton::kWidth, InvokeButton::kHeight});
-    }
+    parts.emplace_back("Invokes", Rect{kInvokeBarPos.x, kInvokeBarPos.y, 2 * InvokeBar::kSpacing + InvokeButton::kWidth,
+                                       InvokeButton::kHeight});
     for (const char* n : {"Messages", "Hide_Messages", "Button_StartMenu", "Button_Log", "Button_Magi",
                           "Button_Inventory2", "Button_God", "Button_SWAP", "Floor", "PowerPoints"}) {
         const Node* node = hud.find_as<Node>(n);
