@@ -83,27 +83,27 @@ OptionParse parse_options(const std::vector<std::string>& args) {
             name = name.substr(0, eq);
             inline_value = true;
         }
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* entry = nullptr;
         for (const OptionSpec& s : option_table())
-            if (name == s.name) spec = &s;
-        if (!spec) {
+            if (name == s.name) entry = &s;
+        if (!entry) {
             res.error = "unknown argument \"" + args[i] + "\"";
             return res;
         }
-        const bool optional_arg = spec->arg && spec->arg[0] == '[';
+        const bool optional_arg = entry->arg && entry->arg[0] == '[';
         if (optional_arg && !inline_value) {
             if (i + 1 < args.size() && !args[i + 1].starts_with("--")) value = args[++i];
-        } else if (spec->arg && !inline_value) {
+        } else if (entry->arg && !inline_value) {
             if (i + 1 >= args.size()) {
-                res.error = name + " needs " + spec->arg;
+                res.error = name + " needs " + entry->arg;
                 return res;
             }
             value = args[++i];
-        } else if (!spec->arg && inline_value) {
+        } else if (!entry->arg && inline_value) {
             res.error = name + " takes no value";
             return res;
         }
-        if (!spec->apply(res.options, value)) {
+        if (!entry->apply(res.options, value)) {
             res.error = "bad value \"" + value + "\" for " + name;
             return res;
         }

@@ -11,7 +11,7 @@ struct VeilSpec {
     float start, first, second;
     int first_mul, second_mul, rate, rate_short;
 };
-VeilSpec spec(Veil::Kind k) {
+VeilSpec veil_spec(Veil::Kind k) {
     switch (k) {
         case Veil::Kind::Transition: return {0.f, 0.5f, 1.f, 4, 2, 2, 5};
         case Veil::Kind::FadeOut: return {1.f, 0.7f, -1.f, 6, 3, 4, 7};
@@ -31,14 +31,14 @@ Veil::Veil(std::string name, Kind kind, std::function<bool()> short_animation, u
 }
 
 int Veil::rate() const {
-    const VeilSpec s = spec(kind_);
+    const VeilSpec s = veil_spec(kind_);
     return short_animation_ && short_animation_() ? s.rate_short : s.rate;
 }
-int Veil::first_per_frame() const { return spec(kind_).first_mul * rate(); }
-int Veil::second_per_frame() const { return spec(kind_).second_mul * rate(); }
+int Veil::first_per_frame() const { return veil_spec(kind_).first_mul * rate(); }
+int Veil::second_per_frame() const { return veil_spec(kind_).second_mul * rate(); }
 
 void Veil::lay_grid() {
-    const float start = spec(kind_).start;
+    const float start = veil_spec(kind_).start;
     for (int c = 0; c < kCols; ++c)
         for (int r = 0; r < kRows; ++r) {
             untouched_.push_back(squares_.size());
@@ -46,10 +46,10 @@ void Veil::lay_grid() {
         }
 }
 
-void Veil::first_change(Square& sq) { sq.opacity = spec(kind_).first; }
+void Veil::first_change(Square& sq) { sq.opacity = veil_spec(kind_).first; }
 
 void Veil::second_change(Square& sq) {
-    const float to = spec(kind_).second;
+    const float to = veil_spec(kind_).second;
     if (to < 0) sq.freed = true;
     else sq.opacity = to;
 }
