@@ -50,44 +50,9 @@ class SheetRun : public IRunSnapshot {
 public:
     SheetRun(Services& s, Continent& c) : s_(s), c_(c) {}
     std::optional<Json> sheet_record() override {
-        const StatePlayerSheet& sh = *s_.sheet;
-        Json r = Json::object();
-        r["title_name"] = sh.title_name;
-        r["title_race"] = sh.title_race;
-        r["title_class"] = sh.title_class;
-        r["score_data"] = sh.score_data;
-        r["xp"] = sh.xp;
-        r["xp_needed"] = sh.xp_needed;
-        r["level"] = sh.level;
-        Json ab = Json::object();
-        for (const auto& [k, t] : sh.abilities) ab[k] = t.to_json();
-        r["abilities"] = ab;
-        Json inv = Json::object();
-        for (const Invoke& v : sh.invokes) inv[v.title] = v.to_json();
-        r["invokes"] = inv;
+        // The saved run's own fields, powers unlocked left out.
+        Json r = LiveRun::sheet_fields(*s_.sheet);
         r["TRAITS_UNLOCKED"] = Json::array();
-        r["ELEMENTS"] = sh.ELEMENTS;
-        r["God"] = sh.God;
-        r["RACE"] = sh.RACE;
-        r["sprite_skin"] = sh.sprite_skin;
-        r["HP"] = sh.HP;
-        r["HP_max"] = sh.HP_max;
-        r["POINTS"] = sh.POINTS;
-        r["POINTS_TRAITS"] = sh.POINTS_TRAITS;
-        r["SPEED"] = sh.SPEED;
-        r["STR"] = sh.STR;
-        r["DEX"] = sh.DEX;
-        r["WIL"] = sh.WIL;
-        Json bag = Json::array();
-        for (const Item& i : sh.bag) bag.push_back(i.to_json());
-        r["bag"] = bag;
-        auto slot = [](const std::optional<Item>& i) { return i ? i->to_json() : Json(); };
-        r["weapon_main"] = slot(sh.weapon_main);
-        r["weapon_off"] = slot(sh.weapon_off);
-        r["armor_head"] = slot(sh.armor_head);
-        r["armor_chest"] = slot(sh.armor_chest);
-        r["armor_hands"] = slot(sh.armor_hands);
-        r["armor_legs"] = slot(sh.armor_legs);
         return r;
     }
     Json world_record() const override {
