@@ -408,5 +408,53 @@ TEST_F(BuffRows, SelfMadeBuffsHandedOnAndRiders) {
     EXPECT_EQ(apply("Inflame", p, p, 2), (Lines{"apply_bonus_random_ally +6 | SummonRedDragon", "heal +40 | SummonRedDragon"}));
 }
 
+TEST_F(BuffRows, RidersByBuffAndTrait) {
+    struct Case {
+        const char* trait;
+        double level;
+        const char* buff;
+        char to;
+        Lines want;
+    };
+    const std::vector<Case> cases = {
+        {"Snakeform", 2, "Sickness", 'E', {"add_buff Snakeform:4 >@ | Snakeform"}},
+        {"PoisonPalm", 1, "Sickness", 'E',
+         {"magic_damage_target >E 30 poison PoisonHit | PoisonPalm",
+          "magic_damage_targets_range 30 poison PoisonHit r1 n3 | PoisonPalm"}},
+        {"Dianmai", 1, "Sickness", 'E', {"add_buff Evasion:2 >@ | Dianmai"}},
+        {"knifepoison", 1, "Sickness", 'E', {"magic_damage_tiles_in_path >E 30 poison PoisonHit | knifepoison"}},
+        {"FrostKnight", 1, "Freeze", 'E', {"add_buff Poise:1 >@ | FrostKnight"}},
+        {"Inuk", 2, "Freeze", 'E', {"magic_damage_target >E 70 ice Ice | Inuk"}},
+        {"Anqarak", 1, "Bleed", 'E', {"add_buff Anqarak:3 >@ | Anqarak"}},
+        {"knifebleed", 1, "Bleed", 'E', {"magic_damage_targets_range 30 blood Blood r1 n2 | knifebleed"}},
+        {"Hemokinesis", 1, "Bleed", 'E',
+         {"magic_damage_tiles_in_path_to_targets_in_range 30 blood Blood r4 n2 | Hemokinesis"}},
+        {"MalaTora", 1, "Bleed", 'E', {"add_buff Doom:3 >E | MalaTora"}},
+        {"BloodMage", 1, "Bleed", 'E', {"magic_damage_tiles_in_range 10 blood Blood r2 | BloodMage"}},
+        {"ArchMagus", 1, "Meditate", '@',
+         {"magic_damage_tiles_in_path_to_targets_in_range 100 astral Astral r99 n1 | ArchMagus"}},
+        {"Hat_Astral", 1, "Meditate", '@', {"magic_damage_targets_range 25 astral Astral r99 n1 | Hat_Astral"}},
+        {"NightCrow", 1, "Meditate", '@', {}},  // not in a lone head piece
+        {"UrBeast", 1, "Berserk", '@', {}},
+        {"Inuk", 1, "Bleed", 'E', {}},
+    };
+    for (const Case& c : cases) {
+        RuleUnit& p = u('@');
+        p.trait_memory.clear();
+        p.add_trait(c.trait, c.level);
+        u(c.to).Buffs.clear();
+        EXPECT_EQ(apply(c.buff, u(c.to), p, 3), c.want) << c.trait;
+    }
+}
+
+TEST_F(BuffRows, VinakinesisIsThePlayersAndNeedsAnAlliedSource) {
+    u('@').add_trait("Vinakinesis", 2);
+    const Lines hit = {"magic_damage_target >E 60 poison PoisonHit | Vinakinesis"};
+    EXPECT_EQ(apply("Entangle", u('E'), u('a'), 2), hit);  // an ally's entangle
+    EXPECT_TRUE(apply("Entangle", u('a'), u('E'), 2).empty());
+    u('E').add_trait("MasterEntangle");
+    EXPECT_TRUE(apply("Entangle", u('E'), u('a'), 2).empty());
+}
+
 }  // namespace
 }  // namespace quelm::rules_test
