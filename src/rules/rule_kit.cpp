@@ -242,15 +242,18 @@ std::optional<Action> RuleKit::summon(const std::string& ally_key, const Unit& s
                                       bool random_tile) const {
     const UnitType* kind = s.tables ? s.tables->ally(ally_key) : nullptr;
     if (!kind) return std::nullopt;
-    return [&] {
-        Action a;
-        a.name = random_tile ? "summon_random" : "summon";
-        a.msg = msg;
-        a.summoner = summoner.self;
-        a.alliance = "ally";
-        a.summon_type = *kind;
-        return a;
-    }();
+    return summon_kind(*kind, "ally", summoner, msg, random_tile);
+}
+
+Action RuleKit::summon_kind(const UnitType& kind, const std::string& alliance, const Unit& summoner,
+                            const std::string& msg, bool random_tile) const {
+    Action a;
+    a.name = random_tile ? "summon_random" : "summon";
+    a.msg = msg;
+    a.summoner = summoner.self;
+    a.alliance = alliance;
+    a.summon_type = kind;
+    return a;
 }
 
 Action RuleKit::heal(double amount, const Unit& healer, const Unit& healed, const std::string& msg) const {

@@ -88,6 +88,8 @@ public:
     Action hit_on(const Unit& attacker, const Unit& defender, double hit, const std::string& msg) const;
     std::optional<Action> summon(const std::string& ally_key, const Unit& summoner, const std::string& msg,
                                  bool random_tile = false) const;
+    Action summon_kind(const UnitType& kind, const std::string& alliance, const Unit& summoner, const std::string& msg,
+                       bool random_tile = false) const;  // alliance "ally" or "enemy"
     Action heal(double amount, const Unit& healer, const Unit& healed, const std::string& msg) const;
     Action remove(const Unit& target, const Buff& buff, const std::string& msg) const;
     Action reduce(const Unit& target, const Buff& buff, double by, const std::string& msg) const;
