@@ -113,7 +113,12 @@ ArmoryScreen::ArmoryScreen(GameContext& ctx, MenuLinks links, const std::string&
     name = "Armory";
     items_ = armory_view::items(*ctx_.s.tables);
     picture_sprite_ = &add<Sprite>("Picture", "", Vec2{96, 96});
-    picture_sprite_->position = {880, 70};
+    picture_sprite_->position = {492, 66};
+    // Over two hundred entries: the list takes the whole height, the text goes under the picture.
+    list_->position = {24, 12};
+    search_box_->position = {480, 552};
+    detail_label_->position = {492, 172};
+    detail_label_->size = {496, 344};
     build(armory_view::entries(items_, *ctx_.s.tables), armory_view::kPerRow);
     setup_deckbuttons();
     update_selected();
@@ -134,6 +139,7 @@ void ArmoryScreen::update_selected() {
 
 void ArmoryScreen::decorate(Button& b, size_t i) {
     auto& body = b.add<Panel>("Body", Rect{0, 0, 30, 30}, Color{0, 0, 0, 0}, Color{0, 0, 0, 0});
+    body.z = -1;  // behind the picture
     if (armory_view::from_the_void(*items_[i])) body.fill = body.border = armory_view::kVoidTint;
 }
 

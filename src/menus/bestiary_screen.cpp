@@ -169,6 +169,7 @@ void BestiaryScreen::show_kind(const UnitType& k) {
     portrait_sprite_->texture = portrait_;
     ability_picture_.clear();
     ability_sprite_->texture.clear();
+    ability_sprite_->visible = false;
     set_stats(beast_view::stats(k));
     for (const Trait* a : beast_view::abilities(k, *ctx_.s.tables)) {
         const size_t i = abilities_.size();
@@ -202,6 +203,7 @@ void BestiaryScreen::hover_ability(size_t index) {
     const Trait& a = abilities_[index];
     ability_picture_ = is_markup_safe_path(a.sprite) ? a.sprite : "";
     ability_sprite_->texture = ability_picture_;
+    ability_sprite_->visible = !ability_picture_.empty();
     if (selected_) {
         portrait_ = is_markup_safe_path(kinds_[*selected_]->sprite) ? kinds_[*selected_]->sprite : "";
         portrait_sprite_->texture = portrait_;
