@@ -2,31 +2,19 @@
 // search and its tints, the victory marks and the way back.
 #include "core/text.h"
 #include "menus/ability_book_screen.h"
-#include "test_creation_fixture.h"
+#include "compendium_fixture.h"
 #include "windows/prestige.h"
 
 namespace quelm::testing_menus {
 namespace {
 
-MenuLinks all_screens() {
-    MenuLinks l;
-    l.has_screen = [](const std::string&) { return true; };
-    return l;
-}
-
-class AbilityBookTest : public MenuTest {
+class AbilityBookTest : public CompendiumTest {
 protected:
     AbilityBookScreen& open(std::vector<std::string> feats = {}, bool markers = true) {
         Json& sd = services().settings->settings_data;
         sd["feats"] = Json(feats);
         sd["victory_markers"] = markers;
         return show<AbilityBookScreen>(make_ability_book_screen(*ctx_, all_screens()));
-    }
-    size_t at(const AbilityBookScreen& b, const std::string& title) {
-        for (size_t i = 0; i < b.entries().size(); ++i)
-            if (b.entries()[i].title == title) return i;
-        ADD_FAILURE() << "no entry " << title;
-        return 0;
     }
     const Trait& power(const std::string& t) { return *services().tables->LTraits.trait_data.find(t); }
     const Trait& generic(const std::string& t) { return *services().tables->LTraitsGeneric.trait_data.find(t); }

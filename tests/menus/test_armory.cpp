@@ -2,27 +2,15 @@
 // their tint, the Void mark and the way back to where it was opened from.
 #include "core/text.h"
 #include "menus/armory_screen.h"
-#include "test_creation_fixture.h"
+#include "compendium_fixture.h"
 
 namespace quelm::testing_menus {
 namespace {
 
-MenuLinks all_screens() {
-    MenuLinks l;
-    l.has_screen = [](const std::string&) { return true; };
-    return l;
-}
-
-class ArmoryTest : public MenuTest {
+class ArmoryTest : public CompendiumTest {
 protected:
     ArmoryScreen& open(const std::string& from = "start") {
         return show<ArmoryScreen>(make_armory_screen(*ctx_, all_screens(), from));
-    }
-    size_t at(const ArmoryScreen& a, const std::string& title) {
-        for (size_t i = 0; i < a.entries().size(); ++i)
-            if (a.entries()[i].title == title) return i;
-        ADD_FAILURE() << "no entry " << title;
-        return 0;
     }
     const DataTables& t() { return *services().tables; }
 };

@@ -5,18 +5,12 @@
 #include "core/global.h"
 #include "core/text.h"
 #include "menus/bestiary_screen.h"
-#include "test_creation_fixture.h"
+#include "compendium_fixture.h"
 
 namespace quelm::testing_menus {
 namespace {
 
-MenuLinks all_screens() {
-    MenuLinks l;
-    l.has_screen = [](const std::string&) { return true; };
-    return l;
-}
-
-class BestiaryTest : public MenuTest {
+class BestiaryTest : public CompendiumTest {
 protected:
     BestiaryScreen& open(const std::string& from) {
         return show<BestiaryScreen>(make_bestiary_screen(*ctx_, all_screens(), from));
@@ -168,9 +162,7 @@ TEST_F(BestiaryTest, StatsCarryTheCycleMarkOnTheirOwnLines) {
 
 TEST_F(BestiaryTest, AbilitiesFollowTheKindShownAndAreReadAfterSelectingIt) {
     BestiaryScreen& b = open("start");
-    const std::vector<std::string> t = titles(b);
-    const size_t ghoul = static_cast<size_t>(std::find(t.begin(), t.end(), "ghoul") - t.begin());
-    ASSERT_LT(ghoul, t.size());
+    const size_t ghoul = at(b, "ghoul");
     EXPECT_TRUE(b.shown_abilities().empty());  // the rat has none
     EXPECT_EQ(b.grid().back().size(), 1u);
     b.hover(ghoul);
