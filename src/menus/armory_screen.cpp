@@ -114,9 +114,7 @@ ArmoryScreen::ArmoryScreen(GameContext& ctx, MenuLinks links, const std::string&
     items_ = armory_view::items(*ctx_.s.tables);
     picture_sprite_ = &add<Sprite>("Picture", "", Vec2{96, 96});
     picture_sprite_->position = {492, 66};
-    // Over two hundred entries: the list takes the whole height, the text goes under the picture.
-    list_->position = {24, 12};
-    search_box_->position = {480, 552};
+    // The text goes under the picture.
     detail_label_->position = {492, 172};
     detail_label_->size = {496, 344};
     build(armory_view::entries(items_, *ctx_.s.tables), armory_view::kPerRow);

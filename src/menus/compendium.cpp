@@ -52,7 +52,9 @@ CompendiumScreen::CompendiumScreen(GameContext& ctx, MenuLinks links, std::strin
     q.on_pressed = [this] { quit(); };
     q.on_enter = [this] { play("Hover"); };
     if (with_search_) {
-        search_box_ = &add<TextInput>("Search", Rect{24, 552, 300, 26});
+        // Hundreds of entries: the list takes the whole height, the box goes under the detail.
+        list_->position = {24, 12};
+        search_box_ = &add<TextInput>("Search", Rect{480, 552, 300, 26});
         search_box_->placeholder = "search...";
         search_box_->lowercase = true;  // typed text turns to lower case where the caret is
         search_box_->on_focus = [this](bool gained) {
