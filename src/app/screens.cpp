@@ -3,6 +3,9 @@
 #include "core/process_queue.h"
 #include "core/services.h"
 #include "display/options_menu.h"
+#include "menus/ability_book_screen.h"
+#include "menus/armory_screen.h"
+#include "menus/bestiary_screen.h"
 #include "menus/creation_screen.h"
 #include "menus/credits_screen.h"
 #include "menus/feats_screen.h"
@@ -49,6 +52,9 @@ void register_screens(GameApp& app) {
     r.add("score", [ap](GameContext& ctx) { return make_score_screen(ctx, ScoreScreenDeps{&ap->poem_words()}); });
     r.add("graveyard", [ap](GameContext& ctx) { return make_graveyard_screen(ctx, menu_links(*ap)); });
     r.add("feats", [ap](GameContext& ctx) { return make_feats_screen(ctx, menu_links(*ap)); });
+    r.add("bestiary", [ap](GameContext& ctx) { return make_bestiary_screen(ctx, menu_links(*ap), ap->root().last_scene_label); });
+    r.add("ability_book", [ap](GameContext& ctx) { return make_ability_book_screen(ctx, menu_links(*ap)); });
+    r.add("armory", [ap](GameContext& ctx) { return make_armory_screen(ctx, menu_links(*ap), ap->root().last_scene_label); });
     r.add("verse", [ap](GameContext& ctx) { return make_verse_screen(ctx, menu_links(*ap)); });
 }
 

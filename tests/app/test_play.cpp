@@ -189,6 +189,40 @@ std::string to_the_path(const char* to_first_floor) {
     return s;
 }
 
+TEST_F(Play, CreationOpensEachCompendiumAndEachLeadsBack) {
+    // The Powers, Armoury and Bestiary buttons of creation, and Back (or Escape) on each.
+    struct Case {
+        const char* open;
+        const char* leave;
+        const char* screen;
+        const char* first;
+    } cases[] = {
+        {"click 224 568", "click 940 566", "ability_book", "power"},
+        {"click 366 568", "action escape", "armory", "weapon"},
+        {"click 508 568", "click 940 566", "bestiary", "unit"},
+    };
+    std::string script = "idle\naction enter\nidle\n" + save("creation");
+    for (const Case& c : cases)
+        script += std::string(c.open) + "\nidle\n" + save(c.screen) + "screenshot " + p(std::string(c.screen) + ".png") +
+                  "\n" + c.leave + "\nidle\n" + save(std::string("back_") + c.screen);
+    GameRun r = play(script + "quit\n", "compendia");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(state("creation")["screen"], "start");
+    for (const Case& c : cases) {
+        const Json st = state(c.screen);
+        ASSERT_EQ(st["screen"], c.screen) << c.screen;
+        const Json& page = st[c.screen];
+        ASSERT_FALSE(page["entries"].empty()) << c.screen;
+        EXPECT_EQ(page["entries"][0]["type"], c.first);
+        EXPECT_EQ(page["selected"], page["entries"][0]["title"]);
+        EXPECT_FALSE(page["detail"].get<std::string>().empty()) << c.screen;
+        EXPECT_EQ(page["back"], "start");
+        EXPECT_TRUE(fs::exists(p(std::string(c.screen) + ".png")));
+        EXPECT_EQ(state(std::string("back_") + c.screen)["screen"], "start") << c.screen;
+    }
+    EXPECT_FALSE(state("bestiary")["bestiary"]["sighting"].get<bool>());
+}
+
 TEST_F(Play, SavedOnThePathTheRunContinuesAfterARestart) {
     // The HUD's Menu button, then the options menu's quit (Save & Quit on the path).
     const Vec2 quit_at{652, 530};

@@ -165,6 +165,27 @@ TEST_F(Scenario, OnThePathThePadWalksTheWorldMap) {
     EXPECT_EQ(state("enter.json")["hud"]["deck"]["selected"], "Enter");
 }
 
+TEST_F(Scenario, AnEnemyPreviewOnTheMapOpensTheBestiaryAtItAndBackLeadsToTheRun) {
+    test::GameRun r = play("sighting");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(state("map.json")["screen"], "game");
+    const Json st = state("sighting.json");
+    ASSERT_EQ(st["screen"], "bestiary") << r.out;
+    const Json& b = st["bestiary"];
+    EXPECT_TRUE(b["sighting"].get<bool>());
+    EXPECT_EQ(b["header"], "Visible enemies...");
+    EXPECT_EQ(b["back"], "game");
+    // The pressed kind is selected among the few on the next tiles.
+    ASSERT_FALSE(b["selected"].is_null());
+    EXPECT_LT(b["entries"].size(), 12u);
+    bool found = false;
+    for (const Json& e : b["entries"]) found = found || e["title"] == b["selected"];
+    EXPECT_TRUE(found);
+    const Json back = state("back.json");
+    EXPECT_EQ(back["screen"], "game");
+    EXPECT_EQ(back["world"]["type"], "path");
+}
+
 TEST_F(Scenario, AStepOntoAPilePicksItUp) {
     test::GameRun r = play("pickup");
     ASSERT_EQ(r.code, 0) << r.out;
