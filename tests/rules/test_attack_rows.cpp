@@ -27,6 +27,8 @@ protected:
         if (a.damage != 0) out += " dmg " + number_text(a.damage) + " " + a.damage_type;
         if (a.hit != 0) out += " hit " + number_text(a.hit);
         if (a.amount != 0) out += " amt " + number_text(a.amount);
+        if (a.summon_type) out += " " + a.alliance + " " + a.summon_type->title;
+        else if (!a.alliance.empty()) out += " [" + a.alliance + "]";
         if (!a.target.is_none()) out += " on " + who(a.target);
         if (!a.defender.is_none()) out += " on " + who(a.defender);
         if (!a.healed_unit.is_none()) out += " on " + who(a.healed_unit);
@@ -274,6 +276,68 @@ TEST_F(AttackRows, CounterStrikesAndBursts) {
          },
          {"attack_targets by A | Beastform", "attack_targets by A | Beastform"}},
     });
+}
+
+TEST_F(AttackRows, SummonsSpreadsAndHealsOfTheAttacker) {
+    run({
+        {"Pallas with an empty off hand never hits for less than 1",
+         [](RuleUnit& p, RuleUnit&) {
+             p.add_trait("Pallas");
+             p.hands = 2;
+             p.dmg = 4;
+         },
+         {"magic_damage_targets_range dmg 1 pierce by @ | Pallas"}},
+        {"Pallas one-handed", [](RuleUnit& p, RuleUnit&) { p.add_trait("Pallas"); }, {}},
+        {"Brud drinks the defender's afflictions",
+         [this](RuleUnit& p, RuleUnit& e) {
+             p.add_trait("Brud");
+             give(e, "Bleed", 3);
+             give(e, "Grace", 4);
+             give(e, "Sickness", 2);
+         },
+         {"heal amt 5 on @ | Brud"}},
+        {"Gliva and WormMonk summon allies; DisgorgeWretch an enemy",
+         [](RuleUnit& p, RuleUnit& e) {
+             e.add_trait("Gliva");
+             e.add_trait("WormMonk");
+             p.add_trait("DisgorgeWretch");
+         },
+         {"summon enemy golden_wretch | DisgorgeWretch", "summon ally Crawler | WormMonk", "summon ally Crawler | WormMonk",
+          "summon ally Mushroom | Gliva"}},
+        {"Doomsayer dooms the attacker's opposing list", [](RuleUnit& p, RuleUnit&) { p.add_trait("Doomsayer"); },
+         {"buff_tiles_in_range Doom:15 [Enemies] by @ | Doomsayer"}},
+        {"Wormform on both sides, each from its own newt's form",
+         [this](RuleUnit& p, RuleUnit& e) {
+             p.add_trait("Wormform");
+             e.add_trait("Wormform");
+             give(p, "Newtform", 2);
+             give(e, "Newtform", 3);
+         },
+         {"buff_tiles_in_range Corrosion:6 [Allies] by A | Newtform",
+          "buff_tiles_in_range Corrosion:4 [Enemies] by @ | Newtform"}},
+    });
+}
+
+TEST_F(AttackRows, InvocationsAtFullChargeFeedNihangAndHadad) {
+    std::vector<Invoke> list(4);
+    for (Invoke& i : list) i.use = i.use_max = 2;
+    list[2].use = 1;            // not full
+    list[3].level_required = 9;  // not yet unlocked
+    events->ports.invokes = [&list](Unit&) { return &list; };
+    events->ports.player_level = [](const Unit&) { return 3.0; };
+    u('@').add_trait("Nihang");
+    EXPECT_EQ(attack(u('@'), u('A')),
+              (std::vector<std::string>{"hit_target hit 100 on A by @ | Nihang", "hit_target hit 100 on A by @ | Nihang"}));
+    reset();
+    u('@').add_trait("Hadad");
+    const std::vector<std::string> burst = {
+        "magic_damage_tiles_in_path_to_targets_in_range dmg 30 lightning by @ | Hadad",
+        "magic_damage_tiles_in_path_to_targets_in_range dmg 30 fire by @ | Hadad", "add_buff Charge:2 on @ | Hadad"};
+    std::vector<std::string> twice = burst;
+    twice.insert(twice.end(), burst.begin(), burst.end());
+    EXPECT_EQ(attack(u('@'), u('A')), twice);
+    for (Invoke& i : list) i.use = 0;
+    EXPECT_EQ(attack(u('@'), u('A')), std::vector<std::string>{});
 }
 
 TEST_F(AttackRows, ArbestusOneHandedWithAWeaponAndOnAnEmptyLevel) {
