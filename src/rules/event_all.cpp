@@ -7,6 +7,7 @@
 #include "core/sheet.h"
 #include "rules/routers.h"
 #include "rules/rows_turn.h"
+#include "rules/rows_attack.h"
 
 namespace quelm {
 
@@ -59,6 +60,7 @@ RuleTables default_rule_tables() {
         EventTurn::check(k, u);
     });
     add_turn_rows(t);
+    add_attack_rows(t);
     return t;
 }
 
