@@ -6,6 +6,7 @@
 #include "core/services.h"
 #include "core/sheet.h"
 #include "rules/routers.h"
+#include "rules/rows_death.h"
 
 namespace quelm {
 
@@ -57,6 +58,7 @@ RuleTables default_rule_tables() {
         k.push(k.buff_on("Dream", u, u, 5, h.name()));
         EventTurn::check(k, u);
     });
+    add_death_rows(t);
     return t;
 }
 
