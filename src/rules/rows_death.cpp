@@ -527,6 +527,119 @@ void step_trait_rows(RuleTables& t) {
     });
 }
 
+
+// The stand-still: the resting buffs and the first traits go ahead of the game-turn rows
+// already in the table; the rest follow them, then the enemies' answers.
+Action area_buff(const RuleKit& k, const Unit& u, const Buff& b, const std::string& sprite, int range, bool own,
+                 const std::string& msg) {
+    Action a;
+    a.name = "buff_tiles_in_range";
+    a.msg = msg;
+    a.caster = u.self;
+    a.effect_sprite = sprite;
+    a.effect_range = range;
+    a.alliance = (k.in_enemies(u) == own) ? "Enemies" : "Allies";
+    a.buff = b;
+    return a;
+}
+
+int charged_invokes(const Unit& u) {
+    const auto* pl = dynamic_cast<const Player*>(&u);
+    return pl ? pl->get_charged_invokes() : 0;
+}
+
+void wait_rows(RuleTables& t) {
+    using Row = RuleTables::Rows<Unit&>::value_type;
+    const Row early = [](RuleKit& k, Unit& u) {
+        const std::vector<Buff> buffs = u.Buffs;
+        for (const Buff& b : buffs) {
+            if (b.title == "Charge" && !k.has(u, "Tamasa")) {
+                k.push(k.reduce(u, b, double(b.duration / 2), "Standing still"));
+            } else if (b.title == "Evasion") {
+                k.push(k.reduce(u, b, double(b.duration / 2), "Standing still"));
+            } else if (b.title == "Freeze" && !k.has(u, "Parafrost") && !k.has(u, "VoidMage")) {
+                if (Unit* tg = k.get(b.target))
+                    k.push(k.damage_on(*tg, k.get(b.source), 5.0 * double(b.duration), "ice", "Ice", "Freeze"));
+            } else if (b.title == "Dream") {
+                k.push(k.damage_closest(u, 10.0 * double(b.duration), "psychic", "Psychic", "Dream"));
+                k.push(k.damage_closest(u, 10.0 * double(b.duration), "ice", "Ice", "Dream"));
+            }
+        }
+        const bool foes = !k.enemies().empty();
+        if (Held h = k.held(u, "Arbestus"); h && foes) {
+            const int strikes = 1 + k.bare_fists(u);
+            for (int i = 0; i < strikes; ++i) k.push(hit_range(k, u, 10, 2, h.name()));
+        }
+        if (Held h = k.held(u, "CrowVisage")) k.push(self_damage(k, u, 25, "astral", "Astral", h.name()));
+        if (Held h = k.held(u, "Sorcerer")) {
+            const std::string type = u.get_DMG_type(k.main_weapon(u));
+            k.push(k.damage_path_range(u, 5 * k.player_level(u), type, translate::dmgtype_to_animation(type), 1, 99,
+                                       h.name()));
+        }
+        if (Held h = k.held(u, "Hazar")) {
+            double total = 0;
+            const Level* l = k.level();
+            for (UnitRef r : k.enemies()) {
+                Unit* e = k.get(r);
+                const Tile* tile = e && l ? l->get(e->residence) : nullptr;
+                if (!tile || tile->tileset != "acid") continue;
+                for_buffs(*e, "Corrosion", [&](const Buff& b) { total += double(b.duration); });
+                k.push(k.buff_on("Corrosion", *e, u, 5, h.name()));
+            }
+            if (total > 0) k.push(k.heal(total, u, u, h.name()));
+        }
+        if (Held h = k.held(u, "Saurian"))
+            k.push(k.damage_path_range(u, 10 * (u.get_total_STR() + u.get_total_DEX()), "poison", "PoisonHit", 1, 3,
+                                       h.name()));
+        if (Held h = k.held(u, "Phoenix"); h && foes)
+            for (int i = 0, n = charged_invokes(u); i < n; ++i)
+                k.push(self_damage(k, u, 0.01 * u.HP_max * u.get_total_WIL(), "fire", "Flame", h.name()));
+    };
+    t.wait.insert(t.wait.begin(), early);
+    t.wait.push_back([](RuleKit& k, Unit& u) {
+        const bool foes = !k.enemies().empty();
+        auto self_buff = [&](const Held& h, const char* buff, double dur) { k.push(k.buff_on(buff, u, u, dur, h.name())); };
+        if (Held h = k.held(u, "Oozemancer"))
+            for (UnitRef r : k.allies()) {
+                Unit* a = k.get(r);
+                if (a && !k.is_player(*a) && a->type() && a->type()->title == "ooze")
+                    k.push(k.attack_adjacent(*a, 1, h.name()));
+            }
+        if (Held h = k.held(u, "Intabah")) self_buff(h, "Repulsion", 5);
+        // Dreamer stands in the table ahead of these rows.
+        if (Held h = k.held(u, "Apostle"); h && foes) k.push(self_damage(k, u, 15, "astral", "Astral", h.name()));
+        if (Held h = k.held(u, "ShieldMirage")) k.push(k.summon("psychomorph", u, h.name()));
+        if (Held h = k.held(u, "Zahan"); h && foes) {
+            if (auto b = k.buff_copy("Inflame", u, u, 4 * h.level()))
+                k.push(area_buff(k, u, *b, "Inflame", 1, true, h.name()));
+            self_buff(h, "Inflame", 4 * h.level());
+        }
+        auto foe_area = [&](const char* trait, const char* buff, double dur, const char* sprite, int range) {
+            if (Held h = k.held(u, trait))
+                if (auto b = k.buff_copy(buff, u, u, dur)) k.push(area_buff(k, u, *b, sprite, range, false, h.name()));
+        };
+        foe_area("staffcrimson", "Bleed", u.get_total_weapon_size(), "Bleed", 4);
+        foe_area("Doomsayer", "Doom", 15, "Doom", 3);
+        foe_area("BloodMage", "Bleed", 6, "Bleed", 3);
+        foe_area("Angiok", "Freeze", 5, "Chill", 3);
+        if (Held h = k.held(u, "Qamar"); h && foes) k.push(k.teleport_random(u, h.name()));
+        if (Held h = k.held(u, "StandGround")) {
+            self_buff(h, "Poise", 10 * h.level());
+            for (int64_t i = 0; i < whole(h.level()); ++i) k.push(k.attack_adjacent(u, 1, h.name()));
+        }
+    });
+    // The enemies answer the player's stand-still.
+    t.wait.push_back([](RuleKit& k, Unit& u) {
+        if (!k.is_player(u)) return;
+        for (UnitRef r : k.enemies()) {
+            Unit* e = k.get(r);
+            if (!e) continue;
+            if (Held h = k.held(*e, "Prescience")) k.push(k.buff_on("Meditate", *e, *e, 5, h.name()));
+            if (Held h = k.held(*e, "Gati")) k.push(k.buff_on("Repulsion", *e, *e, 5, h.name()));
+        }
+    });
+}
+
 }  // namespace
 
 void add_death_rows(RuleTables& t) {
@@ -536,6 +649,7 @@ void add_death_rows(RuleTables& t) {
     survivor_rows(t);
     step_buff_rows(t);
     step_trait_rows(t);
+    wait_rows(t);
 }
 
 }  // namespace quelm

@@ -135,3 +135,50 @@ TEST_F(StepRowsTest, SeekersJumpToTheTileThePlayerLeavesAndThenAttack) {
 
 }  // namespace
 }  // namespace quelm::rules_test
+
+namespace quelm::rules_test {
+namespace {
+
+class WaitRowsTest : public RulesTest {
+protected:
+    void SetUp() override {
+        RulesTest::SetUp();
+        draw({"@a...", ".....", "..AB.", "....."});
+    }
+    std::vector<std::string> names() {
+        std::vector<std::string> out;
+        for (const Action& a : services().pq->queue_effects)
+            out.push_back(a.name + " " + number_text(a.damage + double(a.duration)) + " <" + a.msg + ">");
+        return out;
+    }
+};
+
+TEST_F(WaitRowsTest, RestingBuffsAndTheFirstTraitsComeAheadOfTheGameTurnRows) {
+    RuleUnit& m = u('a');
+    m.Buffs = {buff("Charge", m, m, 5), buff("Evasion", m, m, 1), buff("Freeze", m, u('A'), 2)};
+    m.add_trait("Arbestus", 1, "Arb");  // one hand, bare: two strikes
+    m.add_trait("Intabah", 1, "Int");
+    m.add_trait("Kairos_Sash", 1, "Sash");
+    EventMove::check_wait(kit(), m);
+    const std::vector<std::string> got = names();
+    ASSERT_GE(got.size(), 6u);
+    EXPECT_EQ(got.front(), "add_buff 0 <Int>");  // after the game-turn run, so newest
+    const std::vector<std::string> tail(got.end() - 5, got.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"hit_targets_range 0 <Arb>", "hit_targets_range 0 <Arb>",
+                                              "magic_damage_target 10 <Freeze>", "reduce_buff 0 <Standing still>",
+                                              "reduce_buff 2 <Standing still>"}));
+    EXPECT_TRUE(logged("[color=#c07070]Sash performs your 'game turn' actions..."));
+}
+
+TEST_F(WaitRowsTest, EnemiesAnswerOnlyThePlayersStandStill) {
+    u('A').add_trait("Prescience", 1, "Pre");
+    u('B').add_trait("Gati", 1, "G");
+    EventMove::check_wait(kit(), u('a'));
+    EXPECT_TRUE(names().empty());
+    EventMove::check_wait(kit(), u('@'));
+    EXPECT_EQ(names(), (std::vector<std::string>{"add_buff 0 <G>", "add_buff 0 <Pre>"}));
+    EXPECT_EQ(services().pq->queue_effects.front().buff->target, u('B').self);
+}
+
+}  // namespace
+}  // namespace quelm::rules_test
