@@ -35,6 +35,19 @@ bool within(const Unit& a, const Unit& b, int r) {
 }
 
 
+Action area_buff(const RuleKit& k, const Unit& u, const Buff& b, const std::string& sprite, int range, bool own,
+                 const std::string& msg) {
+    Action a;
+    a.name = "buff_tiles_in_range";
+    a.msg = msg;
+    a.caster = u.self;
+    a.effect_sprite = sprite;
+    a.effect_range = range;
+    a.alliance = (k.in_enemies(u) == own) ? "Enemies" : "Allies";
+    a.buff = b;
+    return a;
+}
+
 Action bonus_on(const Unit& target, const Unit& origin, const std::string& type, double amount,
                 const std::string& msg) {
     Action a;
@@ -95,19 +108,8 @@ void player_rows(RuleTables& t) {
             if (k.has(*p, "Eris") && dying_enemy(d) && d.type() && d.type()->boss && !on_dust(k)) eris(k, *p, d);
         }
         if (kl) {
-            if (Held h = k.held(*kl, "Mask_Flame")) {
-                if (auto b = k.buff_copy("Scorch", *kl, *kl, 2)) {
-                    Action a;
-                    a.name = "buff_tiles_in_range";
-                    a.msg = h.name();
-                    a.caster = kl->self;
-                    a.effect_sprite = "Burn";
-                    a.effect_range = 4;
-                    a.alliance = k.in_enemies(*kl) ? "Allies" : "Enemies";
-                    a.buff = *b;
-                    k.push(a);
-                }
-            }
+            if (Held h = k.held(*kl, "Mask_Flame"))
+                if (auto b = k.buff_copy("Scorch", *kl, *kl, 2)) k.push(area_buff(k, *kl, *b, "Burn", 4, false, h.name()));
         }
         if (p) {
             if (Held h = k.held(*p, "DeathKnight")) {
@@ -530,19 +532,6 @@ void step_trait_rows(RuleTables& t) {
 
 // The stand-still: the resting buffs and the first traits go ahead of the game-turn rows
 // already in the table; the rest follow them, then the enemies' answers.
-Action area_buff(const RuleKit& k, const Unit& u, const Buff& b, const std::string& sprite, int range, bool own,
-                 const std::string& msg) {
-    Action a;
-    a.name = "buff_tiles_in_range";
-    a.msg = msg;
-    a.caster = u.self;
-    a.effect_sprite = sprite;
-    a.effect_range = range;
-    a.alliance = (k.in_enemies(u) == own) ? "Enemies" : "Allies";
-    a.buff = b;
-    return a;
-}
-
 int charged_invokes(const Unit& u) {
     const auto* pl = dynamic_cast<const Player*>(&u);
     return pl ? pl->get_charged_invokes() : 0;

@@ -118,6 +118,7 @@ TEST_F(DeathRowsTest, KillerRowsInTheOrderTheyTakeEffect) {
           "magic_damage_target death 15 on B <T>"}},
         {"ChannelDeath", "Cadaver", {}},
         {"Sherkegar", "A", {"heal 50 on B <T>"}},
+        {"Mask_Flame", "A", {"buff_tiles_in_range Scorch 2 on B <T>"}},
         {"Azar", "A", {"magic_damage_tiles_in_range fire 60 <T>"}},
         // Held by the killer and by a survivor of the dying side: both rows fire.
         {"AbsorbTime", "A",
@@ -138,6 +139,10 @@ TEST_F(DeathRowsTest, KillerRowsInTheOrderTheyTakeEffect) {
         ++x;
         kill(dying, &killer);
         EXPECT_EQ(records(), c.want);
+        // An enemy killer scorches the allied side.
+        if (c.trait == "Mask_Flame") {
+            EXPECT_EQ(services().pq->queue_effects.front().alliance, "Allies");
+        }
     }
     // A cadaver rises from anything but a cadaver.
     services().pq->queue_effects.clear();
