@@ -73,6 +73,8 @@ public:
     void level_up() override;
     // The choice screen's answer (auto_level 0): applies the gain and releases the engine.
     void choose_level_gain(LevelGain gain);
+    // One attribute gain with its life and lines, outside a glory level.
+    void gain_attribute(LevelGain gain) { apply_gain(gain); }
     void death_popup(const std::string& type);
     // Glory a run earns at its end.
     static int glory_for_death(int glory_level, bool dust, int floor);

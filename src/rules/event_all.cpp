@@ -8,6 +8,7 @@
 #include "rules/routers.h"
 #include "rules/rows_turn.h"
 #include "rules/rows_attack.h"
+#include "rules/rows_death.h"
 
 namespace quelm {
 
@@ -61,6 +62,7 @@ RuleTables default_rule_tables() {
     });
     add_turn_rows(t);
     add_attack_rows(t);
+    add_death_rows(t);
     return t;
 }
 

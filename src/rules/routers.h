@@ -113,6 +113,11 @@ struct EventRemoveBuff {
     static bool check(RuleKit& k, Unit& unit, const Buff& buff, const std::string& msg);
 };
 
+// The one-off effects of gaining a trait, chosen by its title; always on the player.
+struct EventLearn {
+    static void check(RuleKit& k, const std::string& title, const std::string& name);
+};
+
 struct EventSummon {
     static void check(RuleKit& k, const std::string& alliance, const UnitType& type, TileRef tile, Unit& summoner,
                       const std::string& msg);

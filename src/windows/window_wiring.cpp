@@ -9,6 +9,8 @@
 #include "display/hud.h"
 #include "core/sheet.h"
 #include "platform/json_util.h"
+#include "rules/event_all.h"
+#include "rules/routers.h"
 #include "windows/god_window.h"
 #include "windows/inventory_window.h"
 #include "windows/powers_window.h"
@@ -66,6 +68,14 @@ std::function<void(const std::string&)> opener(Services& s, DisplayShared& share
     };
 }
 
+// The learning rules run on the installed rule kit; without one a learn has no one-off effects.
+std::function<void(const std::string&, const std::string&)> learn_rules(Services& s) {
+    Services* sp = &s;
+    return [sp](const std::string& title, const std::string& name) {
+        if (auto* ev = dynamic_cast<EventAll*>(sp->events)) EventLearn::check(ev->kit, title, name);
+    };
+}
+
 std::function<Player*()> player_of(Services& s) {
     Services* sp = &s;
     const UnitRef who = sp->global && sp->global->player() ? sp->global->player()->self : UnitRef{};
@@ -82,6 +92,7 @@ bool open_powers(Services& s, DisplayShared& shared, Hud& hud) {
     d.play_sound = shared.play_sound;
     d.open_window = opener(s, shared, hud);
     d.gamepad_mode = gamepad_mode_of(s);
+    d.learn = learn_rules(s);
     place<PowersWindow>(s, hud, "traits", kPowersHolder, std::move(d));
     return true;
 }
@@ -147,6 +158,7 @@ bool open_prestige(Services& s, DisplayShared& shared, Hud& hud) {
     d.gamepad_mode = gamepad_mode_of(s);
     d.play_sound = shared.play_sound;
     d.open_window = opener(s, shared, hud);
+    d.learn = learn_rules(s);
     place<PrestigeWindow>(s, hud, "prestige", kPrestigeHolder, std::move(d));
     return true;
 }
