@@ -6,6 +6,7 @@
 #include "core/services.h"
 #include "core/sheet.h"
 #include "rules/routers.h"
+#include "rules/rows_hit.h"
 
 namespace quelm {
 
@@ -57,6 +58,7 @@ RuleTables default_rule_tables() {
         k.push(k.buff_on("Dream", u, u, 5, h.name()));
         EventTurn::check(k, u);
     });
+    add_hit_rows(t);
     return t;
 }
 
@@ -82,10 +84,12 @@ std::string EventAll::message_hit(Unit& d, Unit& a, const std::string& cause) {
 void EventAll::dodge(Unit& a, Unit& d, const Item* w) {
     if (kit.is_player(d)) kit.recharge("dodge");
     for (const auto& row : kit.rules.dodge) row(kit, a, d, w);
+    kit.animate(d, "Dodge");
 }
 void EventAll::block(Unit& a, Unit& d, const Item* w, double strength) {
     if (kit.is_player(d)) kit.recharge("block");
     for (const auto& row : kit.rules.block) row(kit, a, d, w, strength);
+    kit.animate(d, "Block");
 }
 void EventAll::shrug(Unit& a, Unit& d, const Item* w, double armor) {
     for (const auto& row : kit.rules.shrug) row(kit, a, d, w, armor);
