@@ -1,11 +1,18 @@
-// The rows of a landed hit, a full block and a dodged attack. Each row only queues; the
+// The rows of a landed hit, a full block, a dodged attack and a floor entered. Each row only queues; the
 // queue takes the last record first, so a later row's records take effect earlier.
 #include "rules/rows_hit.h"
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 
 #include "core/data_tables.h"
+#include "core/global.h"
+#include "core/message_log.h"
+#include "core/settings.h"
+#include "core/sheet.h"
+#include "board/level_screen.h"
+#include "display/invokes.h"
 #include "core/process_queue.h"
 #include "core/services.h"
 #include "core/text.h"
@@ -412,12 +419,109 @@ void add_dodge(RuleTables& t) {
 }
 
 
+// ---- Entering a floor ----
+
+ToolInvokes* tool_invokes(RuleKit& k) { return dynamic_cast<ToolInvokes*>(k.s.invokes); }
+
+template <class F>
+void on_entry(RuleTables& t, const char* trait, F effect) {
+    t.level_entry.push_back([=](RuleKit& k, Unit& u) {
+        if (Held h = k.held(u, trait)) effect(k, u, h);
+    });
+}
+
+// Invocations the player's level has reached.
+std::vector<const Invoke*> reached(RuleKit& k, Unit& u) {
+    std::vector<const Invoke*> out;
+    const double lvl = k.player_level(u);
+    if (auto* list = k.invokes(u))
+        for (const Invoke& i : *list)
+            if (i.level_required <= lvl) out.push_back(&i);
+    return out;
+}
+
+void entry_buff(RuleTables& t, const char* trait, const char* buff, double duration) {
+    on_entry(t, trait, [=](RuleKit& k, Unit& u, const Held& h) { k.push(k.buff_on(buff, u, u, duration, h.name())); });
+}
+
+void add_level_entry(RuleTables& t) {
+    on_entry(t, "Zealot", [](RuleKit& k, Unit&, const Held&) {
+        if (ToolInvokes* inv = tool_invokes(k)) inv->zealot_recharge();
+    });
+    on_entry(t, "Apophis", [](RuleKit& k, Unit& u, const Held&) {
+        u.STR += 1;
+        u.HP_max += 25;
+        u.HP += 25;
+        k.log("[color=#a0c0c0]", "Praise [color=#700090]Apophis[/color]! Your [color=#ff7050]Strength[/color] rises! "
+                                 "[color=#707070]+25 life[/color]");
+        const int64_t cycle = k.s.settings ? k.s.settings->get_int("cycle_current") : 1;
+        if (cycle > 1) {
+            u.HP_max += double(2 * cycle);
+            u.HP += double(2 * cycle);
+            k.log("[color=#ff5050]",
+                  "You are invigorated by the cycle...[color=#707070] +" + std::to_string(2 * cycle) + " life[/color]");
+        }
+    });
+    entry_buff(t, "Templar", "Anoint", 2);
+    on_entry(t, "Alhaja", [](RuleKit& k, Unit&, const Held&) {
+        if (ToolInvokes* inv = tool_invokes(k)) inv->alhaja_recharge();
+    });
+    on_entry(t, "Liturgist", [](RuleKit& k, Unit&, const Held&) {
+        if (ToolInvokes* inv = tool_invokes(k)) inv->liturgist_recharge();
+    });
+    on_entry(t, "Acolyte", [](RuleKit& k, Unit&, const Held&) {
+        if (ToolInvokes* inv = tool_invokes(k)) inv->acolyte_recharge();
+    });
+    entry_buff(t, "Ihra", "Protection", 1);
+    on_entry(t, "LizardLord", [](RuleKit& k, Unit& u, const Held& h) {
+        if (k.armour_pieces(u) == 1 && k.is_player(u) && k.s.sheet && k.s.sheet->armor_head)
+            k.push(k.buff_on("Lizardform", u, u, 2, h.name()));
+    });
+    entry_buff(t, "Windblade", "Windstrike", 3);
+    entry_buff(t, "Humbaba", "Bloodrage", 2);
+    on_entry(t, "Naqui", [](RuleKit& k, Unit& u, const Held& h) {
+        double dur = 5;
+        for (const Invoke* i : reached(k, u))
+            if (i->use >= i->use_max) dur += 5;
+        k.push(k.buff_on("Attune", u, u, dur, h.name()));
+    });
+    on_entry(t, "Sparkform", [](RuleKit& k, Unit& u, const Held& h) {
+        k.push(k.buff_on("Sparkform", u, u, h.level() * 10, h.name()));
+    });
+    on_entry(t, "Hazar", [](RuleKit& k, Unit& u, const Held&) {
+        Action a;
+        a.name = "change_tileset_in_area";
+        a.tile_target = u.residence;
+        a.tileset = "acid";
+        a.effect_range = 3;
+        k.push(a);
+    });
+    // The path is laid first, then the start's surroundings.
+    on_entry(t, "Ninhurs", [](RuleKit& k, Unit&, const Held&) {
+        auto* screen = dynamic_cast<LevelScreen*>(k.s.game);
+        if (!screen || screen->tile_start.is_none()) return;
+        Action path;
+        path.name = "change_tileset_in_path";
+        path.tile_start = screen->tile_start;
+        path.tile_end = screen->tile_exit;
+        path.tileset = "ninhurs";
+        Action area;
+        area.name = "change_tileset_in_area";
+        area.tile_target = screen->tile_start;
+        area.tileset = "ninhurs";
+        area.effect_range = 1;
+        k.push(area);
+        k.push(path);
+    });
+}
+
 }  // namespace
 
 void add_hit_rows(RuleTables& t) {
     add_hit(t);
     add_block(t);
     add_dodge(t);
+    add_level_entry(t);
 }
 
 }  // namespace quelm

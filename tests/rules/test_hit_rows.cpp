@@ -392,5 +392,52 @@ TEST_F(HitRows, ChargesAndPicturesOfBlockAndDodge) {
     EXPECT_TRUE(u('a').has_buff("Freeze"));
 }
 
+TEST_F(HitRows, FloorEntryRows) {
+    RuleUnit& p = u('@');
+    auto entry = [&] {
+        for (const auto& row : kit().rules.level_entry) row(kit(), p);
+        return taken();
+    };
+    // Reached invocations: three at level 5, two of them full; one out of reach.
+    services().sheet->level = 5;
+    auto& inv = services().sheet->invokes;
+    inv.clear();
+    for (auto [req, use] : {std::pair{1.0, 1.0}, {2.0, 0.0}, {5.0, 1.0}, {6.0, 1.0}}) {
+        Invoke i;
+        i.level_required = req;
+        i.use = use;
+        i.use_max = 1;
+        inv.push_back(i);
+    }
+    p.add_trait("Naqui");
+    p.add_trait("Sparkform", 2);
+    p.add_trait("Templar");
+    EXPECT_EQ(entry(), (Lines{"add_buff Anoint @ 2 from @ <Templar>", "add_buff Attune @ 15 from @ <Naqui>",
+                              "add_buff Sparkform @ 20 from @ <Sparkform>"}));
+    p.trait_memory.clear();
+
+    p.add_trait("LizardLord");  // no helmet worn
+    p.add_trait("Hazar");
+    for (const auto& row : kit().rules.level_entry) row(kit(), p);
+    const auto& q = services().pq->queue_effects;
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0].name, "change_tileset_in_area");
+    EXPECT_EQ(q[0].tileset, "acid");
+    EXPECT_EQ(q[0].tile_target, p.residence);
+    EXPECT_EQ(q[0].effect_range, 3);
+    EXPECT_TRUE(q[0].msg.empty());
+    taken();
+    p.trait_memory.clear();
+
+    const double life = p.HP_max, strength = p.STR;
+    services().settings->set("cycle_unlocked", 3);
+    services().settings->set("cycle_current", 3);
+    p.add_trait("Apophis");
+    EXPECT_TRUE(entry().empty());
+    EXPECT_EQ(p.HP_max, life + 31);
+    EXPECT_EQ(p.STR, strength + 1);
+    EXPECT_EQ(last_line(), "[color=#ff5050]You are invigorated by the cycle...[color=#707070] +6 life[/color]");
+}
+
 }  // namespace
 }  // namespace quelm::rules_test
