@@ -9,6 +9,7 @@
 #include "rules/rows_turn.h"
 #include "rules/rows_attack.h"
 #include "rules/rows_death.h"
+#include "rules/rows_hit.h"
 
 namespace quelm {
 
@@ -63,6 +64,7 @@ RuleTables default_rule_tables() {
     add_turn_rows(t);
     add_attack_rows(t);
     add_death_rows(t);
+    add_hit_rows(t);
     return t;
 }
 
@@ -88,10 +90,12 @@ std::string EventAll::message_hit(Unit& d, Unit& a, const std::string& cause) {
 void EventAll::dodge(Unit& a, Unit& d, const Item* w) {
     if (kit.is_player(d)) kit.recharge("dodge");
     for (const auto& row : kit.rules.dodge) row(kit, a, d, w);
+    kit.animate(d, "Dodge");
 }
 void EventAll::block(Unit& a, Unit& d, const Item* w, double strength) {
     if (kit.is_player(d)) kit.recharge("block");
     for (const auto& row : kit.rules.block) row(kit, a, d, w, strength);
+    kit.animate(d, "Block");
 }
 void EventAll::shrug(Unit& a, Unit& d, const Item* w, double armor) {
     for (const auto& row : kit.rules.shrug) row(kit, a, d, w, armor);
