@@ -46,9 +46,10 @@ protected:
     std::string user(const std::string& name) const { return p(name); }
 
     // Runs `script` headless with a fixed seed in the user folder `who`.
-    GameRun play(const std::string& script, const std::string& who) const {
+    GameRun play(const std::string& script, const std::string& who, int seed = 5) const {
         std::ofstream(p("script.txt")) << script;
-        return run_game("--headless --seed 5 --user-dir " + user(who) + " --script " + p("script.txt"));
+        return run_game("--headless --seed " + std::to_string(seed) + " --user-dir " + user(who) + " --script " +
+                        p("script.txt"));
     }
     Json state(const std::string& name) const {
         JsonParse j = load_json_file(p(name + ".json"));
@@ -281,17 +282,19 @@ TEST_F(Play, SavedOnThePathTheRunContinuesAfterARestart) {
 }
 
 TEST_F(Play, AutoplayEndsTheRunInTheGraveyardAndBackOnCreationTheSameEachTime) {
-    // The character this seed makes, as the first floor shows it.
-    ASSERT_EQ(play(kToFirstFloor + save("named") + "quit\n", "name").code, 0);
+    // A seed whose run ends soon: the bot's whole run is played twice. The character this
+    // seed makes, as the first floor shows it.
+    constexpr int kSeed = 1;
+    ASSERT_EQ(play(kToFirstFloor + save("named") + "quit\n", "name", kSeed).code, 0);
     const std::string name = name_in_title(state("named")["hud"]["title"]);
     ASSERT_FALSE(name.empty());
 
-    const std::regex summary(R"((autoplay seed=5 turns=(\d+) floors=(\d+) kills=(\d+) outcome=(\S+)) time=[0-9.]+s)");
+    const std::regex summary(R"((autoplay seed=1 turns=(\d+) floors=(\d+) kills=(\d+) outcome=(\S+)) time=[0-9.]+s)");
     std::string lines[2];
     for (int run = 0; run < 2; ++run) {
         const std::string who = run ? "bot2" : "bot1";
         std::ofstream(p("after.txt")) << save("end") << "quit\n";
-        GameRun r = run_game("--headless --seed 5 --user-dir " + user(who) + " --autoplay 3000 --script " + p("after.txt"),
+        GameRun r = run_game("--headless --seed " + std::to_string(kSeed) + " --user-dir " + user(who) + " --autoplay 3000 --script " + p("after.txt"),
                              p("stderr.txt"));
         ASSERT_EQ(r.code, 0) << r.out << text("stderr.txt");
         std::smatch m;
@@ -310,7 +313,11 @@ TEST_F(Play, AutoplayEndsTheRunInTheGraveyardAndBackOnCreationTheSameEachTime) {
         Json& grave = (*g.value)[name];
         EXPECT_EQ(grave["title_name"], name);
         EXPECT_EQ(grave["score_data"]["condition"], outcome);
-        EXPECT_EQ(std::to_string(grave["score_data"]["enemies_killed"].get<int64_t>()), m[4].str());
+        // The summary counts every enemy that died; the record only those the character's
+        // side killed (an enemy can also die to its own kind's blows or a blast).
+        const int64_t killed = grave["score_data"]["enemies_killed"].get<int64_t>();
+        EXPECT_GT(killed, 0);
+        EXPECT_LE(killed, std::stoll(m[4].str()));
         int buried = 0;
         for (const auto& [key, v] : g.value->items()) buried += v.is_object();
         EXPECT_EQ(buried, 1);
