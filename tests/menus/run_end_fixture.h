@@ -27,6 +27,7 @@
 #include "menus/run_end_panel.h"
 #include "menus/save_run.h"
 #include "platform/files.h"
+#include "support/player_on_level.h"
 #include "support/tree_drive.h"
 #include "support/test_game.h"
 
@@ -68,16 +69,10 @@ protected:
     // A fresh level with the player unit of the sheet at the given glory level.
     Player& make_player(int glory_level) {
         Services& s = services();
-        Level& lv = s.global->new_level();
         world_->clear_game_over();
-        auto owned = std::make_unique<Player>(*world_);
-        owned->load_from(*s.sheet);
-        owned->level = glory_level;
-        Player* p = owned.get();
-        const UnitRef r = lv.add_unit(std::move(owned));
-        lv.Allies.push_back(r);
-        s.global->Player = r;
-        return *p;
+        Player& p = test::player_on_new_level(s, *world_);
+        p.level = glory_level;
+        return p;
     }
     Enemy& make_killer(const std::string& kind = "rat") {
         Services& s = services();

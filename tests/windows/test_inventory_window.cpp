@@ -19,6 +19,7 @@
 #include "display/hud.h"
 #include "platform/rich_text.h"
 #include "platform/widgets.h"
+#include "support/player_on_level.h"
 #include "support/test_game.h"
 #include "windows/character_windows.h"
 #include "windows/inventory_window.h"
@@ -32,13 +33,7 @@ protected:
         TestGame::SetUp();
         Services& s = services();
         world_ = std::make_unique<ServicesUnitWorld>(s);
-        Level& lv = s.global->new_level();
-        auto owned = std::make_unique<Player>(*world_);
-        owned->load_from(*s.sheet);
-        player = owned.get();
-        const UnitRef r = lv.add_unit(std::move(owned));
-        lv.Allies.push_back(r);
-        s.global->Player = r;
+        player = &test::player_on_new_level(s, *world_);
         player->weapon_main = item("shortsword");
         const Trait* culture = s.tables->LTraitsGeneric.trait_data.find("Stran");
         ASSERT_NE(culture, nullptr);

@@ -15,6 +15,7 @@
 #include "core/sheet.h"
 #include "display/display_fixture.h"
 #include "display/hud.h"
+#include "support/player_on_level.h"
 #include "support/test_game.h"
 #include "windows/character_windows.h"
 
@@ -31,13 +32,7 @@ protected:
         TestGame::SetUp();
         Services& s = services();
         world_ = std::make_unique<ServicesUnitWorld>(s);
-        Level& lv = s.global->new_level();
-        auto owned = std::make_unique<Player>(*world_);
-        owned->load_from(*s.sheet);
-        player = owned.get();
-        const UnitRef r = lv.add_unit(std::move(owned));
-        lv.Allies.push_back(r);
-        s.global->Player = r;
+        player = &test::player_on_new_level(s, *world_);
         player->abilities.clear();
         player->ELEMENTS.clear();
         player->TRAITS_UNLOCKED.clear();
