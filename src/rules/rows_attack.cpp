@@ -252,8 +252,8 @@ void affliction_rows(RuleTables& t) {
     });
     // A fresh affliction, then a slash for each one of its kind the defender already bears.
     for (const char* pair : {"scythescorch:Scorch", "scythevine:Entangle"}) {
-        const std::string spec = pair;
-        const std::string trait = spec.substr(0, spec.find(':')), buff = spec.substr(spec.find(':') + 1);
+        const std::string entry = pair;
+        const std::string trait = entry.substr(0, entry.find(':')), buff = entry.substr(entry.find(':') + 1);
         t.attack.push_back([trait, buff](RuleKit& k, Unit& a, Unit& d, const Item*) {
             Held h = k.held(a, trait);
             if (!h) return;
