@@ -41,8 +41,8 @@ void BM_EngineStep(benchmark::State& state) {
         }
     }
     Level* level = w.level;
-    w.s.pq->hooks.is_turn_passed = [](Unit&) { return false; };
-    w.s.pq->hooks.determine_action = [level](Unit& u) {
+    w.s.engine->hooks.is_turn_passed = [](Unit&) { return false; };
+    w.s.engine->hooks.determine_action = [level](Unit& u) {
         QueueEntry e;
         int dy = u.object_type == "enemy" ? -1 : 1;
         Unit* foe = level->resident(level->tile_ref(u.residence.x, u.residence.y + dy));
@@ -58,10 +58,10 @@ void BM_EngineStep(benchmark::State& state) {
         e.target = foe->self;
         return e;
     };
-    w.s.pq->ACTIVE = true;
+    w.s.engine->ACTIVE = true;
     for (auto _ : state) {
-        w.s.pq->cycle_go_2();
-        benchmark::DoNotOptimize(w.s.pq->queue.size());
+        w.s.engine->step_once();
+        benchmark::DoNotOptimize(w.s.engine->queue.size());
     }
     state.counters["fights_per_step"] =
         static_cast<double>(ev.attacks) / static_cast<double>(std::max<int64_t>(1, state.iterations()));

@@ -26,7 +26,7 @@ void BM_DrawLevelFrame(benchmark::State& state) {
     s.console.set_echo(false);
     testlevel::PlainRules rules(s);
     s.events = &rules;
-    install_core_hooks(s);
+    install_engine_hooks(s);
     SceneTree tree;
     Continent continent(s.console, WorldCatalog{});
     SoundDirector sound(nullptr);

@@ -15,7 +15,7 @@ quelm::UnitType kind(const char* title, double lo, double hi) {
 void BM_GenerateLevel(benchmark::State& state) {
     quelm::Console console;
     console.set_echo(false);
-    quelm::ToolGenerateLevel gen(console);
+    quelm::LevelGenerator gen(console);
     quelm::LevelGenInput in;
     in.tileset = "Trod";
     in.altpool = {"forest", "desert", "Trod"};

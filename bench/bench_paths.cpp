@@ -51,7 +51,7 @@ void BM_PathRebuildAndRoutes(benchmark::State& state) {
         for (int i = 0; i < 100; ++i) {
             const TileRef from = b.unit_tiles[static_cast<size_t>(i) % b.unit_tiles.size()];
             const TileRef to = ground[(static_cast<size_t>(i) * 37) % ground.size()];
-            benchmark::DoNotOptimize(pathcalc::new_path(b.level, from, to));
+            benchmark::DoNotOptimize(path_queries::new_path(b.level, from, to));
         }
     }
 }

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "core/buff_check.h"
+#include "core/buff_queries.h"
 #include "core/level.h"
 #include "core/test_stat_mods_unit.h"
 
@@ -72,16 +72,16 @@ void BM_BuffTickTurn(benchmark::State& state) {
         queue.clear();
         for (ModsUnit* u : units) {
             for (const Buff& b : u->Buffs) {
-                if (b.name == "Sickness") buffcheck::poison(b.duration, *u, b.source, push);
-                else if (b.name == "Plague") buffcheck::plague(b.duration, *u, b.source, level, &plague, push, nullptr);
-                else if (b.name == "Scorch") buffcheck::burn(b.duration, *u, b.source, push);
+                if (b.name == "Sickness") buff_queries::poison(b.duration, *u, b.source, push);
+                else if (b.name == "Plague") buff_queries::plague(b.duration, *u, b.source, level, &plague, push, nullptr);
+                else if (b.name == "Scorch") buff_queries::burn(b.duration, *u, b.source, push);
             }
             std::erase_if(u->Buffs, [](const Buff& b) { return b.duration <= 0; });
             for (Buff& b : u->Buffs) {
                 --b.duration;
-                buffcheck::check(*u, b, nullptr);
+                buff_queries::check(*u, b, nullptr);
             }
-            buffcheck::just_erase(*u, nullptr);
+            buff_queries::just_erase(*u, nullptr);
         }
         if (units[0]->Buffs.empty()) {
             state.PauseTiming();

@@ -10,8 +10,8 @@
 #include "board/world_catalog.h"
 #include "board/world_map_view.h"
 #include "core/data_tables.h"
-#include "core/magic_maker.h"
-#include "core/global.h"
+#include "core/effect_primitives.h"
+#include "core/current_level.h"
 #include "core/message_log.h"
 #include "core/world_state.h"
 #include "app/level_decor.h"
@@ -28,7 +28,7 @@
 #include "menus/save_run.h"
 #include "platform/sound.h"
 #include "rules/board_ports.h"
-#include "rules/event_all.h"
+#include "rules/event_routers.h"
 #include "windows/character_windows.h"
 
 namespace quelm {
@@ -77,11 +77,11 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     continent_->set_hooks(std::move(map_hooks));
     director_ = std::make_unique<SoundDirector>(player_);
     s_.sound = player_;
-    s_.global->play_sound = [d = director_.get()](const std::string& name) { d->new_sound(name); };
+    s_.current->play_sound = [d = director_.get()](const std::string& name) { d->new_sound(name); };
     root_ = std::make_unique<Root>(s_, *this);
     s_.screens = root_.get();
     unit_world_ = std::make_unique<ServicesUnitWorld>(s_);
-    events_ = std::make_unique<EventAll>(s_);
+    events_ = std::make_unique<EventRouters>(s_);
     install_board_ports(*events_, s_, *unit_world_);
     s_.events = events_.get();
     save_ = std::make_unique<SaveLoad>(s_.console, s_.config.user_dir);
@@ -93,10 +93,10 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     events_->ports.victory_feats = [f = run_end_flow_.get()] { f->victory_feats(); };
     // Back on the path after the obelisk: the home land becomes the Void around the player.
     events_->ports.change_to_void = [this] {
-        const Tile_World* ob = continent_->change_to_void(s_.rng);
+        const TileWorld* ob = continent_->change_to_void(s_.rng);
         if (!ob) return;
         s_.world->land = "void";
-        if (Unit* p = s_.global->player()) {
+        if (Unit* p = s_.current->player()) {
             const double x = ob->px + continent_->map_x(), y = ob->py + continent_->map_y();
             p->slide(x, y, x, y);
         }
@@ -113,7 +113,7 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     s_.magic->ports.remove_delayed = [sp = &s_](int id) {
         if (auto* screen = dynamic_cast<LevelScreen*>(sp->game)) screen->delayed_events.remove(id);
     };
-    display_ = std::make_unique<DisplayShared>(s_);
+    display_ = std::make_unique<InGameDisplay>(s_);
     display_->play_sound = [d = director_.get()](const std::string& name) { d->new_sound(name); };
     s_.display = display_.get();
     invokes_ = install_invokes(s_);
@@ -185,7 +185,7 @@ GameApp::~GameApp() {
     s_.world->continent = nullptr;
     s_.screens = nullptr;
     s_.sound = nullptr;
-    s_.global->play_sound = nullptr;
+    s_.current->play_sound = nullptr;
 }
 
 void GameApp::start(const std::string& first_label) {

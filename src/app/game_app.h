@@ -20,17 +20,17 @@ class Continent;
 class SoundDirector;
 class SoundPlayer;
 class ServicesUnitWorld;
-class EventAll;
+class EventRouters;
 class SaveLoad;
 class LiveRun;
 class SaveRunStore;
 class Graveyard;
-class DisplayShared;
+class InGameDisplay;
 class ILevelUpChoice;
 class RunEndFlow;
 class IRunEndFlow;
 class CharacterWindows;
-class ToolInvokes;
+class Invocations;
 
 // Where the game finds its data and resources: $QUELM_DATA_DIR, else the source tree's data/.
 std::string default_data_dir();
@@ -49,7 +49,7 @@ public:
     Services& services() { return s_; }
     GameContext& context() { return *ctx_; }
     Root& root() { return *root_; }
-    DisplayShared& display() { return *display_; }
+    InGameDisplay& display() { return *display_; }
     ServicesUnitWorld& unit_world() { return *unit_world_; }
     RunEndFlow& run_end_flow() { return *run_end_flow_; }
     const PoemWords& poem_words() const { return poem_words_; }
@@ -83,13 +83,13 @@ private:
     std::unique_ptr<SoundDirector> director_;
     std::unique_ptr<Root> root_;
     std::unique_ptr<ServicesUnitWorld> unit_world_;
-    std::unique_ptr<EventAll> events_;
+    std::unique_ptr<EventRouters> events_;
     std::unique_ptr<SaveLoad> save_;
     std::unique_ptr<LiveRun> live_run_;
     std::unique_ptr<SaveRunStore> store_;
     std::unique_ptr<Graveyard> graveyard_;
-    std::unique_ptr<DisplayShared> display_;
-    std::unique_ptr<ToolInvokes> invokes_;
+    std::unique_ptr<InGameDisplay> display_;
+    std::unique_ptr<Invocations> invokes_;
     std::unique_ptr<ILevelUpChoice> level_up_choice_;
     std::unique_ptr<RunEndFlow> run_end_flow_;
     PoemWords poem_words_;  // read once: the map's lines and the score screen's poems

@@ -6,8 +6,8 @@
 #include "board/services_unit_world.h"
 #include "board/unit_world.h"
 #include "core/data_tables.h"
-#include "core/global.h"
-#include "core/magic_maker.h"
+#include "core/current_level.h"
+#include "core/effect_primitives.h"
 #include "core/services.h"
 #include "display/hover.h"
 #include "display/hud.h"
@@ -15,7 +15,8 @@
 #include "display/options_menu.h"
 #include "menus/run_end_flow.h"
 #include "menus/run_end_panel.h"
-#include "rules/event_all.h"
+#include "rules/event_routers.h"
+#include "core/ui_state.h"
 
 #include <memory>
 
@@ -30,15 +31,15 @@ public:
     void open() override {
         Services& s = app_.services();
         Hud* hud = app_.display().hud();
-        auto* player = dynamic_cast<Player*>(s.global->player());
+        auto* player = dynamic_cast<Player*>(s.current->player());
         if (!hud || !player) return;
         UnitRef who = player->self;
         Services* sp = &s;
         LevelUpDeps deps;
-        DisplayShared* shared = &app_.display();
+        InGameDisplay* shared = &app_.display();
         deps.facts = [sp, who, shared] {
             LevelUpFacts f;
-            if (Unit* u = sp->global->get(who)) {
+            if (Unit* u = sp->current->get(who)) {
                 f.STR = u->get_total_STR();
                 f.DEX = u->get_total_DEX();
                 f.WIL = u->get_total_WIL();
@@ -53,9 +54,9 @@ public:
             }
             return f;
         };
-        deps.info = s.tables->LInfo.info_data;
+        deps.info = s.tables->info_table.info_data;
         deps.hp_up = [sp, who] {
-            if (Unit* u = sp->global->get(who)) {
+            if (Unit* u = sp->current->get(who)) {
                 u->HP_max += 50;
                 u->HP += 50;
             }
@@ -67,23 +68,23 @@ public:
                 if (!on) l->update_game();
             }
         };
-        deps.set_trait_glow = [sp] { sp->global->trait_glow = true; };
+        deps.set_trait_glow = [sp] { sp->ui->trait_glow = true; };
 
-        for (const Trait& t : s.tables->LTraits.trait_data) deps.powers.push_back(&t);
+        for (const Trait& t : s.tables->power_table.trait_data) deps.powers.push_back(&t);
         deps.choose = [sp, who](int gain) {
-            auto* p = dynamic_cast<Player*>(sp->global->get(who));
+            auto* p = dynamic_cast<Player*>(sp->current->get(who));
             if (!p) return;
             if (gain >= 1 && gain <= 4) p->choose_level_gain(static_cast<LevelGain>(gain));
             else p->choose_level_gain(LevelGain::Vigor);
         };
         deps.play_sound = [sp](const std::string& n) {
-            if (sp->global->play_sound) sp->global->play_sound(n);
+            if (sp->current->play_sound) sp->current->play_sound(n);
         };
         // Its Powers control opens the powers window over it (no idle gate: the screen holds it).
         deps.open_traits = [shared] {
             Hud* h = shared->hud();
             if (!h || !shared->windows) return;
-            if (shared->s.global) shared->s.global->trait_glow = false;
+            if (shared->s.current) shared->s.ui->trait_glow = false;
             if (shared->play_sound) shared->play_sound("Hover");
             shared->windows->open("traits", *h);
         };
@@ -123,7 +124,7 @@ void install_level_decor(GameApp& app) {
     // only when the level is left.
     Services* sp = &app.services();
     app.display().hover.player_facts = [sp]() -> std::optional<PlayerFacts> {
-        auto* p = dynamic_cast<Player*>(sp->global ? sp->global->player() : nullptr);
+        auto* p = dynamic_cast<Player*>(sp->current ? sp->current->player() : nullptr);
         if (!p) return std::nullopt;
         PlayerFacts f = player_facts(*sp, HoverHooks{});
         f.title_name = p->title_name;
@@ -143,14 +144,14 @@ void install_level_decor(GameApp& app) {
         return f;
     };
     app.display().hover.summon_limit = [sp] {
-        auto* p = dynamic_cast<Player*>(sp->global ? sp->global->player() : nullptr);
+        auto* p = dynamic_cast<Player*>(sp->current ? sp->current->player() : nullptr);
         return p ? p->get_summon_limit() : 0.0;
     };
     // Every change of the player's buffs redraws the drawer of the HUD on screen.
     auto write_buffs = [ap] {
         if (Hud* h = ap->display().hud()) h->write_buffs();
     };
-    if (auto* events = dynamic_cast<EventAll*>(sp->events)) events->ports.write_buffs = write_buffs;
+    if (auto* events = dynamic_cast<EventRouters*>(sp->events)) events->ports.write_buffs = write_buffs;
     if (sp->magic) sp->magic->ports.write_buffs = write_buffs;
     app.context().decorate_level = [ap](Screen& level) {
         auto* screen = dynamic_cast<LevelScreen*>(&level);

@@ -18,11 +18,11 @@
 #include "board/player.h"
 #include "board/services_unit_world.h"
 #include "core/data_tables.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/level.h"
-#include "core/magic_maker.h"
-#include "core/process_queue.h"
-#include "core/qe.h"
+#include "core/effect_primitives.h"
+#include "core/turn_engine.h"
+#include "core/action_dispatch.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/sheet.h"
@@ -261,9 +261,9 @@ private:
             return r || !then ? r : then->find(k);
         };
     }
-    auto any_item() const { return in(t_.LWep.weapon_data, &t_.LArm.armor_data); }
-    auto trait() const { return in(t_.LTraitsGeneric.trait_data, &t_.LTraits.trait_data); }
-    auto any_kind() const { return in(t_.LEnemies.enemy_data, &t_.LAllies.ally_data); }
+    auto any_item() const { return in(t_.weapon_table.weapon_data, &t_.armor_table.armor_data); }
+    auto trait() const { return in(t_.generic_table.trait_data, &t_.power_table.trait_data); }
+    auto any_kind() const { return in(t_.enemy_table.enemy_data, &t_.ally_table.ally_data); }
 
     void set_settings();
     void apply_world();
@@ -317,7 +317,7 @@ void ScenarioBuilder::run() {
     fill_sheet();
     show_level();
     place_units();
-    if (Unit* p = s_.global->player()) {
+    if (Unit* p = s_.current->player()) {
         if (player_tick_) p->tick = *player_tick_;
         put_buffs(*p, member(part("player"), "buffs"), "player.buffs");
     }
@@ -339,7 +339,7 @@ void ScenarioBuilder::set_settings() {
         const SettingRule* rule = find_setting(k);
         if (!rule) fail(where, "unknown setting");
         Json value = v;
-        if (!ToolSettings::sanitize(*rule, value) || value != v) {
+        if (!SettingsProfile::sanitize(*rule, value) || value != v) {
             switch (rule->kind) {
                 case SettingKind::Bool: fail(where, "wants true or false");
                 case SettingKind::Whole:
@@ -376,7 +376,7 @@ void ScenarioBuilder::apply_world() {
         const int row = static_cast<int>(whole_of((*tile)[1], "world.tile[1]", 1, map.rows()));
         if (!map.set_current_at(col, row)) fail("world.tile", "no map tile at column " + std::to_string(col) + ", row " + std::to_string(row));
     }
-    StateWorld& world = *s_.world;
+    WorldState& world = *s_.world;
     world.land = land;
     world.day = member(w, "day") ? whole_of(w["day"], "world.day", 0) : 0;
     world.type = member(w, "type") ? text_of(w["type"], "world.type") : (map.current_is_tower() ? "tower" : "land");
@@ -411,7 +411,7 @@ void ScenarioBuilder::fill_sheet() {
     const Choice& race = pick(t_.races, "race", "culture");
     const Choice& cls = pick(t_.classes, "class", "class");
     const Choice& god = pick(t_.gods, "god", "god");
-    ToolGenerateName names(s_.rng);
+    NameGenerator names(s_.rng);
     fill_new_sheet(*s_.sheet, t_, race, cls, god, names.generate_name(), skin_path(race.sprite, 1));
 
     const Json& player = part("player");
@@ -439,13 +439,13 @@ Json ScenarioBuilder::sheet_value(const std::string& k, const Json& v, const std
     if (k == "bag") {
         Json out = Json::array();
         const Json& list = list_of(v, where);
-        if (list.size() > static_cast<size_t>(Global::bagsize))
-            fail(where, "holds at most " + std::to_string(Global::bagsize) + " items");
+        if (list.size() > static_cast<size_t>(kBagSize))
+            fail(where, "holds at most " + std::to_string(kBagSize) + " items");
         for (size_t i = 0; i < list.size(); ++i) out.push_back(record_of<Item>(list[i], index_at(where, i), "item", any_item()).to_json());
         return out;
     }
-    if (k == "weapon_main" || k == "weapon_off") return v.is_null() ? Json() : record_of<Item>(v, where, "weapon", in(t_.LWep.weapon_data)).to_json();
-    if (k.starts_with("armor_")) return v.is_null() ? Json() : record_of<Item>(v, where, "armour", in(t_.LArm.armor_data)).to_json();
+    if (k == "weapon_main" || k == "weapon_off") return v.is_null() ? Json() : record_of<Item>(v, where, "weapon", in(t_.weapon_table.weapon_data)).to_json();
+    if (k.starts_with("armor_")) return v.is_null() ? Json() : record_of<Item>(v, where, "armour", in(t_.armor_table.armor_data)).to_json();
     if (k == "ELEMENTS" || k == "TRAITS_UNLOCKED") {
         for (size_t i = 0; i < list_of(v, where).size(); ++i) text_of(v[i], index_at(where, i));
         return v;
@@ -544,8 +544,8 @@ void ScenarioBuilder::plan_units() {
         plan.side = text_of(need(u, "side", where), key_at(where, "side"));
         if (plan.side != "enemy" && plan.side != "ally") fail(key_at(where, "side"), "wants \"enemy\" or \"ally\"");
         const bool enemy = plan.side == "enemy";
-        plan.kind = enemy ? record_of<UnitType>(need(u, "kind", where), key_at(where, "kind"), "enemy kind", in(t_.LEnemies.enemy_data))
-                          : record_of<UnitType>(need(u, "kind", where), key_at(where, "kind"), "ally kind", in(t_.LAllies.ally_data));
+        plan.kind = enemy ? record_of<UnitType>(need(u, "kind", where), key_at(where, "kind"), "enemy kind", in(t_.enemy_table.enemy_data))
+                          : record_of<UnitType>(need(u, "kind", where), key_at(where, "kind"), "ally kind", in(t_.ally_table.ally_data));
         if (const Json* type = member(u, "type")) {
             if (!type->is_object()) fail(key_at(where, "type"), "wants an object of unit kind fields");
             Json j = plan.kind.to_json();
@@ -591,7 +591,7 @@ void ScenarioBuilder::check_late_parts() {
 Buff ScenarioBuilder::buff_of(const Json& j, const std::string& where, std::optional<UnitRef> carrier) const {
     if (!j.is_object()) fail(where, "wants a buff {\"name\", \"duration\", \"source\"}");
     const std::string key = text_of(need(j, "name", where), key_at(where, "name"));
-    const Buff* rec = t_.LBuffs.buff_data.find(key);
+    const Buff* rec = t_.buff_table.buff_data.find(key);
     if (!rec) fail(key_at(where, "name"), "no buff " + in_quotes(key));
     Json base = rec->to_json();
     if (carrier) overlay(base, j, where, "buff " + in_quotes(key), {"name", "duration", "source"});
@@ -612,7 +612,7 @@ Action ScenarioBuilder::action_of(const Json& j, const std::string& where) const
     if (!j.is_object()) fail(where, "wants an action record");
     Action a;
     a.name = text_of(need(j, "name", where), key_at(where, "name"));
-    const std::vector<std::string> names = qe::names();
+    const std::vector<std::string> names = ActionDispatch::names();
     if (std::find(names.begin(), names.end(), a.name) == names.end()) fail(key_at(where, "name"), "no action " + in_quotes(a.name));
     const ActionFields& fields = action_fields();
     // Sets the field K names in `table` from the value; false when the table lacks K.
@@ -668,7 +668,7 @@ LevelPlan ScenarioBuilder::make_board(Level& lv, Rng& rng) {
         lv.astar.build_for_play(lv);
         plan.enemy_placed = true;
     } else {
-        ToolGenerateLevel gen(s_.console);
+        LevelGenerator gen(s_.console);
         LevelSetup& setup = app_.level_setup();
         const LevelGenInput in = setup.gen_input ? setup.gen_input(app_.context()) : default_level_input(app_.context());
         plan = gen.generate_now(lv, in, rng);
@@ -743,7 +743,7 @@ void ScenarioBuilder::show_level() {
     if (!screen_ || !screen_->level()) fail("", "the level screen could not be built");
     level_ = screen_->level();
     if (!board_problem_.empty()) throw Broken{board_problem_};
-    Unit* p = s_.global->player();
+    Unit* p = s_.current->player();
     if (!p) fail("player", "could not be placed");
     ids_.bind("player", p->self);
 }
@@ -816,9 +816,9 @@ void ScenarioBuilder::queue_effects() {
     std::vector<Action> list;
     for (size_t i = 0; i < effects.size(); ++i) list.push_back(action_of(effects[i], index_at("effects", i)));
     // The queue runs newest first: the first record goes in last.
-    for (auto it = list.rbegin(); it != list.rend(); ++it) s_.pq->add_effect(std::move(*it));
+    for (auto it = list.rbegin(); it != list.rend(); ++it) s_.engine->add_effect(std::move(*it));
     // The entry rules have started the engine already; else this is its start.
-    if (!s_.pq->ACTIVE) s_.pq->run_queue();
+    if (!s_.engine->ACTIVE) s_.engine->run_queue();
 }
 
 // The fixture's ids in the `state` units, matched by the tile each stands on.
@@ -827,7 +827,7 @@ void ScenarioBuilder::name_units_in_state() {
     if (named->empty()) return;
     Services* sp = &s_;
     app_.context().state_extras.push_back([named, sp](Json& out) {
-        Level* lv = sp->global->level();
+        Level* lv = sp->current->level();
         auto it = out.find("units");
         if (!lv || it == out.end() || !it->is_array()) return;
         for (Json& u : *it) {

@@ -1,6 +1,6 @@
 #include "app/game_app.h"
-#include "core/global.h"
-#include "core/process_queue.h"
+#include "core/current_level.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "display/options_menu.h"
 #include "menus/ability_book_screen.h"
@@ -13,6 +13,7 @@
 #include "menus/score_screen.h"
 #include "menus/title_screen.h"
 #include "menus/verse_screen.h"
+#include "core/ui_state.h"
 
 namespace quelm {
 
@@ -26,14 +27,14 @@ MenuLinks menu_links(GameApp& app) {
         Services& s = ap->services();
         OptionsMenuDeps deps{s};
         deps.play_sound = [&s](const std::string& name) {
-            if (s.global->play_sound) s.global->play_sound(name);
+            if (s.current->play_sound) s.current->play_sound(name);
         };
         Services* sp = &s;
         auto& menu = layer.add<OptionsMenu>(deps);
-        s.global->options_menu_open = true;
+        s.ui->options_menu_open = true;
         menu.set_release([sp] {
-            sp->global->options_menu_open = false;
-            sp->pq->unpause("options_menu");
+            sp->ui->options_menu_open = false;
+            sp->engine->unpause("options_menu");
         });
         menu.write_menu("start");
     };

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "board/level_screen.h"
-#include "core/global.h"
-#include "core/process_queue.h"
+#include "core/current_level.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/unit.h"
 #include "core/world_state.h"
@@ -66,7 +66,7 @@ AutoplaySummary run_autoplay(Services& s, LevelRunStats& stats, const AutoplayOp
             break;
         }
     }
-    if (const Unit* p = s.global->player(); p && p->is_dead()) sum.outcome = "death";
+    if (const Unit* p = s.current->player(); p && p->is_dead()) sum.outcome = "death";
     sum.game_turns = stats.game_turns - first_turns;
     sum.floors = stats.floors;
     sum.kills = stats.kills;

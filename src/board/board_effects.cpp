@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/level.h"
 #include "core/services.h"
 #include "core/settings.h"
@@ -27,7 +27,7 @@ bool names_animation(const std::string& a) { return !a.empty() && a != "none"; }
 
 void play_sound(Services& s, const std::string& animation) {
     const std::string sound = effect_sound(animation);
-    if (!sound.empty() && s.global) s.global->sound(sound);
+    if (!sound.empty() && s.current) s.current->sound(sound);
 }
 
 double fps_for(const Services& s) {
@@ -234,7 +234,7 @@ void BoardEffects::release_persistent(UnitRef unit, const std::string& animation
 }
 
 void BoardEffects::sync_persistent() {
-    Level* level = s_.global ? s_.global->level() : nullptr;
+    Level* level = s_.current ? s_.current->level() : nullptr;
     for (const NodeRef& r : persistent_) {
         auto* e = r.as<EffectAnimated>();
         if (!e || e->is_going() || e->temp) continue;

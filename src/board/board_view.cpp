@@ -6,9 +6,9 @@
 #include "board/continent.h"
 #include "board/level_screen.h"
 #include "core/data_tables.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/level.h"
-#include "core/process_queue2.h"
+#include "core/turn_scheduler.h"
 #include "core/services.h"
 #include "core/unit.h"
 #include "platform/rich_text.h"
@@ -50,7 +50,7 @@ Color tileset_color(const std::string& tileset, bool wall, int variant) {
 }
 
 BoardView::BoardView(LevelScreen& screen) : Node("Board"), screen_(screen) {
-    position = {static_cast<float>(Global::game_offset_x), static_cast<float>(Global::game_offset_y)};
+    position = {static_cast<float>(kBoardOffsetX), static_cast<float>(kBoardOffsetY)};
     size = {kLevelWidth * kTile, kLevelHeight * kTile};
     mouse_filter = MouseFilter::Stop;
 }
@@ -143,7 +143,7 @@ void BoardView::draw(Canvas& c) {
     for (TileRef r : lv->Tile_All) draw_tile(c, *lv->get(r));
     // Delayed events under the units while they wait, bright above them when about to go.
     for (const DelayedEvent& e : screen_.delayed_events.list()) {
-        const bool bright = DelayedEvents::bright(e, screen_.tick_new(), player, s.pq2->is_game_active);
+        const bool bright = DelayedEvents::bright(e, screen_.tick_new(), player, s.scheduler->is_game_active);
         if (bright) continue;
         c.circle({e.tile.x * kTile + kTile / 2, e.tile.y * kTile + kTile / 2}, 13, Color{255, 140, 40, 255}.with_alpha(0.3f));
     }
@@ -152,7 +152,7 @@ void BoardView::draw(Canvas& c) {
         if (const Unit* u = lv->resident(t)) draw_unit(c, *u, t);
     }
     for (const DelayedEvent& e : screen_.delayed_events.list()) {
-        if (!DelayedEvents::bright(e, screen_.tick_new(), player, s.pq2->is_game_active)) continue;
+        if (!DelayedEvents::bright(e, screen_.tick_new(), player, s.scheduler->is_game_active)) continue;
         c.circle({e.tile.x * kTile + kTile / 2, e.tile.y * kTile + kTile / 2}, 13, {255, 140, 40, 255}, false);
     }
     for (const FloatingText& f : screen_.floating()) {

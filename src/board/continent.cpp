@@ -22,48 +22,48 @@ void Continent::clear() {
 
 void Continent::delete_tiles() { clear(); }
 
-Tile_World* Continent::tile(int id) {
+TileWorld* Continent::tile(int id) {
     if (id < 0 || static_cast<size_t>(id) >= tiles_.size()) return nullptr;
     return &tiles_[static_cast<size_t>(id)];
 }
 
-const Tile_World* Continent::tile(int id) const {
+const TileWorld* Continent::tile(int id) const {
     if (id < 0 || static_cast<size_t>(id) >= tiles_.size()) return nullptr;
     return &tiles_[static_cast<size_t>(id)];
 }
 
-Tile_World* Continent::tile_at(int x, int y) {
+TileWorld* Continent::tile_at(int x, int y) {
     if (x < 1 || y < 1 || x > cols_ || y > rows_) return nullptr;
     return tile((y - 1) * cols_ + (x - 1));
 }
 
 const Tileset* Continent::current_tileset() const {
-    const Tile_World* c = current_tile();
+    const TileWorld* c = current_tile();
     return c ? tileset_of(*c) : nullptr;
 }
 
 void Continent::set_current_explored() {
-    if (Tile_World* c = current_tile()) c->explored = true;
+    if (TileWorld* c = current_tile()) c->explored = true;
 }
 
 void Continent::draw_poem_line() { poem_line_ = hooks_.poem_line ? hooks_.poem_line(run_.land) : std::string(); }
 
-void Continent::create(Tile_World& t) {
+void Continent::create(TileWorld& t) {
     const Tileset* ts = tileset_of(t);
     if (!ts) {
         console_.warn_once("world-tileset:" + t.data.type, "world: no tileset '" + t.data.type + "' for a map tile");
         t.data.sprite.clear();
-        t.Name = ToolGenerateName::generate_name_place(t.data.type);
+        t.Name = NameGenerator::generate_name_place(t.data.type);
         return;
     }
     const std::string icon = "Pev_Sprite/World/" + ts->world_icon + ".png";
     t.data.sprite = safe_resource_path(icon) ? icon : std::string();
-    t.Name = ToolGenerateName::generate_name_place(ts->description);
+    t.Name = NameGenerator::generate_name_place(ts->description);
 }
 
 void Continent::update_marker() {
-    const Tile_World* cur = current_tile();
-    const Tile_World* sel = selected_tile();
+    const TileWorld* cur = current_tile();
+    const TileWorld* sel = selected_tile();
     paused_ = !on_path() || run_.screen != "game";
 
     // The marker sits on the current tile; it goes after victory.
@@ -77,7 +77,7 @@ void Continent::update_marker() {
     }
 
     for (size_t i = 0; i < tiles_.size(); ++i) {
-        const Tile_World& t = tiles_[i];
+        const TileWorld& t = tiles_[i];
         Button& b = buttons_[i];
         b = {};
         if (!cur || t.is_water()) continue;
@@ -104,14 +104,14 @@ std::string Continent::date_text() const {
 std::string Continent::description_text() const {
     if (run_.victorious) return "There is a vast and silent dark...";
     std::string s = "[color=#c0c0c0]";
-    const Tile_World* sel = selected_tile();
+    const TileWorld* sel = selected_tile();
     if (sel && selected_ != current_) s += "You gaze upon " + sel->Name + "...";
     return s;
 }
 
 std::string Continent::rumour_text() const {
     if (run_.victorious) return "";
-    const Tile_World* sel = selected_tile();
+    const TileWorld* sel = selected_tile();
     if (!sel) return "";
     if (sel->explored) return "You walk the path...";
     std::string s;
@@ -128,7 +128,7 @@ std::string Continent::rumour_text() const {
 
 void Continent::build_previews() {
     previews_.clear();
-    const Tile_World* sel = selected_tile();
+    const TileWorld* sel = selected_tile();
     if (!sel || sel->explored || run_.victorious) return;
     auto icon_of = [](const std::string& p) { return safe_resource_path(p) ? p : std::string(); };
     int px = 0;
@@ -169,7 +169,7 @@ std::optional<std::string> Continent::press_preview(size_t index) const {
 
 EnterResult Continent::enter_tile() {
     EnterResult r;
-    Tile_World* sel = selected_tile();
+    TileWorld* sel = selected_tile();
     if (paused_ || !sel || sel->explored || sel->is_water() || !on_path() || !run_.player_alive) return r;
     r.entered = true;
     r.tile_id = sel->id;
@@ -183,11 +183,11 @@ EnterResult Continent::enter_tile() {
 
 void Continent::spread_ocean() {
     draw_poem_line();
-    const Tile_World* cur = current_tile();
+    const TileWorld* cur = current_tile();
     const bool void_land = run_.land == "void";
     if (cur) {
         const int cx = cur->x;
-        for (Tile_World& t : tiles_) {
+        for (TileWorld& t : tiles_) {
             if (t.x > cx || t.id == current_ || t.data.type == "obelisk" || t.data.type == "astrolith") continue;
             t.data.type = void_land ? "void" : "ocean";
             create(t);
@@ -199,7 +199,7 @@ void Continent::spread_ocean() {
 }
 
 bool Continent::set_current_at(int x, int y) {
-    Tile_World* t = tile_at(x, y);
+    TileWorld* t = tile_at(x, y);
     if (!t) return false;
     t->explored = false;  // the run stands on it now
     current_ = selected_ = t->id;
@@ -209,32 +209,32 @@ bool Continent::set_current_at(int x, int y) {
 }
 
 void Continent::select_next_tile() {
-    const Tile_World* cur = current_tile();
+    const TileWorld* cur = current_tile();
     if (!cur) return;
     int pick = -1;
-    for (const Tile_World& t : tiles_) {
+    for (const TileWorld& t : tiles_) {
         if (t.x != cur->x + 1 || t.explored) continue;
         if (t.is_tower) pick = t.id;  // the last tower in row order
     }
     if (pick < 0)
-        for (const Tile_World& t : tiles_)
+        for (const TileWorld& t : tiles_)
             if (t.x == cur->x + 1 && !t.explored && t.y == 3) pick = t.id;
     if (pick < 0) return;
     selected_ = pick;
     update_marker();
 }
 
-std::vector<Tile_World*> Continent::get_next_tiles() {
-    std::vector<Tile_World*> out;
-    const Tile_World* cur = current_tile();
+std::vector<TileWorld*> Continent::get_next_tiles() {
+    std::vector<TileWorld*> out;
+    const TileWorld* cur = current_tile();
     if (!cur) return out;
-    for (Tile_World& t : tiles_)
+    for (TileWorld& t : tiles_)
         if (t.x == cur->x + 1 && !t.explored && !t.is_water()) out.push_back(&t);
     return out;
 }
 
 void Continent::tab_next_tile() {
-    std::vector<Tile_World*> next = get_next_tiles();
+    std::vector<TileWorld*> next = get_next_tiles();
     if (next.empty()) return;
     if (next.size() == 1) {
         selected_ = next[0]->id;
@@ -249,7 +249,7 @@ void Continent::tab_next_tile() {
 }
 
 bool Continent::select_tile(int id) {
-    const Tile_World* t = tile(id);
+    const TileWorld* t = tile(id);
     if (!t || paused_ || id == selected_ || !buttons_[static_cast<size_t>(id)].clickable) return false;
     if (sound_) sound_->new_sound("Hover");
     selected_ = id;
@@ -260,7 +260,7 @@ bool Continent::select_tile(int id) {
 EnterResult Continent::controller_command(const std::string& command) {
     if (!on_path()) return {};
     if (command == "enter") {
-        const Tile_World* sel = selected_tile();
+        const TileWorld* sel = selected_tile();
         if (sel && !sel->explored && buttons_[static_cast<size_t>(sel->id)].clickable) return enter_tile();
         return {};
     }
@@ -271,9 +271,9 @@ EnterResult Continent::controller_command(const std::string& command) {
 std::vector<TileView> Continent::views() const {
     std::vector<TileView> out;
     out.reserve(tiles_.size());
-    const Tile_World* cur = current_tile();
+    const TileWorld* cur = current_tile();
     for (size_t i = 0; i < tiles_.size(); ++i) {
-        const Tile_World& t = tiles_[i];
+        const TileWorld& t = tiles_[i];
         TileView v;
         v.id = t.id;
         v.x = t.x;

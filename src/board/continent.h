@@ -86,10 +86,10 @@ public:
     // generator derived from `rng`. False (map untouched) for an unknown land.
     bool generate(const std::string& land, Rng& rng);
     // The home land becomes the Void; returns the obelisk tile (the player's new residence).
-    const Tile_World* change_to_void(Rng& rng);
+    const TileWorld* change_to_void(Rng& rng);
     // Refills a tile's enemies, boss and items, drawing items from `pool` without putting
     // them back; returns what is left of the pool.
-    std::vector<Item> populate_enemies_and_items(Tile_World& t, Rng& rng, std::vector<Item> pool);
+    std::vector<Item> populate_enemies_and_items(TileWorld& t, Rng& rng, std::vector<Item> pool);
 
     // ---- saved run ----
     // "current_tile_id", "selected_tile_id" and "world_tiles" (the saved run adds the rest).
@@ -112,7 +112,7 @@ public:
     const std::string& last_flood_line() const { return flood_line_; }
     void select_next_tile();
     void tab_next_tile();
-    std::vector<Tile_World*> get_next_tiles();
+    std::vector<TileWorld*> get_next_tiles();
     // Pointer entered or pressed a tile's button: selects it when that button is clickable.
     bool select_tile(int id);
     // The pad or keyboard on the path: "enter" enters, any other command cycles.
@@ -122,17 +122,17 @@ public:
     void swap_pressed() { if (!paused_ && run_.type == "path") tab_next_tile(); }
 
     // ---- queries (also what the run state and the level generator read) ----
-    const std::vector<Tile_World>& tile_list() const { return tiles_; }
-    Tile_World* tile(int id);
-    const Tile_World* tile(int id) const;
-    Tile_World* tile_at(int x, int y);
-    Tile_World* current_tile() { return tile(current_); }
-    const Tile_World* current_tile() const { return tile(current_); }
-    Tile_World* selected_tile() { return tile(selected_); }
-    const Tile_World* selected_tile() const { return tile(selected_); }
+    const std::vector<TileWorld>& tile_list() const { return tiles_; }
+    TileWorld* tile(int id);
+    const TileWorld* tile(int id) const;
+    TileWorld* tile_at(int x, int y);
+    TileWorld* current_tile() { return tile(current_); }
+    const TileWorld* current_tile() const { return tile(current_); }
+    TileWorld* selected_tile() { return tile(selected_); }
+    const TileWorld* selected_tile() const { return tile(selected_); }
     int columns() const { return cols_; }
     int rows() const { return rows_; }
-    const Tileset* tileset_of(const Tile_World& t) const { return catalog_.tileset(t.data.type); }
+    const Tileset* tileset_of(const TileWorld& t) const { return catalog_.tileset(t.data.type); }
     const Tileset* current_tileset() const;
     // What the run state reads of the current tile (the names of its IWorldMap).
     std::string current_terrain() const override { return current_tile() ? current_tile()->data.type : "none"; }
@@ -167,13 +167,13 @@ private:
     };
 
     void clear();
-    Tile_World& add_tile(int x, int y, int top);
-    void create(Tile_World& t);
-    void tower(Tile_World& t, const std::string& kind, int64_t tier, Rng& rng);
+    TileWorld& add_tile(int x, int y, int top);
+    void create(TileWorld& t);
+    void tower(TileWorld& t, const std::string& kind, int64_t tier, Rng& rng);
     void draw_poem_line();
     bool on_path() const { return run_.type == "path"; }
     void build_previews();
-    bool validate_tile(Tile_World& t, Rng& rng, const std::string& where);
+    bool validate_tile(TileWorld& t, Rng& rng, const std::string& where);
 
     Console& console_;
     WorldCatalog catalog_;
@@ -182,7 +182,7 @@ private:
     MapRun run_;
     int map_x_ = 0, map_y_ = 0;
 
-    std::vector<Tile_World> tiles_;
+    std::vector<TileWorld> tiles_;
     std::vector<Button> buttons_;  // the active button of each tile
     int cols_ = 0, rows_ = 0;
     int current_ = -1, selected_ = -1;

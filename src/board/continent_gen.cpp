@@ -22,8 +22,8 @@ int64_t tier_of_column(int x) {
 
 }  // namespace
 
-Tile_World& Continent::add_tile(int x, int y, int top) {
-    Tile_World t;
+TileWorld& Continent::add_tile(int x, int y, int top) {
+    TileWorld t;
     t.id = static_cast<int>(tiles_.size());
     t.x = x;
     t.y = y;
@@ -34,7 +34,7 @@ Tile_World& Continent::add_tile(int x, int y, int top) {
     return tiles_.back();
 }
 
-void Continent::tower(Tile_World& t, const std::string& kind, int64_t tier, Rng& rng) {
+void Continent::tower(TileWorld& t, const std::string& kind, int64_t tier, Rng& rng) {
     t.data.type = kind;
     t.data.floors = tier >= 6 ? rng.randi_range(3, 5) : rng.randi_range(5, 8);
     t.data.tier = tier;
@@ -42,7 +42,7 @@ void Continent::tower(Tile_World& t, const std::string& kind, int64_t tier, Rng&
     t.is_tower = true;
 }
 
-std::vector<Item> Continent::populate_enemies_and_items(Tile_World& t, Rng& rng, std::vector<Item> pool) {
+std::vector<Item> Continent::populate_enemies_and_items(TileWorld& t, Rng& rng, std::vector<Item> pool) {
     t.enemies.clear();
     t.boss.reset();
     t.items.clear();
@@ -88,10 +88,10 @@ bool Continent::generate(const std::string& land, Rng& source) {
         cols_ = rows_ = kDustSide;
         for (int y = 1; y <= rows_; ++y)
             for (int x = 1; x <= cols_; ++x) {
-                Tile_World& t = add_tile(x, y, kGenTop);
+                TileWorld& t = add_tile(x, y, kGenTop);
                 t.data = {"void", 5, 3, false, ""};
             }
-        Tile_World& start = tiles_[0];
+        TileWorld& start = tiles_[0];
         start.data.type = "dust";
         start.data.floors = 1000;
         current_ = selected_ = start.id;
@@ -102,7 +102,7 @@ bool Continent::generate(const std::string& land, Rng& source) {
         std::array<bool, kHomeCols + 1> column_danger{};
         for (int y = 1; y <= rows_; ++y)
             for (int x = 1; x <= cols_; ++x) {
-                Tile_World& t = add_tile(x, y, kGenTop);
+                TileWorld& t = add_tile(x, y, kGenTop);
                 t.data = {"desert", 1, 3, false, ""};
                 if (y == 1 || y == 5) t.data.type = "ocean";
                 if (y == 2 && chance(rng, 2)) t.data.type = "ocean";
@@ -122,7 +122,7 @@ bool Continent::generate(const std::string& land, Rng& source) {
                     }
                 }
             }
-        for (Tile_World& t : tiles_) {
+        for (TileWorld& t : tiles_) {
             if (t.data.type == "ocean") continue;
             t.data.tier = t.data.danger ? 5 : tier_of_column(t.x);
         }
@@ -134,7 +134,7 @@ bool Continent::generate(const std::string& land, Rng& source) {
         for (const TowerSpot& s : {TowerSpot{"tower_green", 1, 3, 3}, TowerSpot{"tower_purple", 2, 5, 7},
                                    TowerSpot{"tower_red", 3, 9, 11}}) {
             std::vector<int> spots;
-            for (const Tile_World& t : tiles_)
+            for (const TileWorld& t : tiles_)
                 if (t.x >= s.col_from && t.x <= s.col_to && t.data.type != "ocean" && !t.is_tower) spots.push_back(t.id);
             if (auto id = rng.pick(spots)) tower(tiles_[static_cast<size_t>(*id)], s.kind, s.tier, rng);
         }
@@ -144,14 +144,14 @@ bool Continent::generate(const std::string& land, Rng& source) {
     }
     tiles_[static_cast<size_t>(current_)].explored = false;
 
-    for (Tile_World& t : tiles_)
+    for (TileWorld& t : tiles_)
         if (!t.is_water() && !t.explored) pool = populate_enemies_and_items(t, rng, std::move(pool));
-    for (Tile_World& t : tiles_) create(t);
+    for (TileWorld& t : tiles_) create(t);
     update_marker();
     return true;
 }
 
-const Tile_World* Continent::change_to_void(Rng& source) {
+const TileWorld* Continent::change_to_void(Rng& source) {
     if (tiles_.empty() || cols_ < 6 || rows_ < 4) {
         console_.warn("world: no home land to change into the Void");
         return nullptr;
@@ -163,7 +163,7 @@ const Tile_World* Continent::change_to_void(Rng& source) {
     auto star = [&] { return std::string(stars[rng.index(stars.size())]); };
 
     std::vector<int> candidates;
-    for (Tile_World& t : tiles_) {
+    for (TileWorld& t : tiles_) {
         t.data.danger = false;
         t.data.tier = 5;
         t.is_tower = false;
@@ -196,15 +196,15 @@ const Tile_World* Continent::change_to_void(Rng& source) {
         tower(tiles_[static_cast<size_t>(*id)], sp.kind, sp.tier, rng);
         console_.info(std::string(sp.kind) + " added");
     }
-    Tile_World& obelisk = *tile_at(1, 3);
+    TileWorld& obelisk = *tile_at(1, 3);
     obelisk.data.type = "obelisk";
     obelisk.explored = true;
     current_ = obelisk.id;
     selected_ = tile_at(2, 3)->id;
 
-    for (Tile_World& t : tiles_)
+    for (TileWorld& t : tiles_)
         if (t.data.type != "void" && !t.explored) pool = populate_enemies_and_items(t, rng, std::move(pool));
-    for (Tile_World& t : tiles_) create(t);
+    for (TileWorld& t : tiles_) create(t);
     update_marker();
     return &obelisk;
 }

@@ -26,12 +26,12 @@ Json Continent::save_tiles() const {
     j["current_tile_id"] = current_;
     j["selected_tile_id"] = selected_;
     Json list = Json::array();
-    for (const Tile_World& t : tiles_) list.push_back(t.to_json());
+    for (const TileWorld& t : tiles_) list.push_back(t.to_json());
     j["world_tiles"] = std::move(list);
     return j;
 }
 
-bool Continent::validate_tile(Tile_World& t, Rng& rng, const std::string& where) {
+bool Continent::validate_tile(TileWorld& t, Rng& rng, const std::string& where) {
     const std::string water = run_.land == "void" ? "void" : "ocean";
     if (!catalog_.tileset(t.data.type)) {
         console_.warn("world: " + where + ": unknown place kind '" + t.data.type + "', made " + water);
@@ -83,7 +83,7 @@ bool Continent::load_continent(const Json& rec, Rng& source) {
     const MapRun saved_run = run_;
     run_.land = land;  // repairs below depend on the land's water
 
-    std::vector<Tile_World> tiles(list.size());
+    std::vector<TileWorld> tiles(list.size());
     std::vector<bool> seen(list.size(), false);
     for (const Json& tj : list) {
         const int x = static_cast<int>(*whole(tj, "x")), y = static_cast<int>(*whole(tj, "y"));
@@ -98,7 +98,7 @@ bool Continent::load_continent(const Json& rec, Rng& source) {
         if (!saved_id || *saved_id != static_cast<int64_t>(id))
             console_.warn("world: " + where + ": id repaired to " + std::to_string(id));
 
-        Tile_World& t = tiles[id];
+        TileWorld& t = tiles[id];
         t.id = static_cast<int>(id);
         t.x = x;
         t.y = y;
@@ -160,7 +160,7 @@ bool Continent::load_continent(const Json& rec, Rng& source) {
     rows_ = rows;
     current_ = static_cast<int>(*cur);
     run_.day = std::max<int64_t>(0, json_int(rec, "day", 0, &console_, "saved run"));
-    for (Tile_World& t : tiles_) create(t);
+    for (TileWorld& t : tiles_) create(t);
     if (sel && *sel >= 0 && static_cast<size_t>(*sel) < tiles_.size()) {
         selected_ = static_cast<int>(*sel);
     } else {

@@ -6,7 +6,7 @@
 #include "board/player.h"
 #include "board/unit_common.h"
 #include "core/text.h"
-#include "core/calcrange.h"
+#include "core/range_queries.h"
 #include "core/level.h"
 
 namespace quelm {
@@ -203,7 +203,7 @@ void Enemy::pressed() {
     if (!p || !lv) return;
     if (object_type == "enemy") {
         const int reach = p->get_range_attack(p->main());
-        if (calcrange::tile_is_in_range_unblocked(*lv, p->residence, residence, reach)) {
+        if (range_queries::tile_is_in_range_unblocked(*lv, p->residence, residence, reach)) {
             p->target_enemy = self;
             standard_attack(p->residence, residence);
         } else {
@@ -211,7 +211,7 @@ void Enemy::pressed() {
         }
         return;
     }
-    if (calcrange::tile_is_in_range(p->residence, residence, p->range_move)) {
+    if (range_queries::tile_is_in_range(p->residence, residence, p->range_move)) {
         QueueEntry e;
         e.kind = "player_move";
         e.start = p->residence;
@@ -246,7 +246,7 @@ void Enemy::standard_attack(TileRef tile_start, TileRef tile_end) {
     if (!two) {
         if (p->get_aoe(W) > 1) {
             int count = 1;
-            for (TileRef t : calcrange::get_border_tiles_occupied_in_range(*lv, tile_start, reach)) {
+            for (TileRef t : range_queries::get_border_tiles_occupied_in_range(*lv, tile_start, reach)) {
                 const Unit* r = lv->resident(t);
                 if (!r || r == this || r->object_type != "enemy") continue;
                 extra(*r, W, t, reach);

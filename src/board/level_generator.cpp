@@ -73,13 +73,13 @@ std::vector<std::string> altpool_titles(const std::vector<Tileset>& tilesets) {
 
 int tile_distance(const Tile& a, const Tile& b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
 
-bool ToolGenerateLevel::is_alt(int x, int y) const {
+bool LevelGenerator::is_alt(int x, int y) const {
     return x >= 0 && y >= 0 && x < kLevelWidth && y < kLevelHeight && alt_[cell(x, y)] != 0;
 }
 
 // ---- set-up ----------------------------------------------------------------------
 
-void ToolGenerateLevel::generate(Level& level, const LevelGenInput& input, Rng& rng) {
+void LevelGenerator::generate(Level& level, const LevelGenInput& input, Rng& rng) {
     level_ = &level;
     in_ = input;
     shared_ = &rng;
@@ -108,7 +108,7 @@ void ToolGenerateLevel::generate(Level& level, const LevelGenInput& input, Rng& 
         setup_floor();
 }
 
-void ToolGenerateLevel::build_landing() {
+void LevelGenerator::build_landing() {
     Level& lv = *level_;
     // Only one tile exists on the landing; the rest of the grid stays dark and unlisted.
     for (int x = 0; x < kLevelWidth; ++x)
@@ -133,7 +133,7 @@ void ToolGenerateLevel::build_landing() {
     finished_ = true;
 }
 
-void ToolGenerateLevel::setup_floor() {
+void LevelGenerator::setup_floor() {
     Level& lv = *level_;
     auto on_frame = [](int x, int y) { return x == 0 || y == 0 || x == kLevelWidth - 1 || y == kLevelHeight - 1; };
     lv.Tile_All.clear();
@@ -199,7 +199,7 @@ void ToolGenerateLevel::setup_floor() {
 
 // ---- carving ---------------------------------------------------------------------
 
-std::vector<TileRef> ToolGenerateLevel::carve_path(int from, int to) {
+std::vector<TileRef> LevelGenerator::carve_path(int from, int to) {
     const auto n = static_cast<int64_t>(points_.size());
     if (from < 0) from = static_cast<int>(rng_.randi_range(0, n - 1));
     if (to < 0) to = static_cast<int>(rng_.randi_range(0, n - 1));
@@ -210,7 +210,7 @@ std::vector<TileRef> ToolGenerateLevel::carve_path(int from, int to) {
     return out;
 }
 
-void ToolGenerateLevel::recreate(Tile& t) {
+void LevelGenerator::recreate(Tile& t) {
     Level& lv = *level_;
     const bool alt = alt_[cell(t.x, t.y)] != 0;
     t.tileset = (alt && !alt_tileset_.empty() && t.kind != TileType::WALL) ? alt_tileset_ : in_.tileset;
@@ -236,13 +236,13 @@ void ToolGenerateLevel::recreate(Tile& t) {
     }
 }
 
-void ToolGenerateLevel::place_floor(Tile& t) {
+void LevelGenerator::place_floor(Tile& t) {
     t.kind = TileType::GROUND;
     t.drawn = true;
     recreate(t);
 }
 
-void ToolGenerateLevel::wall_ring(const Tile& at, int r) {
+void LevelGenerator::wall_ring(const Tile& at, int r) {
     for (int dx = -r; dx <= r; ++dx)
         for (int dy = -r; dy <= r; ++dy) {
             if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
@@ -253,7 +253,7 @@ void ToolGenerateLevel::wall_ring(const Tile& at, int r) {
         }
 }
 
-void ToolGenerateLevel::floor_square(const Tile& at, int r) {
+void LevelGenerator::floor_square(const Tile& at, int r) {
     for (int dx = -r; dx <= r; ++dx)
         for (int dy = -r; dy <= r; ++dy) {
             if (dx == 0 && dy == 0) continue;
@@ -262,7 +262,7 @@ void ToolGenerateLevel::floor_square(const Tile& at, int r) {
         }
 }
 
-void ToolGenerateLevel::check_detail(TileRef at, DetailArea area, const std::string& place_kind) {
+void LevelGenerator::check_detail(TileRef at, DetailArea area, const std::string& place_kind) {
     if (!level_) return;
     const Tile* t = level_->get(at);
     if (!t) return;
@@ -279,7 +279,7 @@ void ToolGenerateLevel::check_detail(TileRef at, DetailArea area, const std::str
     }
 }
 
-bool ToolGenerateLevel::tick() {
+bool LevelGenerator::tick() {
     if (!generating_) return false;
     ++ticks_;
     if (centers_.empty()) {
@@ -328,7 +328,7 @@ bool ToolGenerateLevel::tick() {
     return false;
 }
 
-const LevelPlan& ToolGenerateLevel::generate_now(Level& level, const LevelGenInput& input, Rng& rng) {
+const LevelPlan& LevelGenerator::generate_now(Level& level, const LevelGenInput& input, Rng& rng) {
     generate(level, input, rng);
     while (generating_) tick();
     return plan_;
@@ -336,7 +336,7 @@ const LevelPlan& ToolGenerateLevel::generate_now(Level& level, const LevelGenInp
 
 // ---- finish ----------------------------------------------------------------------
 
-void ToolGenerateLevel::finish() {
+void LevelGenerator::finish() {
     generating_ = false;
     Level& lv = *level_;
     for (const TileRef& r : lv.Tile_All) recreate(*lv.get(r));
@@ -389,13 +389,13 @@ void ToolGenerateLevel::finish() {
     finished_ = true;
 }
 
-void ToolGenerateLevel::add_enemy_type(const UnitType& t) {
+void LevelGenerator::add_enemy_type(const UnitType& t) {
     for (const UnitType& e : plan_.enemy_types)
         if (e.title == t.title) return;
     plan_.enemy_types.push_back(t);
 }
 
-void ToolGenerateLevel::place_units(const UnitType& kind, SpawnKind sk) {
+void LevelGenerator::place_units(const UnitType& kind, SpawnKind sk) {
     const UnitType t = in_.amplify ? in_.amplify(kind) : kind;
     add_enemy_type(t);
     const auto [lo, hi] = quant_range(t);
@@ -416,7 +416,7 @@ void ToolGenerateLevel::place_units(const UnitType& kind, SpawnKind sk) {
     }
 }
 
-void ToolGenerateLevel::plan_units() {
+void LevelGenerator::plan_units() {
     const bool last = in_.floor_current == in_.floor_max;
     const bool dust = in_.land == "dust";
 
@@ -469,7 +469,7 @@ std::vector<std::string> level_rows(const Level& level) {
     return rows;
 }
 
-std::string dump_level(const Level& level, const LevelPlan& plan, const ToolGenerateLevel& gen) {
+std::string dump_level(const Level& level, const LevelPlan& plan, const LevelGenerator& gen) {
     std::ostringstream o;
     auto at = [](const TileRef& r) { return std::to_string(r.x) + "," + std::to_string(r.y); };
     const std::vector<std::string> rows = level_rows(level);

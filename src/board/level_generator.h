@@ -75,14 +75,14 @@ struct LevelPlan {
 // Shape details: wall rings and floor squares around a tile, by area and place kind.
 enum class DetailArea { BranchSegment, BranchEnd, Center, CenterSegment };
 
-class ToolGenerateLevel {
+class LevelGenerator {
 public:
     static constexpr int kCentersTotal = 3;
     static constexpr int kBranchesTotal = 10;
     static constexpr int kAltPaths = 6;
     static constexpr int kTicksNormal = 47;
 
-    explicit ToolGenerateLevel(Console& console) : console_(console) {}
+    explicit LevelGenerator(Console& console) : console_(console) {}
 
     // Starts a level on `level` (which must outlive the generation). A landing is
     // built at once; a floor then waits for its ticks. The level's generator is
@@ -152,6 +152,6 @@ int tile_distance(const Tile& a, const Tile& b);
 // The board as 10 rows of 16: '.' ground, '>' stairs, '#' drawn wall, ' ' undrawn wall.
 std::vector<std::string> level_rows(const Level& level);
 // A text dump of the board, the alternative-look tiles and the plan (golden files).
-std::string dump_level(const Level& level, const LevelPlan& plan, const ToolGenerateLevel& gen);
+std::string dump_level(const Level& level, const LevelPlan& plan, const LevelGenerator& gen);
 
 }  // namespace quelm

@@ -11,15 +11,15 @@
 #include "board/log_panel.h"
 #include "board/sound_director.h"
 #include "board/status_bars.h"
-#include "core/calcrange.h"
+#include "core/range_queries.h"
 #include "core/data_tables.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/message_log.h"
 #include "board/board_effects.h"
 #include "board/world_map_view.h"
 #include "core/paths.h"
-#include "core/process_queue.h"
-#include "core/process_queue2.h"
+#include "core/turn_engine.h"
+#include "core/turn_scheduler.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/unit.h"
@@ -111,7 +111,7 @@ LevelGenInput default_level_input(GameContext& ctx) {
         in.land = s.world->land;
         in.day = static_cast<int>(s.world->day);
     }
-    if (const Tile_World* t = ctx.continent.current_tile()) {
+    if (const TileWorld* t = ctx.continent.current_tile()) {
         in.enemies = t->enemies;
         in.boss = t->boss;
         in.items = t->items;
@@ -119,7 +119,7 @@ LevelGenInput default_level_input(GameContext& ctx) {
         if (in.tileset.empty()) in.tileset = t->data.type;
     }
     // A debug start without a world map: the first tier's kinds, the first tileset.
-    if (in.enemies.empty() && s.tables) in.enemies = s.tables->LEnemies.get_enemies_of_tier(1, false);
+    if (in.enemies.empty() && s.tables) in.enemies = s.tables->enemy_table.get_enemies_of_tier(1, false);
     if (in.tileset.empty() && s.tables && !s.tables->tilesets.empty()) in.tileset = s.tables->tilesets.keys().front();
     return in;
 }
@@ -134,7 +134,7 @@ LevelScreen::LevelScreen(GameContext& ctx, LevelSetup& setup)
     mouse_filter = MouseFilter::Pass;
     controller_.continent = &ctx.continent;
 
-    Level& lv = s_.global->new_level();
+    Level& lv = s_.current->new_level();
     level_id_ = lv.id();
     s_.game = this;
     ctx_.units.clear_game_over();
@@ -161,7 +161,7 @@ LevelScreen::LevelScreen(GameContext& ctx, LevelSetup& setup)
             b.charged_invokes = f.charged_invokes;
         }
         b.tick_new = tick_new_;
-        b.game_turn_running = s_.pq2->is_game_active;
+        b.game_turn_running = s_.scheduler->is_game_active;
         b.hide_big_bar = s_.settings && s_.settings->get_bool("hide_big_bar");
         return b;
     };
@@ -197,13 +197,13 @@ LevelScreen::~LevelScreen() {
 bool LevelScreen::alive_here() const { return s_.game == this; }
 
 Level* LevelScreen::level() const {
-    Level* lv = s_.global->level();
+    Level* lv = s_.current->level();
     return lv && lv->id() == level_id_ ? lv : nullptr;
 }
 
 Unit* LevelScreen::player() const {
     Level* lv = level();
-    return lv ? lv->get(s_.global->Player) : nullptr;
+    return lv ? lv->get(s_.current->player_ref) : nullptr;
 }
 
 // ---- creation and placement ----
@@ -250,7 +250,7 @@ void LevelScreen::place_unit(std::unique_ptr<Unit> u, TileRef at, bool is_player
     };
     if (is_player) {
         join(lv->Allies, true);
-        s_.global->Player = r;
+        s_.current->player_ref = r;
     } else {
         join(raw->object_type == "ally" ? lv->Allies : lv->Enemies, false);
         enemy_placed = enemy_placed || raw->object_type == "enemy";
@@ -264,7 +264,7 @@ void LevelScreen::place_unit(std::unique_ptr<Unit> u, TileRef at, bool is_player
         if (is_player) s_.events->enter_level(*raw, at);
         else s_.events->spawn(*raw, raw->object_type);
     } else if (is_player) {
-        s_.pq->run_queue();
+        s_.engine->run_queue();
     }
     looks_dirty_ = true;
 }
@@ -278,7 +278,7 @@ void LevelScreen::place_player() {
         const Tile* t = lv->get(g);
         if (t->resident || t->is_stairs()) continue;
         all_free.push_back(g);
-        if (!stairs || calcrange::get_range_between_tiles(g, tile_exit) > 4) cands.push_back(g);
+        if (!stairs || range_queries::get_range_between_tiles(g, tile_exit) > 4) cands.push_back(g);
     }
     if (cands.empty()) cands = all_free;
     if (cands.empty()) return;
@@ -303,7 +303,7 @@ void LevelScreen::place_enemy(const UnitType& type) {
     std::vector<TileRef> cands;
     for (TileRef g : lv->Tile_Ground) {
         if (lv->get(g)->resident) continue;
-        if (p && calcrange::get_range_between_tiles(g, p->residence) <= 2) continue;
+        if (p && range_queries::get_range_between_tiles(g, p->residence) <= 2) continue;
         cands.push_back(g);
     }
     if (cands.empty()) return;
@@ -331,8 +331,8 @@ void LevelScreen::place_stairs() {
 
 void LevelScreen::new_turn() {
     if (!alive_here()) return;
-    if (s_.pq2->is_game_active) {
-        s_.pq2->is_game_active = false;
+    if (s_.scheduler->is_game_active) {
+        s_.scheduler->is_game_active = false;
         run_effects();
         if (!alive_here()) return;
     }
@@ -354,7 +354,7 @@ void LevelScreen::run_effects() {
     if (s_.events) s_.events->turn();
     if (!alive_here()) return;
     // The scene ticks its own markers once per game turn.
-    delayed_events.tick([this](Action a) { s_.pq->add_effect(std::move(a)); });
+    delayed_events.tick([this](Action a) { s_.engine->add_effect(std::move(a)); });
 }
 
 void LevelScreen::level_cleared() {
@@ -372,7 +372,7 @@ void LevelScreen::level_cleared() {
             a.msg = "enemies defeated";
             a.target = p->self;
             a.buff = b;
-            s_.pq->add_effect(std::move(a));
+            s_.engine->add_effect(std::move(a));
             s_.messages->add_message("[color=#707070]", vines ? "The [color=#60af20]entangling vines[/color] begin to fall away..."
                                                                : "The [color=#ff1010]bleeding[/color] begins to stop...");
         }
@@ -415,8 +415,8 @@ void LevelScreen::ensure_looks() const {
     looks_dirty_ = false;
     Level* lv = level();
     if (!lv) return;
-    calcrange::update_visibility(*lv);
-    const Unit* p = lv->get(s_.global->Player);
+    range_queries::update_visibility(*lv);
+    const Unit* p = lv->get(s_.current->player_ref);
     const bool enemies_left = !lv->Enemies.empty();
     const TileRef pt = p ? p->residence : TileRef{};
     const int reach = p ? p->get_range_attack(p->weapon_main ? &*p->weapon_main : nullptr) : 0;
@@ -446,10 +446,10 @@ void LevelScreen::ensure_looks() const {
         } else if (res && !res->is_player() && p) {
             L.resident_takes_mouse = true;
             if (res->object_type == "enemy") {
-                const bool hit = calcrange::tile_is_in_range_unblocked(*lv, pt, r, reach);
+                const bool hit = range_queries::tile_is_in_range_unblocked(*lv, pt, r, reach);
                 L.resident_tint = hit ? Color{255, 0, 0, 255} : Color{204, 128, 128, 255};
             } else {
-                const bool near = calcrange::tile_is_in_range(pt, r, p->range_move);
+                const bool near = range_queries::tile_is_in_range(pt, r, p->range_move);
                 L.resident_tint = near ? Color{255, 255, 0, 255} : Color{204, 204, 128, 255};
             }
         }
@@ -468,7 +468,7 @@ bool LevelScreen::pile_refused(TileRef tile) const { return std::ranges::find(re
 bool LevelScreen::board_idle() const {
     const Unit* p = player();
     const bool won = s_.world && s_.world->victorious;
-    return alive_here() && finished_ && p && !p->is_dead() && !won && !paused && !s_.pq->PAUSED() && !s_.pq->ACTIVE &&
+    return alive_here() && finished_ && p && !p->is_dead() && !won && !paused && !s_.engine->PAUSED() && !s_.engine->ACTIVE &&
            !game_over && !leveling_up;
 }
 
@@ -495,12 +495,12 @@ void LevelScreen::tile_enter(TileRef tile) {
     Level* lv = level();
     Unit* p = player();
     Tile* t = lv ? lv->get(tile) : nullptr;
-    if (!t || !p || p->residence != tile || !t->is_stairs() || !s_.pq->queue.empty()) return;
+    if (!t || !p || p->residence != tile || !t->is_stairs() || !s_.engine->queue.empty()) return;
     t->entering_stairs = true;
     QueueEntry e;
     e.kind = "new_level";
-    s_.pq->queue.push_back(e);
-    s_.pq->run_queue();
+    s_.engine->queue.push_back(e);
+    s_.engine->run_queue();
 }
 
 void LevelScreen::tile_pressed(TileRef tile, bool interact) {
@@ -509,20 +509,20 @@ void LevelScreen::tile_pressed(TileRef tile, bool interact) {
     Tile* t = lv ? lv->get(tile) : nullptr;
     if (!t || !p) return;
     if (!interact)
-        s_.console.info("TILE PRESSED! range " + std::to_string(calcrange::get_range_between_tiles(p->residence, tile)));
+        s_.console.info("TILE PRESSED! range " + std::to_string(range_queries::get_range_between_tiles(p->residence, tile)));
     const Tile* exit = lv->get(tile_exit);
-    if ((exit && exit->entering_stairs) || t->entering_stairs || !s_.pq->queue.empty() || !t->is_ground()) return;
+    if ((exit && exit->entering_stairs) || t->entering_stairs || !s_.engine->queue.empty() || !t->is_ground()) return;
     const TileRef from = p->residence;
     if (from == tile) {
         pickup_pile(tile);
-        s_.pq->queue.push_back(move_entry(from, from, p->range_move));
-    } else if (calcrange::tile_is_in_range(from, tile, p->range_move)) {
-        s_.pq->queue.push_back(move_entry(from, tile, p->range_move));
+        s_.engine->queue.push_back(move_entry(from, from, p->range_move));
+    } else if (range_queries::tile_is_in_range(from, tile, p->range_move)) {
+        s_.engine->queue.push_back(move_entry(from, tile, p->range_move));
     } else {
-        TileRef step = pathcalc::new_path(*lv, from, tile);
-        s_.pq->queue.push_back(move_entry(from, step ? step : from, p->range_move));
+        TileRef step = path_queries::new_path(*lv, from, tile);
+        s_.engine->queue.push_back(move_entry(from, step ? step : from, p->range_move));
     }
-    s_.pq->run_queue();
+    s_.engine->run_queue();
 }
 
 void LevelScreen::pickup_pile(TileRef tile) {
@@ -533,7 +533,7 @@ void LevelScreen::pickup_pile(TileRef tile) {
     std::vector<Item>* bag = setup_.units.bag ? setup_.units.bag(*p) : nullptr;
     std::vector<Item> picked, kept;
     for (const Item& it : t->pile) {
-        if (bag && static_cast<int>(bag->size()) < Global::bagsize) {
+        if (bag && static_cast<int>(bag->size()) < kBagSize) {
             Item copy = it;
             if (s_.events) s_.events->pickup(copy);
             s_.messages->add_message("[color=#ffffff]", "[color=#808080]You pick up a [/color]" + copy.name);
@@ -549,9 +549,9 @@ void LevelScreen::pickup_pile(TileRef tile) {
         Action a;
         a.name = "display_item";
         a.item = it;
-        s_.pq->add_effect(std::move(a));
-        s_.pq->ACTIVE = true;
-        s_.pq->cycle_go();
+        s_.engine->add_effect(std::move(a));
+        s_.engine->ACTIVE = true;
+        s_.engine->step_effect_only();
     }
     t->pile = std::move(kept);
     if (!t->pile.empty() && !pile_refused(tile)) refused_piles_.push_back(tile);
@@ -648,7 +648,7 @@ void LevelScreen::update(double dt) {
         repeat_tick([t](const std::string& a) { return t && t->input().is_action_pressed(a); });
         if (!alive_here()) return;
     }
-    if (s_.pq->ACTIVE && !s_.pq->PAUSED()) s_.pq->cycle_go_2();
+    if (s_.engine->ACTIVE && !s_.engine->PAUSED()) s_.engine->step_once();
 }
 
 // ---- scripted play ----
@@ -658,7 +658,7 @@ bool LevelScreen::waiting_for_player() const {
     if (!finished_) return false;
     const Unit* p = player();
     if (!p || p->is_dead() || game_over) return true;
-    return !s_.pq->ACTIVE && !s_.pq->PAUSED() && !paused;
+    return !s_.engine->ACTIVE && !s_.engine->PAUSED() && !paused;
 }
 
 namespace {

@@ -146,7 +146,7 @@ public:
     const TileLook& look(int x, int y) const;
     Level* level() const;
     Unit* player() const;
-    ToolPlayerController& controller() { return controller_; }
+    PlayerController& controller() { return controller_; }
     GameContext& context() { return ctx_; }
     LevelSetup& setup() { return setup_; }
     const LevelPlan& plan() const { return drawn_plan_ ? *drawn_plan_ : gen_.plan(); }
@@ -178,9 +178,9 @@ private:
     GameContext& ctx_;
     LevelSetup& setup_;
     Services& s_;
-    ToolGenerateLevel gen_;
+    LevelGenerator gen_;
     Rng rng_;  // the level's own generator, derived from the shared one
-    ToolPlayerController controller_;
+    PlayerController controller_;
     double tick_new_ = 1.0;
     bool floor_cleared_ = false;
     bool finished_ = false;

@@ -43,7 +43,7 @@ void ensure_size(std::vector<double>& v, size_t n) {
 
 }  // namespace
 
-const std::vector<std::string>& ToolGenerateName::prefix_list() {
+const std::vector<std::string>& NameGenerator::prefix_list() {
     static const std::vector<std::string> k = {
         "A",  "E",  "I",  "O",  "U",  "Shi", "Ae", "An", "Ak", "Al", "Ea", "El", "Er", "Ev", "Il", "Is", "Ou", "Or", "Ur",
         "Um", "Ra", "Re", "Ri", "Ro", "Sa",  "Se", "Su", "Ta", "Te", "Ti", "To", "Va", "Ve", "Vi", "Vo", "Qa", "Xa", "Ba",
@@ -52,7 +52,7 @@ const std::vector<std::string>& ToolGenerateName::prefix_list() {
     return k;
 }
 
-const std::vector<std::string>& ToolGenerateName::midix_list() {
+const std::vector<std::string>& NameGenerator::midix_list() {
     static const std::vector<std::string> k = {
         "",   "",   "",   "",   "",   "",   "",   "'",  "'",  "'",  "'",  "'",  "-e-", "-a-", "-o-",
         "ala", "u", "o",  "u",  "ba", "ji", "xu", "mu", "mu", "ka", "ri", "no", "ze",  "la",  "to",
@@ -61,7 +61,7 @@ const std::vector<std::string>& ToolGenerateName::midix_list() {
     return k;
 }
 
-const std::vector<std::string>& ToolGenerateName::suffix_list() {
+const std::vector<std::string>& NameGenerator::suffix_list() {
     static const std::vector<std::string> k = {
         "",    "",    "'",   "'",   "'",   "k",   "n",   "z",   "r",   "s",   "l",   "m",    "x",   "t",   "d",
         "g",   "a",   "e",   "i",   "o",   "u",   "h",   "ak",  "ni",  "ar",  "on",  "is",   "ul",  "em",  "ix",
@@ -70,7 +70,7 @@ const std::vector<std::string>& ToolGenerateName::suffix_list() {
     return k;
 }
 
-std::string ToolGenerateName::generate_name() {
+std::string NameGenerator::generate_name() {
     const auto& p = prefix_list();
     const auto& m = midix_list();
     const auto& s = suffix_list();
@@ -90,7 +90,7 @@ int64_t preta_multiplier(const std::string& land, int64_t day, int64_t floor_cur
     return land == "dust" ? floor_current : day + 1;
 }
 
-const std::vector<PretaPrefix>& ToolPretaMaker::prefixes() {
+const std::vector<PretaPrefix>& PretaMaker::prefixes() {
     static const std::vector<PretaPrefix> k = {
         {"[color=#70ff00]Il[/color]", {"SicknessSkin", "PoisonHit", "Force"}},
         {"[color=#5070ff]Anu[/color]", {"ChillHit", "CrushingFrost", "Force"}},
@@ -103,7 +103,7 @@ const std::vector<PretaPrefix>& ToolPretaMaker::prefixes() {
     return k;
 }
 
-const std::vector<PretaCore>& ToolPretaMaker::cores() {
+const std::vector<PretaCore>& PretaMaker::cores() {
     static const std::vector<PretaCore> k = {
         {"[color=#e0a050]dag[/color]", "damage", "ProjectiveForce"},
         {"[color=#e0a050]'ag[/color]", "damage", "ProjectiveForce"},
@@ -118,7 +118,7 @@ const std::vector<PretaCore>& ToolPretaMaker::cores() {
     return k;
 }
 
-const std::vector<PretaSuffix>& ToolPretaMaker::suffixes() {
+const std::vector<PretaSuffix>& PretaMaker::suffixes() {
     static const std::vector<PretaSuffix> k = {
         {"[color=#ff8000]az[/color]", {"AOE", "FireBreath"}},
         {"[color=#0060ff]liga[/color]", {"AuraCharge", "HitZap"}},
@@ -133,15 +133,15 @@ const std::vector<PretaSuffix>& ToolPretaMaker::suffixes() {
     return k;
 }
 
-const PretaPrefix& ToolPretaMaker::pick_prefix() { return prefixes()[rng_.index(prefixes().size())]; }
-const PretaCore& ToolPretaMaker::pick_core() { return cores()[rng_.index(cores().size())]; }
-const PretaSuffix& ToolPretaMaker::pick_suffix() { return suffixes()[rng_.index(suffixes().size())]; }
+const PretaPrefix& PretaMaker::pick_prefix() { return prefixes()[rng_.index(prefixes().size())]; }
+const PretaCore& PretaMaker::pick_core() { return cores()[rng_.index(cores().size())]; }
+const PretaSuffix& PretaMaker::pick_suffix() { return suffixes()[rng_.index(suffixes().size())]; }
 
-std::string ToolPretaMaker::pick_sprite() {
+std::string PretaMaker::pick_sprite() {
     return "Pev_Sprite/Enemies/Preta" + std::to_string(rng_.randi_range(1, preta_variation)) + ".png";
 }
 
-void ToolPretaMaker::set_randomized_attributes(UnitType& u, const std::string& doubled, int64_t m) {
+void PretaMaker::set_randomized_attributes(UnitType& u, const std::string& doubled, int64_t m) {
     const double md = static_cast<double>(m);
     ensure_size(u.dodge, 1);
     ensure_size(u.deflect, 3);
@@ -168,7 +168,7 @@ void ToolPretaMaker::set_randomized_attributes(UnitType& u, const std::string& d
     if (u.damage[0] > 100) u.damage[0] = 100 + static_cast<double>(static_cast<int64_t>((u.damage[0] - 100) / 5));
 }
 
-UnitType ToolPretaMaker::compose_preta(const UnitType& base, int64_t m) {
+UnitType PretaMaker::compose_preta(const UnitType& base, int64_t m) {
     UnitType u = base;  // a value copy: nothing is shared with the table
     u.abilities.clear();
     u.tier = 0;

@@ -10,11 +10,11 @@
 
 namespace quelm {
 
-class ToolGenerateName {
+class NameGenerator {
 public:
     // Draws from `rng` (the shared generator, or one derived from it), never the clock:
     // two names made in the same instant must still differ.
-    explicit ToolGenerateName(Rng& rng) : rng_(rng) {}
+    explicit NameGenerator(Rng& rng) : rng_(rng) {}
 
     // Prefix, joint and ending, each uniform by index (repeated entries weigh more).
     std::string generate_name();
@@ -49,13 +49,13 @@ const std::vector<std::string>& damage_type_order();
 // m of the preta statistics: the day plus one, or on the Path of Dust the current floor.
 int64_t preta_multiplier(const std::string& land, int64_t day, int64_t floor_current);
 
-class ToolPretaMaker {
+class PretaMaker {
 public:
     static constexpr int preta_variation = 15;
     // The missile picture of a damage type (the text utilities own the table).
     using ProjArt = std::function<std::string(const std::string& dmgtype)>;
 
-    ToolPretaMaker(Rng& rng, ProjArt proj_art) : rng_(rng), proj_art_(std::move(proj_art)) {}
+    PretaMaker(Rng& rng, ProjArt proj_art) : rng_(rng), proj_art_(std::move(proj_art)) {}
 
     // A fresh preta made from `base` (the enemy table's mud_golem record), its numbers
     // scaled by `m` (see preta_multiplier).

@@ -6,7 +6,7 @@
 
 #include "board/unit_common.h"
 #include "core/text.h"
-#include "core/calcrange.h"
+#include "core/range_queries.h"
 #include "core/level.h"
 #include "platform/rng.h"
 
@@ -369,7 +369,7 @@ void Player::update_targeted(bool advance) {
     for (UnitRef r : lv->Enemies) {
         const Unit* e = lv->get(r);
         if (!e || e->is_dead() || !e->residence) continue;
-        if (calcrange::tile_is_in_range_unblocked(*lv, residence, e->residence, reach)) targets.push_back(r);
+        if (range_queries::tile_is_in_range_unblocked(*lv, residence, e->residence, reach)) targets.push_back(r);
     }
     auto at = std::find(targets.begin(), targets.end(), target_enemy);
     if (at == targets.end()) target_enemy = UnitRef{};
@@ -381,7 +381,7 @@ void Player::update_targeted(bool advance) {
     if (!target_enemy && !targets.empty()) {
         std::vector<TileRef> tiles;
         for (UnitRef r : targets) tiles.push_back(lv->get(r)->residence);
-        const TileRef closest = calcrange::get_closest_tile(residence, tiles);
+        const TileRef closest = range_queries::get_closest_tile(residence, tiles);
         for (UnitRef r : targets)
             if (lv->get(r)->residence == closest) target_enemy = r;
     }
@@ -416,6 +416,6 @@ std::vector<Item> Player::get_tint_items() const {
 }
 
 // The character sheet is the one the level scene passes.
-template void Player::load_from<StatePlayerSheet>(StatePlayerSheet&);
+template void Player::load_from<PlayerSheet>(PlayerSheet&);
 
 }  // namespace quelm

@@ -21,8 +21,8 @@ class Player : public Unit, public ISheetSource {
 public:
     explicit Player(UnitWorld& world);
 
-    // StatePlayerSheet::update(player) lands here at "new_level".
-    void write_sheet(StatePlayerSheet& sheet) const override { write_to(sheet); }
+    // PlayerSheet::update(player) lands here at "new_level".
+    void write_sheet(PlayerSheet& sheet) const override { write_to(sheet); }
 
     UnitWorld* world;
 

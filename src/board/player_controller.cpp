@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "board/continent.h"
-#include "core/calcrange.h"
-#include "core/global.h"
+#include "core/range_queries.h"
+#include "core/current_level.h"
 #include "core/level.h"
 #include "core/message_log.h"
 #include "core/paths.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/unit.h"
 #include "core/world_state.h"
@@ -28,10 +28,10 @@ QueueEntry entry(const char* kind, TileRef start, TileRef end, int range) {
 
 }  // namespace
 
-ToolPlayerController::ToolPlayerController(Services& s, IBoardPress& board, ControllerHooks hooks)
+PlayerController::PlayerController(Services& s, IBoardPress& board, ControllerHooks hooks)
     : s_(s), board_(board), hooks_(std::move(hooks)) {}
 
-std::optional<std::pair<int, int>> ToolPlayerController::direction_offset(const std::string& label) {
+std::optional<std::pair<int, int>> PlayerController::direction_offset(const std::string& label) {
     static constexpr std::pair<const char*, std::pair<int, int>> kDirs[] = {
         {"up", {0, -1}},       {"upleft", {-1, -1}}, {"upright", {1, -1}},  {"left", {-1, 0}},
         {"right", {1, 0}},     {"downleft", {-1, 1}}, {"downright", {1, 1}}, {"down", {0, 1}},
@@ -41,45 +41,45 @@ std::optional<std::pair<int, int>> ToolPlayerController::direction_offset(const 
     return std::nullopt;
 }
 
-bool ToolPlayerController::on_path() const { return s_.world && s_.world->type == "path"; }
+bool PlayerController::on_path() const { return s_.world && s_.world->type == "path"; }
 
-Unit* ToolPlayerController::player() const { return s_.global->player(); }
+Unit* PlayerController::player() const { return s_.current->player(); }
 
-const Item* ToolPlayerController::weapon(const Unit& p) const {
+const Item* PlayerController::weapon(const Unit& p) const {
     if (hooks_.main_weapon) return hooks_.main_weapon(p);
     return p.weapon_main ? &*p.weapon_main : nullptr;
 }
 
-void ToolPlayerController::append(QueueEntry e) {
-    s_.pq->queue.push_back(std::move(e));
-    s_.pq->run_queue();
+void PlayerController::append(QueueEntry e) {
+    s_.engine->queue.push_back(std::move(e));
+    s_.engine->run_queue();
 }
 
-TileRef ToolPlayerController::get_coordinates_from_label(const std::string& label, TileRef start_tile) const {
-    Level* lv = s_.global->level();
+TileRef PlayerController::get_coordinates_from_label(const std::string& label, TileRef start_tile) const {
+    Level* lv = s_.current->level();
     auto off = direction_offset(label);
     if (!lv || !off) return start_tile;
     const int x = start_tile.x + off->first, y = start_tile.y + off->second;
-    for (TileRef t : calcrange::get_border_tiles_all_even_occupied(*lv, start_tile))
+    for (TileRef t : range_queries::get_border_tiles_all_even_occupied(*lv, start_tile))
         if (t.x == x && t.y == y) return t;
     return start_tile;  // the edge of the board
 }
 
-TileRef ToolPlayerController::translate_direction(const std::string& label) const {
+TileRef PlayerController::translate_direction(const std::string& label) const {
     Unit* p = player();
     if (!p) return {};
     if (label == "pass" || label == "enter") return p->residence;
     return get_coordinates_from_label(label, p->residence);
 }
 
-void ToolPlayerController::move(const std::string& label) {
+void PlayerController::move(const std::string& label) {
     if (on_path()) {
         if (!continent) return;
         EnterResult r = continent->controller_command(label);
         if (r.entered && hooks_.map_entered) hooks_.map_entered(r);
         return;
     }
-    Level* lv = s_.global->level();
+    Level* lv = s_.current->level();
     Unit* p = player();
     if (!lv || !p) return;
     TileRef tile = translate_direction(label);
@@ -100,8 +100,8 @@ void ToolPlayerController::move(const std::string& label) {
     // else: a wall with no active click area; no turn passes
 }
 
-UnitRef ToolPlayerController::get_enemy_in_range(const Unit& actor, const std::vector<UnitRef>& enemy_array) const {
-    Level* lv = s_.global->level();
+UnitRef PlayerController::get_enemy_in_range(const Unit& actor, const std::vector<UnitRef>& enemy_array) const {
+    Level* lv = s_.current->level();
     Unit* p = player();
     if (!lv) return {};
     const int reach = actor.get_range_attack(p ? weapon(*p) : nullptr);
@@ -109,18 +109,18 @@ UnitRef ToolPlayerController::get_enemy_in_range(const Unit& actor, const std::v
     for (UnitRef r : enemy_array) {
         const Unit* u = lv->get(r);
         if (!u || !u->residence) continue;
-        if (calcrange::tile_is_in_range_unblocked(*lv, actor.residence, u->residence, reach))
+        if (range_queries::tile_is_in_range_unblocked(*lv, actor.residence, u->residence, reach))
             candidates.push_back(u->residence);
     }
     if (candidates.empty()) return {};
-    TileRef best = calcrange::get_closest_tile(actor.residence, candidates);
+    TileRef best = range_queries::get_closest_tile(actor.residence, candidates);
     const Unit* u = lv->resident(best);
     return u ? u->self : UnitRef{};
 }
 
-TileRef ToolPlayerController::get_enemy_location_global(const Unit& actor,
+TileRef PlayerController::get_enemy_location_global(const Unit& actor,
                                                         const std::vector<UnitRef>& enemy_array) const {
-    Level* lv = s_.global->level();
+    Level* lv = s_.current->level();
     if (!lv) return {};
     std::vector<TileRef> candidates;
     for (TileRef g : lv->Tile_Ground) {
@@ -128,11 +128,11 @@ TileRef ToolPlayerController::get_enemy_location_global(const Unit& actor,
         if (r && std::ranges::find(enemy_array, r->self) != enemy_array.end()) candidates.push_back(g);
     }
     if (candidates.empty()) return {};
-    return calcrange::get_closest_tile(actor.residence, candidates);
+    return range_queries::get_closest_tile(actor.residence, candidates);
 }
 
-TileRef ToolPlayerController::find_stairs() const {
-    Level* lv = s_.global->level();
+TileRef PlayerController::find_stairs() const {
+    Level* lv = s_.current->level();
     if (!lv) return {};
     TileRef last;
     for (TileRef g : lv->Tile_Ground)
@@ -140,8 +140,8 @@ TileRef ToolPlayerController::find_stairs() const {
     return last;
 }
 
-TileRef ToolPlayerController::find_items() const {
-    Level* lv = s_.global->level();
+TileRef PlayerController::find_items() const {
+    Level* lv = s_.current->level();
     if (!lv) return {};
     for (TileRef g : lv->Tile_Ground) {
         const Tile* t = lv->get(g);
@@ -151,28 +151,28 @@ TileRef ToolPlayerController::find_items() const {
     return {};
 }
 
-void ToolPlayerController::move_to_closest() {
-    Level* lv = s_.global->level();
+void PlayerController::move_to_closest() {
+    Level* lv = s_.current->level();
     Unit* p = player();
     if (!lv || !p) return;
     TileRef goal = get_enemy_location_global(*p, lv->Enemies);
     TileRef step;
-    if (goal) step = pathcalc::new_path_with_allies(*lv, p->residence, goal, lv->Allies);
+    if (goal) step = path_queries::new_path_with_allies(*lv, p->residence, goal, lv->Allies);
     append(entry("player_move", p->residence, step ? step : p->residence, 1));
 }
 
-void ToolPlayerController::move_to_tile(TileRef tile_start, TileRef tile_end) {
+void PlayerController::move_to_tile(TileRef tile_start, TileRef tile_end) {
     append(entry("player_move", tile_start, tile_end, 30));
 }
 
-void ToolPlayerController::attack(Unit& target, TileRef from, TileRef to) {
+void PlayerController::attack(Unit& target, TileRef from, TileRef to) {
     if (hooks_.standard_attack) hooks_.standard_attack(target, from, to);
     else default_standard_attack(target, from, to);
 }
 
-void ToolPlayerController::autoattack() {
+void PlayerController::autoattack() {
     last_decision = "none";
-    Level* lv = s_.global->level();
+    Level* lv = s_.current->level();
     Unit* p = player();
     // Decided before acting: taking the stairs frees this level (and may put the run on the path).
     if (on_path()) {
@@ -214,25 +214,25 @@ void ToolPlayerController::autoattack() {
     }
 }
 
-void ToolPlayerController::default_press_unit(Unit& unit) {
-    Level* lv = s_.global->level();
+void PlayerController::default_press_unit(Unit& unit) {
+    Level* lv = s_.current->level();
     Unit* p = player();
     if (!lv || !p) return;
     if (unit.object_type == "enemy") {
         const int reach = p->get_range_attack(weapon(*p));
-        if (calcrange::tile_is_in_range_unblocked(*lv, p->residence, unit.residence, reach))
+        if (range_queries::tile_is_in_range_unblocked(*lv, p->residence, unit.residence, reach))
             attack(unit, p->residence, unit.residence);
         else
             board_.tile_pressed(unit.residence, false);
         return;
     }
-    if (calcrange::tile_is_in_range(p->residence, unit.residence, p->range_move))
+    if (range_queries::tile_is_in_range(p->residence, unit.residence, p->range_move))
         append(entry("player_move", p->residence, unit.residence, p->range_move));
     else
         board_.tile_pressed(unit.residence, false);
 }
 
-void ToolPlayerController::default_standard_attack(Unit& target, TileRef from, TileRef to) {
+void PlayerController::default_standard_attack(Unit& target, TileRef from, TileRef to) {
     Unit* p = player();
     if (!p) return;
     const Item* w = weapon(*p);

@@ -43,9 +43,9 @@ struct ControllerHooks {
     std::function<void(const EnterResult&)> map_entered;
 };
 
-class ToolPlayerController {
+class PlayerController {
 public:
-    ToolPlayerController(Services& s, IBoardPress& board, ControllerHooks hooks = {});
+    PlayerController(Services& s, IBoardPress& board, ControllerHooks hooks = {});
 
     Continent* continent = nullptr;  // the world map, for the path landing
 

@@ -1,39 +1,40 @@
 #include "board/services_unit_world.h"
 
 #include "board/level_screen.h"
-#include "core/buff_check.h"
+#include "core/buff_queries.h"
 #include "core/cycles.h"
 #include "core/data_tables.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/interfaces.h"
 #include "core/message_log.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/stat_mods.h"
 #include "core/world_state.h"
+#include "core/build_info.h"
 
 namespace quelm {
 
-Level* ServicesUnitWorld::level() const { return s_.global->level(); }
+Level* ServicesUnitWorld::level() const { return s_.current->level(); }
 Rng* ServicesUnitWorld::rng() const { return &s_.rng; }
 void ServicesUnitWorld::console(const std::string& line) const { s_.console.warn(line); }
 
 const Trait* ServicesUnitWorld::generic_trait(const std::string& key) const { return s_.tables->generic_trait(key); }
 const Trait* ServicesUnitWorld::any_trait(const std::string& key) const {
-    if (const Trait* t = s_.tables->LTraitsGeneric.trait_data.find(key)) return t;
-    return s_.tables->LTraits.trait_data.find(key);
+    if (const Trait* t = s_.tables->generic_table.trait_data.find(key)) return t;
+    return s_.tables->power_table.trait_data.find(key);
 }
 std::vector<const Trait*> ServicesUnitWorld::all_powers() const {
     std::vector<const Trait*> out;
-    for (const Trait& t : s_.tables->LTraits.trait_data) out.push_back(&t);
+    for (const Trait& t : s_.tables->power_table.trait_data) out.push_back(&t);
     return out;
 }
 
 int ServicesUnitWorld::auto_level() const { return static_cast<int>(s_.settings->get_int("auto_level")); }
 double ServicesUnitWorld::cycle_current() const { return s_.settings->get_real("cycle_current"); }
 bool ServicesUnitWorld::log_detail() const { return s_.settings->get_bool("log_detail"); }
-bool ServicesUnitWorld::testmode() const { return s_.global->testmode; }
+bool ServicesUnitWorld::testmode() const { return s_.build_info->test_mode; }
 void ServicesUnitWorld::add_glory(double glory) {
     s_.settings->set("glory_added", s_.settings->get_real("glory_added") + glory);
     s_.settings->save_settings();
@@ -44,7 +45,7 @@ int ServicesUnitWorld::floor() const { return static_cast<int>(s_.world->Floor_C
 
 double ServicesUnitWorld::stat_mod(const Unit& unit, const std::string& label, const UnitStatEnv& env) const {
     StatEnv e;
-    e.level = env.level ? env.level : s_.global->level();
+    e.level = env.level ? env.level : s_.current->level();
     e.dust = env.dust;
     e.contemplation = env.contemplation;
     e.unit_level = env.unit_level;
@@ -52,21 +53,21 @@ double ServicesUnitWorld::stat_mod(const Unit& unit, const std::string& label, c
     return StatMods::check(unit, label, e);
 }
 
-double ServicesUnitWorld::glory_bonus(double glory) { return cycler::glory_bonus(glory, cycler::state(s_), s_.rng); }
+double ServicesUnitWorld::glory_bonus(double glory) { return CycleRules::glory_bonus(glory, CycleRules::state(s_), s_.rng); }
 
-void ServicesUnitWorld::just_erase(Unit& unit) { buffcheck::just_erase(unit, s_.effects); }
-void ServicesUnitWorld::buff_check(Unit& unit, const Buff& buff) { buffcheck::check(unit, buff, s_.effects); }
+void ServicesUnitWorld::just_erase(Unit& unit) { buff_queries::just_erase(unit, s_.effects); }
+void ServicesUnitWorld::buff_check(Unit& unit, const Buff& buff) { buff_queries::check(unit, buff, s_.effects); }
 
 void ServicesUnitWorld::press_tile(TileRef tile) {
     if (auto* screen = dynamic_cast<LevelScreen*>(s_.game)) screen->tile_pressed(tile, false);
 }
 
-void ServicesUnitWorld::add_effect(Action a) { s_.pq->add_effect(std::move(a)); }
-void ServicesUnitWorld::append_queue(QueueEntry e) { s_.pq->queue.push_back(std::move(e)); }
-void ServicesUnitWorld::run_queue() { s_.pq->run_queue(); }
-void ServicesUnitWorld::set_active() { s_.pq->ACTIVE = true; }
-void ServicesUnitWorld::pause(const std::string& holder) { s_.pq->pause(holder); }
-void ServicesUnitWorld::unpause(const std::string& holder) { s_.pq->unpause(holder); }
+void ServicesUnitWorld::add_effect(Action a) { s_.engine->add_effect(std::move(a)); }
+void ServicesUnitWorld::append_queue(QueueEntry e) { s_.engine->queue.push_back(std::move(e)); }
+void ServicesUnitWorld::run_queue() { s_.engine->run_queue(); }
+void ServicesUnitWorld::set_active() { s_.engine->ACTIVE = true; }
+void ServicesUnitWorld::pause(const std::string& holder) { s_.engine->pause(holder); }
+void ServicesUnitWorld::unpause(const std::string& holder) { s_.engine->unpause(holder); }
 
 void ServicesUnitWorld::add_message(const std::string& color, const std::string& text) {
     s_.messages->add_message(color, text);
@@ -80,7 +81,7 @@ void ServicesUnitWorld::on_death(Unit& unit, Unit* killer) {
 }
 void ServicesUnitWorld::enter_level(Unit& player, TileRef tile) {
     if (s_.events) s_.events->enter_level(player, tile);
-    else s_.pq->run_queue();  // without rules the level still starts
+    else s_.engine->run_queue();  // without rules the level still starts
 }
 void ServicesUnitWorld::levelup(Unit& player) {
     if (s_.events) s_.events->levelup(player);

@@ -1,6 +1,6 @@
 #include "board/speech.h"
 
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/message_log.h"
 #include "core/records.h"
 #include "core/services.h"
@@ -23,7 +23,7 @@ std::string get_speech(const Unit& unit, const std::optional<UnitType>& boss, Rn
 
 std::string create_speech(Services& s, const Unit& unit, const std::optional<UnitType>& boss,
                           const SpeechPopup& popup) {
-    if (!s.global || !s.global->level()) return "";
+    if (!s.current || !s.current->level()) return "";
     const std::string phrase = get_speech(unit, boss, s.rng);
     if (phrase == "...") return "";
     const std::string quoted = "'" + phrase + "'";

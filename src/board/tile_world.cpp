@@ -86,7 +86,7 @@ Json item_record_json(const Item& it) {
     return j;
 }
 
-Json Tile_World::to_json() const {
+Json TileWorld::to_json() const {
     Json j = Json::object();
     j["id"] = id;
     j["x"] = x;

@@ -18,7 +18,7 @@ struct TileWorldData {
     std::string sprite;         // map icon, recomputed at every creation
 };
 
-struct Tile_World {
+struct TileWorld {
     int id = 0;
     int x = 1, y = 1;      // column and row, from 1
     int px = 0, py = 0;    // position on the map element

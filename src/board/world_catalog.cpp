@@ -6,9 +6,9 @@ namespace quelm {
 
 WorldCatalog make_world_catalog(const DataTables& tables) {
     WorldCatalog c;
-    c.enemies = tables.LEnemies.enemy_data.records();
-    c.armors = tables.LArm.armor_data.records();
-    c.weapons = tables.LWep.weapon_data.records();
+    c.enemies = tables.enemy_table.enemy_data.records();
+    c.armors = tables.armor_table.armor_data.records();
+    c.weapons = tables.weapon_table.weapon_data.records();
     c.tilesets = tables.tilesets.records();
     return c;
 }

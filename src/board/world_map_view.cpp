@@ -4,9 +4,9 @@
 #include <cctype>
 
 #include "board/sound_director.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/message_log.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/root.h"
 #include "core/services.h"
 #include "core/settings.h"
@@ -15,6 +15,7 @@
 #include "core/unit.h"
 #include "core/world_state.h"
 #include "platform/rich_text.h"
+#include "core/ui_state.h"
 
 namespace quelm {
 
@@ -30,7 +31,7 @@ std::string root_screen(const GameContext& ctx, const std::string& fallback) {
 }
 
 bool living_player(const GameContext& ctx) {
-    const Unit* p = ctx.s.global ? ctx.s.global->player() : nullptr;
+    const Unit* p = ctx.s.current ? ctx.s.current->player() : nullptr;
     return p && !p->is_dead();
 }
 
@@ -72,21 +73,21 @@ namespace {
 EnterResult after_enter(GameContext& ctx, EnterResult r) {
     if (!r.entered) return r;
     Services& s = ctx.s;
-    if (Unit* p = s.global ? s.global->player() : nullptr) {
+    if (Unit* p = s.current ? s.current->player() : nullptr) {
         double fx = r.slide_x, fy = r.slide_y;
-        if (const Tile* t = s.global->get(p->residence)) {
-            fx = t->px() + Global::game_offset_x;
-            fy = t->py() + Global::game_offset_y;
+        if (const Tile* t = s.current->get(p->residence)) {
+            fx = t->px() + kBoardOffsetX;
+            fy = t->py() + kBoardOffsetY;
         }
         p->slide(fx, fy, r.slide_x, r.slide_y);
     }
     clear_hover(ctx);
     if (s.world) s.world->world_new();
-    if (s.pq) {
+    if (s.engine) {
         QueueEntry e;
         e.kind = "new_level";
-        s.pq->queue.push_back(std::move(e));
-        s.pq->run_queue();
+        s.engine->queue.push_back(std::move(e));
+        s.engine->run_queue();
     }
     return r;
 }
@@ -107,10 +108,10 @@ bool press_map_preview(GameContext& ctx, size_t index) {
     const std::optional<std::string> title = ctx.continent.press_preview(index);
     if (!title) return false;
     Services& s = ctx.s;
-    if (s.global) s.global->bestiary_selected = *title;
+    if (s.current) s.ui->bestiary_selected = *title;
     clear_hover(ctx);
-    if (s.sheet && s.global) s.sheet->update(dynamic_cast<const ISheetSource*>(s.global->player()));
-    if (s.global) s.global->clear_level_data();
+    if (s.sheet && s.current) s.sheet->update(dynamic_cast<const ISheetSource*>(s.current->player()));
+    if (s.current) s.current->clear_level_data();
     ctx.continent.run().player_alive = false;  // the level (and its player) is gone
     ctx.continent.update_marker();
     if (s.screens) s.screens->transition("bestiary");
@@ -121,7 +122,7 @@ void world_state_json(const GameContext& ctx, Json& out) {
     const Continent& c = ctx.continent;
     Json w = Json::object();
     w["land"] = c.run().land;
-    const Tile_World* cur = c.current_tile();
+    const TileWorld* cur = c.current_tile();
     w["column"] = cur ? cur->x : 0;
     w["row"] = cur ? cur->y : 0;
     w["floor"] = ctx.s.world ? ctx.s.world->Floor_Current : 0;
@@ -129,10 +130,10 @@ void world_state_json(const GameContext& ctx, Json& out) {
     w["type"] = ctx.s.world ? ctx.s.world->type : c.run().type;
     w["tileset"] = ctx.s.world ? ctx.s.world->tileset.title : std::string();
     w["current"] = cur ? cur->id : -1;
-    const Tile_World* sel = c.selected_tile();
+    const TileWorld* sel = c.selected_tile();
     w["selected"] = sel ? sel->id : -1;
     Json explored = Json::array();
-    for (const Tile_World& t : c.tile_list())
+    for (const TileWorld& t : c.tile_list())
         if (t.explored) explored.push_back(t.id);
     w["explored"] = std::move(explored);
     out["world"] = std::move(w);
@@ -150,12 +151,12 @@ public:
         z = 20;
     }
     void update(double) override {
-        const Tile_World* cur = ctx_.continent.current_tile();
+        const TileWorld* cur = ctx_.continent.current_tile();
         visible = cur && living_player(ctx_);
         if (cur) position = {float(cur->px), float(cur->py)};
     }
     void draw(Canvas& c) override {
-        const Unit* p = ctx_.s.global ? ctx_.s.global->player() : nullptr;
+        const Unit* p = ctx_.s.current ? ctx_.s.current->player() : nullptr;
         if (!p) return;
         c.circle({16, 16}, 12, Color{90, 160, 255, 255});
         std::string n = strip_bbcode(p->get_name());
@@ -198,7 +199,7 @@ void MapTileButton::draw(Canvas& canvas) {
     // A tileset without a map icon still shows something: the fallback art of its kind.
     std::string art = view.icon;
     if (art.empty()) {
-        const Tile_World* t = ctx_.continent.tile(id_);
+        const TileWorld* t = ctx_.continent.tile(id_);
         art = "Pev_Sprite/World/" + (t ? t->data.type : std::string("none")) + ".png";
     }
     TextureDraw opts;
@@ -288,7 +289,7 @@ void WorldMapView::refresh() {
 
     enter_->visible = c.enter_shown();
     enter_->disabled = !active_ || !c.enter_clickable();
-    if (const Tile_World* sel = c.selected_tile()) enter_->position = {float(sel->px), float(sel->py)};
+    if (const TileWorld* sel = c.selected_tile()) enter_->position = {float(sel->px), float(sel->py)};
     swap_->visible = c.swap_shown();
     swap_->disabled = !active_;
     picture_->texture = c.place_picture();
@@ -353,7 +354,7 @@ void WorldMapView::update(double /*dt*/) {
 void WorldMapView::draw(Canvas& canvas) {
     const Continent& c = ctx_.continent;
     if (c.marker_shown())
-        if (const Tile_World* cur = c.current_tile())
+        if (const TileWorld* cur = c.current_tile())
             canvas.rect_outline({float(cur->px) - 2, float(cur->py) - 2, 36, 36}, kMarker, 2);
     if (connector_.open()) {
         const Vec2 a = swap_->position + Vec2{16, 16};

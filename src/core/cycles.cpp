@@ -80,7 +80,7 @@ Action bonus(const Unit& unit, const std::string& type, double amount) {
 
 }  // namespace
 
-CycleState cycler::state(const Services& s) {
+CycleState CycleRules::state(const Services& s) {
     CycleState st;
     if (s.settings) {
         st.cycle_current = s.settings->get_real("cycle_current");
@@ -95,7 +95,7 @@ CycleState cycler::state(const Services& s) {
     return st;
 }
 
-void cycler::store(Services& s, const CycleState& st) {
+void CycleRules::store(Services& s, const CycleState& st) {
     if (!s.settings) return;
     // The profile keeps the current cycle within the unlocked ones: raise that first.
     s.settings->set("cycle_unlocked", st.cycle_unlocked);
@@ -118,7 +118,7 @@ AmpBase AmpBase::of(const Unit& unit) {
     return b;
 }
 
-std::string cycler::int_to_cycle_name(double inta) {
+std::string CycleRules::int_to_cycle_name(double inta) {
     if (!std::isfinite(inta)) return "";
     const int64_t n = saturate_i64(inta);
     if (n < 1 || n > kCycleTop) return "";
@@ -128,7 +128,7 @@ std::string cycler::int_to_cycle_name(double inta) {
     return col + c.ordinal + " [color=#c0c0c0]Cycle of[/color] " + c.name + "[/color]";
 }
 
-int cycler::get_multi(const CycleState& st) {
+int CycleRules::get_multi(const CycleState& st) {
     if (st.dust) return st.floor * st.floor;
     int64_t m = whole(st.cycle_current);
     if (m >= 6) m = m + m / 2;
@@ -137,12 +137,12 @@ int cycler::get_multi(const CycleState& st) {
     return static_cast<int>(m);
 }
 
-void cycler::apply_cycle_bonus(Unit& unit, const std::vector<std::string>& list, const CycleState& st, Rng& rng,
+void CycleRules::apply_cycle_bonus(Unit& unit, const std::vector<std::string>& list, const CycleState& st, Rng& rng,
                                const ActionSink& push) {
     apply_cycle_bonus(unit, AmpBase::of(unit), list, st, rng, push);
 }
 
-void cycler::apply_cycle_bonus(Unit& unit, const AmpBase& base, const std::vector<std::string>& list,
+void CycleRules::apply_cycle_bonus(Unit& unit, const AmpBase& base, const std::vector<std::string>& list,
                                const CycleState& st, Rng& rng, const ActionSink& push) {
     if (!push) return;
     const int64_t m = get_multi(st);
@@ -182,7 +182,7 @@ void cycler::apply_cycle_bonus(Unit& unit, const AmpBase& base, const std::vecto
     }
 }
 
-std::string cycler::write_amplification(const UnitType& type) {
+std::string CycleRules::write_amplification(const UnitType& type) {
     if (!type.raw.is_object() || !type.raw.contains("cycle")) return "";
     std::string out;
     for (const std::string& e : type.cycle) {
@@ -198,7 +198,7 @@ std::string cycler::write_amplification(const UnitType& type) {
     return out;
 }
 
-double cycler::glory_bonus(double glory, const CycleState& st, Rng& rng) {
+double CycleRules::glory_bonus(double glory, const CycleState& st, Rng& rng) {
     const int64_t cycle = whole(st.cycle_current);
     int64_t k = get_multi(st);
     if (st.cycle_current > 24) k = 24 + cycle / 2;
@@ -208,7 +208,7 @@ double cycler::glory_bonus(double glory, const CycleState& st, Rng& rng) {
     return glory;
 }
 
-bool cycler::unlock_next_cycle(CycleState& st) {
+bool CycleRules::unlock_next_cycle(CycleState& st) {
     if (st.cycle_unlocked < kCycleTop && whole(st.cycle_unlocked) == whole(st.cycle_current)) {
         st.cycle_unlocked += 1;
         st.cycle_current = st.cycle_unlocked;
@@ -217,12 +217,12 @@ bool cycler::unlock_next_cycle(CycleState& st) {
     return false;
 }
 
-void cycler::toggle_current_cycle(CycleState& st) {
+void CycleRules::toggle_current_cycle(CycleState& st) {
     if (st.cycle_current >= st.cycle_unlocked) st.cycle_current = 1;
     else st.cycle_current += 1;
 }
 
-void cycler::toggle_current_cycle_down(CycleState& st) {
+void CycleRules::toggle_current_cycle_down(CycleState& st) {
     if (st.cycle_current <= 1) st.cycle_current = st.cycle_unlocked;
     else st.cycle_current -= 1;
 }

@@ -39,7 +39,7 @@ struct AmpBase {
 
 using ActionSink = std::function<void(Action)>;
 
-class cycler {
+class CycleRules {
 public:
     // The state as the settings profile, the run state and the sheet hold it, and the
     // settings half written back (saved) after an unlock or a toggle.

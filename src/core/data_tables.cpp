@@ -6,7 +6,7 @@
 
 namespace quelm {
 
-const std::vector<const Trait*>& LTraitsTable::list_for(const std::string& element) const {
+const std::vector<const Trait*>& PowerTraitTable::list_for(const std::string& element) const {
     if (element == "Body") return list_health;
     if (element == "Fire") return list_fire;
     if (element == "Death") return list_death;
@@ -20,7 +20,7 @@ const std::vector<const Trait*>& LTraitsTable::list_for(const std::string& eleme
     return list_all;
 }
 
-std::vector<UnitType> LEnemiesTable::get_enemies_of_tier(double tier, bool is_boss) const {
+std::vector<UnitType> EnemyTable::get_enemies_of_tier(double tier, bool is_boss) const {
     std::vector<UnitType> out;
     for (const UnitType& u : enemy_data) {
         if (u.summoned || u.boss != is_boss) continue;
@@ -31,7 +31,7 @@ std::vector<UnitType> LEnemiesTable::get_enemies_of_tier(double tier, bool is_bo
     return out;
 }
 
-std::vector<UnitType> LEnemiesTable::get_enemies_for_dust(double tier) const {
+std::vector<UnitType> EnemyTable::get_enemies_for_dust(double tier) const {
     std::vector<UnitType> out;
     for (const UnitType& u : enemy_data) {
         if (u.summoned || !(u.tier > 0 && u.tier <= tier)) continue;
@@ -109,7 +109,7 @@ Json load_object(const std::string& dir, const std::string& file, bool& ok, std:
     return std::move(*p.value);
 }
 
-std::vector<const Trait*>* element_list(LTraitsTable& t, const std::string& element) {
+std::vector<const Trait*>* element_list(PowerTraitTable& t, const std::string& element) {
     const auto& l = t.list_for(element);
     for (auto* cand : {&t.list_health, &t.list_fire, &t.list_death, &t.list_life, &t.list_lightning, &t.list_poison,
                        &t.list_astral, &t.list_psychic, &t.list_ice, &t.list_blood})
@@ -123,15 +123,15 @@ std::vector<std::string> DataTables::load(const std::string& data_dir) {
     problems_.clear();
     reported_.clear();
     auto& P = problems_;
-    load_table(LTraits.trait_data, data_dir, "Table_Traits.json", P);
-    load_table(LTraitsGeneric.trait_data, data_dir, "Table_TraitsGeneric.json", P);
-    load_table(LBuffs.buff_data, data_dir, "Table_Buffs.json", P);
-    load_table(LWep.weapon_data, data_dir, "Table_Weapons.json", P);
-    load_table(LArm.armor_data, data_dir, "Table_Armor.json", P);
-    load_table(LEnemies.enemy_data, data_dir, "Table_Enemies.json", P);
-    load_table(LAllies.ally_data, data_dir, "Table_Allies.json", P);
+    load_table(power_table.trait_data, data_dir, "Table_Traits.json", P);
+    load_table(generic_table.trait_data, data_dir, "Table_TraitsGeneric.json", P);
+    load_table(buff_table.buff_data, data_dir, "Table_Buffs.json", P);
+    load_table(weapon_table.weapon_data, data_dir, "Table_Weapons.json", P);
+    load_table(armor_table.armor_data, data_dir, "Table_Armor.json", P);
+    load_table(enemy_table.enemy_data, data_dir, "Table_Enemies.json", P);
+    load_table(ally_table.ally_data, data_dir, "Table_Allies.json", P);
     bool info_ok = false;
-    LInfo.info_data = load_object(data_dir, "Table_InfoButtons.json", info_ok, P);
+    info_table.info_data = load_object(data_dir, "Table_InfoButtons.json", info_ok, P);
     load_table(races, data_dir, "Table_Races.json", P);
     load_table(classes, data_dir, "Table_Classes.json", P);
     load_table(gods, data_dir, "Table_Gods.json", P);
@@ -147,22 +147,22 @@ std::vector<std::string> DataTables::load(const std::string& data_dir) {
 }
 
 void DataTables::build_lists() {
-    LTraits.list_all.clear();
-    for (auto* l : {&LTraits.list_health, &LTraits.list_fire, &LTraits.list_death, &LTraits.list_life,
-                    &LTraits.list_lightning, &LTraits.list_poison, &LTraits.list_astral, &LTraits.list_psychic,
-                    &LTraits.list_ice, &LTraits.list_blood})
+    power_table.list_all.clear();
+    for (auto* l : {&power_table.list_health, &power_table.list_fire, &power_table.list_death, &power_table.list_life,
+                    &power_table.list_lightning, &power_table.list_poison, &power_table.list_astral, &power_table.list_psychic,
+                    &power_table.list_ice, &power_table.list_blood})
         l->clear();
-    for (const Trait& t : LTraits.trait_data) {
-        LTraits.list_all.push_back(&t);
-        if (auto* l = element_list(LTraits, t.Element)) l->push_back(&t);
+    for (const Trait& t : power_table.trait_data) {
+        power_table.list_all.push_back(&t);
+        if (auto* l = element_list(power_table, t.Element)) l->push_back(&t);
     }
-    LTraitsGeneric.prestige_list.clear();
-    for (const Trait& t : LTraitsGeneric.trait_data)
-        if (t.organize == "prestige") LTraitsGeneric.prestige_list.push_back(&t);
-    LWep.weapons.clear();
-    for (const Item& i : LWep.weapon_data) LWep.weapons.push_back(&i);
-    LArm.armors.clear();
-    for (const Item& i : LArm.armor_data) LArm.armors.push_back(&i);
+    generic_table.prestige_list.clear();
+    for (const Trait& t : generic_table.trait_data)
+        if (t.organize == "prestige") generic_table.prestige_list.push_back(&t);
+    weapon_table.weapons.clear();
+    for (const Item& i : weapon_table.weapon_data) weapon_table.weapons.push_back(&i);
+    armor_table.armors.clear();
+    for (const Item& i : armor_table.armor_data) armor_table.armors.push_back(&i);
 }
 
 void DataTables::missing(const char* file, const std::string& key) const {
@@ -176,37 +176,37 @@ void DataTables::missing(const char* file, const std::string& key) const {
     return nullptr
 
 const Trait* DataTables::trait(const std::string& t) const {
-    QUELM_GUARDED(LTraits.trait_data.find(t), "Table_Traits.json", t);
+    QUELM_GUARDED(power_table.trait_data.find(t), "Table_Traits.json", t);
 }
 const Trait* DataTables::generic_trait(const std::string& t) const {
-    QUELM_GUARDED(LTraitsGeneric.trait_data.find(t), "Table_TraitsGeneric.json", t);
+    QUELM_GUARDED(generic_table.trait_data.find(t), "Table_TraitsGeneric.json", t);
 }
 const Trait* DataTables::any_trait(const std::string& t) const {
-    if (const auto* r = LTraitsGeneric.trait_data.find(t)) return r;
-    QUELM_GUARDED(LTraits.trait_data.find(t), "Table_Traits.json", t);
+    if (const auto* r = generic_table.trait_data.find(t)) return r;
+    QUELM_GUARDED(power_table.trait_data.find(t), "Table_Traits.json", t);
 }
 const Buff* DataTables::buff(const std::string& k) const {
-    QUELM_GUARDED(LBuffs.buff_data.find(k), "Table_Buffs.json", k);
+    QUELM_GUARDED(buff_table.buff_data.find(k), "Table_Buffs.json", k);
 }
 const Item* DataTables::weapon(const std::string& k) const {
-    QUELM_GUARDED(LWep.weapon_data.find(k), "Table_Weapons.json", k);
+    QUELM_GUARDED(weapon_table.weapon_data.find(k), "Table_Weapons.json", k);
 }
 const Item* DataTables::armor(const std::string& k) const {
-    QUELM_GUARDED(LArm.armor_data.find(k), "Table_Armor.json", k);
+    QUELM_GUARDED(armor_table.armor_data.find(k), "Table_Armor.json", k);
 }
 const Item* DataTables::item(const std::string& k) const {
-    if (const auto* r = LWep.weapon_data.find(k)) return r;
-    QUELM_GUARDED(LArm.armor_data.find(k), "Table_Armor.json", k);
+    if (const auto* r = weapon_table.weapon_data.find(k)) return r;
+    QUELM_GUARDED(armor_table.armor_data.find(k), "Table_Armor.json", k);
 }
 const UnitType* DataTables::enemy(const std::string& k) const {
-    QUELM_GUARDED(LEnemies.enemy_data.find(k), "Table_Enemies.json", k);
+    QUELM_GUARDED(enemy_table.enemy_data.find(k), "Table_Enemies.json", k);
 }
 const UnitType* DataTables::ally(const std::string& k) const {
-    QUELM_GUARDED(LAllies.ally_data.find(k), "Table_Allies.json", k);
+    QUELM_GUARDED(ally_table.ally_data.find(k), "Table_Allies.json", k);
 }
 const UnitType* DataTables::unit_type(const std::string& k) const {
-    if (const auto* r = LEnemies.enemy_data.find(k)) return r;
-    QUELM_GUARDED(LAllies.ally_data.find(k), "Table_Allies.json", k);
+    if (const auto* r = enemy_table.enemy_data.find(k)) return r;
+    QUELM_GUARDED(ally_table.ally_data.find(k), "Table_Allies.json", k);
 }
 const Invoke* DataTables::invoke(const std::string& k) const {
     QUELM_GUARDED(invokes.find(k), "Table_Invokes.json", k);

@@ -2,8 +2,8 @@
 // The data tables, loaded once at start-up and read-only afterwards.
 //
 // Lookups:   s.tables->buff("Plague")            guarded: null plus one console line
-//            s.tables->LBuffs.buff_data.find(k)   silent: null when absent
-// Iteration: for (const Buff& b : s.tables->LBuffs.buff_data) ... (file order)
+//            s.tables->buff_table.buff_data.find(k)   silent: null when absent
+// Iteration: for (const Buff& b : s.tables->buff_table.buff_data) ... (file order)
 // A record leaving a table (onto a unit, into a bag) is copied: `Buff b = *ptr;`.
 #include <string>
 #include <unordered_map>
@@ -60,7 +60,7 @@ private:
     bool loaded_ = false;
 };
 
-struct LTraitsTable {
+struct PowerTraitTable {
     Table<Trait> trait_data;
     std::vector<const Trait*> list_all, list_health, list_fire, list_death, list_life, list_lightning, list_poison,
         list_astral, list_psychic, list_ice, list_blood;
@@ -68,26 +68,26 @@ struct LTraitsTable {
     const std::vector<const Trait*>& list_for(const std::string& element) const;
 };
 
-struct LTraitsGenericTable {
+struct GenericTraitTable {
     Table<Trait> trait_data;
     std::vector<const Trait*> prestige_list;  // organize "prestige", in table order
 };
 
-struct LBuffsTable {
+struct BuffTable {
     Table<Buff> buff_data;
 };
 
-struct LWepTable {
+struct WeaponTable {
     Table<Item> weapon_data;
     std::vector<const Item*> weapons;
 };
 
-struct LArmTable {
+struct ArmorTable {
     Table<Item> armor_data;
     std::vector<const Item*> armors;
 };
 
-struct LEnemiesTable {
+struct EnemyTable {
     Table<UnitType> enemy_data;
     // Copies (map_hidden false) of non-summoned kinds whose boss flag equals is_boss and
     // whose tier or tier_special equals tier.
@@ -96,11 +96,11 @@ struct LEnemiesTable {
     std::vector<UnitType> get_enemies_for_dust(double tier) const;
 };
 
-struct LAlliesTable {
+struct AllyTable {
     Table<UnitType> ally_data;
 };
 
-struct LInfoTable {
+struct InfoButtonTable {
     Json info_data = Json::object();  // read whole, never changed
 };
 
@@ -121,14 +121,14 @@ public:
     std::vector<std::string> load(const std::string& data_dir);
     const std::vector<std::string>& problems() const { return problems_; }
 
-    LTraitsTable LTraits;
-    LTraitsGenericTable LTraitsGeneric;
-    LBuffsTable LBuffs;
-    LWepTable LWep;
-    LArmTable LArm;
-    LEnemiesTable LEnemies;
-    LAlliesTable LAllies;
-    LInfoTable LInfo;
+    PowerTraitTable power_table;
+    GenericTraitTable generic_table;
+    BuffTable buff_table;
+    WeaponTable weapon_table;
+    ArmorTable armor_table;
+    EnemyTable enemy_table;
+    AllyTable ally_table;
+    InfoButtonTable info_table;
     Table<Choice> races, classes, gods;
     Table<Invoke> invokes;
     Table<Tileset> tilesets;

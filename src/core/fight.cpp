@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/interfaces.h"
 #include "core/message_log.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/unit.h"
 
@@ -17,16 +17,16 @@ std::string whole(double v) { return std::to_string(static_cast<int64_t>(v)); }
 std::string name_of(const Unit& u) { return u.is_player() ? "You" : u.get_name_color(); }
 }  // namespace
 
-ProcessFight::ProcessFight(Services& s) : s_(s), rng_(s.rng.derive()) {}
+FightResolver::FightResolver(Services& s) : s_(s), rng_(s.rng.derive()) {}
 
-bool ProcessFight::is_physical(const std::string& t) { return t == "pierce" || t == "slash" || t == "blunt"; }
+bool FightResolver::is_physical(const std::string& t) { return t == "pierce" || t == "slash" || t == "blunt"; }
 
-double ProcessFight::total_limit_to_not_max_life(double total, const Unit& defender) const {
+double FightResolver::total_limit_to_not_max_life(double total, const Unit& defender) const {
     if (defender.is_player() && total > 0.9 * defender.HP_max) return 0.9 * defender.HP_max;
     return total;
 }
 
-int64_t ProcessFight::roll(double lo, double hi) {
+int64_t FightResolver::roll(double lo, double hi) {
     auto a = static_cast<int64_t>(lo);
     auto b = static_cast<int64_t>(hi);
     if (b < a) b = a;  // a total below 1 still rolls its lower bound
@@ -34,11 +34,11 @@ int64_t ProcessFight::roll(double lo, double hi) {
     return v < a ? a : (v > b ? b : v);
 }
 
-void ProcessFight::log(const std::string& text) { s_.messages->add_message(kGrey, text); }
+void FightResolver::log(const std::string& text) { s_.messages->add_message(kGrey, text); }
 
-void ProcessFight::fight(Unit& attacker, Unit& defender, const Item* weapon, const std::string& msg) {
+void FightResolver::fight(Unit& attacker, Unit& defender, const Item* weapon, const std::string& msg) {
     IEvents* ev = s_.events;
-    if (!ev) s_.pq->missing("events");
+    if (!ev) s_.engine->missing("events");
     fight_string.clear();
     if (ev) log(ev->message_hit(defender, attacker, msg));
     result = Result::miss;
@@ -47,13 +47,13 @@ void ProcessFight::fight(Unit& attacker, Unit& defender, const Item* weapon, con
     last_hit = hit;
     if (ev) ev->on_attack(attacker, defender, weapon, msg);
     if (hit >= 1) fight_string += ", result = Hit " + std::to_string(hit);
-    if (s_.pq->hooks.setting("log_detail") && (attacker.is_player() || defender.is_player()))
+    if (s_.engine->hooks.setting("log_detail") && (attacker.is_player() || defender.is_player()))
         s_.messages->add_message("[color=#707070]", fight_string);
     if (hit >= 1 && ev) ev->on_hit(attacker, defender, weapon, static_cast<double>(hit), "Attack");
     combat_message(attacker, defender);
 }
 
-double ProcessFight::calculate_hit(Unit& a, Unit& d, const Item* w) {
+double FightResolver::calculate_hit(Unit& a, Unit& d, const Item* w) {
     int64_t attack = roll(1, a.get_ACC_total(w));
     fight_string += "//accuracy roll " + std::to_string(attack);
     int64_t defense = roll(1, d.get_DEF_total());
@@ -75,7 +75,7 @@ double ProcessFight::calculate_hit(Unit& a, Unit& d, const Item* w) {
 
 // Block strength and armour share their factors: the resistance factor against a
 // non-physical type, Penetration, and Sesha with a small weapon.
-double ProcessFight::factor_down(double value, Unit& a, Unit& d, const Item* w) const {
+double FightResolver::factor_down(double value, Unit& a, Unit& d, const Item* w) const {
     std::string type = a.get_DMG_type(w);
     if (!is_physical(type)) {
         double r = d.get_resist(type) / 100.0;
@@ -87,7 +87,7 @@ double ProcessFight::factor_down(double value, Unit& a, Unit& d, const Item* w) 
     return value;
 }
 
-double ProcessFight::calculate_damage(Unit& a, Unit& d, const Item* w) {
+double FightResolver::calculate_damage(Unit& a, Unit& d, const Item* w) {
     const double dmg_total = a.get_DMG_total(w);
     double total = static_cast<double>(roll(1, dmg_total));
     if (total < 0.1 * d.HP_max) total = 0.1 * d.HP_max;
@@ -97,7 +97,7 @@ double ProcessFight::calculate_damage(Unit& a, Unit& d, const Item* w) {
 
     if (static_cast<double>(roll(1, 100)) <= d.get_block_chance()) {
         double strength = d.get_block_strength();
-        if (d.has_trait("Myrmidon") && !s_.pq->hooks.tile_is_in_range(a.residence, d.residence, 1)) strength *= 2;
+        if (d.has_trait("Myrmidon") && !s_.engine->hooks.tile_is_in_range(a.residence, d.residence, 1)) strength *= 2;
         strength = factor_down(strength, a, d, w);
         fight_string += ", block -" + whole(strength);
         if (strength >= before_block) {
@@ -135,7 +135,7 @@ double ProcessFight::calculate_damage(Unit& a, Unit& d, const Item* w) {
     return total;
 }
 
-void ProcessFight::guard_break_message(const std::string& which, Unit& a, Unit& d) {
+void FightResolver::guard_break_message(const std::string& which, Unit& a, Unit& d) {
     if (a.is_player()) {
         std::string def = name_of(d);
         if (which == "dodge") log("You anticipate the " + def + "'s dodge!");
@@ -149,7 +149,7 @@ void ProcessFight::guard_break_message(const std::string& which, Unit& a, Unit& 
     }
 }
 
-void ProcessFight::combat_message(Unit& a, Unit& d) {
+void FightResolver::combat_message(Unit& a, Unit& d) {
     if (result == Result::hit) return;
     if (a.is_player()) {
         std::string def = name_of(d);

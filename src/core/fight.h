@@ -14,11 +14,11 @@ namespace quelm {
 struct Services;
 class Unit;
 
-class ProcessFight {
+class FightResolver {
 public:
     enum class Result { miss, shrug, block, hit };
 
-    explicit ProcessFight(Services& s);
+    explicit FightResolver(Services& s);
 
     // Both units alive and the defender in reach: the caller has checked.
     void fight(Unit& attacker, Unit& defender, const Item* weapon, const std::string& msg);

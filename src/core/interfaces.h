@@ -74,7 +74,7 @@ class ILevelScreen {
 public:
     virtual ~ILevelScreen() = default;
     // Called after every record and unit action: runs a due game turn (clearing
-    // is_game_active of ProcessQueue2) and tests whether the level is cleared.
+    // is_game_active of TurnScheduler) and tests whether the level is cleared.
     virtual void new_turn() = 0;
     virtual void pause_player() = 0;    // blocks the board's controls
     virtual void unpause_player() = 0;  // unblocks them and redraws the speed bars
@@ -106,8 +106,8 @@ public:
     virtual void cast(const std::string& key, const std::string& title) = 0;
 };
 
-// The effect primitives the action records reach (ToolMagicMaker) and the one-shot
-// animation of the effect maker. ToolMagicMaker implements it.
+// The effect primitives the action records reach (EffectPrimitives) and the one-shot
+// animation of the effect maker. EffectPrimitives implements it.
 class IMagic {
 public:
     virtual ~IMagic() = default;

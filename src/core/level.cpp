@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/calcrange.h"
+#include "core/range_queries.h"
 #include "platform/rng.h"
 
 namespace quelm {
@@ -76,7 +76,7 @@ Tile* Level::tile_of(UnitRef u) {
 void Level::link_neighbours() {
     for (Tile& t : tiles_) {
         t.neighbors.clear();
-        for (auto [nx, ny] : calcrange::get_adjacent_vectors(t.x, t.y)) t.neighbors.push_back(tile_ref(nx, ny));
+        for (auto [nx, ny] : range_queries::get_adjacent_vectors(t.x, t.y)) t.neighbors.push_back(tile_ref(nx, ny));
     }
 }
 

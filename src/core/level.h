@@ -66,7 +66,7 @@ public:
     bool in_enemies(UnitRef u) const;
 
     // The path graphs of this board.
-    ToolAstar astar;
+    RouteFinder astar;
 
     // Level lists, as the rules walk them.
     std::vector<TileRef> Tile_All;     // every tile, column by column

@@ -7,16 +7,16 @@ namespace quelm {
 namespace {
 // The player-turn marker is stored as its colour and "*"; a closed form counts too.
 bool is_turn_marker(const std::string& line) {
-    return line == ToolMessageCreator::kTurnMarker || line == "[color=#702070]*[/color]";
+    return line == MessageLog::kTurnMarker || line == "[color=#702070]*[/color]";
 }
 }  // namespace
 
-void ToolMessageCreator::cap() {
+void MessageLog::cap() {
     // Tested before adding, so the log holds at most max_size + 1 lines.
     if (static_cast<int>(message_array.size()) > max_size) message_array.erase(message_array.begin());
 }
 
-void ToolMessageCreator::add_message(const std::string& color, const std::string& text) {
+void MessageLog::add_message(const std::string& color, const std::string& text) {
     std::string line = color + text;
     cap();
     if (line == recent_message && !is_turn_marker(line) && !message_array.empty()) {
@@ -32,7 +32,7 @@ void ToolMessageCreator::add_message(const std::string& color, const std::string
     update();
 }
 
-void ToolMessageCreator::add_if_unique(const std::string& color, const std::string& text) {
+void MessageLog::add_if_unique(const std::string& color, const std::string& text) {
     std::string line = color + text;
     cap();
     size_t n = message_array.size();
@@ -49,17 +49,17 @@ void ToolMessageCreator::add_if_unique(const std::string& color, const std::stri
     update();
 }
 
-void ToolMessageCreator::clear() {
+void MessageLog::clear() {
     message_array.clear();
     update();
 }
 
-void ToolMessageCreator::clear_hover() {
+void MessageLog::clear_hover() {
     hover_info = std::monostate{};
     hover_info_type = "none";
 }
 
-void ToolMessageCreator::update() {
+void MessageLog::update() {
     if (redraw) redraw();
 }
 

@@ -19,9 +19,9 @@ struct Services;
 // value: the drawer's buttons come and go), or a record (a map entry; empty for buttons).
 using HoverInfo = std::variant<std::monostate, UnitRef, TileRef, Invoke, Buff, Json>;
 
-class ToolMessageCreator {
+class MessageLog {
 public:
-    explicit ToolMessageCreator(Services& s) : s_(s) {}
+    explicit MessageLog(Services& s) : s_(s) {}
 
     static constexpr const char* kTurnMarker = "[color=#702070]*";  // never collapses
 

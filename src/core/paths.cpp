@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/calcrange.h"
+#include "core/range_queries.h"
 #include "core/level.h"
 #include "platform/astar.h"
 #include "platform/rng.h"
@@ -22,17 +22,17 @@ constexpr double kOccupiedWeight = 20.0;
 
 }  // namespace
 
-struct ToolAstar::Impl {
+struct RouteFinder::Impl {
     Graph walk, all, ground;
     std::vector<TileRef> walk_tiles, all_tiles, ground_tiles;  // point number -> tile
     bool walk_built = false;
     uint64_t all_version = 0, ground_version = 0;  // board version each was built from; 0: never
 };
 
-ToolAstar::ToolAstar() : impl_(std::make_unique<Impl>()) {}
-ToolAstar::~ToolAstar() = default;
-ToolAstar::ToolAstar(ToolAstar&&) noexcept = default;
-ToolAstar& ToolAstar::operator=(ToolAstar&&) noexcept = default;
+RouteFinder::RouteFinder() : impl_(std::make_unique<Impl>()) {}
+RouteFinder::~RouteFinder() = default;
+RouteFinder::RouteFinder(RouteFinder&&) noexcept = default;
+RouteFinder& RouteFinder::operator=(RouteFinder&&) noexcept = default;
 
 namespace {
 
@@ -51,7 +51,7 @@ void build(Level& level, Graph& graph, std::vector<TileRef>& point_tiles, const 
     }
     for (TileRef r : point_tiles) {
         const Tile* t = level.get(r);
-        for (auto [nx, ny] : calcrange::get_adjacent_vectors(t->x, t->y)) {
+        for (auto [nx, ny] : range_queries::get_adjacent_vectors(t->x, t->y)) {
             const Tile* n = level.tile(nx, ny);
             if (n && n->*id_field >= 0) graph.connect_points(t->*id_field, n->*id_field);
         }
@@ -68,29 +68,29 @@ std::vector<TileRef> to_tiles(const std::vector<int>& ids, const std::vector<Til
 
 }  // namespace
 
-void ToolAstar::create_new(Level& level, const std::vector<TileRef>& tiles) {
+void RouteFinder::create_new(Level& level, const std::vector<TileRef>& tiles) {
     build(level, impl_->walk, impl_->walk_tiles, tiles, &Tile::id);
     impl_->walk_built = true;
 }
 
-void ToolAstar::randomize_weights(Level&, Rng& rng) {
+void RouteFinder::randomize_weights(Level&, Rng& rng) {
     for (size_t i = 0; i < impl_->walk_tiles.size(); ++i)
         impl_->walk.set_point_weight(static_cast<int>(i), static_cast<double>(rng.randi_range(1, 100)));
 }
 
-void ToolAstar::set_resident_weight(Level& level) {
+void RouteFinder::set_resident_weight(Level& level) {
     for (TileRef r : level.Tile_Ground) {
         const Tile* t = level.get(r);
         if (t && t->id >= 0) impl_->walk.set_point_weight(t->id, level.get(t->resident) ? kOccupiedWeight : 1.0);
     }
 }
 
-void ToolAstar::create_new_all(Level& level) {
+void RouteFinder::create_new_all(Level& level) {
     build(level, impl_->all, impl_->all_tiles, level.Tile_All, &Tile::id_all);
     set_wall_weights(level);
 }
 
-void ToolAstar::set_wall_weights(Level& level) {
+void RouteFinder::set_wall_weights(Level& level) {
     for (size_t i = 0; i < impl_->all_tiles.size(); ++i) {
         const Tile* t = level.get(impl_->all_tiles[i]);
         impl_->all.set_point_weight(static_cast<int>(i), t->is_drawn_wall() ? kDrawnWallWeight : kOtherWeight);
@@ -98,18 +98,18 @@ void ToolAstar::set_wall_weights(Level& level) {
     impl_->all_version = level.board_version();
 }
 
-void ToolAstar::create_new_all_ground(Level& level) {
+void RouteFinder::create_new_all_ground(Level& level) {
     build(level, impl_->ground, impl_->ground_tiles, level.Tile_Ground, &Tile::id_ground);
     impl_->ground_version = level.board_version();
 }
 
-void ToolAstar::build_for_play(Level& level) {
+void RouteFinder::build_for_play(Level& level) {
     create_new_all(level);
     create_new(level, level.Tile_Ground);
     create_new_all_ground(level);
 }
 
-void ToolAstar::refresh(Level& level) {
+void RouteFinder::refresh(Level& level) {
     // Every tile is always a point of the all-tiles graph, so a changed board only needs new weights.
     if (impl_->all_version == 0) create_new_all(level);
     else if (impl_->all_version != level.board_version()) set_wall_weights(level);
@@ -117,7 +117,7 @@ void ToolAstar::refresh(Level& level) {
     if (!impl_->walk_built) create_new(level, level.Tile_Ground);
 }
 
-std::vector<TileRef> ToolAstar::route_walkable(Level& level, TileRef a, TileRef b) {
+std::vector<TileRef> RouteFinder::route_walkable(Level& level, TileRef a, TileRef b) {
     refresh(level);
     const Tile* ta = level.get(a);
     const Tile* tb = level.get(b);
@@ -125,7 +125,7 @@ std::vector<TileRef> ToolAstar::route_walkable(Level& level, TileRef a, TileRef 
     return to_tiles(impl_->walk.get_id_path(ta->id, tb->id), impl_->walk_tiles);
 }
 
-std::vector<TileRef> ToolAstar::route_all(Level& level, TileRef a, TileRef b) {
+std::vector<TileRef> RouteFinder::route_all(Level& level, TileRef a, TileRef b) {
     refresh(level);
     const Tile* ta = level.get(a);
     const Tile* tb = level.get(b);
@@ -133,7 +133,7 @@ std::vector<TileRef> ToolAstar::route_all(Level& level, TileRef a, TileRef b) {
     return to_tiles(impl_->all.get_id_path(ta->id_all, tb->id_all), impl_->all_tiles);
 }
 
-std::vector<TileRef> ToolAstar::route_ground(Level& level, TileRef a, TileRef b) {
+std::vector<TileRef> RouteFinder::route_ground(Level& level, TileRef a, TileRef b) {
     refresh(level);
     const Tile* ta = level.get(a);
     const Tile* tb = level.get(b);
@@ -141,18 +141,18 @@ std::vector<TileRef> ToolAstar::route_ground(Level& level, TileRef a, TileRef b)
     return to_tiles(impl_->ground.get_id_path(ta->id_ground, tb->id_ground), impl_->ground_tiles);
 }
 
-double ToolAstar::walkable_weight(const Level& level, TileRef t) const {
+double RouteFinder::walkable_weight(const Level& level, TileRef t) const {
     const Tile* tile = level.get(t);
     return tile ? impl_->walk.get_point_weight(tile->id) : 0.0;
 }
 
-bool ToolAstar::has_walkable() const { return impl_->walk_built; }
+bool RouteFinder::has_walkable() const { return impl_->walk_built; }
 
-void ToolAstar::set_walkable_weight(const Level& level, TileRef t, double w) {
+void RouteFinder::set_walkable_weight(const Level& level, TileRef t, double w) {
     if (const Tile* tile = level.get(t); tile && tile->id >= 0) impl_->walk.set_point_weight(tile->id, w);
 }
 
-// ---- pathcalc ----
+// ---- path_queries ----
 
 namespace {
 
@@ -167,7 +167,7 @@ bool may_swap_onto(const Unit& mover, const Unit& occupant) {
 // route has two tiles or fewer (next to the goal, on it, or no way there).
 TileRef next_on_route(Level& level, TileRef start, TileRef end) {
     if (!level.get(start) || !level.get(end)) return TileRef{};
-    ToolAstar& astar = level.astar;
+    RouteFinder& astar = level.astar;
     astar.refresh(level);
     astar.set_resident_weight(level);
     // The mover's own tile and the goal never count as occupied.
@@ -181,7 +181,7 @@ TileRef next_on_route(Level& level, TileRef start, TileRef end) {
 
 }  // namespace
 
-TileRef pathcalc::new_path(Level& level, TileRef start, TileRef end) {
+TileRef path_queries::new_path(Level& level, TileRef start, TileRef end) {
     const TileRef next = next_on_route(level, start, end);
     const Tile* nt = level.get(next);
     if (!nt) return TileRef{};
@@ -190,12 +190,12 @@ TileRef pathcalc::new_path(Level& level, TileRef start, TileRef end) {
     const Tile* st = level.get(start);
     const Unit* mover = st ? level.get(st->resident) : nullptr;
     if (!mover) return TileRef{};
-    const std::vector<UnitRef>& side = calcrange::get_allied_alliance(level, st->resident);
+    const std::vector<UnitRef>& side = range_queries::get_allied_alliance(level, st->resident);
     if (std::find(side.begin(), side.end(), nt->resident) == side.end()) return TileRef{};
     return may_swap_onto(*mover, *occupant) ? next : TileRef{};
 }
 
-TileRef pathcalc::new_path_with_allies(Level& level, TileRef start, TileRef end, const std::vector<UnitRef>& allies) {
+TileRef path_queries::new_path_with_allies(Level& level, TileRef start, TileRef end, const std::vector<UnitRef>& allies) {
     const TileRef next = next_on_route(level, start, end);
     const Tile* nt = level.get(next);
     if (!nt) return TileRef{};
@@ -203,23 +203,23 @@ TileRef pathcalc::new_path_with_allies(Level& level, TileRef start, TileRef end,
     return std::find(allies.begin(), allies.end(), nt->resident) != allies.end() ? next : TileRef{};
 }
 
-TileRef pathcalc::get_best_direction(Level& level, TileRef start, TileRef end, Rng& rng) {
+TileRef path_queries::get_best_direction(Level& level, TileRef start, TileRef end, Rng& rng) {
     if (!level.get(start) || !level.get(end)) return TileRef{};
-    const std::vector<TileRef> first = calcrange::get_border_tiles(level, start);
+    const std::vector<TileRef> first = range_queries::get_border_tiles(level, start);
     if (first.empty()) return TileRef{};
     if (first.size() == 1) return first.front();
 
     TileRef current = start;
     std::vector<TileRef> visited;
     for (size_t i = 0; i < level.Tile_Ground.size(); ++i) {
-        if (calcrange::tile_is_in_range(current, end, 1)) break;
-        std::vector<TileRef> next = calcrange::get_border_tiles(level, current);
+        if (range_queries::tile_is_in_range(current, end, 1)) break;
+        std::vector<TileRef> next = range_queries::get_border_tiles(level, current);
         std::erase_if(next, [&](TileRef t) { return std::find(visited.begin(), visited.end(), t) != visited.end(); });
         if (next.empty()) break;  // stuck: nothing would change in the turns left
-        current = calcrange::get_closest_tile(end, next);
+        current = range_queries::get_closest_tile(end, next);
         visited.push_back(current);
     }
-    if (calcrange::tile_is_in_range(current, end, 1)) return visited.empty() ? current : visited.front();
+    if (range_queries::tile_is_in_range(current, end, 1)) return visited.empty() ? current : visited.front();
     return rng.pick(first).value_or(start);
 }
 

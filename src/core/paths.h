@@ -4,7 +4,7 @@
 //   all tiles (Tile::id_all)    every tile; drawn walls weigh 1.0, the rest 1.01 (line of fire)
 //   ground    (Tile::id_ground) ground and stairs, weight 1
 // A step costs the pixel distance between the tiles times the weight of the tile entered.
-// Each Level owns one ToolAstar. The all-tiles and ground graphs follow the board by
+// Each Level owns one RouteFinder. The all-tiles and ground graphs follow the board by
 // themselves (they are refreshed on the first query after Level::update_type changed a
 // tile); the walkable graph changes only when asked, since the generator carves over it.
 #include <memory>
@@ -18,12 +18,12 @@ namespace quelm {
 class Level;
 class Rng;
 
-class ToolAstar {
+class RouteFinder {
 public:
-    ToolAstar();
-    ~ToolAstar();
-    ToolAstar(ToolAstar&&) noexcept;
-    ToolAstar& operator=(ToolAstar&&) noexcept;
+    RouteFinder();
+    ~RouteFinder();
+    RouteFinder(RouteFinder&&) noexcept;
+    RouteFinder& operator=(RouteFinder&&) noexcept;
 
     // Walkable graph over `tiles` (joined only to neighbours in the same list), weight 1.
     void create_new(Level& level, const std::vector<TileRef>& tiles);
@@ -55,7 +55,7 @@ private:
 };
 
 // Which tile a unit steps onto next. All answers are a neighbouring tile or none.
-class pathcalc {
+class path_queries {
 public:
     // Next step from start toward end on the walkable graph; an occupied step only by the
     // swap rules (stationary occupant, longer-ranged occupant, familiar behind a non-familiar).

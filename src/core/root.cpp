@@ -3,10 +3,11 @@
 #include <array>
 #include <string_view>
 
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/message_log.h"
-#include "core/process_queue2.h"
+#include "core/turn_scheduler.h"
 #include "core/services.h"
+#include "core/ui_state.h"
 
 namespace quelm {
 
@@ -35,14 +36,14 @@ void Root::new_screen(const std::string& label) {
         s_.console.warn("root: no screen '" + label + "'; screen change refused");
         return;
     }
-    s_.pq2->clear();
+    s_.scheduler->clear();
     s_.messages->clear_hover();
     factory_.reset_buttons();
     last_scene_label = current_screen_label;
     factory_.free_current();
     // The old screen is going: nothing may keep pointing into it.
     s_.game = nullptr;
-    s_.global->start_menu = nullptr;
+    s_.ui->start_menu = nullptr;
     current_screen_label = label;
     if (label == "quit") factory_.quit();
     else factory_.build(label);

@@ -1,14 +1,16 @@
 #include "core/services.h"
 
-#include "core/core_wiring.h"
+#include "core/engine_wiring.h"
 #include "core/data_tables.h"
 #include "core/fight.h"
-#include "core/global.h"
-#include "core/magic_maker.h"
+#include "core/build_info.h"
+#include "core/current_level.h"
+#include "core/ui_state.h"
+#include "core/effect_primitives.h"
 #include "core/message_log.h"
-#include "core/popup_queue.h"
-#include "core/process_queue.h"
-#include "core/process_queue2.h"
+#include "core/menu_popup_queue.h"
+#include "core/turn_engine.h"
+#include "core/turn_scheduler.h"
 #include "core/settings.h"
 #include "core/sheet.h"
 #include "core/world_state.h"
@@ -18,18 +20,20 @@ namespace quelm {
 Services::Services(const ServicesConfig& cfg)
     : config(cfg), rng(cfg.seed ? cfg.seed : clock_seed()), cosmetic(rng.seed() ^ 0xc05e7ULL) {
     tables = std::make_unique<DataTables>(*this);
-    settings = std::make_unique<ToolSettings>(*this);
-    sheet = std::make_unique<StatePlayerSheet>(*this);
-    world = std::make_unique<StateWorld>(*this);
-    global = std::make_unique<Global>(*this);
-    messages = std::make_unique<ToolMessageCreator>(*this);
-    pq = std::make_unique<ProcessQueue>(*this);
-    pq2 = std::make_unique<ProcessQueue2>(*this);
-    magic = std::make_unique<ToolMagicMaker>(*this);
-    install_core_hooks(*this);
-    pq->hooks.magic = magic.get();
-    fight = std::make_unique<ProcessFight>(*this);
-    pq_nongame = std::make_unique<ProcessQueueNongame>(*this);
+    settings = std::make_unique<SettingsProfile>(*this);
+    sheet = std::make_unique<PlayerSheet>(*this);
+    world = std::make_unique<WorldState>(*this);
+    current = std::make_unique<CurrentLevel>(*this);
+    ui = std::make_unique<UiState>();
+    build_info = std::make_unique<BuildInfo>();
+    messages = std::make_unique<MessageLog>(*this);
+    engine = std::make_unique<TurnEngine>(*this);
+    scheduler = std::make_unique<TurnScheduler>(*this);
+    magic = std::make_unique<EffectPrimitives>(*this);
+    install_engine_hooks(*this);
+    engine->hooks.magic = magic.get();
+    fight = std::make_unique<FightResolver>(*this);
+    menu_popups = std::make_unique<MenuPopupQueue>(*this);
 }
 
 Services::~Services() = default;

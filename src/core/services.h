@@ -10,16 +10,18 @@
 namespace quelm {
 
 class DataTables;
-class ToolSettings;
-class StatePlayerSheet;
-class StateWorld;
-class Global;
-class ProcessQueue;
-class ProcessQueue2;
-class ToolMessageCreator;
-class ToolMagicMaker;
-class ProcessFight;
-class ProcessQueueNongame;
+class SettingsProfile;
+class PlayerSheet;
+class WorldState;
+class CurrentLevel;
+struct UiState;
+struct BuildInfo;
+class TurnEngine;
+class TurnScheduler;
+class MessageLog;
+class EffectPrimitives;
+class FightResolver;
+class MenuPopupQueue;
 class SoundPlayer;
 class IEvents;
 class IScreens;
@@ -48,16 +50,18 @@ struct Services {
     Rng cosmetic;  // drift, jitter, variants: never the game's stream
 
     std::unique_ptr<DataTables> tables;
-    std::unique_ptr<ToolSettings> settings;
-    std::unique_ptr<StatePlayerSheet> sheet;
-    std::unique_ptr<StateWorld> world;
-    std::unique_ptr<Global> global;
-    std::unique_ptr<ToolMessageCreator> messages;
-    std::unique_ptr<ProcessQueue> pq;
-    std::unique_ptr<ProcessQueue2> pq2;
-    std::unique_ptr<ToolMagicMaker> magic;
-    std::unique_ptr<ProcessFight> fight;
-    std::unique_ptr<ProcessQueueNongame> pq_nongame;
+    std::unique_ptr<SettingsProfile> settings;
+    std::unique_ptr<PlayerSheet> sheet;
+    std::unique_ptr<WorldState> world;
+    std::unique_ptr<CurrentLevel> current;  // the level being played and its player
+    std::unique_ptr<UiState> ui;            // selections and flags the screens share
+    std::unique_ptr<BuildInfo> build_info;
+    std::unique_ptr<MessageLog> messages;
+    std::unique_ptr<TurnEngine> engine;
+    std::unique_ptr<TurnScheduler> scheduler;
+    std::unique_ptr<EffectPrimitives> magic;
+    std::unique_ptr<FightResolver> fight;
+    std::unique_ptr<MenuPopupQueue> menu_popups;
 
     // Installed by the app: the layers above core reached through interfaces core declares.
     IEvents* events = nullptr;       // the trait-rule routers

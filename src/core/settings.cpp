@@ -59,7 +59,7 @@ const SettingRule* find_setting(const std::string& key) {
     return nullptr;
 }
 
-bool ToolSettings::sanitize(const SettingRule& rule, Json& v) {
+bool SettingsProfile::sanitize(const SettingRule& rule, Json& v) {
     const std::string key = rule.key;
     switch (rule.kind) {
         case K::Bool:
@@ -114,9 +114,9 @@ bool ToolSettings::sanitize(const SettingRule& rule, Json& v) {
     return false;
 }
 
-std::string ToolSettings::path() const { return join_path(s_.config.user_dir, "settings-data.json"); }
+std::string SettingsProfile::path() const { return join_path(s_.config.user_dir, "settings-data.json"); }
 
-Json ToolSettings::get_default() const {
+Json SettingsProfile::get_default() const {
     Json d = s_.tables && s_.tables->default_settings.is_object() ? s_.tables->default_settings : Json::object();
     for (const auto& rule : settings_schema()) {
         auto it = d.find(rule.key);
@@ -133,11 +133,11 @@ Json ToolSettings::get_default() const {
     return d;
 }
 
-void ToolSettings::start() {
+void SettingsProfile::start() {
     create_from_default(load_settings());
 }
 
-Json ToolSettings::load_settings() {
+Json SettingsProfile::load_settings() {
     const std::string p = path();
     UserJson r = read_user_json(p, s_.console);
     if (r.status == ReadStatus::Ok && r.value.is_object()) {
@@ -162,7 +162,7 @@ Json ToolSettings::load_settings() {
     return empty;
 }
 
-Json ToolSettings::sanitize_profile(const Json& stored) const {
+Json SettingsProfile::sanitize_profile(const Json& stored) const {
     Json out = stored;
     for (const auto& rule : settings_schema()) {
         auto it = out.find(rule.key);
@@ -182,7 +182,7 @@ Json ToolSettings::sanitize_profile(const Json& stored) const {
     return out;
 }
 
-void ToolSettings::clamp_cycles(Json& p) const {
+void SettingsProfile::clamp_cycles(Json& p) const {
     int64_t unlocked = 1;
     if (auto it = p.find("cycle_unlocked"); it != p.end() && it->is_number()) unlocked = saturate_i64(it->get<double>());
     if (p.contains("cycle_current") && p["cycle_current"].is_number()) {
@@ -191,7 +191,7 @@ void ToolSettings::clamp_cycles(Json& p) const {
     }
 }
 
-void ToolSettings::create_from_default(const Json& data) {
+void SettingsProfile::create_from_default(const Json& data) {
     const Json defaults = get_default();
     const bool is_object = data.is_object();
     const auto exists = is_object ? data.find("EXISTS") : data.end();
@@ -211,7 +211,7 @@ void ToolSettings::create_from_default(const Json& data) {
     s_.console.info("settings: " + settings_data.dump());
 }
 
-void ToolSettings::fill_in_new_settings() {
+void SettingsProfile::fill_in_new_settings() {
     const Json defaults = defaults_.empty() ? get_default() : defaults_;
     for (auto it = defaults.begin(); it != defaults.end(); ++it) {
         if (settings_data.contains(it.key())) continue;
@@ -220,7 +220,7 @@ void ToolSettings::fill_in_new_settings() {
     }
 }
 
-int ToolSettings::fps_cap(int64_t code) {
+int SettingsProfile::fps_cap(int64_t code) {
     switch (code) {
         case 1: return 30;
         case 2: return 60;
@@ -231,14 +231,14 @@ int ToolSettings::fps_cap(int64_t code) {
     }
 }
 
-bool ToolSettings::bus_muted(double setting) { return !(setting / 5.0 >= 0.01); }
+bool SettingsProfile::bus_muted(double setting) { return !(setting / 5.0 >= 0.01); }
 
-double ToolSettings::bus_db(double setting) {
+double SettingsProfile::bus_db(double setting) {
     if (bus_muted(setting)) return -80.0;  // never log10(0)
     return 20.0 * std::log10(setting / 5.0) - 10.0;
 }
 
-void ToolSettings::apply_settings() {
+void SettingsProfile::apply_settings() {
     if (target_) {
         const double vs = static_cast<double>(get_int("volume_sounds"));
         const double vm = static_cast<double>(get_int("volume_music"));
@@ -251,12 +251,12 @@ void ToolSettings::apply_settings() {
     save_settings();
 }
 
-bool ToolSettings::save_settings() {
+bool SettingsProfile::save_settings() {
     ensure_dir(s_.config.user_dir);
     return atomic_write(path(), dump_json(settings_data), s_.console);
 }
 
-bool ToolSettings::check_and_turn_off_first_play() {
+bool SettingsProfile::check_and_turn_off_first_play() {
     auto it = settings_data.find("first_play");
     if (it == settings_data.end() || !it->is_boolean() || !it->get<bool>()) return false;
     *it = false;
@@ -264,7 +264,7 @@ bool ToolSettings::check_and_turn_off_first_play() {
     return true;
 }
 
-void ToolSettings::restore_defaults() {
+void SettingsProfile::restore_defaults() {
     // Progress survives a restore, as the options menu promises.
     static const char* kKeep[] = {"glory",         "glory_needed",   "locked_keys", "unlocked_keys",
                                   "glory_added",   "cycle_current",  "cycle_unlocked", "feats",
@@ -277,7 +277,7 @@ void ToolSettings::restore_defaults() {
     apply_settings();
 }
 
-void ToolSettings::clear_unlocks() {
+void SettingsProfile::clear_unlocks() {
     const Json defaults = get_default();
     for (const char* k : {"glory", "glory_needed", "unlocked_keys", "glory_added"}) settings_data[k] = defaults[k];
     settings_data["locked_keys"] = Json::array();
@@ -286,7 +286,7 @@ void ToolSettings::clear_unlocks() {
     settings_data["god"] = "Ashem";
 }
 
-void ToolSettings::save_loadout(const std::string& race, const std::string& cls, const std::string& god) {
+void SettingsProfile::save_loadout(const std::string& race, const std::string& cls, const std::string& god) {
     settings_data["race"] = race;
     settings_data["class"] = cls;
     settings_data["god"] = god;
@@ -301,29 +301,29 @@ Json read_key(const Json& profile, const Json& defaults, const std::string& key)
         auto it = src->find(key);
         if (it == src->end()) continue;
         Json v = *it;
-        if (!rule || ToolSettings::sanitize(*rule, v)) return v;
+        if (!rule || SettingsProfile::sanitize(*rule, v)) return v;
     }
     return rule ? rule->fallback : Json();
 }
 }  // namespace
 
-bool ToolSettings::get_bool(const std::string& key) const {
+bool SettingsProfile::get_bool(const std::string& key) const {
     Json v = read_key(settings_data, defaults_, key);
     return v.is_boolean() ? v.get<bool>() : false;
 }
-int64_t ToolSettings::get_int(const std::string& key) const {
+int64_t SettingsProfile::get_int(const std::string& key) const {
     Json v = read_key(settings_data, defaults_, key);
     return v.is_number() ? saturate_i64(v.get<double>()) : 0;
 }
-double ToolSettings::get_real(const std::string& key) const {
+double SettingsProfile::get_real(const std::string& key) const {
     Json v = read_key(settings_data, defaults_, key);
     return v.is_number() ? v.get<double>() : 0.0;
 }
-std::string ToolSettings::get_text(const std::string& key) const {
+std::string SettingsProfile::get_text(const std::string& key) const {
     Json v = read_key(settings_data, defaults_, key);
     return v.is_string() ? v.get<std::string>() : std::string();
 }
-std::vector<std::string> ToolSettings::get_list(const std::string& key) const {
+std::vector<std::string> SettingsProfile::get_list(const std::string& key) const {
     std::vector<std::string> out;
     Json v = read_key(settings_data, defaults_, key);
     if (v.is_array())
@@ -331,12 +331,12 @@ std::vector<std::string> ToolSettings::get_list(const std::string& key) const {
             if (e.is_string()) out.push_back(e.get<std::string>());
     return out;
 }
-bool ToolSettings::list_has(const std::string& key, const std::string& value) const {
+bool SettingsProfile::list_has(const std::string& key, const std::string& value) const {
     auto l = get_list(key);
     return std::find(l.begin(), l.end(), value) != l.end();
 }
 
-void ToolSettings::set(const std::string& key, Json value) {
+void SettingsProfile::set(const std::string& key, Json value) {
     if (const SettingRule* rule = find_setting(key)) {
         if (!sanitize(*rule, value)) {
             s_.console.warn("settings: '" + key + "' cannot hold " + value.dump() + "; unchanged");

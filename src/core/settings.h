@@ -38,12 +38,12 @@ struct SettingRule {
 const std::vector<SettingRule>& settings_schema();
 const SettingRule* find_setting(const std::string& key);
 
-class ToolSettings {
+class SettingsProfile {
 public:
     static constexpr int volume_min = 0;
     static constexpr int volume_max = 5;
 
-    explicit ToolSettings(Services& s) : s_(s) {}
+    explicit SettingsProfile(Services& s) : s_(s) {}
 
     // Start-up: read or create the profile, fill missing keys, apply and save.
     // Call after the data tables are loaded (the defaults come from them).

@@ -15,11 +15,11 @@ const char* kCounters[] = {"game_turns",       "damage_dealt",         "highest_
                            "forbidden_places_entered", "towers_entered"};
 }  // namespace
 
-StatePlayerSheet::StatePlayerSheet(Services& s) : s_(s) {
+PlayerSheet::PlayerSheet(Services& s) : s_(s) {
     sprite_skin = json_str(DataTables::human_record(), "sprite", "");
 }
 
-void StatePlayerSheet::update(const ISheetSource* player) {
+void PlayerSheet::update(const ISheetSource* player) {
     if (!player) {
         s_.console.warn("sheet update without a player; nothing copied");
         return;
@@ -27,7 +27,7 @@ void StatePlayerSheet::update(const ISheetSource* player) {
     player->write_sheet(*this);
 }
 
-void StatePlayerSheet::clear() {
+void PlayerSheet::clear() {
     HP = HP_max = 100.0;
     STR = DEX = WIL = 5.0;
     RACE = DataTables::human_record();
@@ -46,23 +46,23 @@ void StatePlayerSheet::clear() {
     score_data = Json::object();
 }
 
-std::vector<const std::optional<Item>*> StatePlayerSheet::slots() const {
+std::vector<const std::optional<Item>*> PlayerSheet::slots() const {
     return {&weapon_main, &weapon_off, &armor_head, &armor_chest, &armor_hands, &armor_legs};
 }
 
-int StatePlayerSheet::get_tint_number() const {
+int PlayerSheet::get_tint_number() const {
     int n = 0;
     for (const auto* slot : slots()) n += (*slot && (*slot)->tint) ? 1 : 0;
     return n;
 }
 
-Invoke* StatePlayerSheet::find_invoke(const std::string& title) {
+Invoke* PlayerSheet::find_invoke(const std::string& title) {
     for (Invoke& v : invokes)
         if (v.title == title) return &v;
     return nullptr;
 }
 
-void StatePlayerSheet::ensure_score_counters() {
+void PlayerSheet::ensure_score_counters() {
     if (!score_data.is_object()) score_data = Json::object();
     for (const char* k : kCounters)
         if (!score_data.contains(k)) score_data[k] = 0;
@@ -71,21 +71,21 @@ void StatePlayerSheet::ensure_score_counters() {
         if (!score_data.contains(k)) score_data[k] = Json::array();
 }
 
-int64_t StatePlayerSheet::score_int(const std::string& key) const {
+int64_t PlayerSheet::score_int(const std::string& key) const {
     return json_int(score_data, key.c_str(), 0);
 }
 
-void StatePlayerSheet::score_add(const std::string& key, double amount) {
+void PlayerSheet::score_add(const std::string& key, double amount) {
     const double sum = static_cast<double>(score_int(key)) + static_cast<double>(saturate_i64(amount));
     score_data[key] = saturate_i64(sum);
 }
 
-void StatePlayerSheet::score_max(const std::string& key, double value) {
+void PlayerSheet::score_max(const std::string& key, double value) {
     const int64_t v = saturate_i64(value);
     if (!score_data.contains(key) || v > score_int(key)) score_data[key] = v;
 }
 
-void StatePlayerSheet::score_add_unique(const std::string& list_key, const std::string& value) {
+void PlayerSheet::score_add_unique(const std::string& list_key, const std::string& value) {
     Json& l = score_data[list_key];
     if (!l.is_array()) l = Json::array();
     if (std::find(l.begin(), l.end(), Json(value)) == l.end()) l.push_back(value);

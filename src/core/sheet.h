@@ -13,18 +13,18 @@
 namespace quelm {
 
 struct Services;
-class StatePlayerSheet;
+class PlayerSheet;
 
 // The live player unit, as the sheet sees it: it writes its values into the sheet.
 class ISheetSource {
 public:
     virtual ~ISheetSource() = default;
-    virtual void write_sheet(StatePlayerSheet& sheet) const = 0;
+    virtual void write_sheet(PlayerSheet& sheet) const = 0;
 };
 
-class StatePlayerSheet {
+class PlayerSheet {
 public:
-    explicit StatePlayerSheet(Services& s);
+    explicit PlayerSheet(Services& s);
 
     double HP = 100.0, HP_max = 100.0, STR = 5.0, DEX = 5.0, WIL = 5.0;
     double SPEED = 8, POINTS = 3, POINTS_TRAITS = 1, level = 1, xp = 0, xp_needed = 5;

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/level.h"
 #include "core/services.h"
 #include "core/sheet.h"
@@ -274,7 +274,7 @@ bool holds(const Ctx& c, Cond cond) {
 
 StatEnv StatMods::env_for(Services& s, const Unit& unit) {
     StatEnv env;
-    if (s.global) env.level = s.global->level();
+    if (s.current) env.level = s.current->level();
     if (s.world) env.dust = s.world->land == "dust";
     if (unit.is_player() && s.sheet) {
         env.unit_level = s.sheet->level;

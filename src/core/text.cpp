@@ -179,7 +179,7 @@ double count_empty_prayers(const std::vector<Invoke>& invokes, double player_lev
 }
 
 Trait update_trait(const Trait& t, const DataTables& tables, Console& con) {
-    const Table<Trait>& table = t.generic ? tables.LTraitsGeneric.trait_data : tables.LTraits.trait_data;
+    const Table<Trait>& table = t.generic ? tables.generic_table.trait_data : tables.power_table.trait_data;
     const Trait* rec = table.find(t.title);
     if (!rec) return t;
     Trait out = t;
@@ -195,7 +195,7 @@ Trait update_trait(const Trait& t, const DataTables& tables, Console& con) {
 
 }  // namespace translate
 
-std::string int_to_cycle_name(double cycle) { return cycler::int_to_cycle_name(cycle); }
+std::string int_to_cycle_name(double cycle) { return CycleRules::int_to_cycle_name(cycle); }
 
 namespace textstrip {
 // The rule for log causes, searches and name comparisons: each shortest "[x...]" on one

@@ -181,7 +181,7 @@ void check_units(Checker& c, const Table<UnitType>& t, const DataTables& d, bool
         c.fields(t.file(), k, u.raw, kUnit);
         if (enemies && !u.raw.contains("tier")) c.add(t.file(), k, "tier", "missing");
         c.in_set(t.file(), k, u.raw, "dmgtype", kDamageTypes, "a damage type");
-        for (const auto& a : u.abilities) c.ref(t.file(), k, "abilities", a, d.LTraitsGeneric.trait_data);
+        for (const auto& a : u.abilities) c.ref(t.file(), k, "abilities", a, d.generic_table.trait_data);
         for (const auto& s : u.cycle)
             if (!kCycleStats.count(s)) c.add(t.file(), k, "cycle", "'" + s + "' is not a statistic the cycle raises");
         if (u.raw.contains("quant") && u.quant.size() >= 2 && (u.quant[0] < 1 || u.quant[1] < u.quant[0]))
@@ -198,7 +198,7 @@ void check_items(Checker& c, const Table<Item>& t, const DataTables& d, bool wea
         if (i.raw.contains("type") && i.type != want) c.add(t.file(), k, "type", "'" + i.type + "' should be '" + want + "'");
         if (weapons) c.in_set(t.file(), k, i.raw, "dmgtype", kDamageTypes, "a damage type");
         c.in_set(t.file(), k, i.raw, "position", kPositions, "an equipment position");
-        for (const auto& a : i.abilities) c.ref(t.file(), k, "abilities", a, d.LTraitsGeneric.trait_data);
+        for (const auto& a : i.abilities) c.ref(t.file(), k, "abilities", a, d.generic_table.trait_data);
     }
 }
 
@@ -207,7 +207,7 @@ void check_choices(Checker& c, const Table<Choice>& t, const DataTables& d, cons
         const std::string k = key_of(t, ch);
         c.fields(t.file(), k, ch.raw, kChoice);
         c.fields(t.file(), k, ch.raw, extra);
-        c.ref(t.file(), k, "trait", ch.trait, d.LTraitsGeneric.trait_data);
+        c.ref(t.file(), k, "trait", ch.trait, d.generic_table.trait_data);
         if (ch.raw.contains("trait") && ch.trait != "none" && ch.trait != ch.title)
             c.add(t.file(), k, "trait", "'" + ch.trait + "' differs from the title '" + ch.title + "'");
     }
@@ -224,7 +224,7 @@ void check_settings(Checker& c, const DataTables& d) {
             continue;
         }
         Json v = *it;
-        if (!ToolSettings::sanitize(rule, v) || v != *it) c.add(f, "(defaults)", rule.key, "holds " + it->dump() + ", out of its type or range");
+        if (!SettingsProfile::sanitize(rule, v) || v != *it) c.add(f, "(defaults)", rule.key, "holds " + it->dump() + ", out of its type or range");
     }
     if (s.contains("EXISTS") && s["EXISTS"] != Json(true)) c.add(f, "(defaults)", "EXISTS", "must be true");
     if (s.contains("feats_updated2") && s["feats_updated2"] != Json(false))
@@ -252,9 +252,9 @@ void check_settings(Checker& c, const DataTables& d) {
 
 void validate_tables(const DataTables& d, std::vector<std::string>& problems) {
     Checker c(problems);
-    const auto& traits = d.LTraits.trait_data;
-    const auto& generic = d.LTraitsGeneric.trait_data;
-    const auto& buffs = d.LBuffs.buff_data;
+    const auto& traits = d.power_table.trait_data;
+    const auto& generic = d.generic_table.trait_data;
+    const auto& buffs = d.buff_table.buff_data;
 
     for (const Trait& t : traits) {
         const std::string k = key_of(traits, t);
@@ -268,23 +268,23 @@ void validate_tables(const DataTables& d, std::vector<std::string>& problems) {
         c.ref(generic.file(), k, "reference", t.reference, buffs);
     }
     for (const Buff& b : buffs) c.fields(buffs.file(), key_of(buffs, b), b.raw, kBuff);
-    check_items(c, d.LWep.weapon_data, d, true);
-    check_items(c, d.LArm.armor_data, d, false);
-    check_units(c, d.LEnemies.enemy_data, d, true);
-    check_units(c, d.LAllies.ally_data, d, false);
+    check_items(c, d.weapon_table.weapon_data, d, true);
+    check_items(c, d.armor_table.armor_data, d, false);
+    check_units(c, d.enemy_table.enemy_data, d, true);
+    check_units(c, d.ally_table.ally_data, d, false);
     check_choices(c, d.races, d, {});
     check_choices(c, d.classes, d, kClass);
     check_choices(c, d.gods, d, kGod);
     for (const Choice& ch : d.classes) {
         const std::string k = key_of(d.classes, ch);
         for (auto [field, value] : {std::pair{"weapon_main", ch.weapon_main}, std::pair{"weapon_off", ch.weapon_off}}) {
-            if (value.empty() || value == "none" || !d.LWep.weapon_data.loaded()) continue;
-            if (!d.LWep.weapon_data.has(value) && !d.LArm.armor_data.has(value))
+            if (value.empty() || value == "none" || !d.weapon_table.weapon_data.loaded()) continue;
+            if (!d.weapon_table.weapon_data.has(value) && !d.armor_table.armor_data.has(value))
                 c.add(d.classes.file(), k, field, "'" + value + "' is not a key of Table_Weapons.json");
         }
         for (auto [field, value] : {std::pair{"armor_head", ch.armor_head}, std::pair{"armor_chest", ch.armor_chest},
                                     std::pair{"armor_hand", ch.armor_hand}, std::pair{"armor_leg", ch.armor_leg}})
-            if (!value.empty()) c.ref(d.classes.file(), k, field, value, d.LArm.armor_data);
+            if (!value.empty()) c.ref(d.classes.file(), k, field, value, d.armor_table.armor_data);
     }
     for (const Choice& g : d.gods) {
         const std::string k = key_of(d.gods, g);
@@ -326,18 +326,18 @@ void validate_tables(const DataTables& d, std::vector<std::string>& problems) {
     if (d.verses.loaded() && d.verses.empty()) c.add(d.verses.file(), "(table)", "(records)", "empty; a verse is drawn from it");
     if (traits.loaded() && std::none_of(traits.begin(), traits.end(), [](const Trait& t) { return t.ready; }))
         c.add(traits.file(), "(table)", "ready", "no power is ready to be learned");
-    if (d.LWep.weapon_data.loaded() &&
-        std::none_of(d.LWep.weapon_data.begin(), d.LWep.weapon_data.end(), [](const Item& i) { return i.rarity == 1; }))
-        c.add(d.LWep.weapon_data.file(), "(table)", "rarity", "no weapon of rarity 1 for the home land's pools");
-    if (d.LArm.armor_data.loaded() &&
-        std::none_of(d.LArm.armor_data.begin(), d.LArm.armor_data.end(), [](const Item& i) { return i.rarity == 1; }))
-        c.add(d.LArm.armor_data.file(), "(table)", "rarity", "no armour of rarity 1 for the home land's pools");
-    if (d.LEnemies.enemy_data.loaded()) {
-        const std::string f = d.LEnemies.enemy_data.file();
+    if (d.weapon_table.weapon_data.loaded() &&
+        std::none_of(d.weapon_table.weapon_data.begin(), d.weapon_table.weapon_data.end(), [](const Item& i) { return i.rarity == 1; }))
+        c.add(d.weapon_table.weapon_data.file(), "(table)", "rarity", "no weapon of rarity 1 for the home land's pools");
+    if (d.armor_table.armor_data.loaded() &&
+        std::none_of(d.armor_table.armor_data.begin(), d.armor_table.armor_data.end(), [](const Item& i) { return i.rarity == 1; }))
+        c.add(d.armor_table.armor_data.file(), "(table)", "rarity", "no armour of rarity 1 for the home land's pools");
+    if (d.enemy_table.enemy_data.loaded()) {
+        const std::string f = d.enemy_table.enemy_data.file();
         for (int tier = 1; tier <= kPoolTiers; ++tier) {
-            if (d.LEnemies.get_enemies_of_tier(tier, false).empty())
+            if (d.enemy_table.get_enemies_of_tier(tier, false).empty())
                 c.add(f, "(table)", "tier", "no non-boss kind of tier " + std::to_string(tier));
-            if (d.LEnemies.get_enemies_of_tier(tier, true).empty())
+            if (d.enemy_table.get_enemies_of_tier(tier, true).empty())
                 c.add(f, "(table)", "tier", "no boss of tier " + std::to_string(tier));
         }
     }

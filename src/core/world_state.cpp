@@ -7,7 +7,7 @@
 
 namespace quelm {
 
-void StateWorld::restart() {
+void WorldState::restart() {
     s_.console.info("restarted!!!");
     day = 0;
     type = "none";
@@ -15,7 +15,7 @@ void StateWorld::restart() {
     floor_up();
 }
 
-void StateWorld::world_new() {
+void WorldState::world_new() {
     s_.console.info("NEW WORLD");
     if (!continent) {
         s_.console.error("world_new without a world map; the run stays where it is");
@@ -43,7 +43,7 @@ void StateWorld::world_new() {
     s_.console.info("FLOOR " + std::to_string(Floor_Current));
 }
 
-void StateWorld::floor_up() {
+void WorldState::floor_up() {
     s_.console.info("FLOOR UP");
     if (Floor_Current < std::numeric_limits<int64_t>::max()) ++Floor_Current;
     if (land == "dust" && Floor_Max < std::numeric_limits<int64_t>::max()) ++Floor_Max;

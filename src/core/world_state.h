@@ -31,9 +31,9 @@ public:
     virtual bool player_alive() const = 0;  // a player unit exists and lives
 };
 
-class StateWorld {
+class WorldState {
 public:
-    explicit StateWorld(Services& s) : s_(s) {}
+    explicit WorldState(Services& s) : s_(s) {}
 
     std::string land = "quelm";  // "quelm", "void" or "dust"
     std::string type = "none";   // "none", "land", "tower" or "path"

@@ -1,6 +1,6 @@
 #include "display/buff_drawer.h"
 
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/message_log.h"
 #include "core/services.h"
 #include "core/unit.h"
@@ -55,7 +55,7 @@ void BuffDrawer::write_buffs() {
     for (const NodeRef& r : buttons_)
         if (Node* n = r.get()) n->queue_free();
     buttons_.clear();
-    const Unit* p = s_.global ? s_.global->player() : nullptr;
+    const Unit* p = s_.current ? s_.current->player() : nullptr;
     if (!p) return;
     Vec2 at{0, 0};
     for (const Buff& b : p->Buffs) {

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/data_tables.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/message_log.h"
 #include "core/services.h"
 #include "core/settings.h"
@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "core/unit.h"
 #include "platform/rich_text.h"
+#include "core/ui_state.h"
 
 namespace quelm {
 
@@ -92,7 +93,7 @@ PlayerFacts player_facts(Services& s, const HoverHooks& h) {
         if (auto p = h.player_facts()) return *p;
     PlayerFacts p;
     if (s.sheet) {
-        const StatePlayerSheet& sh = *s.sheet;
+        const PlayerSheet& sh = *s.sheet;
         p.title_name = sh.title_name;
         p.title_race = sh.title_race;
         p.title_class = sh.title_class;
@@ -111,7 +112,7 @@ PlayerFacts player_facts(Services& s, const HoverHooks& h) {
         for (const auto* slot : sh.slots())
             if (*slot && (*slot)->tint) p.tint_items.push_back(**slot);
     }
-    const Unit* u = s.global ? s.global->player() : nullptr;
+    const Unit* u = s.current ? s.current->player() : nullptr;
     if (u) {
         p.speed_min = std::min(u->SPEED + 2 * u->get_total_DEX(), u->get_total_STR());
         p.dead = u->is_dead();
@@ -140,7 +141,7 @@ std::string message_area_text(const std::vector<std::string>& log, bool long_log
 
 std::string write_unit(Services& s, const HoverHooks& h, const Unit& u) {
     const bool P = u.is_player();
-    const Level* lv = s.global ? s.global->level() : nullptr;
+    const Level* lv = s.current ? s.current->level() : nullptr;
     const UnitType* type = u.type();
     const Item* W = P && u.weapon_main ? &*u.weapon_main : nullptr;
     PlayerFacts pf;
@@ -162,7 +163,7 @@ std::string write_unit(Services& s, const HoverHooks& h, const Unit& u) {
     }
     out += "  [color=#ff8080]" + fmt_whole(u.HP) + "[/color] /" + fmt_whole(u.HP_max);
     out += "  Range [color=#ffff50]" + std::to_string(u.get_range_attack(W)) + "[/color]";
-    if (const Tile* t = s.global ? s.global->get(u.residence) : nullptr)
+    if (const Tile* t = s.current ? s.current->get(u.residence) : nullptr)
         if (const Tileset* ts = s.tables && !t->tileset.empty() ? s.tables->tileset(t->tileset) : nullptr;
             ts && ts->special)
             out += "  " + ts->description;
@@ -217,7 +218,7 @@ std::string write_tile_feature(Services& s, const HoverHooks& h, const Tile& t) 
         out += "[color=#c0c0c0]On the ground you see: [/color]";
         for (const Item& it : t.pile) out += it.name + "\n";
     }
-    const Unit* res = s.global ? s.global->get(t.resident) : nullptr;
+    const Unit* res = s.current ? s.current->get(t.resident) : nullptr;
     if (!res)
         if (const Tileset* ts = s.tables && !t.tileset.empty() ? s.tables->tileset(t.tileset) : nullptr; ts && ts->special)
             out += "  " + ts->description;
@@ -233,7 +234,7 @@ std::string write_enemy_popup(Services& s, const HoverHooks& h, const Json& rec)
     out += "[color=#ff8080]" + fmt_num(t.hp) + "[/color] Life" + cycle_tag(s, c, "hp") + "\n";
     out += "[color=#20ff20]" + fmt_num(t.speed) + "[/color] Speed, " +
            (t.speedmin ? fmt_num(*t.speedmin) + " min" : std::string()) + cycle_tag(s, c, "speed");
-    const Unit* p = s.global ? s.global->player() : nullptr;
+    const Unit* p = s.current ? s.current->player() : nullptr;
     const double mine = p ? p->get_resist(t.dmgtype) : 0;
     const std::string col = mine > 0 ? "[color=#00ff00]" : mine < 0 ? "[color=#ff0000]" : "[color=#ffff50]";
     out += "\n[color=#b0b0b0]" + fmt_num(t.range_attack) + "[/color] range" + ", " + translate::damage_type(t.dmgtype) +
@@ -303,16 +304,16 @@ std::string write_item_popup(Services& s, const Json& rec) {
     return out;
 }
 
-std::string create_hovered_string(Services& s, const HoverHooks& h, const ToolMessageCreator& log) {
+std::string create_hovered_string(Services& s, const HoverHooks& h, const MessageLog& log) {
     const std::string& type = log.hover_info_type;
     std::string out = "[color=#a0a0a0]";
     const HoverInfo& info = log.hover_info;
     if (type == "unit") {
         if (const UnitRef* r = std::get_if<UnitRef>(&info))
-            if (const Unit* u = s.global ? s.global->get(*r) : nullptr) out += write_unit(s, h, *u);
+            if (const Unit* u = s.current ? s.current->get(*r) : nullptr) out += write_unit(s, h, *u);
     } else if (type == "feature") {
         if (const TileRef* r = std::get_if<TileRef>(&info))
-            if (const Tile* t = s.global ? s.global->get(*r) : nullptr) out += write_tile_feature(s, h, *t);
+            if (const Tile* t = s.current ? s.current->get(*r) : nullptr) out += write_tile_feature(s, h, *t);
     } else if (type == "invoke") {
         if (const Invoke* iv = std::get_if<Invoke>(&info)) {
             const PlayerFacts p = player_facts(s, h);
@@ -354,13 +355,13 @@ std::string create_hovered_string(Services& s, const HoverHooks& h, const ToolMe
                "%[/color] to next 'game turn,' progresses relative to your Speed; turns [color=#50ff50]green[/color] "
                "if 'game turn' about to occur";
     } else if (type == "order") {
-        const Level* lv = s.global ? s.global->level() : nullptr;
-        const int not_fam = s.global ? s.global->get_allies_size_minus_familiars() : 0;
+        const Level* lv = s.current ? s.current->level() : nullptr;
+        const int not_fam = s.current ? s.current->get_allies_size_minus_familiars() : 0;
         const int all = lv ? static_cast<int>(lv->Allies.size()) : 0;
-        const Unit* p = s.global ? s.global->player() : nullptr;
+        const Unit* p = s.current ? s.current->player() : nullptr;
         // The figure the ally-order button shows, not a bare Willpower.
         const double limit = h.summon_limit ? h.summon_limit() : (p ? p->get_total_WIL() : 0);
-        const bool attack = !s.global || s.global->summon_order == "attack";
+        const bool attack = !s.current || s.ui->summon_order == "attack";
         out += "[color=#a0a0a0]Ally order, current: " +
                std::string(attack ? "move to [color=#ff5050]Attack[/color]" : "[color=#ffff50]Hold[/color] position") +
                "\n\nYou have [color=#b050b0]" + std::to_string(std::max(0, not_fam - 1)) + " summoned[/color] allies" +
@@ -376,7 +377,7 @@ std::string create_hovered_string(Services& s, const HoverHooks& h, const ToolMe
     return out;
 }
 
-MessageAreaView compose_message_area(Services& s, const HoverHooks& h, const ToolMessageCreator& log, bool long_log) {
+MessageAreaView compose_message_area(Services& s, const HoverHooks& h, const MessageLog& log, bool long_log) {
     MessageAreaView v;
     v.popup_x = (h.pointer_x ? h.pointer_x() : 0) >= 360 ? 21 : 400;
     v.text = message_area_text(log.message_array, long_log);

@@ -15,7 +15,7 @@ namespace quelm {
 struct Services;
 class Unit;
 struct Tile;
-class ToolMessageCreator;
+class MessageLog;
 
 // What the texts need of the player beyond the Unit interface. The level scene fills it
 // from its player unit; without that hook it comes from the character sheet.
@@ -60,8 +60,8 @@ struct MessageAreaView {
     std::string popup_text;
     float popup_x = 400;
 };
-std::string create_hovered_string(Services& s, const HoverHooks& h, const ToolMessageCreator& log);
-MessageAreaView compose_message_area(Services& s, const HoverHooks& h, const ToolMessageCreator& log, bool long_log);
+std::string create_hovered_string(Services& s, const HoverHooks& h, const MessageLog& log);
+MessageAreaView compose_message_area(Services& s, const HoverHooks& h, const MessageLog& log, bool long_log);
 
 // The title line of the HUD and the log window's header.
 std::string title_line(const PlayerFacts& p);

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "board/status_bars.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/message_log.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/sheet.h"
@@ -17,6 +17,7 @@
 #include "display/order_button.h"
 #include "display/unit_list.h"
 #include "platform/widgets.h"
+#include "core/ui_state.h"
 
 namespace quelm {
 
@@ -25,9 +26,9 @@ bool idle_gate(const IdleFacts& f) {
            !f.modal_open;
 }
 
-// DisplayShared
+// InGameDisplay
 
-void DisplayShared::spawn_display(const Json& data, const std::string& type) {
+void InGameDisplay::spawn_display(const Json& data, const std::string& type) {
     if (!hud_) {
         s.console.warn("display: a '" + type + "' pop-up with no level on screen; skipped");
         return;
@@ -43,7 +44,7 @@ void DisplayShared::spawn_display(const Json& data, const std::string& type) {
     }
 }
 
-void DisplayShared::spawn_display_unit(const UnitType& kind, const std::string& type) {
+void InGameDisplay::spawn_display_unit(const UnitType& kind, const std::string& type) {
     if (!hud_) {
         s.console.warn("display: a '" + type + "' pop-up with no level on screen; skipped");
         return;
@@ -51,7 +52,7 @@ void DisplayShared::spawn_display_unit(const UnitType& kind, const std::string& 
     hud_->spawn_display(type == "preta" ? popup_preta(s, kind, player_facts(s, hover)) : popup_intro(kind));
 }
 
-void DisplayShared::spawn_display_item(const Item& item) {
+void InGameDisplay::spawn_display_item(const Item& item) {
     if (!hud_) {
         s.console.warn("display: an item pop-up with no level on screen; skipped");
         return;
@@ -59,7 +60,7 @@ void DisplayShared::spawn_display_item(const Item& item) {
     hud_->spawn_display(popup_item(item, player_facts(s, hover)));
 }
 
-void DisplayShared::state(Json& out) const {
+void InGameDisplay::state(Json& out) const {
     if (hud_) hud_->state(out);
 }
 
@@ -79,8 +80,8 @@ public:
 Button& hover_zone(Node& parent, const char* name, Rect r) { return parent.add<HoverZone>(name, r); }
 }  // namespace
 
-Hud::Hud(DisplayShared& shared, HudHooks hooks)
-    : Node("UI"), shared_(shared), s_(shared.s), hooks_(std::move(hooks)), popups_(shared.s.pq.get()) {
+Hud::Hud(InGameDisplay& shared, HudHooks hooks)
+    : Node("UI"), shared_(shared), s_(shared.s), hooks_(std::move(hooks)), popups_(shared.s.engine.get()) {
     size = {1024, 600};
     shared_.hud_ = this;
     NodeRef self = ref();
@@ -282,7 +283,7 @@ Hud::~Hud() {
     if (s_.messages) s_.messages->redraw = nullptr;
     // A level freed under open modals must not leave the engine held.
     for (const ModalEntry& m : modals_)
-        if (!m.holder.empty() && s_.pq) s_.pq->unpause(m.holder);
+        if (!m.holder.empty() && s_.engine) s_.engine->unpause(m.holder);
 }
 
 void Hud::initiate() {
@@ -382,7 +383,7 @@ void Hud::setup_deckbuttons() {
     if (!deck_allowed()) return;
     // On the path the cursor starts on the map, past the layer's four columns.
     deck_start_x_ = s_.world && s_.world->type == "path" ? 4 : 0;
-    deck_set_up_ = s_.global && s_.global->player();
+    deck_set_up_ = s_.current && s_.current->player();
     update_deckbuttons();
 }
 
@@ -400,7 +401,7 @@ void Hud::update_deckbuttons() {
         first.push_back(ref_of(find_child("Button_Log")));
         first.push_back(ref_of(find_child("Button_StartMenu")));
         deck.deckbuttons.push_back(std::move(first));
-        const Unit* p = s_.global ? s_.global->player() : nullptr;
+        const Unit* p = s_.current ? s_.current->player() : nullptr;
         // The layer is set up before the level places its player: the cursor takes its
         // start once the player is there.
         if (p && !deck_set_up_) {
@@ -464,8 +465,8 @@ std::vector<std::vector<NodeRef>> Hud::map_columns() const {
 IdleFacts Hud::idle_facts() const {
     IdleFacts f;
     f.level_paused = hooks_.level_paused && hooks_.level_paused();
-    f.engine_paused = s_.pq && s_.pq->PAUSED();
-    f.engine_active = s_.pq && s_.pq->ACTIVE;
+    f.engine_paused = s_.engine && s_.engine->PAUSED();
+    f.engine_active = s_.engine && s_.engine->ACTIVE;
     f.window_open = !get_open_windows().empty();
     f.unit_list_open = unit_list_open();
     bool any = false;
@@ -489,8 +490,8 @@ void Hud::set_window(const std::string& kind, NodeRef window) {
 
 bool Hud::open_window(const std::string& kind, bool gated) {
     if (gated && !is_idle()) return false;
-    if (kind == "inventory" && s_.global) s_.global->inv_glow = false;
-    if (kind == "traits" && s_.global) s_.global->trait_glow = false;
+    if (kind == "inventory" && s_.current) s_.ui->inv_glow = false;
+    if (kind == "traits" && s_.current) s_.ui->trait_glow = false;
     if (shared_.play_sound) shared_.play_sound("Hover");
     if (!shared_.windows) {
         s_.console.warn("display: no character windows installed ('" + kind + "')");
@@ -506,14 +507,14 @@ bool Hud::open_god() { return open_window("god", false); }
 bool Hud::open_prestige() { return open_window("prestige", true); }
 
 void Hud::push_modal(const std::string& kind, Node& n, const std::string& holder) {
-    if (!holder.empty() && s_.pq) s_.pq->pause(holder);
+    if (!holder.empty() && s_.engine) s_.engine->pause(holder);
     modals_.push_back({kind, n.ref(), holder});
 }
 
 void Hud::remove_modal(const Node* n) {
     auto it = std::find_if(modals_.begin(), modals_.end(), [&](const ModalEntry& m) { return m.node.get() == n; });
     if (it == modals_.end()) return;
-    if (!it->holder.empty() && s_.pq) s_.pq->unpause(it->holder);
+    if (!it->holder.empty() && s_.engine) s_.engine->unpause(it->holder);
     modals_.erase(it);
 }
 
@@ -524,7 +525,7 @@ void Hud::prune_modals() {
             ++it;
             continue;
         }
-        if (!it->holder.empty() && s_.pq) s_.pq->unpause(it->holder);
+        if (!it->holder.empty() && s_.engine) s_.engine->unpause(it->holder);
         it = modals_.erase(it);
     }
 }
@@ -543,7 +544,7 @@ bool Hud::show_menu() {
         auto* h = self.as<Hud>();
         if (!h) return false;
         if (h->hooks_.player_dead) return h->hooks_.player_dead();
-        const Unit* p = h->s_.global ? h->s_.global->player() : nullptr;
+        const Unit* p = h->s_.current ? h->s_.current->player() : nullptr;
         return !p || p->is_dead();
     };
     auto& m = add<OptionsMenu>(d);
@@ -647,9 +648,9 @@ void Hud::clear_hover() {
 }
 
 void Hud::update(double) {
-    if (s_.global) {
-        find_as<Node>("Button_Magi/glow")->visible = s_.global->trait_glow;
-        find_as<Node>("Button_Inventory2/glow")->visible = s_.global->inv_glow;
+    if (s_.current) {
+        find_as<Node>("Button_Magi/glow")->visible = s_.ui->trait_glow;
+        find_as<Node>("Button_Inventory2/glow")->visible = s_.ui->inv_glow;
     }
     prune_modals();
     shared_.deck.tick();

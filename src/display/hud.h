@@ -4,7 +4,7 @@
 // level-up screen, pop-ups) that hold the engine while they are up. The idle gate here
 // is the one rule every board command and window opener passes.
 //
-//   DisplayShared display(services);            // the app, once; outlives every level
+//   InGameDisplay display(services);            // the app, once; outlives every level
 //   services.display = &display;                // pop-ups from the action records
 //   ctx.state_extras.push_back([&](Json& j) { display.state(j); });
 //   auto& hud = level_screen.add<Hud>(display, hooks);   // the level scene, per level
@@ -26,7 +26,7 @@ namespace quelm {
 struct Services;
 class Hud;
 class InvokeBar;
-class ToolInvokes;
+class Invocations;
 class BuffDrawer;
 class UnitList;
 class OrderButton;
@@ -53,16 +53,16 @@ bool idle_gate(const IdleFacts& f);
 
 // What lives across levels: the message area's visibility, the hooks the texts read, the
 // run-end flow of the options menu, and the current HUD (null between levels).
-class DisplayShared : public IDisplay {
+class InGameDisplay : public IDisplay {
 public:
-    explicit DisplayShared(Services& s) : s(s) {}
+    explicit InGameDisplay(Services& s) : s(s) {}
     Services& s;
     bool messages_visible = true;
     HoverHooks hover;
     std::function<void(const std::string&)> play_sound;
     ICharacterWindows* windows = nullptr;
     IRunEndFlow* run_end = nullptr;
-    ToolInvokes* invokes = nullptr;  // unset: the HUD has no invocation bar
+    Invocations* invokes = nullptr;  // unset: the HUD has no invocation bar
     std::function<bool()> pad_allowed;
     std::function<void()> on_settings_changed;
 
@@ -104,7 +104,7 @@ struct ModalEntry {
 
 class Hud : public Node {
 public:
-    Hud(DisplayShared& shared, HudHooks hooks = {});
+    Hud(InGameDisplay& shared, HudHooks hooks = {});
     ~Hud() override;
 
     void initiate();
@@ -166,7 +166,7 @@ private:
     void popup_dismissed();
     bool open_window(const std::string& kind, bool gated);
 
-    DisplayShared& shared_;
+    InGameDisplay& shared_;
     Services& s_;
     HudHooks hooks_;
     Node* pause_layer_ = nullptr;

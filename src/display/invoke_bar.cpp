@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/message_log.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/unit.h"
 #include "core/world_state.h"
@@ -37,7 +37,7 @@ InvokeButton::InvokeButton(InvokeBar& bar, std::string t, int hk, Vec2 pos)
         auto* b = self.as<InvokeButton>();
         if (!b) return;
         Services& s = b->bar_.s;
-        if (s.global) s.global->sound("Hover");
+        if (s.current) s.current->sound("Hover");
         const Invoke* v = b->bar_.invokes.find(b->title);
         if (!s.messages || !v) return;
         s.messages->hover_info = *v;
@@ -71,7 +71,7 @@ void InvokeButton::redraw() {
 }
 
 bool InvokeButton::invoke() {
-    ToolInvokes& inv = bar_.invokes;
+    Invocations& inv = bar_.invokes;
     Invoke* v = inv.find(title);
     if (!v || inv.player_dead() || v->level_required > inv.player_level()) return false;
     bool recited = false;
@@ -81,7 +81,7 @@ bool InvokeButton::invoke() {
         v->use = std::max(0.0, v->use - 1);
         const std::string key = v->title;
         inv.cast(*v, key);
-        if (bar_.s.pq) bar_.s.pq->run_queue();
+        if (bar_.s.engine) bar_.s.engine->run_queue();
         recited = true;
     }
     // The engine step may have rebuilt the bar; a freed button lives until the frame ends.
@@ -112,7 +112,7 @@ void InvokeButton::draw(Canvas& canvas) {
 
 // InvokeBar
 
-InvokeBar::InvokeBar(Services& services, ToolInvokes& inv) : Node("Invokes"), s(services), invokes(inv) {
+InvokeBar::InvokeBar(Services& services, Invocations& inv) : Node("Invokes"), s(services), invokes(inv) {
     size = {3 * kSpacing, InvokeButton::kHeight};
     mouse_filter = MouseFilter::Pass;
 }
@@ -163,7 +163,7 @@ bool InvokeBar::gate() const {
     if (invokes.player_dead()) return false;
     if (s.world && s.world->victorious) return false;
     if (idle) return idle();
-    return !(s.pq && (s.pq->PAUSED() || s.pq->ACTIVE));
+    return !(s.engine && (s.engine->PAUSED() || s.engine->ACTIVE));
 }
 
 void InvokeBar::input(InputEvent& ev) {

@@ -16,7 +16,7 @@
 namespace quelm {
 
 struct Services;
-class ToolInvokes;
+class Invocations;
 class InvokeBar;
 
 // One invocation's button, named "Button_Invoke_<hotkey>". It names its invocation by
@@ -48,10 +48,10 @@ private:
 class InvokeBar : public Node {
 public:
     static constexpr float kSpacing = 150;
-    InvokeBar(Services& s, ToolInvokes& invokes);
+    InvokeBar(Services& s, Invocations& invokes);
 
     Services& s;
-    ToolInvokes& invokes;
+    Invocations& invokes;
     // The board's idle gate (no window, panel or modal open, the level not paused, the
     // engine neither paused nor active). Unset: only the engine is asked.
     std::function<bool()> idle;

@@ -10,10 +10,10 @@
 #include "core/action.h"
 #include "core/data_tables.h"
 #include "core/effects_iface.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/level.h"
 #include "core/message_log.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -34,7 +34,7 @@ int64_t whole(double v) {
 
 // What one effect works with, and the record builders it pushes through.
 struct Cast {
-    ToolInvokes& inv;
+    Invocations& inv;
     Services& s;
     Unit& p;
     Level* lv;
@@ -42,7 +42,7 @@ struct Cast {
 
     void push(Action a, bool with_tag = true) {
         if (with_tag) a.msg = tag;
-        if (s.pq) s.pq->add_effect(std::move(a));
+        if (s.engine) s.engine->add_effect(std::move(a));
     }
     void log(const std::string& color, const std::string& text) {
         if (s.messages) s.messages->add_message(color, text);
@@ -93,7 +93,7 @@ struct Cast {
 
     // A fresh copy of the table's buff on `target` (the player when none), from the player.
     void add_buff(const std::string& key, int64_t duration, UnitRef target = {}) {
-        const Buff* rec = s.tables ? s.tables->LBuffs.buff_data.find(key) : nullptr;
+        const Buff* rec = s.tables ? s.tables->buff_table.buff_data.find(key) : nullptr;
         if (!rec) {
             s.console.warn_once("invoke-buff-" + key, "invokes: no buff '" + key + "' in the buff table; skipped");
             return;
@@ -123,7 +123,7 @@ struct Cast {
 
     // `times` summons of the ally `kind`, beside the player or anywhere open.
     void summon(const std::string& kind, int times = 1, bool random_tile = false) {
-        const UnitType* t = s.tables ? s.tables->LAllies.ally_data.find(kind) : nullptr;
+        const UnitType* t = s.tables ? s.tables->ally_table.ally_data.find(kind) : nullptr;
         if (!t) {
             s.console.warn_once("invoke-ally-" + kind, "invokes: no ally '" + kind + "' in the ally table; skipped");
             return;
@@ -545,7 +545,7 @@ const std::vector<std::string>& invoke_effect_keys() {
     return keys;
 }
 
-bool run_invoke_effect(ToolInvokes& invokes, const std::string& key) {
+bool run_invoke_effect(Invocations& invokes, const std::string& key) {
     const Row* row = nullptr;
     for (const Row& r : kRows)
         if (key == r.key) row = &r;
@@ -556,7 +556,7 @@ bool run_invoke_effect(ToolInvokes& invokes, const std::string& key) {
         return true;
     }
     Services& s = invokes.services();
-    Cast c{invokes, s, *p, s.global ? s.global->level() : nullptr, row->tag};
+    Cast c{invokes, s, *p, s.current ? s.current->level() : nullptr, row->tag};
     row->run(c);
     return true;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "board/player.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/interfaces.h"
 #include "core/message_log.h"
 #include "core/services.h"
@@ -26,48 +26,48 @@ void take_one(Invoke& v) { v.use = std::max(0.0, v.use - 1.0); }
 
 // Who holds the invocations
 
-Unit* ToolInvokes::player_unit() const { return s_.global ? s_.global->player() : nullptr; }
+Unit* Invocations::player_unit() const { return s_.current ? s_.current->player() : nullptr; }
 
-Player* ToolInvokes::player() const { return dynamic_cast<Player*>(player_unit()); }
+Player* Invocations::player() const { return dynamic_cast<Player*>(player_unit()); }
 
-std::vector<Invoke>* ToolInvokes::invokes() {
+std::vector<Invoke>* Invocations::invokes() {
     if (Player* p = player()) return &p->invokes;
     return s_.sheet ? &s_.sheet->invokes : nullptr;
 }
 
-Invoke* ToolInvokes::find(const std::string& key) {
+Invoke* Invocations::find(const std::string& key) {
     if (std::vector<Invoke>* list = invokes())
         for (Invoke& v : *list)
             if (v.title == key) return &v;
     return nullptr;
 }
 
-double ToolInvokes::player_level() const {
+double Invocations::player_level() const {
     if (Player* p = player()) return p->level;
     return s_.sheet ? s_.sheet->level : 0;
 }
 
-bool ToolInvokes::player_dead() const {
+bool Invocations::player_dead() const {
     Unit* u = player_unit();
     return !u || u->is_dead();
 }
 
-bool ToolInvokes::really_dead() const {
+bool Invocations::really_dead() const {
     Player* p = player();
     return p && p->really_dead;
 }
 
-void ToolInvokes::log(const std::string& color, const std::string& text) {
+void Invocations::log(const std::string& color, const std::string& text) {
     if (s_.messages) s_.messages->add_message(color, text);
 }
 
 // Charges
 
-void ToolInvokes::recharge(const std::string& label) {
+void Invocations::recharge(const std::string& label) {
     if (!really_dead()) recharge_if_alive(label);
 }
 
-void ToolInvokes::recharge_if_alive(const std::string& label) {
+void Invocations::recharge_if_alive(const std::string& label) {
     std::vector<Invoke>* list = invokes();
     if (!list) return;
     const double lvl = player_level();
@@ -81,7 +81,7 @@ void ToolInvokes::recharge_if_alive(const std::string& label) {
     }
 }
 
-void ToolInvokes::lose_charge(const std::string& label) {
+void Invocations::lose_charge(const std::string& label) {
     std::vector<Invoke>* list = invokes();
     if (!list) return;
     const double lvl = player_level();
@@ -92,14 +92,14 @@ void ToolInvokes::lose_charge(const std::string& label) {
     }
 }
 
-void ToolInvokes::force_lose_charge(const std::string& invoke_key, const std::string& msg) {
+void Invocations::force_lose_charge(const std::string& invoke_key, const std::string& msg) {
     Invoke* v = find(invoke_key);
     if (!v || v->level_required > player_level() || !(v->use > 0)) return;
     log(kGrey, plain(v->name) + " -1  " + kGrey + plain(msg) + "[/color]");
     take_one(*v);
 }
 
-void ToolInvokes::force_lose_charge(const std::string& msg) {
+void Invocations::force_lose_charge(const std::string& msg) {
     std::vector<Invoke>* list = invokes();
     if (!list) return;
     std::vector<std::string> keys;
@@ -107,7 +107,7 @@ void ToolInvokes::force_lose_charge(const std::string& msg) {
     for (const std::string& k : keys) force_lose_charge(k, msg);
 }
 
-void ToolInvokes::flat(bool any_level, double amount, const std::string& word) {
+void Invocations::flat(bool any_level, double amount, const std::string& word) {
     std::vector<Invoke>* list = invokes();
     if (!list) return;
     const double lvl = player_level();
@@ -123,16 +123,16 @@ void ToolInvokes::flat(bool any_level, double amount, const std::string& word) {
 }
 
 // Uhrata reaches the first invocations only, whatever the Glory level.
-void ToolInvokes::uhrata() { flat(true, 1, "[color=#707070]Uhrata[/color]"); }
-void ToolInvokes::zealot_recharge() { flat(false, 3, "[color=#707070]Zealot[/color]"); }
-void ToolInvokes::acolyte_recharge() { flat(false, 1, "[color=#707070]Acolyte[/color]"); }
-void ToolInvokes::alhaja_recharge() { flat(false, 1, "[color=#a090b0]Aistihdar[/color]"); }
-void ToolInvokes::liturgist_recharge() { flat(false, 1, "[color=#8050f0]Liturgist[/color]"); }
-void ToolInvokes::morlock_recharge() { flat(false, 1, "[color=#70c0c0]Med-Mora[/color]"); }
+void Invocations::uhrata() { flat(true, 1, "[color=#707070]Uhrata[/color]"); }
+void Invocations::zealot_recharge() { flat(false, 3, "[color=#707070]Zealot[/color]"); }
+void Invocations::acolyte_recharge() { flat(false, 1, "[color=#707070]Acolyte[/color]"); }
+void Invocations::alhaja_recharge() { flat(false, 1, "[color=#a090b0]Aistihdar[/color]"); }
+void Invocations::liturgist_recharge() { flat(false, 1, "[color=#8050f0]Liturgist[/color]"); }
+void Invocations::morlock_recharge() { flat(false, 1, "[color=#70c0c0]Med-Mora[/color]"); }
 
 // Casting
 
-void ToolInvokes::cast(const std::string& key, const std::string& label) {
+void Invocations::cast(const std::string& key, const std::string& label) {
     Invoke* v = find(key);
     if (!v) {
         s_.console.warn("invokes: no invocation '" + key + "' to recite");
@@ -141,7 +141,7 @@ void ToolInvokes::cast(const std::string& key, const std::string& label) {
     cast(*v, label);
 }
 
-void ToolInvokes::cast(Invoke& invoke, const std::string& label) {
+void Invocations::cast(Invoke& invoke, const std::string& label) {
     log("[color=#c0c0c0]", "[color=#ffff50]You[/color] recite the " + invoke.name);
     if (Player* p = player()) {
         const std::string anim = json_str(p->god, "title", "");
@@ -154,10 +154,10 @@ void ToolInvokes::cast(Invoke& invoke, const std::string& label) {
     run_effect(label);
 }
 
-bool ToolInvokes::run_effect(const std::string& key) { return run_invoke_effect(*this, key); }
+bool Invocations::run_effect(const std::string& key) { return run_invoke_effect(*this, key); }
 
-std::unique_ptr<ToolInvokes> install_invokes(Services& s) {
-    auto t = std::make_unique<ToolInvokes>(s);
+std::unique_ptr<Invocations> install_invokes(Services& s) {
+    auto t = std::make_unique<Invocations>(s);
     s.invokes = t.get();
     return t;
 }

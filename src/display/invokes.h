@@ -1,12 +1,12 @@
 #pragma once
 // The god's invocations: their charges, gained and lost by named game events, and the
-// recital of one. ToolInvokes keeps no state of its own: it works on the invocations of
+// recital of one. Invocations keeps no state of its own: it works on the invocations of
 // the current player unit (or, between levels, on the character sheet's).
 //
 //   auto invokes = install_invokes(services);   // the app keeps it; services.invokes points at it
 //   services.invokes->recharge("kill");         // every rule that raises a label
 //   invokes->cast(*invokes->find("meditate"), "meditate");  // the caller has spent the charge
-//   services.pq->run_queue();                   // and then starts the engine
+//   services.engine->run_queue();                   // and then starts the engine
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,11 +20,11 @@ struct Services;
 class Unit;
 class Player;
 
-class ToolInvokes : public IInvokes {
+class Invocations : public IInvokes {
 public:
-    explicit ToolInvokes(Services& s) : s_(s) {}
-    ToolInvokes(const ToolInvokes&) = delete;
-    ToolInvokes& operator=(const ToolInvokes&) = delete;
+    explicit Invocations(Services& s) : s_(s) {}
+    Invocations(const Invocations&) = delete;
+    Invocations& operator=(const Invocations&) = delete;
 
     // IInvokes.
     // Invocations whose recharge label is `label` gain their use_gain (none once the
@@ -74,10 +74,10 @@ private:
 // The invocation keys that have an effect, in the order of the dispatch.
 const std::vector<std::string>& invoke_effect_keys();
 // Runs the effect of `key` for the current player unit; false when `key` has none.
-bool run_invoke_effect(ToolInvokes& invokes, const std::string& key);
+bool run_invoke_effect(Invocations& invokes, const std::string& key);
 
 // Makes the service and points services.invokes at it; the caller owns it and must keep
 // it alive as long as the services (or reset services.invokes first).
-std::unique_ptr<ToolInvokes> install_invokes(Services& s);
+std::unique_ptr<Invocations> install_invokes(Services& s);
 
 }  // namespace quelm

@@ -1,6 +1,6 @@
 #include "display/options_menu.h"
 
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/interfaces.h"
 #include "core/message_log.h"
 #include "core/services.h"
@@ -10,6 +10,8 @@
 #include "core/world_state.h"
 #include "display/modal_nav.h"
 #include "platform/widgets.h"
+#include "core/ui_state.h"
+#include "core/build_info.h"
 
 namespace quelm {
 
@@ -45,7 +47,7 @@ const char* toggle_key(const std::string& control) {
 }
 
 // A value read from the profile, kept inside 0..5 (a hand-edited 7 reads as 0).
-int64_t cycled(const ToolSettings& st, const char* key) {
+int64_t cycled(const SettingsProfile& st, const char* key) {
     const int64_t v = st.get_int(key);
     return v >= 0 && v <= 5 ? v : 0;
 }
@@ -66,7 +68,7 @@ Color swatch(const std::string& control) {
 }
 }  // namespace
 
-std::string option_label(const ToolSettings& st, const std::string& control) {
+std::string option_label(const SettingsProfile& st, const std::string& control) {
     if (const char* key = toggle_key(control))
         return st.get_bool(key) ? "[center][color=#80a080]true[/color]" : "[center][color=#a08080]false[/color]";
     if (control == "ButtonGamepad")
@@ -79,21 +81,21 @@ std::string option_label(const ToolSettings& st, const std::string& control) {
     return "";
 }
 
-std::string music_line(const ToolSettings& st) {
+std::string music_line(const SettingsProfile& st) {
     return "[color=#5050af]Music[/color]  " + translate::get_spaced_lines_from_int(st.get_int("volume_music"));
 }
-std::string sound_line(const ToolSettings& st) {
+std::string sound_line(const SettingsProfile& st) {
     return "[color=#50af50]Sounds[/color] " + translate::get_spaced_lines_from_int(st.get_int("volume_sounds"));
 }
 
-bool option_press(ToolSettings& st, const std::string& control, bool pad_allowed) {
+bool option_press(SettingsProfile& st, const std::string& control, bool pad_allowed) {
     auto wrap = [&](const char* key) {
         const int64_t v = cycled(st, key);
         st.set(key, v >= 5 ? 0 : v + 1);
     };
     auto step = [&](const char* key, int d) {
         const int64_t v = st.get_int(key) + d;
-        st.set(key, std::clamp<int64_t>(v, ToolSettings::volume_min, ToolSettings::volume_max));
+        st.set(key, std::clamp<int64_t>(v, SettingsProfile::volume_min, SettingsProfile::volume_max));
     };
     if (const char* key = toggle_key(control)) st.set(key, !st.get_bool(key));
     else if (control == "Fullscreen") st.set("fullscreen", !st.get_bool("fullscreen"));
@@ -180,8 +182,8 @@ void execute_quit(Services& s, const QuitPlan& plan, IRunEndFlow* flow, const Qu
     }
     if (s.sheet) s.sheet->clear();
     // The score screen shows the record just finished.
-    if (s.sheet && s.global) s.global->last_score_data = s.sheet->last_score_data;
-    if (s.global) s.global->clear_level_data();
+    if (s.sheet && s.current) s.ui->last_score_data = s.sheet->last_score_data;
+    if (s.current) s.current->clear_level_data();
     if (s.screens) s.screens->transition(plan.next_screen);
 }
 
@@ -220,7 +222,7 @@ OptionsMenu::OptionsMenu(OptionsMenuDeps deps) : Node("UI_GameMenu"), deps_(std:
     modal = true;
     mouse_filter = MouseFilter::Stop;
     z = 40;
-    if (deps_.s.global) deps_.s.global->options_menu_open = true;
+    if (deps_.s.current) deps_.s.ui->options_menu_open = true;
     NodeRef self = ref();
     auto bind = [self](Button& b, const std::string& control, bool hover_sound) {
         b.on_pressed = [self, control] {
@@ -231,7 +233,7 @@ OptionsMenu::OptionsMenu(OptionsMenuDeps deps) : Node("UI_GameMenu"), deps_(std:
                 if (auto* m = self.as<OptionsMenu>(); m && m->deps_.play_sound) m->deps_.play_sound("Hover");
             };
     };
-    add<RichLabel>("version", deps_.s.global ? deps_.s.global->version : "", Vec2{300, 20}).position = {16, 512};
+    add<RichLabel>("version", deps_.s.current ? deps_.s.build_info->version : "", Vec2{300, 20}).position = {16, 512};
     float y = 16;
     for (const Row& r : kRows) {
         add<RichLabel>(std::string(r.control) + "_caption", r.caption, Vec2{220, 20}).position = {16, y + 4};
@@ -308,11 +310,11 @@ OptionsMenu::OptionsMenu(OptionsMenuDeps deps) : Node("UI_GameMenu"), deps_(std:
 }
 
 OptionsMenu::~OptionsMenu() {
-    if (deps_.s.global) deps_.s.global->options_menu_open = false;
+    if (deps_.s.current) deps_.s.ui->options_menu_open = false;
 }
 
 void OptionsMenu::write_options() {
-    const ToolSettings& st = *deps_.s.settings;
+    const SettingsProfile& st = *deps_.s.settings;
     for (const Row& r : kRows)
         if (auto* b = find_as<Button>(r.control)) b->label = option_label(st, r.control);
     if (auto* l = find_as<RichLabel>("Volume_Music")) l->set_text(music_line(st));
@@ -373,7 +375,7 @@ void OptionsMenu::close() {
     }
     scene_disabled_ = true;
     deps_.s.settings->save_settings();
-    if (deps_.s.global) deps_.s.global->options_menu_open = false;
+    if (deps_.s.current) deps_.s.ui->options_menu_open = false;
     queue_free();
     if (deps_.on_close) deps_.on_close();
 }
@@ -384,7 +386,7 @@ bool OptionsMenu::quit() {
     if (scene_disabled_ || saved_label_ != "game" || !game) return false;
     const QuitFacts f = quit_facts(deps_.s, deps_.player_dead ? deps_.player_dead() : false);
     scene_disabled_ = true;
-    if (deps_.s.global) deps_.s.global->options_menu_open = false;
+    if (deps_.s.current) deps_.s.ui->options_menu_open = false;
     if (deps_.s.messages) {
         deps_.s.messages->clear_hover();
         deps_.s.messages->update();

@@ -11,7 +11,7 @@
 namespace quelm {
 
 struct Services;
-class ToolSettings;
+class SettingsProfile;
 
 // The controls that show a setting, in the order the menu writes them.
 struct OptionControl {
@@ -23,12 +23,12 @@ const std::vector<OptionControl>& option_toggles();  // the true/false ones
 const std::vector<OptionControl>& option_colors();
 
 // The caption of a control for the current settings ("" for one without a caption).
-std::string option_label(const ToolSettings& st, const std::string& control);
+std::string option_label(const SettingsProfile& st, const std::string& control);
 // A press on a control: changes the setting (values wrap within their lists), applies and
 // saves the profile. `pad_allowed`: the gamepad may drive the grid. False for an unknown control.
-bool option_press(ToolSettings& st, const std::string& control, bool pad_allowed = true);
-std::string music_line(const ToolSettings& st);
-std::string sound_line(const ToolSettings& st);
+bool option_press(SettingsProfile& st, const std::string& control, bool pad_allowed = true);
+std::string music_line(const SettingsProfile& st);
+std::string sound_line(const SettingsProfile& st);
 
 // The quit button's caption in game.
 struct QuitFacts {

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/level.h"
 #include "core/message_log.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "display/hover.h"
+#include "core/ui_state.h"
 
 namespace quelm {
 
@@ -46,12 +47,12 @@ void OrderButton::sound(const std::string& name) const {
 
 OrderButton::Counts OrderButton::counts() const {
     Counts c;
-    const Level* lv = s_.global ? s_.global->level() : nullptr;
+    const Level* lv = s_.current ? s_.current->level() : nullptr;
     if (!lv) return c;
-    const int not_familiars = s_.global->get_allies_size_minus_familiars();
+    const int not_familiars = s_.current->get_allies_size_minus_familiars();
     // A dead player is no longer in the list: it is not taken off twice.
-    const bool player_in = s_.global->player() &&
-                           std::find(lv->Allies.begin(), lv->Allies.end(), s_.global->Player) != lv->Allies.end();
+    const bool player_in = s_.current->player() &&
+                           std::find(lv->Allies.begin(), lv->Allies.end(), s_.current->player_ref) != lv->Allies.end();
     c.summoned = std::max(0, not_familiars - (player_in ? 1 : 0));
     c.familiars = std::max(0, static_cast<int>(lv->Allies.size()) - not_familiars);
     c.limit = hooks_.summon_limit ? hooks_.summon_limit() : 0;
@@ -61,14 +62,14 @@ OrderButton::Counts OrderButton::counts() const {
 void OrderButton::update() {
     visible = false;
     button_->mouse_filter = MouseFilter::Ignore;
-    const Level* lv = s_.global ? s_.global->level() : nullptr;
-    if (s_.global && s_.global->player() && lv && lv->Allies.size() > 1) write_display();
+    const Level* lv = s_.current ? s_.current->level() : nullptr;
+    if (s_.current && s_.current->player() && lv && lv->Allies.size() > 1) write_display();
 }
 
 void OrderButton::write_display() {
     visible = true;
     button_->mouse_filter = MouseFilter::Stop;
-    const std::string order = s_.global ? s_.global->summon_order : "attack";
+    const std::string order = s_.current ? s_.ui->summon_order : "attack";
     std::string text = "[center]";
     if (order == "attack") {
         sprite_->tint = Color{204, 128, 128, 255};
@@ -84,11 +85,11 @@ void OrderButton::write_display() {
 }
 
 void OrderButton::toggle_order() {
-    if (s_.global) s_.global->summon_order = toggled_order(s_.global->summon_order);
+    if (s_.current) s_.ui->summon_order = toggled_order(s_.ui->summon_order);
 }
 
 bool OrderButton::press_check() {
-    const bool idle = hooks_.idle ? hooks_.idle() : !(s_.pq && (s_.pq->ACTIVE || s_.pq->PAUSED()));
+    const bool idle = hooks_.idle ? hooks_.idle() : !(s_.engine && (s_.engine->ACTIVE || s_.engine->PAUSED()));
     if (!idle) return false;
     sound("Hover");
     toggle_order();
@@ -103,7 +104,7 @@ Color OrderButton::tint() const { return sprite_->tint; }
 
 Json OrderButton::state() const {
     if (!visible) return nullptr;
-    return {{"order", s_.global ? s_.global->summon_order : "attack"}, {"label", label_->text()}};
+    return {{"order", s_.current ? s_.ui->summon_order : "attack"}, {"label", label_->text()}};
 }
 
 }  // namespace quelm

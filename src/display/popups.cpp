@@ -1,6 +1,6 @@
 #include "display/popups.h"
 
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "platform/widgets.h"
 
@@ -68,19 +68,19 @@ bool popup_dismisses(const InputEvent& ev, bool in_game, const std::string& game
 
 PopupQueue::~PopupQueue() {
     // A level freed with pop-ups still up must not leave the engine held.
-    if (pq_)
-        for (size_t i = 0; i < items_.size(); ++i) pq_->unpause("popup");
+    if (engine_)
+        for (size_t i = 0; i < items_.size(); ++i) engine_->unpause("popup");
 }
 
 void PopupQueue::push(PopupContent c) {
-    if (pq_) pq_->pause("popup");
+    if (engine_) engine_->pause("popup");
     items_.push_back(std::move(c));
 }
 
 bool PopupQueue::dismiss() {
     if (items_.empty()) return false;
     items_.pop_front();
-    if (pq_) pq_->unpause("popup");
+    if (engine_) engine_->unpause("popup");
     return true;
 }
 

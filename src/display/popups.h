@@ -15,7 +15,7 @@
 
 namespace quelm {
 
-class ProcessQueue;
+class TurnEngine;
 
 struct PopupContent {
     std::string type;        // "tab", "item", "intro", "preta", "unlock"
@@ -41,7 +41,7 @@ bool popup_dismisses(const InputEvent& ev, bool in_game, const std::string& game
 // moment it is queued until it is dismissed.
 class PopupQueue {
 public:
-    explicit PopupQueue(ProcessQueue* pq) : pq_(pq) {}
+    explicit PopupQueue(TurnEngine* engine) : engine_(engine) {}
     ~PopupQueue();
     PopupQueue(const PopupQueue&) = delete;
     PopupQueue& operator=(const PopupQueue&) = delete;
@@ -53,7 +53,7 @@ public:
     bool dismiss();
 
 private:
-    ProcessQueue* pq_;
+    TurnEngine* engine_;
     std::deque<PopupContent> items_;
 };
 

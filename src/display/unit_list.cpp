@@ -4,7 +4,7 @@
 
 #include "core/cycles.h"
 #include "core/data_tables.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/text.h"
 #include "display/hover.h"
@@ -66,7 +66,7 @@ std::string unit_trait_focus(Services& s, const std::string& title, const UnitTy
     if (t->reference != "none")
         if (const Buff* b = s.tables->buff(t->reference))
             out += "\n\n" + b->color + b->name + ": [/color]" + b->description;
-    if (title == "Amplification") out += cycler::write_amplification(info_other);
+    if (title == "Amplification") out += CycleRules::write_amplification(info_other);
     return out;
 }
 
@@ -113,7 +113,7 @@ UnitInfoRow::UnitInfoRow(UnitList& list, UnitType kind, bool is_ally, Vec2 pos)
 }
 
 void UnitInfoRow::open() {
-    if (list_.s.pq && list_.s.pq->ACTIVE) return;
+    if (list_.s.engine && list_.s.engine->ACTIVE) return;
     is_open = true;
     list_.close();
     list_.open(*this);

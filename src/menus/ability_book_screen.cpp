@@ -16,11 +16,11 @@ namespace book_view {
 
 std::vector<CompendiumEntry> entries(const DataTables& t) {
     std::vector<CompendiumEntry> out;
-    for (const Trait& tr : t.LTraits.trait_data)
+    for (const Trait& tr : t.power_table.trait_data)
         if (tr.ready) out.push_back(CompendiumEntry{"power", tr.title, tr.sprite, search_fields(tr, false, t), 0, {}});
     const int next_row = compendium::place(out, 0, kPerRow, 0);
     const size_t powers = out.size();
-    for (const Trait* tr : t.LTraitsGeneric.prestige_list)
+    for (const Trait* tr : t.generic_table.prestige_list)
         if (tr) out.push_back(CompendiumEntry{"prestige", tr->title, tr->sprite, search_fields(*tr, true, t), 0, {}});
     compendium::place(out, powers, kPerRow, next_row + 2);
     return out;
@@ -40,7 +40,7 @@ std::string detail(const Trait& tr, bool prestige, const DataTables& t, const st
 std::vector<std::string> search_fields(const Trait& tr, bool prestige, const DataTables& t) {
     std::vector<std::string> f{tr.Description};
     if (tr.reference != "none")
-        if (const Buff* b = t.LBuffs.buff_data.find(tr.reference); b && !b->description.empty()) f.push_back(b->description);
+        if (const Buff* b = t.buff_table.buff_data.find(tr.reference); b && !b->description.empty()) f.push_back(b->description);
     f.push_back(tr.Name);
     f.push_back(prestige ? prestige_requirement_text(tr.title) : translate::element(tr.Element));
     return f;
@@ -73,8 +73,8 @@ AbilityBookScreen::AbilityBookScreen(GameContext& ctx, MenuLinks links)
 
 const Trait* AbilityBookScreen::record(size_t i) const {
     const CompendiumEntry& e = entries_[i];
-    return e.type == "power" ? ctx_.s.tables->LTraits.trait_data.find(e.title)
-                             : ctx_.s.tables->LTraitsGeneric.trait_data.find(e.title);
+    return e.type == "power" ? ctx_.s.tables->power_table.trait_data.find(e.title)
+                             : ctx_.s.tables->generic_table.trait_data.find(e.title);
 }
 
 std::string AbilityBookScreen::detail_of(size_t i) const {

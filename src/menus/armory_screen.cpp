@@ -28,7 +28,7 @@ std::string resistances(const Item& it) {
 }
 
 const Trait* ability(const DataTables& t, const std::string& key) {
-    return key == "none" ? nullptr : t.LTraitsGeneric.trait_data.find(key);
+    return key == "none" ? nullptr : t.generic_table.trait_data.find(key);
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ bool from_the_void(const Item& it) { return it.rarity >= 2; }
 
 std::vector<const Item*> items(const DataTables& t) {
     std::vector<const Item*> out;
-    for (const auto* list : {&t.LWep.weapons, &t.LArm.armors})
+    for (const auto* list : {&t.weapon_table.weapons, &t.armor_table.armors})
         for (const Item* it : *list)
             if (it && it->rarity != 0) out.push_back(it);
     return out;
@@ -93,7 +93,7 @@ std::vector<std::string> search_fields(const Item& it, const DataTables& t) {
     if (last) {
         f.push_back(last->Description);
         if (last->reference != "none")
-            if (const Buff* b = t.LBuffs.buff_data.find(last->reference); b && !b->description.empty())
+            if (const Buff* b = t.buff_table.buff_data.find(last->reference); b && !b->description.empty())
                 f.push_back(b->description);
     }
     f.push_back(it.name);

@@ -7,12 +7,13 @@
 #include "board/sound_director.h"
 #include "board/tile_world.h"
 #include "core/data_tables.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/services.h"
 #include "core/text.h"
 #include "menus/creation_texts.h"
 #include "menus/save_run.h"
 #include "platform/widgets.h"
+#include "core/ui_state.h"
 
 namespace quelm {
 
@@ -37,10 +38,10 @@ std::string cycle_mark(const UnitType& k, const char* label) {
 
 }  // namespace
 
-std::vector<const UnitType*> kinds(const DataTables& t, const std::vector<Tile_World*>* next_tiles) {
+std::vector<const UnitType*> kinds(const DataTables& t, const std::vector<TileWorld*>* next_tiles) {
     std::vector<const UnitType*> out;
     auto sighted = [next_tiles](const std::string& title) {
-        for (const Tile_World* tile : *next_tiles) {
+        for (const TileWorld* tile : *next_tiles) {
             if (!tile) continue;
             if (tile->boss && tile->boss->title == title) return true;
             for (const UnitType& e : tile->enemies)
@@ -48,7 +49,7 @@ std::vector<const UnitType*> kinds(const DataTables& t, const std::vector<Tile_W
         }
         return false;
     };
-    for (const UnitType& k : t.LEnemies.enemy_data)
+    for (const UnitType& k : t.enemy_table.enemy_data)
         if (k.tier > 0 && (!next_tiles || sighted(k.title))) out.push_back(&k);
     return out;
 }
@@ -113,7 +114,7 @@ std::vector<const Trait*> abilities(const UnitType& k, const DataTables& t) {
     std::vector<const Trait*> out;
     for (const std::string& key : k.abilities)
         if (key != "none")
-            if (const Trait* a = t.LTraitsGeneric.trait_data.find(key)) out.push_back(a);
+            if (const Trait* a = t.generic_table.trait_data.find(key)) out.push_back(a);
     return out;
 }
 
@@ -127,13 +128,13 @@ BestiaryScreen::BestiaryScreen(GameContext& ctx, MenuLinks links, const std::str
     : CompendiumScreen(ctx, std::move(links), opened_from, false, Tint3{}) {
     name = "Bestiary";
     Services& s = ctx_.s;
-    std::string& sighted = s.global->bestiary_selected;
+    std::string& sighted = s.ui->bestiary_selected;
     if (opened_from != "game") sighted = "none";
     sighting_ = sighted != "none";
     header_ = sighting_ ? beast_view::kSightingHeader : beast_view::kHeader;
     add<RichLabel>("Header", header_, Vec2{440, 24}, Font{18, false}).position = {24, 24};
 
-    std::vector<Tile_World*> next;
+    std::vector<TileWorld*> next;
     if (sighting_) next = ctx_.continent.get_next_tiles();
     kinds_ = beast_view::kinds(*s.tables, sighting_ ? &next : nullptr);
     std::vector<CompendiumEntry> list;

@@ -16,7 +16,7 @@ namespace quelm {
 
 class DataTables;
 class Sprite;
-struct Tile_World;
+struct TileWorld;
 
 namespace beast_view {
 
@@ -26,7 +26,7 @@ inline constexpr const char* kHeader = "[color=#c0c0c0]Bestiary";
 
 // The kinds listed: tier above 0, in table order; with `next_tiles` (the sighting), only
 // those standing on one of those tiles, as an enemy or as its boss.
-std::vector<const UnitType*> kinds(const DataTables& t, const std::vector<Tile_World*>* next_tiles);
+std::vector<const UnitType*> kinds(const DataTables& t, const std::vector<TileWorld*>* next_tiles);
 std::string realm_phrase(double tier, bool boss);
 std::string description(const UnitType& k);
 std::string stats(const UnitType& k);

@@ -15,9 +15,9 @@
 #include "board/names.h"
 #include "board/sound_director.h"
 #include "core/data_tables.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/interfaces.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/sheet.h"
@@ -27,6 +27,8 @@
 #include "menus/graveyard.h"
 #include "platform/rich_text.h"
 #include "platform/widgets.h"
+#include "core/ui_state.h"
+#include "core/build_info.h"
 
 namespace quelm {
 
@@ -132,13 +134,13 @@ public:
     explicit OwnRestorer(GameContext& ctx) : ctx_(ctx) {}
     std::optional<Json> sheet_record() override { return std::nullopt; }  // saving is not ours
     Json world_record() const override {
-        const StateWorld& w = *ctx_.s.world;
+        const WorldState& w = *ctx_.s.world;
         return Json{{"day", w.day}, {"type", w.type}, {"tileset", w.tileset.to_json()}, {"land", w.land}};
     }
     std::optional<Json> map_record() const override { return ctx_.continent.save_tiles(); }
     bool restore_world(const Json& world) override {
         if (!ctx_.continent.load_continent(world, ctx_.s.rng)) return false;
-        StateWorld& w = *ctx_.s.world;
+        WorldState& w = *ctx_.s.world;
         w.day = json_int(world, "day", 0);
         w.type = json_str(world, "type", "path");
         w.land = json_str(world, "land", "quelm");
@@ -167,7 +169,7 @@ std::string skin_path(const std::string& sprite, int variant) {
 
 int next_skin_variant(int v) { return v >= CreationScreen::kSkinVariants ? 1 : v + 1; }
 
-void fill_new_sheet(StatePlayerSheet& sh, const DataTables& t, const Choice& race, const Choice& cls,
+void fill_new_sheet(PlayerSheet& sh, const DataTables& t, const Choice& race, const Choice& cls,
                     const Choice& god, const std::string& name, const std::string& skin) {
     sh.POINTS = 1;
     sh.POINTS_TRAITS = 9;
@@ -199,7 +201,7 @@ void fill_new_sheet(StatePlayerSheet& sh, const DataTables& t, const Choice& rac
     sh.abilities.clear();
     for (const Choice* c : {&race, &god, &cls}) {
         if (c->trait == "none" || c->trait.empty()) continue;
-        if (const Trait* tr = t.LTraitsGeneric.trait_data.find(c->trait)) sh.abilities[c->trait] = *tr;
+        if (const Trait* tr = t.generic_table.trait_data.find(c->trait)) sh.abilities[c->trait] = *tr;
     }
     sh.invokes.clear();
     for (const std::string* k : {&god.invoke_1, &god.invoke_2, &god.invoke_3}) {
@@ -207,11 +209,11 @@ void fill_new_sheet(StatePlayerSheet& sh, const DataTables& t, const Choice& rac
         if (const Invoke* v = t.invokes.find(*k)) sh.invokes.push_back(*v);
     }
     auto weapon = [&](const std::string& k) -> std::optional<Item> {
-        if (const Item* it = t.LWep.weapon_data.find(k)) return *it;
+        if (const Item* it = t.weapon_table.weapon_data.find(k)) return *it;
         return std::nullopt;
     };
     auto armor = [&](const std::string& k) -> std::optional<Item> {
-        if (const Item* it = t.LArm.armor_data.find(k)) return *it;
+        if (const Item* it = t.armor_table.armor_data.find(k)) return *it;
         return std::nullopt;
     };
     sh.weapon_main = weapon(cls.weapon_main);
@@ -222,7 +224,7 @@ void fill_new_sheet(StatePlayerSheet& sh, const DataTables& t, const Choice& rac
     sh.armor_legs = armor(cls.armor_leg);
 }
 
-void fill_saved_sheet(StatePlayerSheet& sh, const Json& rec) {
+void fill_saved_sheet(PlayerSheet& sh, const Json& rec) {
     sh.POINTS = json_real(rec, "POINTS", 0);
     sh.POINTS_TRAITS = json_real(rec, "POINTS_TRAITS", 0);
     sh.xp = json_real(rec, "xp", 0);
@@ -285,7 +287,7 @@ CreationScreen::CreationScreen(GameContext& ctx, MenuLinks links)
 }
 
 CreationScreen::~CreationScreen() {
-    if (ctx_.s.global && ctx_.s.global->start_menu == this) ctx_.s.global->start_menu = nullptr;
+    if (ctx_.s.current && ctx_.s.ui->start_menu == this) ctx_.s.ui->start_menu = nullptr;
 }
 
 const Table<Choice>& CreationScreen::table(ChoiceKind k) const {
@@ -317,10 +319,10 @@ std::vector<std::string> CreationScreen::available(ChoiceKind k) const {
 void CreationScreen::start_screen() {
     Services& s = ctx_.s;
     skin_variant_ = static_cast<int>(s.rng.randi_range(1, kSkinVariants));
-    s.global->start_menu = this;
-    s.pq_nongame->paused = false;
+    s.ui->start_menu = this;
+    s.menu_popups->paused = false;
     // No pop-up outlives the screen that showed it; one left listed would hold the queue.
-    s.pq_nongame->open_popups.clear();
+    s.menu_popups->open_popups.clear();
 
     // The merged table: classes, then gods, then cultures (a culture wins a shared key).
     std::vector<Json> parts;
@@ -354,7 +356,7 @@ void CreationScreen::start_screen() {
 }
 
 void CreationScreen::load_loadout() {
-    const ToolSettings& st = *ctx_.s.settings;
+    const SettingsProfile& st = *ctx_.s.settings;
     const char* keys[] = {"race", "class", "god"};
     for (ChoiceKind k : {ChoiceKind::Race, ChoiceKind::Class, ChoiceKind::God}) {
         const size_t i = static_cast<size_t>(k);
@@ -392,7 +394,7 @@ void CreationScreen::gather_winning_titles() {
     FeatServices fs;
     fs.settings = &s.settings->settings_data;
     fs.save_settings = [&s] { return s.settings->save_settings(); };
-    ToolFeatGiver giver(s.console, fs);
+    FeatAwarder giver(s.console, fs);
     if (std::optional<Json> g = gy.loadData()) {
         for (const std::string& key : Graveyard::keys(*g)) {
             const Json& e = (*g)[key];
@@ -441,7 +443,7 @@ void CreationScreen::leave_loaded(bool reset_selection) {
 }
 
 bool CreationScreen::accepts_keys() const {
-    const ProcessQueueNongame& q = *ctx_.s.pq_nongame;
+    const MenuPopupQueue& q = *ctx_.s.menu_popups;
     return !gate_.disabled && !typing_ && q.queue.empty() && !q.paused;
 }
 
@@ -589,7 +591,7 @@ void CreationScreen::build_layout() {
     button("Menu", "Menu", Rect{x, y, w, 40}, [this] { show_menu(); }, false);
     x += w + gap;
     button("Quit", "Back", Rect{x, y, w, 40}, [this] { press_exit("first"); }, false);
-    if (!ctx_.s.global->test) {
+    if (!ctx_.s.build_info->developer_tools) {
         clear.visible = false;
         clear.disabled = true;
         clear.mouse_filter = MouseFilter::Ignore;
@@ -609,7 +611,7 @@ void CreationScreen::build_layout() {
     };
     search_box_->on_changed = [this](const std::string& t) { set_search(t); };
 
-    const Global& g = *ctx_.s.global;
+    const BuildInfo& g = *ctx_.s.build_info;
     auto& version = add<RichLabel>("version", "[color=#505050]" + escape_markup(g.version + "   " + g.export_type +
                                                                                "   " + g.os_type) + "[/color]",
                                    Vec2{308, 16}, Font{11, false});
@@ -781,7 +783,7 @@ void CreationScreen::update_selected() {
         const Choice* cls = record(ChoiceKind::Class);
         const Choice* god = record(ChoiceKind::God);
         if (race && cls && god) {
-            ToolGenerateName names(ctx_.s.rng);
+            NameGenerator names(ctx_.s.rng);
             const std::string skin = skin_path(race->sprite, skin_variant_);
             skin_variant_ = next_skin_variant(skin_variant_);
             fill_new_sheet(*ctx_.s.sheet, *ctx_.s.tables, *race, *cls, *god, names.generate_name(), skin);
@@ -812,7 +814,7 @@ Color CreationScreen::choice_tint(const std::string& n) const {
 }
 
 void CreationScreen::draw_figures() {
-    const StatePlayerSheet& sh = *ctx_.s.sheet;
+    const PlayerSheet& sh = *ctx_.s.sheet;
     god_->texture = json_str(sh.God, "sprite", "");
     body_->texture = sh.sprite_skin;
     for (auto& [slot, sprite] : overlays_) {
@@ -836,7 +838,7 @@ void CreationScreen::draw_figures() {
 
 void CreationScreen::write_description() {
     const DataTables& t = *ctx_.s.tables;
-    const StatePlayerSheet& sh = *ctx_.s.sheet;
+    const PlayerSheet& sh = *ctx_.s.sheet;
     const std::string& h = hovered_;
     std::string d;
     if (h.empty()) {
@@ -995,14 +997,14 @@ void CreationScreen::show_menu() {
     if (!links_.open_options_menu) return;  // no options menu in this build
     play("Hover");
     links_.open_options_menu(*overlay_);
-    ctx_.s.pq->pause("options_menu");
+    ctx_.s.engine->pause("options_menu");
     menu_shown_ = true;
 }
 
 // ---- glory, unlocks, cycles -------------------------------------------------------------
 
 void CreationScreen::glory_frame() {
-    ToolSettings& st = *ctx_.s.settings;
+    SettingsProfile& st = *ctx_.s.settings;
     Json& sd = st.settings_data;
     const double added = st.get_real("glory_added");
     if (added > 0) {
@@ -1026,7 +1028,7 @@ void CreationScreen::glory_frame() {
 }
 
 void CreationScreen::refresh_glory_bar() {
-    const ToolSettings& st = *ctx_.s.settings;
+    const SettingsProfile& st = *ctx_.s.settings;
     const double glory = st.get_real("glory"), needed = st.get_real("glory_needed");
     double len = needed > 0 ? std::trunc(500 * glory / needed) : 500;
     meter_->value = std::clamp(len, 0.0, 500.0);
@@ -1045,12 +1047,12 @@ void CreationScreen::unlock_random_key() {
     if (!key.empty()) sd["unlocked_keys"].push_back(key);
     save_profile();
     rebuild();
-    if (merged_.contains(key)) ctx_.s.pq_nongame->queue.push_back(PopupRecord{"unlock", merged_[key]});
+    if (merged_.contains(key)) ctx_.s.menu_popups->queue.push_back(PopupRecord{"unlock", merged_[key]});
 }
 
 void CreationScreen::cycle_next() {
     if (loaded_) return;
-    ToolSettings& st = *ctx_.s.settings;
+    SettingsProfile& st = *ctx_.s.settings;
     const int64_t cur = st.get_int("cycle_current"), top = st.get_int("cycle_unlocked");
     st.set("cycle_current", cur < top ? cur + 1 : 1);
     play("Hover");
@@ -1061,7 +1063,7 @@ void CreationScreen::cycle_next() {
 
 void CreationScreen::cycle_prev() {
     if (loaded_) return;
-    ToolSettings& st = *ctx_.s.settings;
+    SettingsProfile& st = *ctx_.s.settings;
     const int64_t cur = st.get_int("cycle_current"), top = st.get_int("cycle_unlocked");
     st.set("cycle_current", cur > 1 ? cur - 1 : top);
     play("Hover");
@@ -1077,7 +1079,7 @@ void CreationScreen::glory_right_click() {
 }
 
 void CreationScreen::clear_unlocks() {
-    if (!ctx_.s.global->test) return;
+    if (!ctx_.s.build_info->developer_tools) return;
     ctx_.s.settings->clear_unlocks();
     add_new_keys_to_locked();
     // A loaded character stays shown; leaving it picks up the cleared loadout.
@@ -1091,7 +1093,7 @@ void CreationScreen::clear_unlocks() {
 void CreationScreen::spawn_popup(const Json& data, const std::string& type) {
     if (type != "unlock") return;
     const uint64_t id = next_popup_id_++;
-    ProcessQueueNongame& q = *ctx_.s.pq_nongame;
+    MenuPopupQueue& q = *ctx_.s.menu_popups;
     auto& p = overlay_->add<UnlockPopup>([this, id, &q] {
         q.popup_closed(id);
         std::erase(popups_, id);
@@ -1119,8 +1121,8 @@ int CreationScreen::open_popups() const { return static_cast<int>(popups_.size()
 void CreationScreen::update(double /*dt*/) {
     detached_.clear();
     if (right_clicks_ < 5) ++right_clicks_;
-    menu_shown_ = ctx_.s.global->options_menu_open;
-    ctx_.s.pq_nongame->process_check();
+    menu_shown_ = ctx_.s.ui->options_menu_open;
+    ctx_.s.menu_popups->process_check();
     glory_frame();
     const InputState& in = ctx_.tree.input();
     if (accepts_keys() && in.is_action_pressed("tab") && !in.is_action_pressed("alt") &&
@@ -1164,7 +1166,7 @@ void CreationScreen::input(InputEvent& ev) {
         step(ChoiceKind::God);
     } else if (a == "escape") {
         show_menu();
-    } else if (a == "clear_unlocks" && ctx_.s.global->test) {
+    } else if (a == "clear_unlocks" && ctx_.s.build_info->developer_tools) {
         clear_unlocks();
     } else if (a == "s" && continuable() && find_button("Continue") && !find_button("Continue")->disabled) {
         press_continue();
@@ -1181,7 +1183,7 @@ void CreationScreen::state(Json& out) const {
                             {"god", selected(ChoiceKind::God)},
                             {"focused", f ? f->name : std::string()},
                             {"loaded", loaded_}};
-    const ToolSettings& st = *ctx_.s.settings;
+    const SettingsProfile& st = *ctx_.s.settings;
     out["progress"] = Json{{"glory", st.get_real("glory")},
                            {"glory_needed", st.get_real("glory_needed")},
                            {"glory_added", st.get_real("glory_added")},
@@ -1190,7 +1192,7 @@ void CreationScreen::state(Json& out) const {
                            {"locked", st.get_list("locked_keys").size()},
                            {"unlocked_keys", st.get_list("unlocked_keys")},
                            {"popups_open", popups_.size()},
-                           {"popups_waiting", ctx_.s.pq_nongame->queue.size()}};
+                           {"popups_waiting", ctx_.s.menu_popups->queue.size()}};
 }
 
 std::unique_ptr<Screen> make_creation_screen(GameContext& ctx) { return make_creation_screen(ctx, MenuLinks{}); }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/data_tables.h"
-#include "core/popup_queue.h"
+#include "core/menu_popup_queue.h"
 #include "core/records.h"
 #include "menus/creation_texts.h"
 #include "menus/save_run.h"
@@ -26,7 +26,7 @@ class RichLabel;
 class Sprite;
 class TextInput;
 class ProgressBar;
-class StatePlayerSheet;
+class PlayerSheet;
 class DataTables;
 
 // The skin path of a culture's body sprite and a variant 1..5: the path less its last
@@ -36,12 +36,12 @@ std::string skin_path(const std::string& culture_sprite, int variant);
 int next_skin_variant(int v);
 
 // Fills a new character's sheet from the three choices (sums from 0: culture, class, god).
-void fill_new_sheet(StatePlayerSheet& sheet, const DataTables& t, const Choice& race, const Choice& cls,
+void fill_new_sheet(PlayerSheet& sheet, const DataTables& t, const Choice& race, const Choice& cls,
                     const Choice& god, const std::string& name, const std::string& skin);
 // Fills the sheet of a continued character from the restored keys of a saved run.
-void fill_saved_sheet(StatePlayerSheet& sheet, const Json& rec);
+void fill_saved_sheet(PlayerSheet& sheet, const Json& rec);
 
-class CreationScreen : public Screen, public INongameHost {
+class CreationScreen : public Screen, public IMenuPopupHost {
 public:
     static constexpr int kSkinVariants = 5;
 

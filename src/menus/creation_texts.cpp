@@ -5,7 +5,8 @@
 #include <cstdio>
 
 #include "core/data_tables.h"
-#include "core/global.h"
+#include "core/current_level.h"
+#include "core/cycles.h"
 #include "core/sheet.h"
 #include "core/text.h"
 #include "platform/rich_text.h"
@@ -30,7 +31,7 @@ const char* kResistOrder[] = {"slash", "blunt",   "pierce",  "fire",   "ice",  "
 
 const Trait* generic(const DataTables& t, const std::string& key) {
     if (key.empty() || key == "none") return nullptr;
-    return t.LTraitsGeneric.trait_data.find(key);
+    return t.generic_table.trait_data.find(key);
 }
 
 std::string trait_text(const DataTables& t, const std::string& key) {
@@ -53,7 +54,7 @@ bool trait_matches(const std::string& q, const Trait* tr, const DataTables& t) {
     if (!tr) return false;
     if (found_in(q, tr->Description) || found_in(q, tr->Name)) return true;
     if (tr->reference != "none")
-        if (const Buff* b = t.LBuffs.buff_data.find(tr->reference)) return found_in(q, b->description);
+        if (const Buff* b = t.buff_table.buff_data.find(tr->reference)) return found_in(q, b->description);
     return false;
 }
 
@@ -78,7 +79,7 @@ std::string saved_text(const std::string& s) { return escape_markup(textstrip::s
 
 std::string effect_block(const std::string& reference, const DataTables& t, bool prayer) {
     if (reference.empty() || reference == "none") return "";
-    const Buff* b = t.LBuffs.buff_data.find(reference);
+    const Buff* b = t.buff_table.buff_data.find(reference);
     if (!b) return "";
     return "\n\n[color=#707070]Effect[/color]\n" + b->color + b->name + (prayer ? "[/color]: " : ": [/color]") +
            b->description;
@@ -125,7 +126,7 @@ std::string choice_description(ChoiceKind kind, const Choice& c, const DataTable
                                                             {&c.armor_hand, false},  {&c.armor_leg, false}};
         for (const auto& [key, weapon] : gear) {
             if (key->empty() || *key == "none") continue;
-            const Item* it = weapon ? t.LWep.weapon_data.find(*key) : t.LArm.armor_data.find(*key);
+            const Item* it = weapon ? t.weapon_table.weapon_data.find(*key) : t.armor_table.armor_data.find(*key);
             if (!it) continue;
             if (has_special_abilities(*it)) s += "[color=#a020c0]*[/color]";
             s += it->name + "\n";
@@ -206,7 +207,7 @@ std::string slot_label(const std::string& area) {
     return "";  // "arm2" has none
 }
 
-const std::optional<Item>* slot_item(const StatePlayerSheet& sh, const std::string& area) {
+const std::optional<Item>* slot_item(const PlayerSheet& sh, const std::string& area) {
     if (area == "head") return &sh.armor_head;
     if (area == "off") return &sh.weapon_off;
     if (area == "main") return &sh.weapon_main;
@@ -218,11 +219,11 @@ const std::optional<Item>* slot_item(const StatePlayerSheet& sh, const std::stri
 
 std::string item_name(const Item& it, const DataTables& t, bool loaded) {
     if (!loaded) return it.name;
-    const Item* known = it.is_weapon() ? t.LWep.weapon_data.find(it.title) : t.LArm.armor_data.find(it.title);
+    const Item* known = it.is_weapon() ? t.weapon_table.weapon_data.find(it.title) : t.armor_table.armor_data.find(it.title);
     return known ? known->name : saved_text(it.name);
 }
 
-std::string slot_description(const StatePlayerSheet& sh, const std::string& area, const DataTables& t, bool loaded) {
+std::string slot_description(const PlayerSheet& sh, const std::string& area, const DataTables& t, bool loaded) {
     const std::optional<Item>* slot = slot_item(sh, area);
     if (!slot || !*slot) return "[color=#707070][color=#c0c0c0]" + slot_label(area) + "empty...[/color]";
     const Item& it = **slot;
@@ -230,7 +231,7 @@ std::string slot_description(const StatePlayerSheet& sh, const std::string& area
     return (area == "main" || area == "off") ? weapon_description(it, t, name) : armor_description(it, t, name);
 }
 
-std::string prayer_description(const StatePlayerSheet& sh, int hotkey, const DataTables& t) {
+std::string prayer_description(const PlayerSheet& sh, int hotkey, const DataTables& t) {
     for (const Invoke& v : sh.invokes) {
         if (v.hotkey != hotkey) continue;
         return "[color=#c0c0c0]" + v.name + "\n\n[color=#78bca4]Prayer[/color]\n\n" + num(v.use_max) +
@@ -280,7 +281,7 @@ std::string glory_help_text(double cycle) {
            "\n\nWhen you achieve [color=#ff9020]Victory![/color], a new Cycle is unlocked" +
            "\n\nEach Cycle accelerates [color=#ffff50]Glory[/color] gain [color=#707070]slows when glory-level "
            "passes " +
-           std::to_string(Global::cycle_taper) +
+           std::to_string(static_cast<int>(kCycleTaper)) +
            "[/color] and adds bonuses to [color=#ff8080]max Life gain[/color] [color=#707070]on game start / raising "
            "vigor / strength[/color]" +
            "\n\nEnemies receive [color=#af40af]Amplification[/color], providing random bonuses to "
@@ -297,7 +298,7 @@ bool has_special_abilities(const Item& it) {
     return !(it.abilities.size() == 2 && it.abilities[0] == "none" && it.abilities[1] == "none");
 }
 
-std::string summary_text(const StatePlayerSheet& sh, const DataTables& t, bool loaded) {
+std::string summary_text(const PlayerSheet& sh, const DataTables& t, bool loaded) {
     const std::string cls = loaded ? saved_text(sh.title_class) : sh.title_class;
     std::string god = json_str(sh.God, "name", "");
     if (loaded) {
@@ -322,14 +323,14 @@ std::string summary_text(const StatePlayerSheet& sh, const DataTables& t, bool l
         s += "\n\n";
         for (const auto& [key, tr] : sh.abilities) {
             if (tr.generic) continue;
-            const Trait* known = t.LTraits.trait_data.find(tr.title);
+            const Trait* known = t.power_table.trait_data.find(tr.title);
             s += (known ? known->Name : saved_text(tr.Name)) + " " + num(tr.Level) + "\n";
         }
     }
     return s;
 }
 
-std::string name_line(const StatePlayerSheet& sh, const DataTables& t, bool loaded) {
+std::string name_line(const PlayerSheet& sh, const DataTables& t, bool loaded) {
     std::string race = sh.title_race;
     if (loaded) {
         const Choice* known = t.races.find(json_str(sh.RACE, "title", ""));
@@ -351,7 +352,7 @@ bool search_matches(const Choice& c, const std::string& q_in, const DataTables& 
                                                             {&c.armor_chest, false}, {&c.armor_leg, false}};
         for (const auto& [key, weapon] : gear) {
             if (key->empty() || *key == "none") continue;
-            const Item* it = weapon ? t.LWep.weapon_data.find(*key) : t.LArm.armor_data.find(*key);
+            const Item* it = weapon ? t.weapon_table.weapon_data.find(*key) : t.armor_table.armor_data.find(*key);
             if (!it) continue;
             if (found_in(q, it->name)) return true;
             for (const std::string& a : it->abilities)
@@ -365,7 +366,7 @@ bool search_matches(const Choice& c, const std::string& q_in, const DataTables& 
             if (!v) continue;
             if (found_in(q, v->description_short) || found_in(q, v->name)) return true;
             if (v->reference != "none")
-                if (const Buff* b = t.LBuffs.buff_data.find(v->reference); b && found_in(q, b->description))
+                if (const Buff* b = t.buff_table.buff_data.find(v->reference); b && found_in(q, b->description))
                     return true;
         }
     }

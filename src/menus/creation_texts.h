@@ -11,7 +11,7 @@
 namespace quelm {
 
 class DataTables;
-class StatePlayerSheet;
+class PlayerSheet;
 
 enum class ChoiceKind { Race, Class, God };
 const char* choice_kind_name(ChoiceKind k);  // "race", "class", "god"
@@ -41,10 +41,10 @@ std::string weapon_description(const Item& w, const DataTables& t, const std::st
 std::string armor_description(const Item& a, const DataTables& t, const std::string& name);
 // The slot areas: "head", "off", "main", "arm", "arm2", "chest", "leg".
 std::string slot_label(const std::string& area);
-const std::optional<Item>* slot_item(const StatePlayerSheet& sheet, const std::string& area);
-std::string slot_description(const StatePlayerSheet& sheet, const std::string& area, const DataTables& t, bool loaded);
+const std::optional<Item>* slot_item(const PlayerSheet& sheet, const std::string& area);
+std::string slot_description(const PlayerSheet& sheet, const std::string& area, const DataTables& t, bool loaded);
 // "P1".."P3": the invocation whose hotkey is 1..3; "" when there is none.
-std::string prayer_description(const StatePlayerSheet& sheet, int hotkey, const DataTables& t);
+std::string prayer_description(const PlayerSheet& sheet, int hotkey, const DataTables& t);
 
 std::string none_description(bool gamepad_active);
 std::string start_description(bool save_exists_not_loaded);
@@ -61,8 +61,8 @@ std::string item_name(const Item& it, const DataTables& t, bool loaded);
 // True when an item's abilities are anything other than exactly "none", "none".
 bool has_special_abilities(const Item& it);
 
-std::string summary_text(const StatePlayerSheet& sheet, const DataTables& t, bool loaded);
-std::string name_line(const StatePlayerSheet& sheet, const DataTables& t, bool loaded);
+std::string summary_text(const PlayerSheet& sheet, const DataTables& t, bool loaded);
+std::string name_line(const PlayerSheet& sheet, const DataTables& t, bool loaded);
 
 // The search filter: true when the lower-case text `q` occurs in what the record offers.
 // An empty text or "search..." counts as no search (everything matches).

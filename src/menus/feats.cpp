@@ -22,7 +22,7 @@ FeatServices feat_services(Services& s, Graveyard* graveyard) {
         return std::nullopt;
     };
     f.prestige_name = [&s](const std::string& title) -> std::optional<std::string> {
-        if (const Trait* t = s.tables->LTraitsGeneric.trait_data.find(title)) return t->Name;
+        if (const Trait* t = s.tables->generic_table.trait_data.find(title)) return t->Name;
         return std::nullopt;
     };
     f.graveyard = graveyard;
@@ -41,7 +41,7 @@ std::string element_feat(const std::vector<std::string>& elements) {
     return lower;
 }
 
-bool ToolFeatGiver::add_to_list(const char* key, const std::string& label, const char* added,
+bool FeatAwarder::add_to_list(const char* key, const std::string& label, const char* added,
                                 const char* already) {
     if (!s_.settings || !s_.settings->is_object()) {
         con_.error("No settings profile: " + label + " not recorded");
@@ -62,15 +62,15 @@ bool ToolFeatGiver::add_to_list(const char* key, const std::string& label, const
     return true;
 }
 
-bool ToolFeatGiver::add_feat(const std::string& label) {
+bool FeatAwarder::add_feat(const std::string& label) {
     return add_to_list("feats", label, "feat added to profile", "feat already in profile");
 }
 
-bool ToolFeatGiver::add_victory_tag(const std::string& label) {
+bool FeatAwarder::add_victory_tag(const std::string& label) {
     return add_to_list("winning_tags", label, "added to winning_tags", "ARLEADY IN winning_tags");
 }
 
-std::string ToolFeatGiver::convert_label_from_feats(const std::string& label, const std::string& type) const {
+std::string FeatAwarder::convert_label_from_feats(const std::string& label, const std::string& type) const {
     std::optional<std::string> name;
     if (type == "feat" && s_.feat_name) name = s_.feat_name(label);
     else if (type == "prestige" && s_.prestige_name) name = s_.prestige_name(label);
@@ -79,7 +79,7 @@ std::string ToolFeatGiver::convert_label_from_feats(const std::string& label, co
     return name ? *name : label;
 }
 
-void ToolFeatGiver::score_feat(Json& score_data, const std::string& label, const std::string& type) {
+void FeatAwarder::score_feat(Json& score_data, const std::string& label, const std::string& type) {
     if (!score_data.is_object() || !score_data.contains("feats") || !score_data["feats"].is_array()) {
         con_.line("Player sheet doesn't have feats");
         return;
@@ -94,7 +94,7 @@ void ToolFeatGiver::score_feat(Json& score_data, const std::string& label, const
     con_.line("feat written in score (" + name + ")");
 }
 
-void ToolFeatGiver::victory_feats(const Json& traits, const std::vector<std::string>& elements, Json& score_data) {
+void FeatAwarder::victory_feats(const Json& traits, const std::vector<std::string>& elements, Json& score_data) {
     add_feat("victory");
     score_feat(score_data, "victory", "feat");
     if (traits.is_object()) {
@@ -119,7 +119,7 @@ void ToolFeatGiver::victory_feats(const Json& traits, const std::vector<std::str
     }
 }
 
-void ToolFeatGiver::update_from_graveyard() {
+void FeatAwarder::update_from_graveyard() {
     if (!s_.settings || !s_.settings->is_object()) return;
     Json& st = *s_.settings;
     if (!st.contains("feats_updated2") || st["feats_updated2"] != Json(false)) return;

@@ -38,9 +38,9 @@ namespace cheevo {
 inline void give_achievement(const std::string& /*label*/) {}
 }  // namespace cheevo
 
-class ToolFeatGiver {
+class FeatAwarder {
 public:
-    ToolFeatGiver(Console& con, FeatServices services) : con_(con), s_(std::move(services)) {}
+    FeatAwarder(Console& con, FeatServices services) : con_(con), s_(std::move(services)) {}
 
     // The feats and tags of the current victory. `traits` are the player unit's traits in
     // its dictionary order (title -> Trait record), `elements` the sheet's ELEMENTS, and

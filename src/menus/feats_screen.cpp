@@ -24,7 +24,7 @@ std::vector<FeatEntry> entries(const DataTables& tables, const std::vector<std::
         out.push_back(std::move(e));
     };
     for (const Feat& f : tables.feats) push(FeatEntry{"feat", f.title, f.name, f.sprite, f.description});
-    for (const Trait* t : tables.LTraitsGeneric.prestige_list)
+    for (const Trait* t : tables.generic_table.prestige_list)
         if (t) push(FeatEntry{"prestige", t->title, t->Name, t->sprite, ""});
     return out;
 }
@@ -66,7 +66,7 @@ FeatsScreen::FeatsScreen(GameContext& ctx, MenuLinks links) : ctx_(ctx), links_(
     // Victories won before feats were kept are counted once from the graveyard.
     Graveyard own(s.console, s.config.user_dir);
     Graveyard* gy = ctx_.graveyard ? ctx_.graveyard : &own;
-    ToolFeatGiver(s.console, feat_services(s, gy)).update_from_graveyard();
+    FeatAwarder(s.console, feat_services(s, gy)).update_from_graveyard();
 
     entries_ = feat_view::entries(*s.tables, s.settings->get_list("feats"));
     auto& list = add<Node>("Buttons");

@@ -5,7 +5,7 @@
 #include "board/continent.h"
 #include "board/sound_director.h"
 #include "core/cycles.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/sheet.h"
@@ -16,6 +16,7 @@
 #include "menus/save_run.h"
 #include "menus/score.h"
 #include "platform/widgets.h"
+#include "core/ui_state.h"
 
 namespace quelm {
 
@@ -150,7 +151,7 @@ bool search_matches(const std::string& description, const std::string& search) {
     return lower(strip_bbcode(description)).find(lower(search)) != std::string::npos;
 }
 
-void fill_sheet(StatePlayerSheet& sheet, const Json& entry) {
+void fill_sheet(PlayerSheet& sheet, const Json& entry) {
     Json rec = entry;  // a deep copy: the run changes the sheet, never the list
     rec["bag"] = Json::array();
     LiveRun::put_sheet_fields(sheet, rec);
@@ -234,7 +235,7 @@ GraveyardScreen::GraveyardScreen(GameContext& ctx, MenuLinks links) : ctx_(ctx),
     keys_in_.next = [this] { select_next(); };
     read_graveyard();
     // The entry that walked the path last comes back selected.
-    const std::string& last = ctx_.s.global->selected_maqbara;
+    const std::string& last = ctx_.s.ui->selected_maqbara;
     for (size_t i = 0; i < keys_.size(); ++i)
         if (!last.empty() && keys_[i] == last) selected_ = i;
     if (!selected_ && !keys_.empty()) selected_ = 0;
@@ -310,7 +311,7 @@ void GraveyardScreen::show_entry() {
     const std::optional<size_t> s = shown();
     const Json* e = s ? &entry(*s) : nullptr;
     if (e && grave_view::loadable(*e)) grave_view::fill_sheet(*ctx_.s.sheet, *e);
-    description_ = e ? grave_view::description(*e, [](double c) { return cycler::int_to_cycle_name(c); }) : "";
+    description_ = e ? grave_view::description(*e, [](double c) { return CycleRules::int_to_cycle_name(c); }) : "";
     description_label_->set_text(description_);
     start_label_node_->set_text(grave_view::start_label(e));
     const bool can = e && grave_view::loadable(*e);
@@ -325,7 +326,7 @@ void GraveyardScreen::show_entry() {
 grave_view::Tint GraveyardScreen::tint_of(size_t i) const {
     const bool active = selected_ == i || hovered_ == i;
     const bool miss = !grave_view::search_matches(
-        grave_view::description(entry(i), [](double c) { return cycler::int_to_cycle_name(c); }), search_);
+        grave_view::description(entry(i), [](double c) { return CycleRules::int_to_cycle_name(c); }), search_);
     return grave_view::tint(entry(i), active, miss);
 }
 
@@ -370,7 +371,7 @@ bool GraveyardScreen::start() {
     // The selected character walks, whatever the pointer rested on last: its depth is
     // the one the run-end panel records.
     grave_view::fill_sheet(*s.sheet, entry(*selected_));
-    s.global->selected_maqbara = keys_[*selected_];
+    s.ui->selected_maqbara = keys_[*selected_];
     s.world->land = "dust";
     s.world->restart();
     play("Wave");

@@ -23,7 +23,7 @@ namespace quelm {
 class Button;
 class RichLabel;
 class TextInput;
-class StatePlayerSheet;
+class PlayerSheet;
 
 namespace grave_view {
 
@@ -45,7 +45,7 @@ Tint tint(const Json& entry, bool active, bool search_miss);
 // Whether the search text leaves the entry in its tint ("" and "search..." match all).
 bool search_matches(const std::string& description, const std::string& search);
 // Puts an entry into the sheet: the run continues the character as it ended, at full life.
-void fill_sheet(StatePlayerSheet& sheet, const Json& entry);
+void fill_sheet(PlayerSheet& sheet, const Json& entry);
 
 }  // namespace grave_view
 

@@ -1,13 +1,14 @@
 #include "menus/run_end_flow.h"
 
 #include "board/player.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/sheet.h"
 #include "core/unit.h"
 #include "menus/feats.h"
 #include "menus/score.h"
+#include "core/ui_state.h"
 
 namespace quelm {
 
@@ -34,7 +35,7 @@ void RunEndFlow::record_killer(const Unit* killer) {
 }
 
 void RunEndFlow::victory_feats() {
-    const Unit* p = s_.global->player();
+    const Unit* p = s_.current->player();
     if (!p) {
         s_.console.warn("Victory feats skipped: there is no player unit");
         return;
@@ -43,7 +44,7 @@ void RunEndFlow::victory_feats() {
     for (const auto& [title, t] : p->get_traits()) traits[title] = t.to_json();
     std::vector<std::string> elements = s_.sheet->ELEMENTS;
     if (const auto* pl = dynamic_cast<const Player*>(p)) elements = pl->ELEMENTS;
-    ToolFeatGiver giver(s_.console, feat_services(s_, &graveyard_));
+    FeatAwarder giver(s_.console, feat_services(s_, &graveyard_));
     giver.victory_feats(traits, elements, s_.sheet->score_data);
 }
 
@@ -69,8 +70,8 @@ bool RunEndFlow::erase_saved_run() {
 
 void RunEndFlow::clear_run() {
     s_.sheet->clear();
-    s_.global->last_score_data = s_.sheet->last_score_data;
-    s_.global->clear_level_data();
+    s_.ui->last_score_data = s_.sheet->last_score_data;
+    s_.current->clear_level_data();
 }
 
 }  // namespace quelm

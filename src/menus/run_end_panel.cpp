@@ -2,9 +2,9 @@
 
 #include "board/player.h"
 #include "core/cycles.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/interfaces.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/sheet.h"
 #include "core/world_state.h"
@@ -12,6 +12,7 @@
 #include "menus/save_run.h"
 #include "menus/score.h"
 #include "platform/widgets.h"
+#include "core/ui_state.h"
 
 namespace quelm {
 
@@ -57,7 +58,7 @@ std::string RunEndPanel::picture() const { return sprite_->visible ? sprite_->te
 
 void RunEndPanel::sound(const std::string& name) const {
     if (hooks_.play_sound) hooks_.play_sound(name);
-    else if (s_.global) s_.global->sound(name);
+    else if (s_.current) s_.current->sound(name);
 }
 
 void RunEndPanel::erase_saved_run() { flow_.erase_saved_run(); }
@@ -69,7 +70,7 @@ void RunEndPanel::play_screen(const Unit* killer, const std::string& type) {
     }
     if (hooks_.update_deckbuttons) hooks_.update_deckbuttons();
 
-    const Unit* pu = s_.global ? s_.global->player() : nullptr;
+    const Unit* pu = s_.current ? s_.current->player() : nullptr;
     const auto* player = dynamic_cast<const Player*>(pu);
     const double glory_level = player ? player->level : s_.sheet->level;
     const bool dust = s_.world && s_.world->land == "dust";
@@ -93,11 +94,11 @@ void RunEndPanel::play_screen(const Unit* killer, const std::string& type) {
         sprite_->texture = is_markup_safe_path(god_sprite) ? god_sprite : "";
         sprite_->visible = !sprite_->texture.empty();
         std::string text = "[color=#ff9020]Victory![/color][color=#c0c0c0] Praise " + json_str(god, "name", "") + "!";
-        CycleState st = cycler::state(s_);
-        const bool opened = cycler::unlock_next_cycle(st);
-        cycler::store(s_, st);
+        CycleState st = CycleRules::state(s_);
+        const bool opened = CycleRules::unlock_next_cycle(st);
+        CycleRules::store(s_, st);
         if (opened)
-            text += "\n\nYou enter the " + cycler::int_to_cycle_name(st.cycle_current);
+            text += "\n\nYou enter the " + CycleRules::int_to_cycle_name(st.cycle_current);
         else
             text += "\n\nA strange portal beckons, but a path has yet to be revealed...";
         description_->set_text(text);
@@ -122,7 +123,7 @@ void RunEndPanel::play_screen(const Unit* killer, const std::string& type) {
 bool RunEndPanel::idle() const {
     auto yes = [](const std::function<bool()>& f) { return f && f(); };
     if (yes(hooks_.level_paused) || yes(hooks_.window_open) || yes(hooks_.unit_list_open)) return false;
-    if (s_.pq && (s_.pq->PAUSED() || s_.pq->ACTIVE)) return false;
+    if (s_.engine && (s_.engine->PAUSED() || s_.engine->ACTIVE)) return false;
     return true;
 }
 
@@ -132,7 +133,7 @@ bool RunEndPanel::press_quit() {
     const bool dust = s_.world && s_.world->land == "dust";
     const int64_t floor = s_.world ? s_.world->Floor_Current : 0;
     // The Path of Dust walks a character of the graveyard: its entry's key, else its name.
-    std::string dust_name = s_.global ? s_.global->selected_maqbara : std::string();
+    std::string dust_name = s_.current ? s_.ui->selected_maqbara : std::string();
     if (dust_name.empty()) dust_name = s_.sheet->title_name;
 
     if (!dust) {

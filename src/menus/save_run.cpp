@@ -4,7 +4,7 @@
 #include <set>
 
 #include "board/continent.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/services.h"
 #include "core/sheet.h"
 #include "core/unit.h"
@@ -309,7 +309,7 @@ bool SaveLoad::continue_run(IRunSnapshot& run, const Json& record) {
 
 // ---- the live run ----
 
-Json LiveRun::sheet_fields(const StatePlayerSheet& sh) {
+Json LiveRun::sheet_fields(const PlayerSheet& sh) {
     Json r = Json::object();
     r["title_name"] = sh.title_name;
     r["title_race"] = sh.title_race;
@@ -347,7 +347,7 @@ Json LiveRun::sheet_fields(const StatePlayerSheet& sh) {
     return r;
 }
 
-void LiveRun::put_sheet_fields(StatePlayerSheet& sh, const Json& r) {
+void LiveRun::put_sheet_fields(PlayerSheet& sh, const Json& r) {
     auto num = [&](const char* k, double def) { return json_real(r, k, def); };
     auto text = [&](const char* k, const std::string& def) { return json_str(r, k, def); };
     sh.POINTS = num("POINTS", sh.POINTS);
@@ -394,19 +394,19 @@ void LiveRun::put_sheet_fields(StatePlayerSheet& sh, const Json& r) {
 }
 
 std::optional<Json> LiveRun::sheet_record() {
-    const auto* source = dynamic_cast<const ISheetSource*>(s_.global->player());
+    const auto* source = dynamic_cast<const ISheetSource*>(s_.current->player());
     if (!source) return std::nullopt;
     s_.sheet->update(source);
     return sheet_fields(*s_.sheet);
 }
 
 bool LiveRun::player_alive() const {
-    const Unit* p = s_.global->player();
+    const Unit* p = s_.current->player();
     return p && !p->is_dead();
 }
 
 Json LiveRun::world_record() const {
-    const StateWorld& w = *s_.world;
+    const WorldState& w = *s_.world;
     return Json{{"day", w.day}, {"type", w.type}, {"tileset", w.tileset.to_json()}, {"land", w.land}};
 }
 
@@ -417,7 +417,7 @@ std::optional<Json> LiveRun::map_record() const {
 
 bool LiveRun::restore_world(const Json& w) {
     if (!map_.load_continent(w, s_.rng)) return false;
-    StateWorld& world = *s_.world;
+    WorldState& world = *s_.world;
     world.day = saturate_i64(json_real(w, "day", 0));
     world.type = json_str(w, "type", "path");
     world.land = json_str(w, "land", "quelm");

@@ -19,7 +19,7 @@ namespace quelm {
 
 struct Services;
 class Continent;
-class StatePlayerSheet;
+class PlayerSheet;
 
 inline constexpr int kSaveFormat = 3;  // "version_number" of a saved run
 inline constexpr const char* kVersionText = "Version 1.4 the Hollow Bell";
@@ -126,15 +126,15 @@ public:
     bool player_alive() const;
 
     // The sheet's fields in the saved-run layout, and back.
-    static Json sheet_fields(const StatePlayerSheet& sheet);
-    static void put_sheet_fields(StatePlayerSheet& sheet, const Json& rec);
+    static Json sheet_fields(const PlayerSheet& sheet);
+    static void put_sheet_fields(PlayerSheet& sheet, const Json& rec);
 
 private:
     Services& s_;
     Continent& map_;
 };
 
-// The store the run state writes through (StateWorld::store).
+// The store the run state writes through (WorldState::store).
 class SaveRunStore : public ISaveStore {
 public:
     SaveRunStore(SaveLoad& file, LiveRun& run) : file_(file), run_(run) {}

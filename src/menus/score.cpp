@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/data_tables.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/services.h"
 #include "core/sheet.h"
 #include "core/unit.h"
@@ -97,7 +97,7 @@ void build_score_elements(Json& s, const ScoreSource& src) {
 }
 
 ScoreSource score_source(Services& s, const Unit& player) {
-    StatePlayerSheet& sh = *s.sheet;
+    PlayerSheet& sh = *s.sheet;
     if (const auto* src = dynamic_cast<const ISheetSource*>(&player)) sh.update(src);
     ScoreSource out;
     out.name = sh.title_name;
@@ -121,7 +121,7 @@ ScoreSource score_source(Services& s, const Unit& player) {
 }
 
 bool build_score_elements(Services& s) {
-    const Unit* p = s.global->player();
+    const Unit* p = s.current->player();
     if (!p) {
         s.console.error("The score record was not completed: there is no player unit");
         return false;
@@ -132,14 +132,14 @@ bool build_score_elements(Services& s) {
 
 KindLookup enemy_lookup(const DataTables& t) {
     return [&t](const std::string& title) -> std::optional<KindPicture> {
-        if (const UnitType* u = t.LEnemies.enemy_data.find(title)) return KindPicture{u->sprite, u->boss};
+        if (const UnitType* u = t.enemy_table.enemy_data.find(title)) return KindPicture{u->sprite, u->boss};
         return std::nullopt;
     };
 }
 
 KindLookup ally_lookup(const DataTables& t) {
     return [&t](const std::string& title) -> std::optional<KindPicture> {
-        if (const UnitType* u = t.LAllies.ally_data.find(title)) return KindPicture{u->sprite, false};
+        if (const UnitType* u = t.ally_table.ally_data.find(title)) return KindPicture{u->sprite, false};
         return std::nullopt;
     };
 }

@@ -3,13 +3,14 @@
 #include "board/sound_director.h"
 #include "core/cycles.h"
 #include "core/data_tables.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/interfaces.h"
 #include "core/services.h"
 #include "core/sheet.h"
 #include "menus/save_run.h"
 #include "menus/score.h"
 #include "platform/widgets.h"
+#include "core/ui_state.h"
 
 namespace quelm {
 
@@ -35,7 +36,7 @@ ScoreScreen::ScoreScreen(GameContext& ctx, ScoreScreenDeps deps) : ctx_(ctx) {
     size = {1024, 600};
     Services& s = ctx_.s;
     // The finished run: the global last record, else the sheet's copy of it.
-    record_ = s.global && !s.global->last_score_data.empty() ? s.global->last_score_data
+    record_ = s.current && !s.ui->last_score_data.empty() ? s.ui->last_score_data
                                                             : s.sheet->last_score_data;
     if (!record_.is_object()) record_ = Json::object();
 
@@ -47,7 +48,7 @@ ScoreScreen::ScoreScreen(GameContext& ctx, ScoreScreenDeps deps) : ctx_(ctx) {
         words = &own_words_;
     }
     const DataTables* tables = s.tables.get();
-    left_ = score::left_column(record_, [](double c) { return cycler::int_to_cycle_name(c); });
+    left_ = score::left_column(record_, [](double c) { return CycleRules::int_to_cycle_name(c); });
     statistics_ = score::statistics(record_);
     right_ = tables ? score::right_column(record_, score::enemy_lookup(*tables), score::ally_lookup(*tables)) : "";
     poem_ = proem::compose_end_poem(*words, record_, [tables](const std::string& title) -> std::optional<std::string> {

@@ -8,9 +8,9 @@
 #include "board/names.h"
 #include "board/sound_director.h"
 #include "core/data_tables.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/interfaces.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "menus/credits_screen.h"
@@ -20,6 +20,8 @@
 #include "platform/files.h"
 #include "platform/rich_text.h"
 #include "platform/widgets.h"
+#include "core/ui_state.h"
+#include "core/build_info.h"
 
 namespace quelm {
 
@@ -63,13 +65,13 @@ TitleScreen::TitleScreen(GameContext& ctx, MenuLinks links) : ctx_(ctx), links_(
     auto& heading = add<RichLabel>("Heading", "[center][color=#ffff50]QUELM[/color][/center]", Vec2{1024, 60},
                                    Font{44, false});
     heading.position = {0, 28};
-    auto& version = add<RichLabel>("version", "[color=#606060]" + escape_markup(s.global->version) + "[/color]",
+    auto& version = add<RichLabel>("version", "[color=#606060]" + escape_markup(s.build_info->version) + "[/color]",
                                    Vec2{400, 16}, Font{12, false});
     version.position = {12, 578};
 
     // A random enemy of the path, drawn anew each time the title is shown.
     std::vector<std::string> pictures;
-    for (const UnitType& u : s.tables->LEnemies.enemy_data)
+    for (const UnitType& u : s.tables->enemy_table.enemy_data)
         if (u.tier > 0 && !u.sprite.empty()) pictures.push_back(u.sprite);
     Rng pick = s.cosmetic.derive();
     if (!pictures.empty()) picture_ = pictures[pick.index(pictures.size())];
@@ -83,7 +85,7 @@ TitleScreen::TitleScreen(GameContext& ctx, MenuLinks links) : ctx_(ctx), links_(
     if (file_exists(poems)) {
         PoemWords words = PoemWords::load(poems, problems);
         if (problems.empty()) {
-            ToolGenerateName names(s.rng);
+            NameGenerator names(s.rng);
             poem_ = proem::compose(words, s.rng, [&names] { return names.generate_name(); });
         } else {
             s.console.warn("Title poem left out: " + problems.front());
@@ -112,7 +114,7 @@ TitleScreen::TitleScreen(GameContext& ctx, MenuLinks links) : ctx_(ctx), links_(
     for (const char* n : {"Button_Graveyard", "Button_Feats"})
         if (!ScreenGate::can_build(links_, n == std::string("Button_Graveyard") ? "graveyard" : "feats"))
             if (auto* b = find_as<Button>(n)) b->opacity = 0.5f;
-    if (s.global->export_type == "html") {
+    if (s.build_info->export_type == "html") {
         quit_b.visible = false;
         quit_b.disabled = true;
         quit_b.mouse_filter = MouseFilter::Ignore;
@@ -154,7 +156,7 @@ bool TitleScreen::show_menu() {
     if (menu_shown_ || gate_.disabled || !links_.open_options_menu) return false;
     ctx_.sound.new_sound("Hover");
     links_.open_options_menu(*menu_layer_);
-    ctx_.s.pq->pause("options_menu");
+    ctx_.s.engine->pause("options_menu");
     menu_shown_ = true;
     return true;
 }
@@ -200,7 +202,7 @@ bool TitleScreen::erase_character() {
 
 bool TitleScreen::erase_all_data() {
     Services& s = ctx_.s;
-    s.settings->create_from_default(ToolSettings::create_empty_file());
+    s.settings->create_from_default(SettingsProfile::create_empty_file());
     Graveyard gy(s.console, s.config.user_dir);
     if (!gy.saveData(gy.create_empty_file())) {
         s.console.error("The graveyard could not be erased");
@@ -211,7 +213,7 @@ bool TitleScreen::erase_all_data() {
 }
 
 // The options menu says while it is open.
-void TitleScreen::update(double) { menu_shown_ = ctx_.s.global->options_menu_open; }
+void TitleScreen::update(double) { menu_shown_ = ctx_.s.ui->options_menu_open; }
 
 void TitleScreen::input(InputEvent& ev) {
     if (!ev.pressed || ev.echo || ev.consumed || gate_.disabled) return;

@@ -6,16 +6,16 @@
 #include "board/spawner.h"
 #include "board/unit_world.h"
 #include "core/effects_iface.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/level.h"
 #include "core/services.h"
 #include "core/sheet.h"
 #include "display/hud.h"
-#include "rules/event_all.h"
+#include "rules/event_routers.h"
 
 namespace quelm {
 
-void install_board_ports(EventAll& events, Services& s, UnitWorld& world) {
+void install_board_ports(EventRouters& events, Services& s, UnitWorld& world) {
     RulePorts& p = events.ports;
     Services* sp = &s;
     UnitWorld* wp = &world;
@@ -43,7 +43,7 @@ void install_board_ports(EventAll& events, Services& s, UnitWorld& world) {
     // the spawn rules come with the unit.
     p.spawn_unit = [sp, wp](const std::string& alliance, const UnitType& type, TileRef tile, Unit& summoner,
                             const std::string& msg) {
-        if (!sp->global->level() || !tile) return;
+        if (!sp->current->level() || !tile) return;
         const std::string side = alliance == "enemy" || alliance == "Enemies" ? "enemy" : "ally";
         SpawnHooks hooks;
         hooks.create_unit = enemy_factory(*wp);
@@ -56,7 +56,7 @@ void install_board_ports(EventAll& events, Services& s, UnitWorld& world) {
             hooks.ally_types = &screen->ally_types;
         }
         hooks.rebuild_unit_list = [sp] {
-            if (auto* d = dynamic_cast<DisplayShared*>(sp->display))
+            if (auto* d = dynamic_cast<InGameDisplay*>(sp->display))
                 if (Hud* h = d->hud()) h->update_unit_list();
         };
         Spawner(*sp, std::move(hooks)).spawn_unit(side, type, tile, summoner, msg);

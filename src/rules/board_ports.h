@@ -3,10 +3,10 @@
 // and the board's pictures. Called once by the app after it made the facade.
 namespace quelm {
 
-class EventAll;
+class EventRouters;
 class UnitWorld;
 struct Services;
 
-void install_board_ports(EventAll& events, Services& s, UnitWorld& world);
+void install_board_ports(EventRouters& events, Services& s, UnitWorld& world);
 
 }  // namespace quelm

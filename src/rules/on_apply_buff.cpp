@@ -16,7 +16,7 @@ void EventApplyBuff::check(RuleKit& k, const Buff& buff) {
 
 void EventApplyBuff::add_score(RuleKit& k, const Buff& b) {
     if (!k.s.sheet) return;
-    StatePlayerSheet& sh = *k.s.sheet;
+    PlayerSheet& sh = *k.s.sheet;
     if (b.duration > sh.score_int("highest_stack_effect")) {
         sh.score_data["highest_stack_effect"] = b.duration;
         sh.score_data["highest_stack_effect_label"] = b.color + b.name + "[/color]";

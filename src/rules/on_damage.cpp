@@ -2,7 +2,7 @@
 // the reaction rules, the score, the charges and the loss of life.
 #include <cmath>
 
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/services.h"
 #include "core/sheet.h"
 #include "core/text.h"
@@ -252,7 +252,7 @@ void EventDamage::check_go(RuleKit& k, double dmg, const std::string& dmg_type, 
     const int64_t w = whole(final_dmg);
     k.popup(defender, translate::add_commas(w), popup_color(dmg_type, dp));
 
-    if (StatePlayerSheet* sh = k.s.sheet.get()) {
+    if (PlayerSheet* sh = k.s.sheet.get()) {
         if (attacker && attacker->object_type == "player") {
             sh->score_add("damage_dealt", final_dmg);
             if (final_dmg > static_cast<double>(sh->score_int("highest_damage"))) {

@@ -2,7 +2,7 @@
 // the death rules, the player's end of run and an enemy's last words.
 #include <algorithm>
 
-#include "core/calcrange.h"
+#include "core/range_queries.h"
 #include "core/level.h"
 #include "core/services.h"
 #include "core/sheet.h"
@@ -12,7 +12,7 @@
 namespace quelm {
 
 void EventDeath::add_score(RuleKit& k, Unit& dying, Unit* killer) {
-    StatePlayerSheet* sh = k.s.sheet.get();
+    PlayerSheet* sh = k.s.sheet.get();
     if (!sh) return;
     const std::string kt = killer ? killer->object_type : std::string();
     if (dying.object_type == "enemy") {
@@ -51,7 +51,7 @@ void EventDeath::charge_labels(RuleKit& k, Unit& dying, Unit* killer) {
     k.recharge("enemy death");
     Unit* p = k.player();
     const bool near_player = p && !p->is_dead() && !p->residence.is_none() && !dying.residence.is_none();
-    const int from_player = near_player ? calcrange::get_range_between_tiles(p->residence, dying.residence) : -1;
+    const int from_player = near_player ? range_queries::get_range_between_tiles(p->residence, dying.residence) : -1;
     if (near_player && from_player <= 1) k.recharge("enemy death adjacent");
     if (near_player && from_player <= 2) k.recharge("enemy death in range");
     if (killer && k.is_player(*killer)) {

@@ -1,17 +1,18 @@
 // Level entry: experience and charges on a floor, the start-of-run gifts, the Void at the
 // obelisk and victory at the astrolith on the path, the arrival line, then the engine.
-#include "core/global.h"
-#include "core/process_queue.h"
+#include "core/current_level.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/world_state.h"
 #include "rules/routers.h"
 #include "rules/rule_kit.h"
+#include "core/build_info.h"
 
 namespace quelm {
 
 void EventEnterLevel::check(RuleKit& k, Unit& unit) {
-    StateWorld* w = k.s.world.get();
+    WorldState* w = k.s.world.get();
     const bool path = w && w->type == "path";
     if (!path) {
         k.recharge("new area");
@@ -23,7 +24,7 @@ void EventEnterLevel::check(RuleKit& k, Unit& unit) {
             k.lose_charge("new area uninjured");
         check_effects(k, unit);
     } else if (w) {
-        const bool test_void = k.s.global && k.s.global->testmode && w->land == "quelm";
+        const bool test_void = k.s.current && k.s.build_info->test_mode && w->land == "quelm";
         if (test_void || (w->tileset.title == "obelisk" && w->land == "quelm")) {
             if (k.ports.change_to_void)
                 k.ports.change_to_void();
@@ -41,11 +42,11 @@ void EventEnterLevel::check(RuleKit& k, Unit& unit) {
         k.log("[color=#c0c0c0]", "You walk the path...");
     else if (!w || w->Floor_Current <= 1)
         k.log("[color=#c0c0c0]", "You enter the " + (w ? w->tileset.description : std::string()) + "...");
-    if (k.s.pq) k.s.pq->run_queue();
+    if (k.s.engine) k.s.engine->run_queue();
 }
 
 void EventEnterLevel::check_effects(RuleKit& k, Unit& unit) {
-    StateWorld* w = k.s.world.get();
+    WorldState* w = k.s.world.get();
     if (w && w->day == 0 && w->Floor_Current == 1 && w->land != "dust") {
         const int64_t cycle = k.s.settings ? k.s.settings->get_int("cycle_current") : 1;
         if (cycle > 1) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/data_tables.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/message_log.h"
 #include "core/services.h"
 #include "rules/rule_kit.h"
@@ -47,7 +47,7 @@ void EventSummon::check(RuleKit& k, const std::string& alliance, const UnitType&
     const UnitType kind = modify_abilities(k, type, summoner);
     if (tile.is_none()) return;
     if (k.is_player(summoner) && !is_familiar(kind)) {
-        const double count = k.s.global ? static_cast<double>(k.s.global->get_allies_size_minus_familiars()) : 0.0;
+        const double count = k.s.current ? static_cast<double>(k.s.current->get_allies_size_minus_familiars()) : 0.0;
         if (count >= summon_limit(k, summoner) + 1) {
             for (const char* a : {"CorpsePurp", "Summon", "Astral"}) k.animate(tile, a);
             if (k.s.messages) k.s.messages->add_if_unique("[color=#ff3090]", "Summoning failed! Not enough Willpower...");

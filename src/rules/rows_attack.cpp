@@ -8,10 +8,10 @@
 #include <memory>
 #include <utility>
 
-#include "core/calcrange.h"
+#include "core/range_queries.h"
 #include "core/data_tables.h"
-#include "core/global.h"
-#include "core/process_queue.h"
+#include "core/current_level.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/sheet.h"
 #include "core/text.h"
@@ -127,7 +127,7 @@ bool holds_any(const RuleKit& k, const Unit& u, std::initializer_list<const char
 class CounterCap {
 public:
     bool take(const RuleKit& k, const Unit& u) {
-        const int64_t now = k.s.pq ? k.s.pq->effects_this_turn : 0;
+        const int64_t now = k.s.engine ? k.s.engine->effects_this_turn : 0;
         if (now < seen_) used_.clear();
         seen_ = now;
         auto it = std::ranges::find_if(used_, [&](const auto& p) { return p.first == u.self; });
@@ -157,7 +157,7 @@ void opening_rows(RuleTables& t) {
     });
     t.attack.push_back([](RuleKit& k, Unit& a, Unit& d, const Item*) {
         Held h = k.held(a, "BloodDrinker");
-        if (h && calcrange::get_range_between_tiles(a.residence, d.residence) <= 1)
+        if (h && range_queries::get_range_between_tiles(a.residence, d.residence) <= 1)
             k.push(k.damage_on(d, &a, 0.02 * d.HP_max, "blood", "Blood", h.name()));
     });
 }

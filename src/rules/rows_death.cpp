@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "board/player.h"
-#include "core/calcrange.h"
+#include "core/range_queries.h"
 #include "core/level.h"
 #include "core/services.h"
 #include "core/text.h"
@@ -31,7 +31,7 @@ bool no_chest(const RuleKit& k, const Unit& u) {
 }
 
 bool within(const Unit& a, const Unit& b, int r) {
-    return !a.residence.is_none() && !b.residence.is_none() && calcrange::tile_is_in_range(a.residence, b.residence, r);
+    return !a.residence.is_none() && !b.residence.is_none() && range_queries::tile_is_in_range(a.residence, b.residence, r);
 }
 
 
@@ -72,7 +72,7 @@ Unit* closest_enemy(const RuleKit& k, const Unit& u) {
     for (UnitRef r : k.opposing(u)) {
         Unit* e = k.get(r);
         if (!e || e == &u || e->is_dead() || e->residence.is_none() || u.residence.is_none()) continue;
-        const double d = calcrange::pixel_distance(u.residence, e->residence);
+        const double d = range_queries::pixel_distance(u.residence, e->residence);
         if (!best || d < best_d) best = e, best_d = d;
     }
     return best;
@@ -177,7 +177,7 @@ void middle_rows(RuleTables& t) {
         Unit* p = k.player();
         if (kl) {
             if (k.has(*kl, "Uhrata") && dying_enemy(d) && p && within(d, *p, 1))
-                if (auto* inv = dynamic_cast<ToolInvokes*>(k.s.invokes)) inv->uhrata();
+                if (auto* inv = dynamic_cast<Invocations*>(k.s.invokes)) inv->uhrata();
             if (Held h = k.held(*kl, "FeastDeadly")) k.push(bonus_on(*kl, *kl, "damage", 10, h.name()));
         }
         if (p)
@@ -192,7 +192,7 @@ void middle_rows(RuleTables& t) {
             if (Held h = k.held(*kl, "Horror"))
                 for_buffs(*kl, "Horrorform", [&](const Buff& b) {
                     k.push(k.damage_tiles(*kl, double(b.duration), "blood", "Blood", 2, h.name()));
-                    if (auto* inv = dynamic_cast<ToolInvokes*>(k.s.invokes)) inv->force_lose_charge(h.name());
+                    if (auto* inv = dynamic_cast<Invocations*>(k.s.invokes)) inv->force_lose_charge(h.name());
                 });
         }
         if (p) {

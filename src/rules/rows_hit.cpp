@@ -7,13 +7,13 @@
 #include <initializer_list>
 
 #include "core/data_tables.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/message_log.h"
 #include "core/settings.h"
 #include "core/sheet.h"
 #include "board/level_screen.h"
 #include "display/invokes.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/text.h"
 #include "rules/rule_kit.h"
@@ -287,7 +287,7 @@ void add_hit(RuleTables& t) {
         jump.name = "teleport";
         jump.msg = h.name();
         jump.unit = a.self;
-        if (k.s.pq && k.s.pq->hooks.get_random_open_tile) jump.tile_target = k.s.pq->hooks.get_random_open_tile();
+        if (k.s.engine && k.s.engine->hooks.get_random_open_tile) jump.tile_target = k.s.engine->hooks.get_random_open_tile();
         k.push(jump);
     });
     // The flesh always rises for the enemy, whoever struck.
@@ -421,7 +421,7 @@ void add_dodge(RuleTables& t) {
 
 // ---- Entering a floor ----
 
-ToolInvokes* tool_invokes(RuleKit& k) { return dynamic_cast<ToolInvokes*>(k.s.invokes); }
+Invocations* tool_invokes(RuleKit& k) { return dynamic_cast<Invocations*>(k.s.invokes); }
 
 template <class F>
 void on_entry(RuleTables& t, const char* trait, F effect) {
@@ -446,7 +446,7 @@ void entry_buff(RuleTables& t, const char* trait, const char* buff, double durat
 
 void add_level_entry(RuleTables& t) {
     on_entry(t, "Zealot", [](RuleKit& k, Unit&, const Held&) {
-        if (ToolInvokes* inv = tool_invokes(k)) inv->zealot_recharge();
+        if (Invocations* inv = tool_invokes(k)) inv->zealot_recharge();
     });
     on_entry(t, "Apophis", [](RuleKit& k, Unit& u, const Held&) {
         u.STR += 1;
@@ -464,13 +464,13 @@ void add_level_entry(RuleTables& t) {
     });
     entry_buff(t, "Templar", "Anoint", 2);
     on_entry(t, "Alhaja", [](RuleKit& k, Unit&, const Held&) {
-        if (ToolInvokes* inv = tool_invokes(k)) inv->alhaja_recharge();
+        if (Invocations* inv = tool_invokes(k)) inv->alhaja_recharge();
     });
     on_entry(t, "Liturgist", [](RuleKit& k, Unit&, const Held&) {
-        if (ToolInvokes* inv = tool_invokes(k)) inv->liturgist_recharge();
+        if (Invocations* inv = tool_invokes(k)) inv->liturgist_recharge();
     });
     on_entry(t, "Acolyte", [](RuleKit& k, Unit&, const Held&) {
-        if (ToolInvokes* inv = tool_invokes(k)) inv->acolyte_recharge();
+        if (Invocations* inv = tool_invokes(k)) inv->acolyte_recharge();
     });
     entry_buff(t, "Ihra", "Protection", 1);
     on_entry(t, "LizardLord", [](RuleKit& k, Unit& u, const Held& h) {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/buff_check.h"
+#include "core/buff_queries.h"
 #include "core/cycles.h"
 #include "core/data_tables.h"
 #include "core/level.h"
@@ -491,10 +491,10 @@ void add_buff_rows(RuleTables& t) {
         Unit* src = k.get(in.source);
         const int64_t stacked = repeated ? entry.duration + in.duration : in.duration;
         now->emplace(Applying{k, entry, in, repeated, detail, src, tgt, stacked});
-        if (tgt) buffcheck::just_draw(*tgt, in, k.s.effects);
+        if (tgt) buff_queries::just_draw(*tgt, in, k.s.effects);
         if (tgt && in.name == "Paralysis" && !tgt->has_buff("Paralysis")) tgt->tick = 1.0;
         if (!src || src->object_type != "enemy" || !k.s.world) return;
-        const int multi = cycler::get_multi(cycler::state(k.s));
+        const int multi = CycleRules::get_multi(CycleRules::state(k.s));
         const bool amplified = k.s.world->day > 0 ? multi > 1 : k.s.world->land == "dust";
         // No multiplier at all (between floors) leaves nothing to roll.
         if (!amplified || multi < 1) return;

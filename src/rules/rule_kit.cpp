@@ -6,11 +6,11 @@
 #include <limits>
 
 #include "core/data_tables.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/interfaces.h"
 #include "core/level.h"
 #include "core/message_log.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/sheet.h"
@@ -43,12 +43,12 @@ Held RuleKit::held_in(const TraitMap& traits, const std::string& title) {
 
 Held RuleKit::held(const Unit& u, const std::string& title) const { return held_in(u.get_traits(), title); }
 
-Level* RuleKit::level() const { return s.global ? s.global->level() : nullptr; }
-Unit* RuleKit::get(UnitRef r) const { return s.global ? s.global->get(r) : nullptr; }
-Unit* RuleKit::player() const { return s.global ? s.global->player() : nullptr; }
+Level* RuleKit::level() const { return s.current ? s.current->level() : nullptr; }
+Unit* RuleKit::get(UnitRef r) const { return s.current ? s.current->get(r) : nullptr; }
+Unit* RuleKit::player() const { return s.current ? s.current->player() : nullptr; }
 
 bool RuleKit::is_player(const Unit& u) const {
-    if (s.global && !s.global->Player.is_none()) return u.self == s.global->Player;
+    if (s.current && !s.current->player_ref.is_none()) return u.self == s.current->player_ref;
     return u.is_player();
 }
 
@@ -302,7 +302,7 @@ Action RuleKit::teleport_random(const Unit& u, const std::string& msg) const {
 }
 
 void RuleKit::push(Action a) const {
-    if (s.pq) s.pq->add_effect(std::move(a));
+    if (s.engine) s.engine->add_effect(std::move(a));
 }
 
 void RuleKit::log(const std::string& color, const std::string& text) const {

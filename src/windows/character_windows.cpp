@@ -2,16 +2,17 @@
 
 #include "board/player.h"
 #include "core/data_tables.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/interfaces.h"
 #include "core/message_log.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/sheet.h"
 #include "core/stat_mods.h"
 #include "windows/inventory_window.h"
 #include "windows/window_wiring.h"
+#include "core/ui_state.h"
 
 namespace quelm {
 
@@ -27,7 +28,7 @@ void CharacterWindows::open(const std::string& kind, Hud& hud) {
 }
 
 void CharacterWindows::open_inventory(Hud& hud) {
-    Player* p = s_.global ? dynamic_cast<Player*>(s_.global->player()) : nullptr;
+    Player* p = s_.current ? dynamic_cast<Player*>(s_.current->player()) : nullptr;
     if (!p) {
         s_.console.warn("windows: no player unit; the inventory stays closed");
         return;
@@ -41,7 +42,7 @@ void CharacterWindows::open_inventory(Hud& hud) {
     NodeRef hud_ref = hud.ref();
     InventoryDeps d;
     d.player = [s, who]() -> Player* {
-        return s->global ? dynamic_cast<Player*>(s->global->get(who)) : nullptr;
+        return s->current ? dynamic_cast<Player*>(s->current->get(who)) : nullptr;
     };
     auto cleared = floor_cleared;
     d.floor_cleared = [s, cleared] {
@@ -54,7 +55,7 @@ void CharacterWindows::open_inventory(Hud& hud) {
     d.open_window = [this, hud_ref](const std::string& kind) {
         auto* h = hud_ref.as<Hud>();
         if (!h) return;
-        if (kind == "traits" && s_.global) s_.global->trait_glow = false;
+        if (kind == "traits" && s_.current) s_.ui->trait_glow = false;
         if (shared_.play_sound) shared_.play_sound("Hover");
         open(kind, *h);
     };
@@ -63,26 +64,26 @@ void CharacterWindows::open_inventory(Hud& hud) {
         if (s->messages) s->messages->add_message(color, text);
     };
     d.lowered = [s, who](const std::string& stat) {
-        const Unit* u = s->global ? s->global->get(who) : nullptr;
+        const Unit* u = s->current ? s->current->get(who) : nullptr;
         return u && StatMods::check(*u, stat, StatMods::env_for(*s, *u)) <= -1;
     };
     if (s_.tables) {
         d.look = lookups_from(*s_.tables);
-        d.info_table = s_.tables->LInfo.info_data;
+        d.info_table = s_.tables->info_table.info_data;
     }
     d.skin_sprite = s_.sheet ? s_.sheet->sprite_skin : std::string();
     d.on_close = [s, hud_ref] {
         if (auto* h = hud_ref.as<Hud>()) h->set_window("inventory", {});
-        if (s->pq) s->pq->unpause(kHolder);
+        if (s->engine) s->engine->unpause(kHolder);
     };
 
     auto& w = hud.pause_layer().add<InventoryWindow>(std::move(d));
-    if (s_.pq) s_.pq->pause(kHolder);
+    if (s_.engine) s_.engine->pause(kHolder);
     hud.set_window("inventory", w.ref());
     w.initiate();
 }
 
-std::unique_ptr<CharacterWindows> install_character_windows(Services& s, DisplayShared& shared) {
+std::unique_ptr<CharacterWindows> install_character_windows(Services& s, InGameDisplay& shared) {
     auto w = std::make_unique<CharacterWindows>(s, shared);
     shared.windows = w.get();
     return w;

@@ -16,7 +16,7 @@ struct Services;
 
 class CharacterWindows : public ICharacterWindows {
 public:
-    CharacterWindows(Services& s, DisplayShared& shared) : s_(s), shared_(shared) {}
+    CharacterWindows(Services& s, InGameDisplay& shared) : s_(s), shared_(shared) {}
     void open(const std::string& kind, Hud& hud) override;
 
     // Optional hooks of the level scene. floor_cleared unset: the level screen's own answer.
@@ -29,12 +29,12 @@ public:
 private:
     void open_inventory(Hud& hud);
     Services& s_;
-    DisplayShared& shared_;
+    InGameDisplay& shared_;
     std::set<std::string> warned_;
 };
 
 // Creates the windows service and installs it on the display (shared.windows); the app
 // keeps the returned object alive as long as the display.
-std::unique_ptr<CharacterWindows> install_character_windows(Services& s, DisplayShared& shared);
+std::unique_ptr<CharacterWindows> install_character_windows(Services& s, InGameDisplay& shared);
 
 }  // namespace quelm

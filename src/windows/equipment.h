@@ -16,11 +16,11 @@
 
 #include "core/records.h"
 
+#include "core/current_level.h"  // kBagSize
+
 namespace quelm {
 
 class Player;
-
-inline constexpr int kBagSize = 33;
 
 // The six slot labels, in the keyboard order.
 const std::vector<std::string>& slot_labels();

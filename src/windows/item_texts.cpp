@@ -13,8 +13,8 @@ namespace quelm {
 
 TextLookups lookups_from(const DataTables& tables) {
     const DataTables* t = &tables;
-    return {[t](const std::string& k) { return t->LTraitsGeneric.trait_data.find(k); },
-            [t](const std::string& k) { return t->LBuffs.buff_data.find(k); }};
+    return {[t](const std::string& k) { return t->generic_table.trait_data.find(k); },
+            [t](const std::string& k) { return t->buff_table.buff_data.find(k); }};
 }
 
 const std::vector<std::string>& resist_order() {

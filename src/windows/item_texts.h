@@ -4,7 +4,7 @@
 //
 //   TextLookups look = lookups_from(*services.tables);
 //   std::string t = describe_weapon(player, player.main(), look);
-//   Description d = write_description(player, "3bag", look, services.tables->LInfo.info_data, false);
+//   Description d = write_description(player, "3bag", look, services.tables->info_table.info_data, false);
 #include <functional>
 #include <string>
 

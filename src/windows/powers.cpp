@@ -30,7 +30,7 @@ int known_count(const TraitMap& traits) {
     return static_cast<int>(std::count_if(traits.begin(), traits.end(), [](const auto& kv) { return !kv.second.generic; }));
 }
 
-void unlock_powers(Player& p, const LTraitsTable& powers) {
+void unlock_powers(Player& p, const PowerTraitTable& powers) {
     const TraitMap& traits = p.get_traits();
     const int known = known_count(traits);
     for (const Trait* t : powers.list_all)
@@ -73,7 +73,7 @@ std::vector<PowerCandidate> random_pool(const std::vector<PowerCandidate>& stalk
     return pool;
 }
 
-std::string power_description(const Trait& t, const Player& p, const LBuffsTable& buffs) {
+std::string power_description(const Trait& t, const Player& p, const BuffTable& buffs) {
     std::string s = "[color=#c0c0c0]" + t.Name;
     const auto& mine = p.get_traits();
     const auto own = mine.find(t.title);
@@ -125,7 +125,7 @@ std::string points_line(const Player& p) {
 
 bool search_active(const std::string& text) { return !text.empty() && text != "search..."; }
 
-bool search_matches(const Trait& t, const std::string& text, const LBuffsTable& buffs) {
+bool search_matches(const Trait& t, const std::string& text, const BuffTable& buffs) {
     if (plain_lower(t.Description).find(text) != std::string::npos) return true;
     if (t.reference != "none")
         if (const Buff* b = buffs.buff_data.find(t.reference); b && !b->description.empty())

@@ -3,7 +3,7 @@
 // may be learned or levelled, the learn itself, the random pool, and every text of the
 // window. Pure functions over the player unit, so they are tested headless.
 //
-//   unlock_powers(player, tables.LTraits);
+//   unlock_powers(player, tables.power_table);
 //   if (can_learn(player, power)) add_power(player, power);  // then update, refresh, learn rules
 #include <string>
 #include <vector>
@@ -14,8 +14,8 @@
 namespace quelm {
 
 class Player;
-struct LTraitsTable;
-struct LBuffsTable;
+struct PowerTraitTable;
+struct BuffTable;
 
 inline constexpr int kLimitKnown = 7;
 inline constexpr int kLimitElements = 3;
@@ -27,7 +27,7 @@ const std::vector<std::string>& power_elements();
 int known_count(const TraitMap& traits);
 
 // Recomputes the power titles of TRAITS_UNLOCKED; other titles stay.
-void unlock_powers(Player& p, const LTraitsTable& powers);
+void unlock_powers(Player& p, const PowerTraitTable& powers);
 bool is_unlocked(const Player& p, const std::string& title);
 
 // The learn-by-choice conditions (death included).
@@ -45,12 +45,12 @@ std::vector<PowerCandidate> random_pool(const std::vector<PowerCandidate>& stalk
                                         const std::vector<PowerCandidate>& known, const Player& p);
 
 // Texts.
-std::string power_description(const Trait& t, const Player& p, const LBuffsTable& buffs);
+std::string power_description(const Trait& t, const Player& p, const BuffTable& buffs);
 std::string learn_button_text(const Trait& t, const Player& p);
 std::string elements_line(const Player& p, const std::string& empty_hint);
 std::string points_line(const Player& p);
 // Whether a search text is active and whether a trait matches it.
 bool search_active(const std::string& text);
-bool search_matches(const Trait& t, const std::string& text, const LBuffsTable& buffs);
+bool search_matches(const Trait& t, const std::string& text, const BuffTable& buffs);
 
 }  // namespace quelm

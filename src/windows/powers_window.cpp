@@ -164,7 +164,7 @@ void PowersWindow::refresh() {
     Player* p = player();
     if (!p || !deps_.tables) return;
     const DataTables& t = *deps_.tables;
-    unlock_powers(*p, t.LTraits);
+    unlock_powers(*p, t.power_table);
     elements_text_ = elements_line(*p, "Acquire powers from 3 elements...");
     points_text_ = points_line(*p);
     find_as<RichLabel>("ElementsLine")->set_text(elements_text_);
@@ -211,7 +211,7 @@ void PowersWindow::refresh() {
     // Stalks.
     for (size_t i = 0; i < power_elements().size(); ++i) {
         int r = 0;
-        for (const Trait* pw : t.LTraits.list_for(power_elements()[i])) {
+        for (const Trait* pw : t.power_table.list_for(power_elements()[i])) {
             if (!pw->ready || p->abilities.count(pw->title)) continue;
             const float x = 24.0f + static_cast<float>(i) * 66 + static_cast<float>(r / kStalkRows) * kCell;
             const float y = 164.0f + static_cast<float>(r % kStalkRows) * kCell;
@@ -241,7 +241,7 @@ void PowersWindow::refresh() {
     plus_lit_ = false;
     alarm_ = false;
     if (plus_shown_)
-        alarm_ = plus_lit_ = !look_for_prestige(prestige_facts(*p), t.LTraitsGeneric, deps_.testmode, deps_.console).empty();
+        alarm_ = plus_lit_ = !look_for_prestige(prestige_facts(*p), t.generic_table, deps_.testmode, deps_.console).empty();
     plus->visible = plus_shown_;
     plus->modulate = plus_lit_ ? kWhite : Color{102, 102, 102, 128};
     alarm->visible = alarm_;
@@ -265,7 +265,7 @@ void PowersWindow::retint() {
         const bool lit_row = e.row == Row::Stalk || e.row == Row::Known || e.row == Row::Prestige;
         e.tint = kWhite;
         if (lit_row && !e.trait.generic && e.trait.cost > p->POINTS_TRAITS) e.tint = kExpensive;
-        if (lit_row && searching) e.tint = search_matches(e.trait, search_, deps_.tables->LBuffs) ? kWhite : kGrey;
+        if (lit_row && searching) e.tint = search_matches(e.trait, search_, deps_.tables->buff_table) ? kWhite : kGrey;
         if (e.row == Row::Stalk && e.locked) e.tint = kLockedTint;
         if (Button* b = button_of(e.name)) b->modulate = e.tint;
     }
@@ -305,7 +305,7 @@ void PowersWindow::select_after_rebuild() {
 void PowersWindow::write_description(const Entry* e) {
     Player* p = player();
     if (!e || !p || !deps_.tables) return;
-    description_ = power_description(e->trait, *p, deps_.tables->LBuffs);
+    description_ = power_description(e->trait, *p, deps_.tables->buff_table);
     learn_text_ = learn_button_text(e->trait, *p);
     auto* pic = find_as<Sprite>("Trait_Info_Pic");
     pic->texture = e->trait.sprite;
@@ -403,7 +403,7 @@ void PowersWindow::enter_info(const std::string& which) {
     } else {
         std::string d;
         if (deps_.tables) {
-            const Json& info = deps_.tables->LInfo.info_data;
+            const Json& info = deps_.tables->info_table.info_data;
             if (info.contains(which)) d = json_str(info[which], "description", "");
         }
         description_ = "[color=#c0c0c0]" + d;

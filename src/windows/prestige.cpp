@@ -264,7 +264,7 @@ std::vector<std::string> prestige_titles_met(const PrestigeFacts& f) {
     return out;
 }
 
-std::vector<Trait> look_for_prestige(const PrestigeFacts& f, const LTraitsGenericTable& table, bool testmode,
+std::vector<Trait> look_for_prestige(const PrestigeFacts& f, const GenericTraitTable& table, bool testmode,
                                      Console* con) {
     if (con) con->info("prestige searched");
     std::vector<Trait> out;
@@ -275,7 +275,7 @@ std::vector<Trait> look_for_prestige(const PrestigeFacts& f, const LTraitsGeneri
     return out;
 }
 
-void add_prestige(Player& p, StatePlayerSheet* sheet, const Trait& trait,
+void add_prestige(Player& p, PlayerSheet* sheet, const Trait& trait,
                   const std::function<void(const std::string&, const std::string&)>& learn, Console* con) {
     if (con) con->info("prestige added!");
     // The player holds its own copy: the table's record stays as loaded.

@@ -3,7 +3,7 @@
 // requirement and achievement texts. Stateless; every search counts from zero.
 //
 //   PrestigeFacts f = prestige_facts(player);
-//   std::vector<Trait> offer = look_for_prestige(f, tables.LTraitsGeneric, global.testmode);
+//   std::vector<Trait> offer = look_for_prestige(f, tables.generic_table, global.testmode);
 //   if (!prestige_held(player.get_traits())) add_prestige(player, sheet, offer.front(), learn);
 #include <functional>
 #include <string>
@@ -15,9 +15,9 @@
 namespace quelm {
 
 class Player;
-class StatePlayerSheet;
+class PlayerSheet;
 class Console;
-struct LTraitsGenericTable;
+struct GenericTraitTable;
 
 // What a search reads of the player.
 struct PrestigeFacts {
@@ -41,12 +41,12 @@ std::vector<std::string> prestige_titles_met(const PrestigeFacts& f);
 // Copies of the table's records for those titles (titles the table lacks are skipped);
 // with the developer switch on, every prestige record of the table follows.
 // Each search and each grant says so on the console, when one is given.
-std::vector<Trait> look_for_prestige(const PrestigeFacts& f, const LTraitsGenericTable& table, bool testmode,
+std::vector<Trait> look_for_prestige(const PrestigeFacts& f, const GenericTraitTable& table, bool testmode,
                                      Console* con = nullptr);
 
 // Makes the player that class: a copy goes into abilities, both class titles change, the
 // player refreshes, then `learn(title, Name)` runs the learning rules (may be unset).
-void add_prestige(Player& p, StatePlayerSheet* sheet, const Trait& trait,
+void add_prestige(Player& p, PlayerSheet* sheet, const Trait& trait,
                   const std::function<void(const std::string&, const std::string&)>& learn, Console* con = nullptr);
 
 // "[color=#a0a0a0]Requires " + the class's requirement (that head alone for other titles).

@@ -72,13 +72,13 @@ void PrestigeWindow::initiate() {
     elements_text_ = elements_line(*p, "Acquire powers to unlock...");
     find_as<RichLabel>("ElementsLine")->set_text(elements_text_);
     std::vector<std::string> available;
-    for (const Trait& t : look_for_prestige(prestige_facts(*p), deps_.tables->LTraitsGeneric, deps_.testmode, deps_.console))
+    for (const Trait& t : look_for_prestige(prestige_facts(*p), deps_.tables->generic_table, deps_.testmode, deps_.console))
         available.push_back(t.title);
 
     Node* list = find_path("List");
     Vec2 at{kRowStart, 110};
     int col = 1, row = 0;
-    for (const Trait* t : deps_.tables->LTraitsGeneric.prestige_list) {
+    for (const Trait* t : deps_.tables->generic_table.prestige_list) {
         Entry e{"C_" + t->title, *t, col, row};
         e.available = std::find(available.begin(), available.end(), t->title) != available.end();
         e.lit = e.available;
@@ -153,7 +153,7 @@ void PrestigeWindow::write_description(const Entry* e) {
     if (won(t.title)) s += "   [color=#707070]~victorious~[/color]";
     s += "\n\n[img]" + t.sprite + "[/img]\n\n" + t.Description;
     if (t.reference != "none")
-        if (const Buff* b = deps_.tables->LBuffs.buff_data.find(t.reference))
+        if (const Buff* b = deps_.tables->buff_table.buff_data.find(t.reference))
             s += "\n\n[color=#707070]Effect[/color]\n" + b->color + b->name + ": [/color]" + b->description;
     description_ = s;
     find_as<Sprite>("Trait_Info_Pic")->texture = t.sprite;
@@ -204,7 +204,7 @@ void PrestigeWindow::set_search(const std::string& text) {
             std::string hay = plain_lower(e.trait.Name) + "\n" + plain_lower(e.trait.Description) + "\n" +
                               plain_lower(prestige_requirement_text(e.trait.title));
             if (e.trait.reference != "none" && deps_.tables)
-                if (const Buff* b = deps_.tables->LBuffs.buff_data.find(e.trait.reference); b && !b->description.empty())
+                if (const Buff* b = deps_.tables->buff_table.buff_data.find(e.trait.reference); b && !b->description.empty())
                     hay += "\n" + plain_lower(b->description);
             e.lit = hay.find(text) != std::string::npos;
         } else {

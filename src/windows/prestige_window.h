@@ -18,7 +18,7 @@ namespace quelm {
 
 class Player;
 class DataTables;
-class StatePlayerSheet;
+class PlayerSheet;
 class Button;
 class Console;
 
@@ -26,7 +26,7 @@ struct PrestigeDeps {
     Console* console = nullptr;  // the search and grant lines
     std::function<Player*()> player;
     const DataTables* tables = nullptr;
-    StatePlayerSheet* sheet = nullptr;
+    PlayerSheet* sheet = nullptr;
     bool testmode = false;
     std::function<std::vector<std::string>()> feats;  // the profile's won titles
     std::function<bool()> victory_markers;

@@ -2,19 +2,21 @@
 
 #include "board/player.h"
 #include "core/data_tables.h"
-#include "core/global.h"
-#include "core/process_queue.h"
+#include "core/current_level.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "display/hud.h"
 #include "core/sheet.h"
 #include "platform/json_util.h"
-#include "rules/event_all.h"
+#include "rules/event_routers.h"
 #include "rules/routers.h"
 #include "windows/god_window.h"
 #include "windows/inventory_window.h"
 #include "windows/powers_window.h"
 #include "windows/prestige_window.h"
+#include "core/ui_state.h"
+#include "core/build_info.h"
 
 namespace quelm {
 
@@ -39,10 +41,10 @@ W& place(Services& s, Hud& hud, const std::string& kind, const char* holder, D d
     const std::string k = kind;
     deps.on_close = [sp, hud_ref, k, holder] {
         if (auto* h = hud_ref.as<Hud>()) h->set_window(k, {});
-        if (sp->pq) sp->pq->unpause(holder);
+        if (sp->engine) sp->engine->unpause(holder);
     };
     auto& w = hud.pause_layer().add<W>(std::move(deps));
-    if (s.pq) s.pq->pause(holder);
+    if (s.engine) s.engine->pause(holder);
     hud.set_window(kind, w.ref());
     w.initiate();
     return w;
@@ -54,15 +56,15 @@ std::function<std::string()> gamepad_mode_of(Services& s) {
 }
 
 // A window's way to another: no idle gate, since the open window is what holds it.
-std::function<void(const std::string&)> opener(Services& s, DisplayShared& shared, Hud& hud) {
+std::function<void(const std::string&)> opener(Services& s, InGameDisplay& shared, Hud& hud) {
     NodeRef hud_ref = hud.ref();
     Services* sp = &s;
-    DisplayShared* sh = &shared;
+    InGameDisplay* sh = &shared;
     return [sp, sh, hud_ref](const std::string& kind) {
         auto* h = hud_ref.as<Hud>();
         if (!h || !sh->windows) return;
-        if (kind == "traits" && sp->global) sp->global->trait_glow = false;
-        if (kind == "inventory" && sp->global) sp->global->inv_glow = false;
+        if (kind == "traits" && sp->current) sp->ui->trait_glow = false;
+        if (kind == "inventory" && sp->current) sp->ui->inv_glow = false;
         if (sh->play_sound) sh->play_sound("Hover");
         sh->windows->open(kind, *h);
     };
@@ -72,23 +74,23 @@ std::function<void(const std::string&)> opener(Services& s, DisplayShared& share
 std::function<void(const std::string&, const std::string&)> learn_rules(Services& s) {
     Services* sp = &s;
     return [sp](const std::string& title, const std::string& name) {
-        if (auto* ev = dynamic_cast<EventAll*>(sp->events)) EventLearn::check(ev->kit, title, name);
+        if (auto* ev = dynamic_cast<EventRouters*>(sp->events)) EventLearn::check(ev->kit, title, name);
     };
 }
 
 std::function<Player*()> player_of(Services& s) {
     Services* sp = &s;
-    const UnitRef who = sp->global && sp->global->player() ? sp->global->player()->self : UnitRef{};
-    return [sp, who]() -> Player* { return sp->global ? dynamic_cast<Player*>(sp->global->get(who)) : nullptr; };
+    const UnitRef who = sp->current && sp->current->player() ? sp->current->player()->self : UnitRef{};
+    return [sp, who]() -> Player* { return sp->current ? dynamic_cast<Player*>(sp->current->get(who)) : nullptr; };
 }
 
-bool open_powers(Services& s, DisplayShared& shared, Hud& hud) {
+bool open_powers(Services& s, InGameDisplay& shared, Hud& hud) {
     PowersDeps d;
     d.console = &s.console;
     d.player = player_of(s);
     d.tables = s.tables.get();
-    d.rng = s.global ? &s.global->rng() : nullptr;
-    d.testmode = s.global && s.global->testmode;
+    d.rng = s.current ? &s.current->rng() : nullptr;
+    d.testmode = s.current && s.build_info->test_mode;
     d.play_sound = shared.play_sound;
     d.open_window = opener(s, shared, hud);
     d.gamepad_mode = gamepad_mode_of(s);
@@ -122,11 +124,11 @@ std::array<std::optional<Invoke>, 3> god_invokes(Services& s, const Json& god) {
     return out;
 }
 
-bool open_god(Services& s, DisplayShared& shared, Hud& hud) {
-    Player* p = dynamic_cast<Player*>(s.global->player());
+bool open_god(Services& s, InGameDisplay& shared, Hud& hud) {
+    Player* p = dynamic_cast<Player*>(s.current->player());
     GodDeps d;
     d.god = s.sheet && s.sheet->God.is_object() ? s.sheet->God : p->god;
-    if (s.tables) d.trait = s.tables->LTraitsGeneric.trait_data.find(json_str(d.god, "trait", "none"));
+    if (s.tables) d.trait = s.tables->generic_table.trait_data.find(json_str(d.god, "trait", "none"));
     d.invokes = god_invokes(s, d.god);
     auto who = player_of(s);
     d.glory = [who] {
@@ -145,13 +147,13 @@ bool open_god(Services& s, DisplayShared& shared, Hud& hud) {
     return true;
 }
 
-bool open_prestige(Services& s, DisplayShared& shared, Hud& hud) {
+bool open_prestige(Services& s, InGameDisplay& shared, Hud& hud) {
     PrestigeDeps d;
     d.console = &s.console;
     d.player = player_of(s);
     d.tables = s.tables.get();
     d.sheet = s.sheet.get();
-    d.testmode = s.global && s.global->testmode;
+    d.testmode = s.current && s.build_info->test_mode;
     Services* sp = &s;
     d.feats = [sp] { return sp->settings ? sp->settings->get_list("feats") : std::vector<std::string>{}; };
     d.victory_markers = [sp] { return sp->settings && sp->settings->get_bool("victory_markers"); };
@@ -173,9 +175,9 @@ void close_character_windows(Hud& hud) {
     close_all<PrestigeWindow>(layer);
 }
 
-bool open_extra_window(const std::string& kind, Services& s, DisplayShared& shared, Hud& hud) {
+bool open_extra_window(const std::string& kind, Services& s, InGameDisplay& shared, Hud& hud) {
     if (kind != "traits" && kind != "god" && kind != "prestige") return false;
-    if (!s.global || !dynamic_cast<Player*>(s.global->player())) {
+    if (!s.current || !dynamic_cast<Player*>(s.current->player())) {
         s.console.warn("windows: no player unit; the " + kind + " window stays closed");
         return false;
     }

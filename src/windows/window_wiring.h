@@ -6,11 +6,11 @@
 namespace quelm {
 
 struct Services;
-class DisplayShared;
+class InGameDisplay;
 class Hud;
 
 void close_character_windows(Hud& hud);
 // "traits", "god" or "prestige"; false for any other kind or without a player unit.
-bool open_extra_window(const std::string& kind, Services& s, DisplayShared& shared, Hud& hud);
+bool open_extra_window(const std::string& kind, Services& s, InGameDisplay& shared, Hud& hud);
 
 }  // namespace quelm

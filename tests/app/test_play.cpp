@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "board/status_bars.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/level.h"
 #include "display/hud.h"
 #include "platform/files.h"
@@ -350,7 +350,7 @@ TEST_F(Play, AWindowUnderAVirtualDisplayShowsTheLevelTheHudTheLogAndThePopup) {
     EXPECT_EQ(shot->w, 1024);
     EXPECT_EQ(shot->h, 600);
     EXPECT_GT(distinct_colours(*shot), 32) << "the picture is blank";
-    const Rect board{float(Global::game_offset_x), float(Global::game_offset_y), kLevelWidth * 32.f, kLevelHeight * 32.f};
+    const Rect board{float(kBoardOffsetX), float(kBoardOffsetY), kLevelWidth * 32.f, kLevelHeight * 32.f};
     EXPECT_GT(distinct_colours(*shot, board), 8) << "no board";
     const Rect popup{312, 150, 400, 300};
     EXPECT_GT(count_colour(*shot, popup, 150, 130, 90), 200) << "no pop-up frame";

@@ -10,17 +10,17 @@
 #include "board/level_screen.h"
 #include "board/unit_world.h"
 #include "board/sound_director.h"
-#include "core/core_wiring.h"
-#include "core/calcrange.h"
+#include "core/engine_wiring.h"
+#include "core/range_queries.h"
 #include "core/data_tables.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/level.h"
 #include "core/message_log.h"
 #include "core/paths.h"
-#include "core/process_queue.h"
-#include "core/process_queue2.h"
+#include "core/turn_engine.h"
+#include "core/turn_scheduler.h"
 #include "core/services.h"
-#include "core/tool_ai.h"
+#include "core/unit_decisions.h"
 #include "core/world_state.h"
 #include "platform/node.h"
 #include "support/board_fixture.h"
@@ -46,7 +46,7 @@ public:
     }
     void on_damage(double, const std::string&, Unit*, Unit&, const std::string&) override {}
     void on_death(Unit& u, Unit*) override {
-        Level* l = s_.global->level();
+        Level* l = s_.current->level();
         if (!l) return;
         s_.messages->add_message("[color=#ff0000]", u.get_name() + " dies");
         if (std::erase(l->Enemies, u.self)) l->Enemies_Dead.push_back(u.self);
@@ -58,7 +58,7 @@ public:
     void block(Unit&, Unit&, const Item*, double) override {}
     void shrug(Unit&, Unit&, const Item*, double) override {}
     void move(Unit& u, TileRef a, TileRef b) override {
-        Level* l = s_.global->level();
+        Level* l = s_.current->level();
         moves.push_back(u.get_name() + " " + std::to_string(a.x) + "," + std::to_string(a.y) + ">" + std::to_string(b.x) +
                         "," + std::to_string(b.y));
         if (!l || a == b) return;
@@ -71,7 +71,7 @@ public:
     void summon(const std::string&, const UnitType&, TileRef, Unit&, const std::string&) override {}
     void teleport(Unit&, TileRef, const std::string&) override {}
     void spawn(Unit&, const std::string&) override {}
-    void enter_level(Unit&, TileRef) override { s_.pq->run_queue(); }
+    void enter_level(Unit&, TileRef) override { s_.engine->run_queue(); }
     void apply_buff(const Buff&) override {}
     void remove_buff(Unit& u, const Buff& b, const std::string&) override {
         std::erase_if(u.Buffs, [&](const Buff& x) { return x.name == b.name; });
@@ -96,7 +96,7 @@ public:
     int builds = 0;
     void transition(const std::string& label) override { new_screen(label); }
     void new_screen(const std::string& label) override {
-        s_.pq2->clear();
+        s_.scheduler->clear();
         if (current) current->queue_free();
         current = nullptr;
         s_.game = nullptr;
@@ -137,7 +137,7 @@ struct LevelWorld {
         s.console.set_echo(false);
         s.events = &rules;
         s.screens = &screens;
-        install_core_hooks(s);
+        install_engine_hooks(s);
         s.world->type = "land";
         s.world->Floor_Current = 1;
         s.world->Floor_Max = 100000;
@@ -184,8 +184,8 @@ struct LevelWorld {
         return *screens.current;
     }
     LevelScreen* screen() { return screens.current; }
-    Level& level() { return *s.global->level(); }
-    Unit* player() { return s.global->player(); }
+    Level& level() { return *s.current->level(); }
+    Unit* player() { return s.current->player(); }
 
     // One frame: the tree steps (the screen steps the engine), then the frees.
     void frame() {

@@ -9,7 +9,7 @@
 #include "board/board_effects.h"
 #include "board/enemy.h"
 #include "board/services_unit_world.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/level.h"
 #include "core/services.h"
 #include "core/settings.h"
@@ -27,7 +27,7 @@ protected:
         TestGame::SetUp();
         services().settings->set("floating_text", true);
         services().settings->set("short_animation", false);
-        services().global->play_sound = [this](const std::string& n) { sounds.push_back(n); };
+        services().current->play_sound = [this](const std::string& n) { sounds.push_back(n); };
         fx = std::make_unique<BoardEffects>(services(), tree.root());
         services().effects = fx.get();
     }
@@ -173,7 +173,7 @@ TEST_F(BoardEffectsTest, FallbackBurstWithoutASheetAndFramesWithOne) {
 // A level with one enemy in the Enemies list, for the persistent effects.
 struct OneEnemy {
     explicit OneEnemy(Services& s) : world(s) {
-        Level& lv = s.global->new_level();
+        Level& lv = s.current->new_level();
         UnitType t;
         t.title = t.name = "Rat";
         t.hp = 50;
@@ -244,7 +244,7 @@ TEST_F(BoardEffectsTest, APersistentEffectAskedAgainWhileFinishingStays) {
 
 TEST_F(BoardEffectsTest, APersistentEffectFollowsItsUnitAndEndsWhenTheUnitOrItsListDoes) {
     OneEnemy rat(services());
-    Level& lv = *services().global->level();
+    Level& lv = *services().current->level();
     fx->create_effect_animated_persist(rat.ref, tile_position(rat.unit->residence), "Poise");
     rat.unit->Effects.push_back({"Poise", false});
     EffectAnimated* e = only_animated();
@@ -268,7 +268,7 @@ TEST_F(BoardEffectsTest, APersistentEffectFollowsItsUnitAndEndsWhenTheUnitOrItsL
 
     // A level replaced under it: the handle resolves to nothing.
     fx->create_effect_animated_persist(rat.ref, {0, 0}, "Poise");
-    services().global->new_level();
+    services().current->new_level();
     frames(animation_frames() + 1);
     EXPECT_EQ(fx->live_nodes(), 0);
 }
@@ -421,7 +421,7 @@ TEST_F(BoardEffectsTest, WindowAnimationsSitAboveTheWindowWithoutJitter) {
 // at the same points of every cycle.
 TEST_F(BoardEffectsTest, AThousandGameTurnsKeepTheNodeCountFlat) {
     ServicesUnitWorld world(services());
-    Level& lv = services().global->new_level();
+    Level& lv = services().current->new_level();
     std::vector<Enemy*> units;
     for (int i = 0; i < 4; ++i) {
         UnitType t;

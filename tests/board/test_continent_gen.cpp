@@ -29,7 +29,7 @@ TEST(ContinentGen, HomeLandLayoutHoldsOverManySeeds) {
         EXPECT_EQ(w.map.run().land, "quelm");
         std::map<std::string, int> towers;
         std::set<std::string> items_seen;
-        for (const Tile_World& t : w.map.tile_list()) {
+        for (const TileWorld& t : w.map.tile_list()) {
             EXPECT_EQ(t.id, (t.y - 1) * 16 + (t.x - 1));
             EXPECT_EQ(t.px, (t.x - 1) * 32);
             EXPECT_EQ(t.py, (t.y - 1) * 32 + 125);
@@ -89,7 +89,7 @@ TEST(ContinentGen, HomeLandLayoutHoldsOverManySeeds) {
         }
         EXPECT_EQ(towers, (std::map<std::string, int>{{"obelisk", 1}, {"tower_green", 1}, {"tower_purple", 1}, {"tower_red", 1}}));
         auto tower_col = [&](const std::string& kind) {
-            for (const Tile_World& t : w.map.tile_list())
+            for (const TileWorld& t : w.map.tile_list())
                 if (t.data.type == kind) return std::make_pair(t.x, t.data.tier);
             return std::make_pair(0, int64_t{0});
         };
@@ -118,7 +118,7 @@ TEST(ContinentGen, SameSeedSameMapAndForbiddenPlacesDoAppear) {
         a.map.generate("quelm", ra);
         b.map.generate("quelm", rb);
         EXPECT_EQ(dump_json(a.map.save_tiles()), dump_json(b.map.save_tiles()));
-        for (const Tile_World& t : a.map.tile_list()) {
+        for (const TileWorld& t : a.map.tile_list()) {
             forbidden_count += forbidden(t.data.type);
             row2_ocean += t.y == 2 && t.data.type == "ocean";
         }
@@ -134,7 +134,7 @@ TEST(ContinentGen, ExhaustedItemPoolGivesFewerItemsNeverTwice) {
     Rng rng(7);
     w.map.generate("quelm", rng);
     std::multiset<std::string> seen;
-    for (const Tile_World& t : w.map.tile_list())
+    for (const TileWorld& t : w.map.tile_list())
         for (const Item& it : t.items) seen.insert(it.title);
     EXPECT_EQ(seen.size(), 6u);
     EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()).size(), 6u);
@@ -148,7 +148,7 @@ TEST(ContinentGen, EmptyPoolsGiveNoPickAndAConsoleLine) {
     World w(std::move(c));
     Rng rng(3);
     ASSERT_TRUE(w.map.generate("quelm", rng));
-    for (const Tile_World& t : w.map.tile_list()) {
+    for (const TileWorld& t : w.map.tile_list()) {
         if (t.data.tier == 2) { EXPECT_TRUE(t.enemies.empty()); }
         if (t.data.type == "tower_red") { EXPECT_FALSE(t.boss.has_value()); }
     }
@@ -161,7 +161,7 @@ TEST(ContinentGen, PathOfDust) {
     ASSERT_TRUE(w.map.generate("dust", rng));
     EXPECT_EQ(w.map.run().land, "dust");
     ASSERT_EQ(w.map.tile_list().size(), 25u);
-    const Tile_World* d = w.map.current_tile();
+    const TileWorld* d = w.map.current_tile();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d, w.map.selected_tile());
     EXPECT_EQ(d->x, 1);
@@ -171,7 +171,7 @@ TEST(ContinentGen, PathOfDust) {
     EXPECT_FALSE(d->explored);
     // Every non-summoned kind of tiers 1..5, bosses included, and no trimming.
     EXPECT_EQ(d->enemies.size(), 5u * 6u);
-    for (const Tile_World& t : w.map.tile_list())
+    for (const TileWorld& t : w.map.tile_list())
         if (t.id != d->id) {
             EXPECT_EQ(t.data.type, "void");
             EXPECT_TRUE(t.enemies.empty());
@@ -187,7 +187,7 @@ TEST(ContinentGen, ChangeToVoidOverManySeeds) {
         World w;
         Rng rng(seed);
         w.map.generate("quelm", rng);
-        const Tile_World* ob = w.map.change_to_void(rng);
+        const TileWorld* ob = w.map.change_to_void(rng);
         ASSERT_NE(ob, nullptr);
         EXPECT_EQ(w.map.run().land, "void");
         EXPECT_EQ(ob->data.type, "obelisk");
@@ -198,7 +198,7 @@ TEST(ContinentGen, ChangeToVoidOverManySeeds) {
         EXPECT_EQ(w.map.selected_tile()->x, 2);
         EXPECT_EQ(w.map.selected_tile()->y, 3);
         int specials = 0, candidates = 0;
-        for (const Tile_World& t : w.map.tile_list()) {
+        for (const TileWorld& t : w.map.tile_list()) {
             const std::string& k = t.data.type;
             const bool star = k == "bluestar" || k == "pinkstar" || k == "greenstar";
             if (t.y == 3 && t.x >= 2 && t.x <= 5) { EXPECT_TRUE(star); }

@@ -40,7 +40,7 @@ struct MapFixture : ::testing::Test {
 
 TEST_F(MapFixture, OnlyLandOfTheNextColumnWithinTwoRowsIsClickable) {
     for (const TileView& v : map.views()) {
-        const Tile_World& t = *map.tile(v.id);
+        const TileWorld& t = *map.tile(v.id);
         const bool expect = t.x == 2 && !t.is_water();
         EXPECT_EQ(v.clickable, expect) << t.x << "," << t.y;
         if (t.x == 1 && !t.is_water()) {
@@ -67,7 +67,7 @@ TEST_F(MapFixture, OnlyLandOfTheNextColumnWithinTwoRowsIsClickable) {
 }
 
 TEST_F(MapFixture, EnterMovesOnFloodsBehindAndLocksThePast) {
-    Tile_World* target = map.selected_tile();
+    TileWorld* target = map.selected_tile();
     ASSERT_EQ(target->x, 2);
     EnterResult r = map.enter_tile();
     ASSERT_TRUE(r.entered);
@@ -82,7 +82,7 @@ TEST_F(MapFixture, EnterMovesOnFloodsBehindAndLocksThePast) {
     EXPECT_EQ(map.last_flood_line(), "The [color=#0000ff]ocean[/color] rises...");
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].first, "[color=#c0c0c0]");
-    for (const Tile_World& t : map.tile_list()) {
+    for (const TileWorld& t : map.tile_list()) {
         if (t.x <= 2 && t.id != target->id) {
             EXPECT_EQ(t.data.type, "ocean");
         }
@@ -123,7 +123,7 @@ TEST_F(MapFixture, EnterNeedsALivingPlayerAndALandSelection) {
 }
 
 TEST_F(MapFixture, CyclingAndSelection) {
-    std::vector<Tile_World*> next = map.get_next_tiles();
+    std::vector<TileWorld*> next = map.get_next_tiles();
     ASSERT_GE(next.size(), 2u);  // rows 3 and 4 of column 2 are land
     // The selection is a candidate: cycling takes the one after it, wrapping.
     std::vector<int> seen;
@@ -154,7 +154,7 @@ TEST_F(MapFixture, CyclingAndSelection) {
 }
 
 TEST_F(MapFixture, TextsAndPreviews) {
-    Tile_World* sel = map.selected_tile();
+    TileWorld* sel = map.selected_tile();
     sel->enemies.resize(2);
     sel->enemies[1].map_hidden = true;
     sel->items.resize(1);
@@ -234,8 +234,8 @@ TEST_F(MapFixture, SaveRoundTripRebuildsLowerWithFreshNames) {
     ASSERT_EQ(back.tile_list().size(), 80u);
     EXPECT_EQ(back.current_tile()->id, map.current_tile()->id);
     EXPECT_EQ(back.selected_tile()->id, map.selected_tile()->id);
-    for (const Tile_World& t : back.tile_list()) {
-        const Tile_World& o = *map.tile(t.id);
+    for (const TileWorld& t : back.tile_list()) {
+        const TileWorld& o = *map.tile(t.id);
         EXPECT_EQ(t.py, o.py + 15);
         EXPECT_EQ(t.data.type, o.data.type);
         EXPECT_EQ(t.data.tier, o.data.tier);

@@ -13,7 +13,7 @@ namespace {
 struct Gen {
     Console console;
     Level level{7};
-    ToolGenerateLevel gen{console};
+    LevelGenerator gen{console};
     Rng rng;
     explicit Gen(uint64_t seed) : rng(seed) { console.set_echo(false); }
 };
@@ -35,7 +35,7 @@ TEST(LevelGenTicks, FloorTakesFortySevenTicksAndIdleTicksDoNothing) {
             ++ticks;
             if (g.gen.tick()) finished_at = ticks;
         }
-        EXPECT_EQ(ticks, ToolGenerateLevel::kTicksNormal);
+        EXPECT_EQ(ticks, LevelGenerator::kTicksNormal);
         EXPECT_EQ(finished_at, 47);
         EXPECT_TRUE(g.gen.finished());
         const std::string before = dump_level(g.level, g.gen.plan(), g.gen);

@@ -71,7 +71,7 @@ TEST(LevelGenGolden, CatalogueMatches) {
         Console console;
         console.set_echo(false);
         Level lv(1);
-        ToolGenerateLevel gen(console);
+        LevelGenerator gen(console);
         Rng rng(c.seed);
         gen.generate_now(lv, c.input, rng);
         const std::string got = "seed " + std::to_string(c.seed) + " " + c.input.tileset +

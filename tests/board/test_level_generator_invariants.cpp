@@ -42,7 +42,7 @@ TEST(LevelGenInvariants, TwoHundredSeeds) {
         Console console;
         console.set_echo(false);
         Level lv(1);
-        ToolGenerateLevel gen(console);
+        LevelGenerator gen(console);
         Rng rng(seed);
         LevelGenInput in = floor_input(kinds[seed % kinds.size()]);
         in.is_tower = seed % 4 == 0;
@@ -152,7 +152,7 @@ TEST(LevelGenInvariants, SeedsGiveDifferentLevelsAndTheSameSeedTheSameLevel) {
             Console console;
             console.set_echo(false);
             Level lv(1);
-            ToolGenerateLevel gen(console);
+            LevelGenerator gen(console);
             Rng rng(seed);
             gen.generate_now(lv, floor_input(), rng);
             dumps[i] = dump_level(lv, gen.plan(), gen);

@@ -53,13 +53,13 @@ TEST(LevelScreen, ClearingFreesThePlayerFromVinesAndBleeding) {
     blood.name = "Bleed";
     haste.name = "Haste";
     w.player()->Buffs = {vines, haste, blood};
-    w.s.pq->queue_effects.clear();
+    w.s.engine->queue_effects.clear();
     sc.level_cleared();
     const auto& log = w.s.messages->message_array;
     EXPECT_EQ(count_lines(log, "[color=#707070]The [color=#60af20]entangling vines[/color] begin to fall away..."), 1);
     EXPECT_EQ(count_lines(log, "[color=#707070]The [color=#ff1010]bleeding[/color] begins to stop..."), 1);
     std::vector<std::string> removed;
-    for (const Action& a : w.s.pq->queue_effects) {
+    for (const Action& a : w.s.engine->queue_effects) {
         EXPECT_EQ(a.name, "remove_buff");
         EXPECT_EQ(a.msg, "enemies defeated");
         EXPECT_EQ(a.target, w.player()->self);
@@ -82,7 +82,7 @@ TEST(LevelScreen, EnemiesArePlacedOutsideRangeTwoOfThePlayer) {
     const Unit* p = w.player();
     EXPECT_EQ(w.level().Enemies.size(), 12u);
     for (UnitRef r : w.level().Enemies)
-        EXPECT_GT(calcrange::get_range_between_tiles(w.level().get(r)->residence, p->residence), 2);
+        EXPECT_GT(range_queries::get_range_between_tiles(w.level().get(r)->residence, p->residence), 2);
     // 27 of the 42 ground tiles lie outside range 2; the rest of the draws place nobody.
     for (int i = 0; i < 40; ++i) sc.place_enemy(rat);
     EXPECT_EQ(w.level().Enemies.size(), 27u);

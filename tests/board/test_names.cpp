@@ -12,9 +12,9 @@ namespace quelm {
 namespace {
 
 TEST(Names, SyllableListsHaveTheirShape) {
-    const auto& p = ToolGenerateName::prefix_list();
-    const auto& m = ToolGenerateName::midix_list();
-    const auto& s = ToolGenerateName::suffix_list();
+    const auto& p = NameGenerator::prefix_list();
+    const auto& m = NameGenerator::midix_list();
+    const auto& s = NameGenerator::suffix_list();
     ASSERT_EQ(p.size(), 73u);
     ASSERT_EQ(m.size(), 59u);
     ASSERT_EQ(s.size(), 59u);
@@ -40,7 +40,7 @@ TEST(Names, SyllableListsHaveTheirShape) {
 
 TEST(Names, NamesDrawFromTheGeneratorAndVary) {
     Rng a(5), b(5);
-    ToolGenerateName ga(a), gb(b);
+    NameGenerator ga(a), gb(b);
     std::set<std::string> names;
     for (int i = 0; i < 200; ++i) {
         const std::string n = ga.generate_name();
@@ -50,7 +50,7 @@ TEST(Names, NamesDrawFromTheGeneratorAndVary) {
         names.insert(n);
     }
     EXPECT_GT(names.size(), 150u);  // two names in a row are not one name
-    EXPECT_EQ(ToolGenerateName::generate_name_place("Burning Sands"), "the Burning Sands");
+    EXPECT_EQ(NameGenerator::generate_name_place("Burning Sands"), "the Burning Sands");
 }
 
 UnitType mud_golem() {
@@ -69,7 +69,7 @@ UnitType mud_golem() {
 
 TEST(Preta, ComposedRecordFollowsItsFragments) {
     Rng rng(77);
-    ToolPretaMaker maker(rng, [](const std::string& t) { return "Pev_Sprite/Proj/Proj_" + t + ".png"; });
+    PretaMaker maker(rng, [](const std::string& t) { return "Pev_Sprite/Proj/Proj_" + t + ".png"; });
     int melee = 0;
     for (int i = 0; i < 400; ++i) {
         const UnitType p = maker.compose_preta(mud_golem(), 1);
@@ -77,16 +77,16 @@ TEST(Preta, ComposedRecordFollowsItsFragments) {
         EXPECT_EQ(p.abilities[0], "Preta");
         // Find the fragments from the coloured name and check the trait order.
         const PretaPrefix* pre = nullptr;
-        for (const auto& x : ToolPretaMaker::prefixes())
+        for (const auto& x : PretaMaker::prefixes())
             if (p.name_color.rfind(x.fragment, 0) == 0) pre = &x;
         ASSERT_NE(pre, nullptr);
         const std::string rest = p.name_color.substr(pre->fragment.size());
         const PretaCore* core = nullptr;
-        for (const auto& x : ToolPretaMaker::cores())
+        for (const auto& x : PretaMaker::cores())
             if (rest.rfind(x.fragment, 0) == 0) core = &x;
         ASSERT_NE(core, nullptr);
         const PretaSuffix* suf = nullptr;
-        for (const auto& x : ToolPretaMaker::suffixes())
+        for (const auto& x : PretaMaker::suffixes())
             if (rest.substr(core->fragment.size()) == x.fragment) suf = &x;
         ASSERT_NE(suf, nullptr);
         std::vector<std::string> want = {"Preta", pre->traits[2], pre->traits[0], pre->traits[1], core->trait,
@@ -138,7 +138,7 @@ TEST(Preta, ComposedRecordFollowsItsFragments) {
 TEST(Preta, StatisticsScaleCapAndDouble) {
     // m = 10 (day 9): speed caps at 50, damage above 100 is squeezed.
     Rng rng(3);
-    ToolPretaMaker maker(rng, nullptr);
+    PretaMaker maker(rng, nullptr);
     double max_speed = 0, max_damage = 0;
     for (int i = 0; i < 300; ++i) {
         UnitType u = mud_golem();
@@ -157,7 +157,7 @@ TEST(Preta, StatisticsScaleCapAndDouble) {
     // The squeeze itself: 180 -> 116.
     UnitType u = mud_golem();
     Rng fixed(1);
-    ToolPretaMaker m2(fixed, nullptr);
+    PretaMaker m2(fixed, nullptr);
     for (int i = 0; i < 2000; ++i) {
         u = mud_golem();
         m2.set_randomized_attributes(u, "armor", 6);  // damage 30..180, not doubled
@@ -169,7 +169,7 @@ TEST(Preta, StatisticsScaleCapAndDouble) {
 
 TEST(Preta, TwoPretasAreTwoRecords) {
     Rng rng(9);
-    ToolPretaMaker maker(rng, nullptr);
+    PretaMaker maker(rng, nullptr);
     UnitType a = maker.compose_preta(mud_golem(), 2), b = maker.compose_preta(mud_golem(), 2);
     a.abilities.push_back("Changed");
     EXPECT_NE(a.abilities, b.abilities);

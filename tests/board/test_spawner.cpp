@@ -9,7 +9,7 @@
 #include "board/spawner.h"
 #include "board/unit_world.h"
 #include "board/speech.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/interfaces.h"
 #include "core/message_log.h"
 #include "core/settings.h"
@@ -78,7 +78,7 @@ protected:
     void SetUp() override {
         TestGame::SetUp();
         services().events = &events;
-        level = &services().global->new_level();
+        level = &services().current->new_level();
         for (int x = 0; x < kLevelWidth; ++x)
             for (int y = 0; y < kLevelHeight; ++y) {
                 level->tile(x, y)->kind = TileType::GROUND;
@@ -89,7 +89,7 @@ protected:
         p->name = "you";
         player_ref = level->add_unit(std::move(p));
         level->Allies.push_back(player_ref);
-        services().global->Player = player_ref;
+        services().current->player_ref = player_ref;
         auto g = std::make_unique<KindUnit>(kind("goblin", "[color=#40a040]Goblin[/color]"));
         g->object_type = "enemy";
         goblin_ref = level->add_unit(std::move(g));
@@ -282,7 +282,7 @@ TEST_F(SpeechTest, PopupAndLogLine) {
 
 TEST_F(SpeechTest, NothingOutsideALevel) {
     KindUnit standalone(speaker().kind);
-    services().global->clear_level_data();
+    services().current->clear_level_data();
     EXPECT_EQ(create_speech(services(), standalone, boss(), popup), "");
     EXPECT_TRUE(popups.empty());
 }

@@ -10,15 +10,16 @@
 #include "board/status_bars.h"
 #include "board/unit_world.h"
 #include "board/world_map_view.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/message_log.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/root.h"
 #include "core/world_state.h"
 #include "platform/headless/null_sound.h"
 #include "support/board_fixture.h"
 #include "support/test_game.h"
 #include "world_fixture.h"
+#include "core/ui_state.h"
 
 namespace quelm {
 namespace {
@@ -64,14 +65,14 @@ protected:
         frame();
     }
     void make_player() {
-        Level& level = services().global->new_level();
+        Level& level = services().current->new_level();
         level.tile(3, 3)->kind = TileType::GROUND;
         auto p = std::make_unique<test::TestUnit>();
         p->object_type = "player";
         UnitRef r = level.add_unit(std::move(p));
         level.Allies.push_back(r);
         ASSERT_TRUE(level.place(r, level.tile_ref(3, 3)));
-        services().global->Player = r;
+        services().current->player_ref = r;
     }
     void frame() {
         tree.update(1.0 / 60);
@@ -100,7 +101,7 @@ TEST_F(MapViewTest, ButtonsFollowClickabilityAndWaterIsDimOnlyAhead) {
     ASSERT_EQ(view->tile_buttons().size(), map->tile_list().size());
     int enabled = 0;
     for (const MapTileButton* b : view->tile_buttons()) {
-        const Tile_World& t = *map->tile(b->id());
+        const TileWorld& t = *map->tile(b->id());
         EXPECT_EQ(!b->disabled, t.x == 2 && !t.is_water()) << t.x << "," << t.y;
         EXPECT_EQ(b->view.dimmed, t.is_water() && t.x > 1);
         EXPECT_EQ(b->position.x, float(t.px));
@@ -108,7 +109,7 @@ TEST_F(MapViewTest, ButtonsFollowClickabilityAndWaterIsDimOnlyAhead) {
     }
     EXPECT_GT(enabled, 0);
     // The enter button sits on the selection; the place picture shows its icon.
-    const Tile_World* sel = map->selected_tile();
+    const TileWorld* sel = map->selected_tile();
     ASSERT_NE(sel, nullptr);
     EXPECT_TRUE(view->enter_button().visible);
     EXPECT_FALSE(view->enter_button().disabled);
@@ -119,8 +120,8 @@ TEST_F(MapViewTest, ButtonsFollowClickabilityAndWaterIsDimOnlyAhead) {
 }
 
 TEST_F(MapViewTest, HoveringALandTileOfTheNextColumnSelectsIt) {
-    Tile_World* target = nullptr;
-    for (Tile_World* t : map->get_next_tiles())
+    TileWorld* target = nullptr;
+    for (TileWorld* t : map->get_next_tiles())
         if (t != map->selected_tile()) target = t;
     ASSERT_NE(target, nullptr);
     hover(*view->tile_button(target->id));
@@ -147,7 +148,7 @@ TEST_F(MapViewTest, InertOnAnyOtherScreenAndOffThePath) {
         EXPECT_FALSE(view->visible);
         for (const MapTileButton* b : view->tile_buttons()) EXPECT_TRUE(b->disabled);
         for (const PreviewButton* b : view->preview_buttons()) EXPECT_TRUE(b->disabled);
-        for (Tile_World* t : map->get_next_tiles()) {
+        for (TileWorld* t : map->get_next_tiles()) {
             hover(*view->tile_button(t->id));
             click(*view->tile_button(t->id));
         }
@@ -178,15 +179,15 @@ TEST_F(MapViewTest, PreviewButtonsAndTheBestiaryPress) {
     EXPECT_EQ(services().messages->hover_info_type, "enemy_cont");
 
     // Without a living player the press does nothing.
-    services().global->level()->get(services().global->Player)->HP = 0;
+    services().current->level()->get(services().current->player_ref)->HP = 0;
     EXPECT_FALSE(press_map_preview(*ctx, size_t(enemy)));
-    EXPECT_EQ(services().global->bestiary_selected, "none");
-    services().global->level()->get(services().global->Player)->HP = 10;
+    EXPECT_EQ(services().ui->bestiary_selected, "none");
+    services().current->level()->get(services().current->player_ref)->HP = 10;
 
     click(*view->preview_buttons()[size_t(enemy)]);
-    EXPECT_EQ(services().global->bestiary_selected, map->previews()[size_t(enemy)].enemy->title);
+    EXPECT_EQ(services().ui->bestiary_selected, map->previews()[size_t(enemy)].enemy->title);
     EXPECT_EQ(factory.transitions, std::vector<std::string>{"bestiary"});
-    EXPECT_EQ(services().global->level(), nullptr);
+    EXPECT_EQ(services().current->level(), nullptr);
     EXPECT_EQ(services().messages->hover_info_type, "none");
     // A second press (the player is gone) does nothing.
     EXPECT_FALSE(press_map_preview(*ctx, size_t(enemy)));
@@ -194,13 +195,13 @@ TEST_F(MapViewTest, PreviewButtonsAndTheBestiaryPress) {
 }
 
 TEST_F(MapViewTest, EnteringFloodsBehindStartsThePlaceAndRebuildsTheLevelOnce) {
-    const Tile_World* sel = map->selected_tile();
+    const TileWorld* sel = map->selected_tile();
     const int target = sel->id;
     click(view->enter_button());
     EXPECT_EQ(map->current_tile()->id, target);
     EXPECT_EQ(services().world->type, map->tile(target)->is_tower ? "tower" : "land");
     EXPECT_EQ(factory.transitions, std::vector<std::string>{"game"});
-    for (const Tile_World& t : map->tile_list()) {
+    for (const TileWorld& t : map->tile_list()) {
         if (t.x == 1 && t.data.type != "obelisk") {
             EXPECT_TRUE(t.is_water()) << t.y;
         }

@@ -67,11 +67,11 @@ class CatalogTest : public TestGame {};
 TEST_F(CatalogTest, FilledFromTheTablesInFileOrder) {
     const DataTables& t = *services().tables;
     const WorldCatalog c = make_world_catalog(t);
-    ASSERT_EQ(c.enemies.size(), t.LEnemies.enemy_data.size());
+    ASSERT_EQ(c.enemies.size(), t.enemy_table.enemy_data.size());
     ASSERT_EQ(c.tilesets.size(), t.tilesets.size());
-    EXPECT_EQ(c.armors.size(), t.LArm.armor_data.size());
-    EXPECT_EQ(c.weapons.size(), t.LWep.weapon_data.size());
-    for (size_t i = 0; i < c.enemies.size(); ++i) EXPECT_EQ(c.enemies[i].title, t.LEnemies.enemy_data.records()[i].title);
+    EXPECT_EQ(c.armors.size(), t.armor_table.armor_data.size());
+    EXPECT_EQ(c.weapons.size(), t.weapon_table.weapon_data.size());
+    for (size_t i = 0; i < c.enemies.size(); ++i) EXPECT_EQ(c.enemies[i].title, t.enemy_table.enemy_data.records()[i].title);
     ASSERT_FALSE(c.tilesets.empty());
     EXPECT_NE(c.tileset(c.tilesets.front().title), nullptr);
 

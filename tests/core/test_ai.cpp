@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/calcrange.h"
-#include "core/tool_ai.h"
+#include "core/range_queries.h"
+#include "core/unit_decisions.h"
 #include "support/board_fixture.h"
 
 using namespace quelm;
@@ -80,7 +80,7 @@ TEST(Ai, DecisionsOnDrawnBoards) {
     for (const Case& c : cases) {
         BoardFixture b(c.map);
         b.unit(c.actor).range_attack = c.range;
-        expect_decision(b, c.actor, ToolAi::determine_action(b.level, b.ref(c.actor), c.order), c.want, c.why);
+        expect_decision(b, c.actor, UnitDecisions::determine_action(b.level, b.ref(c.actor), c.order), c.want, c.why);
     }
 }
 
@@ -88,14 +88,14 @@ TEST(Ai, StationaryUnitsAttackButNeverStep) {
     BoardFixture b({"@....S"});
     b.unit('S').add_trait("stationary");
     b.unit('S').range_attack = 2;
-    const QueueEntry stay = ToolAi::determine_action(b.level, b.ref('S'));
+    const QueueEntry stay = UnitDecisions::determine_action(b.level, b.ref('S'));
     EXPECT_EQ(stay.kind, "unit_move");
     EXPECT_EQ(stay.end, b.tile_of('S'));
-    EXPECT_TRUE(calcrange::is_turn_passed(b.level, b.ref('S')));
+    EXPECT_TRUE(range_queries::is_turn_passed(b.level, b.ref('S')));
 
     b.unit('S').range_attack = 5;
-    EXPECT_EQ(ToolAi::determine_action(b.level, b.ref('S')).kind, "unit_attack_enemy");
-    EXPECT_FALSE(calcrange::is_turn_passed(b.level, b.ref('S')));
+    EXPECT_EQ(UnitDecisions::determine_action(b.level, b.ref('S')).kind, "unit_attack_enemy");
+    EXPECT_FALSE(range_queries::is_turn_passed(b.level, b.ref('S')));
 }
 
 TEST(Ai, TurnPassedTable) {
@@ -115,7 +115,7 @@ TEST(Ai, TurnPassedTable) {
     };
     for (const Case& c : cases) {
         BoardFixture b(c.map);
-        EXPECT_EQ(calcrange::is_turn_passed(b.level, b.ref(c.actor), c.order), c.passed) << c.why;
+        EXPECT_EQ(range_queries::is_turn_passed(b.level, b.ref(c.actor), c.order), c.passed) << c.why;
         // The test only asks: nothing on the board changes.
         EXPECT_EQ(b.draw(), BoardFixture(c.map).draw()) << c.why;
     }
@@ -123,19 +123,19 @@ TEST(Ai, TurnPassedTable) {
 
 TEST(Ai, GoneOrOffBoardActorsDoNothing) {
     BoardFixture b({"@.A"});
-    EXPECT_EQ(ToolAi::determine_action(b.level, UnitRef{}).kind, "none");
+    EXPECT_EQ(UnitDecisions::determine_action(b.level, UnitRef{}).kind, "none");
     b.unit('A').HP = 0.5;
-    EXPECT_EQ(ToolAi::determine_action(b.level, b.ref('A')).kind, "none");
+    EXPECT_EQ(UnitDecisions::determine_action(b.level, b.ref('A')).kind, "none");
     b.unit('A').HP = 1;
     b.level.vacate(b.ref('A'));
-    EXPECT_EQ(ToolAi::determine_action(b.level, b.ref('A')).kind, "none");
+    EXPECT_EQ(UnitDecisions::determine_action(b.level, b.ref('A')).kind, "none");
 }
 
 TEST(Ai, TakeActionQueuesThePlaceholder) {
     BoardFixture b({"@A"});
     std::deque<QueueEntry> queue;
     queue.push_back(QueueEntry{});
-    ToolAi::take_action(queue, b.ref('A'));
+    UnitDecisions::take_action(queue, b.ref('A'));
     ASSERT_EQ(queue.size(), 2u);
     EXPECT_EQ(queue.back().kind, "take_action");
     EXPECT_EQ(queue.back().actor, b.ref('A'));

@@ -4,7 +4,7 @@
 #include <memory>
 #include <set>
 
-#include "core/buff_check.h"
+#include "core/buff_queries.h"
 #include "core/level.h"
 #include "platform/console.h"
 #include "platform/rng.h"
@@ -77,9 +77,9 @@ TEST_P(BuffTickDamage, PushesItsBlowsFromTheSource) {
     if (c.master_scorch) victim.add_trait("MasterScorch", 1);
     const Buff plague = make_buff("Plague", 9);
     const std::string name = c.buff;
-    if (name == "Sickness") buffcheck::poison(c.duration, victim, caster.self, b.push);
-    if (name == "Plague") buffcheck::plague(c.duration, victim, caster.self, b.level, &plague, b.push, nullptr);
-    if (name == "Scorch") buffcheck::burn(c.duration, victim, caster.self, b.push);
+    if (name == "Sickness") buff_queries::poison(c.duration, victim, caster.self, b.push);
+    if (name == "Plague") buff_queries::plague(c.duration, victim, caster.self, b.level, &plague, b.push, nullptr);
+    if (name == "Scorch") buff_queries::burn(c.duration, victim, caster.self, b.push);
 
     std::vector<Action> damage;
     for (const Action& a : b.pushed)
@@ -117,7 +117,7 @@ TEST(BuffTicks, PlagueSpreadsToItsOwnSideAndRunsFirst) {
     record.msg = "old cause";
     for (ModsUnit* u : {&ally, &enemy}) {
         b.pushed.clear();
-        buffcheck::plague(4, *u, enemy.self, b.level, &record, b.push, nullptr);
+        buff_queries::plague(4, *u, enemy.self, b.level, &record, b.push, nullptr);
         ASSERT_EQ(b.pushed.size(), 3u);
         const Action& spread = b.pushed.back();  // pushed last: the queue runs it first
         EXPECT_EQ(spread.name, "buff_tiles_in_range");
@@ -141,12 +141,12 @@ TEST(BuffTicks, PlagueWithoutItsRecordStillDamagesAndSaysSo) {
     ModsUnit& u = b.add("Enemies");
     Console console;
     console.set_echo(false);
-    buffcheck::plague(3, u, u.self, b.level, nullptr, b.push, &console);
+    buff_queries::plague(3, u, u.self, b.level, nullptr, b.push, &console);
     ASSERT_EQ(b.pushed.size(), 2u);
     EXPECT_EQ(b.pushed[0].name, "magic_damage_target");
     EXPECT_EQ(b.pushed[1].name, "magic_damage_target");
     EXPECT_EQ(console.warn_count(), 1);
-    buffcheck::plague(3, u, u.self, b.level, nullptr, b.push, &console);
+    buff_queries::plague(3, u, u.self, b.level, nullptr, b.push, &console);
     EXPECT_EQ(console.warn_count(), 1);  // once
 }
 
@@ -154,15 +154,15 @@ TEST(BuffTicks, PersistentAnimationOncePerNameNeverForForms) {
     Board b;
     ModsUnit& u = b.add("Allies");
     RecordingEffects fx;
-    buffcheck::check(u, make_buff("Freeze", 3, "IceAura"), &fx);
-    buffcheck::check(u, make_buff("Chill", 2, "IceAura"), &fx);  // same animation
-    buffcheck::just_draw(u, make_buff("Batform", 5, "BatAura", true), &fx);
-    buffcheck::check(u, make_buff("Dull", 5), &fx);  // no animation
+    buff_queries::check(u, make_buff("Freeze", 3, "IceAura"), &fx);
+    buff_queries::check(u, make_buff("Chill", 2, "IceAura"), &fx);  // same animation
+    buff_queries::just_draw(u, make_buff("Batform", 5, "BatAura", true), &fx);
+    buff_queries::check(u, make_buff("Dull", 5), &fx);  // no animation
     EXPECT_EQ(fx.persisted, std::vector<std::string>{"IceAura"});
     ASSERT_EQ(u.Effects.size(), 1u);
     EXPECT_EQ(u.Effects[0].effect_name, "IceAura");
     // Game turns go by: the effect is not made again.
-    for (int turn = 0; turn < 5; ++turn) buffcheck::check(u, make_buff("Freeze", 3, "IceAura"), &fx);
+    for (int turn = 0; turn < 5; ++turn) buff_queries::check(u, make_buff("Freeze", 3, "IceAura"), &fx);
     EXPECT_EQ(fx.persisted.size(), 1u);
 }
 
@@ -171,16 +171,16 @@ TEST(BuffTicks, JustEraseReleasesStaleAnimationsAndDropsSpentBuffs) {
     ModsUnit& u = b.add("Allies");
     RecordingEffects fx;
     u.Buffs = {make_buff("Freeze", 0, "IceAura"), make_buff("Chill", 2, "IceAura"), make_buff("Doom", 0, "Skull")};
-    for (const Buff& buff : u.Buffs) buffcheck::check(u, buff, &fx);
+    for (const Buff& buff : u.Buffs) buff_queries::check(u, buff, &fx);
     ASSERT_EQ(u.Effects.size(), 2u);
-    buffcheck::just_erase(u, &fx);
+    buff_queries::just_erase(u, &fx);
     // "IceAura" still shows Chill; "Skull" has no live buff.
     ASSERT_EQ(u.Effects.size(), 1u);
     EXPECT_EQ(u.Effects[0].effect_name, "IceAura");
     EXPECT_EQ(fx.released, std::vector<std::string>{"Skull"});
     EXPECT_EQ(u.get_buff_names(), std::vector<std::string>{"Chill"});
     u.Buffs[0].duration = 0;
-    buffcheck::just_erase(u, &fx);
+    buff_queries::just_erase(u, &fx);
     EXPECT_TRUE(u.Effects.empty());
     EXPECT_TRUE(u.Buffs.empty());
     EXPECT_EQ(fx.released, (std::vector<std::string>{"Skull", "IceAura"}));
@@ -189,12 +189,12 @@ TEST(BuffTicks, JustEraseReleasesStaleAnimationsAndDropsSpentBuffs) {
 TEST(BuffTicks, HeadlessKeepsTheSameRecords) {
     Board b;
     ModsUnit& u = b.add("Allies");
-    buffcheck::check(u, make_buff("Freeze", 3, "IceAura"), nullptr);
-    buffcheck::check(u, make_buff("Freeze", 3, "IceAura"), nullptr);
+    buff_queries::check(u, make_buff("Freeze", 3, "IceAura"), nullptr);
+    buff_queries::check(u, make_buff("Freeze", 3, "IceAura"), nullptr);
     ASSERT_EQ(u.Effects.size(), 1u);
     EXPECT_FALSE(u.Effects[0].temp);
     u.Buffs.clear();
-    buffcheck::just_erase(u, nullptr);
+    buff_queries::just_erase(u, nullptr);
     EXPECT_TRUE(u.Effects.empty());
 }
 
@@ -237,15 +237,15 @@ TEST(BuffTicks, ThousandTurnsKeepOneElementPerShownAnimation) {
             if (rng.randi_range(1, 4) == 1) {  // a buff applied now and then
                 Buff b = make_buff("B", rng.randi_range(1, 6), anims[rng.index(3)]);
                 u->Buffs.push_back(b);
-                buffcheck::just_draw(*u, b, &fx);
+                buff_queries::just_draw(*u, b, &fx);
             }
             // The unit's tick: spent buffs go, the rest count down and are checked.
             std::erase_if(u->Buffs, [](const Buff& b) { return b.duration <= 0; });
             for (Buff& b : u->Buffs) {
                 --b.duration;
-                buffcheck::check(*u, b, &fx);
+                buff_queries::check(*u, b, &fx);
             }
-            buffcheck::just_erase(*u, &fx);  // the unit's update
+            buff_queries::just_erase(*u, &fx);  // the unit's update
             std::set<std::string> shown;
             for (const Buff& b : u->Buffs) shown.insert(b.animation);
             ASSERT_EQ(u->Effects.size(), shown.size()) << "turn " << turn;
@@ -258,7 +258,7 @@ TEST(BuffTicks, ThousandTurnsKeepOneElementPerShownAnimation) {
     EXPECT_LT(fx.created, 6 * 1000 / 2);  // made once per showing, not once per turn
     for (testing::ModsUnit* u : units) {
         u->Buffs.clear();
-        buffcheck::just_erase(*u, &fx);
+        buff_queries::just_erase(*u, &fx);
     }
     EXPECT_TRUE(fx.live.empty());
 }
@@ -282,7 +282,7 @@ TEST_F(BuffTicksInGame, PlagueSpreadsACopyOfTheTableRecord) {
     testing::ModsUnit& u = *p;
     level.Enemies.push_back(level.add_unit(std::move(p)));
     std::vector<Action> pushed;
-    buffcheck::plague(6, u, u.self, level, record, [&](Action a) { pushed.push_back(std::move(a)); },
+    buff_queries::plague(6, u, u.self, level, record, [&](Action a) { pushed.push_back(std::move(a)); },
                       &services().console);
     ASSERT_EQ(pushed.size(), 3u);
     ASSERT_TRUE(pushed[2].buff.has_value());

@@ -27,31 +27,31 @@ CycleState in_cycle(double c, int day = 1) {
 TEST(Cycles, MultiplierFollowsTheLadder) {
     const int expected[] = {1, 2, 3, 4, 5, 9, 10, 12, 13, 15, 16, 18, 19, 21, 22, 24,
                             55, 60, 63, 67, 69, 73, 76, 81, 82, 87, 90, 94, 96, 100, 103, 108};
-    for (int c = 1; c <= 32; ++c) EXPECT_EQ(cycler::get_multi(in_cycle(c)), expected[c - 1]) << "cycle " << c;
+    for (int c = 1; c <= 32; ++c) EXPECT_EQ(CycleRules::get_multi(in_cycle(c)), expected[c - 1]) << "cycle " << c;
     CycleState dust = in_cycle(30);
     dust.dust = true;
     dust.floor = 7;
-    EXPECT_EQ(cycler::get_multi(dust), 49);
+    EXPECT_EQ(CycleRules::get_multi(dust), 49);
 }
 
 TEST(Cycles, Names) {
-    EXPECT_EQ(cycler::int_to_cycle_name(1), "[color=#c09050]First[/color] Cycle of [color=#c09050]Humility[/color]");
-    EXPECT_EQ(cycler::int_to_cycle_name(12), "[color=#ffaf20]Twelfth[/color] Cycle of [color=#ffaf20]Glory[/color]");
-    EXPECT_EQ(cycler::int_to_cycle_name(13),
+    EXPECT_EQ(CycleRules::int_to_cycle_name(1), "[color=#c09050]First[/color] Cycle of [color=#c09050]Humility[/color]");
+    EXPECT_EQ(CycleRules::int_to_cycle_name(12), "[color=#ffaf20]Twelfth[/color] Cycle of [color=#ffaf20]Glory[/color]");
+    EXPECT_EQ(CycleRules::int_to_cycle_name(13),
               "[color=#8f208f]Thirteenth [color=#c0c0c0]Cycle of[/color] Obsession[/color]");
-    EXPECT_EQ(cycler::int_to_cycle_name(32),
+    EXPECT_EQ(CycleRules::int_to_cycle_name(32),
               "[color=#8A2BE2]Thirty-second [color=#c0c0c0]Cycle of[/color] the Outer Dark[/color]");
-    EXPECT_EQ(cycler::int_to_cycle_name(12.9), cycler::int_to_cycle_name(12));
-    EXPECT_EQ(cycler::int_to_cycle_name(0), "");
-    EXPECT_EQ(cycler::int_to_cycle_name(33), "");
-    EXPECT_EQ(cycler::int_to_cycle_name(-4), "");
+    EXPECT_EQ(CycleRules::int_to_cycle_name(12.9), CycleRules::int_to_cycle_name(12));
+    EXPECT_EQ(CycleRules::int_to_cycle_name(0), "");
+    EXPECT_EQ(CycleRules::int_to_cycle_name(33), "");
+    EXPECT_EQ(CycleRules::int_to_cycle_name(-4), "");
 }
 
 // The largest multiplier seen over many rolls, and whether every roll kept the glory whole.
 double max_glory_factor(const CycleState& st, Rng& rng) {
     double top = 0;
     for (int i = 0; i < 4000; ++i) {
-        const double g = cycler::glory_bonus(10, st, rng);
+        const double g = CycleRules::glory_bonus(10, st, rng);
         EXPECT_GE(g, 10);
         EXPECT_DOUBLE_EQ(g / 10, static_cast<int>(g / 10));
         top = std::max(top, g / 10);
@@ -61,7 +61,7 @@ double max_glory_factor(const CycleState& st, Rng& rng) {
 
 TEST(Cycles, GloryBonusBounds) {
     Rng rng(42);
-    EXPECT_DOUBLE_EQ(cycler::glory_bonus(10, in_cycle(1), rng), 10);
+    EXPECT_DOUBLE_EQ(CycleRules::glory_bonus(10, in_cycle(1), rng), 10);
     EXPECT_EQ(max_glory_factor(in_cycle(24), rng), 81);
     EXPECT_EQ(max_glory_factor(in_cycle(25), rng), 36);
     EXPECT_EQ(max_glory_factor(in_cycle(26), rng), 37);
@@ -82,37 +82,37 @@ TEST(Cycles, GloryBonusBounds) {
 TEST(Cycles, UnlockOnlyFromTheHighestCycle) {
     CycleState st = in_cycle(3);
     st.cycle_unlocked = 5;
-    EXPECT_FALSE(cycler::unlock_next_cycle(st));
+    EXPECT_FALSE(CycleRules::unlock_next_cycle(st));
     EXPECT_EQ(st.cycle_unlocked, 5);
     EXPECT_EQ(st.cycle_current, 3);
     st.cycle_current = 5;
-    EXPECT_TRUE(cycler::unlock_next_cycle(st));
+    EXPECT_TRUE(CycleRules::unlock_next_cycle(st));
     EXPECT_EQ(st.cycle_unlocked, 6);
     EXPECT_EQ(st.cycle_current, 6);
     CycleState top = in_cycle(32);
-    EXPECT_FALSE(cycler::unlock_next_cycle(top));
+    EXPECT_FALSE(CycleRules::unlock_next_cycle(top));
     EXPECT_EQ(top.cycle_unlocked, 32);
 }
 
 TEST(Cycles, TogglesWrap) {
     CycleState st = in_cycle(3);
     st.cycle_unlocked = 4;
-    cycler::toggle_current_cycle(st);
+    CycleRules::toggle_current_cycle(st);
     EXPECT_EQ(st.cycle_current, 4);
-    cycler::toggle_current_cycle(st);
+    CycleRules::toggle_current_cycle(st);
     EXPECT_EQ(st.cycle_current, 1);
-    cycler::toggle_current_cycle_down(st);
+    CycleRules::toggle_current_cycle_down(st);
     EXPECT_EQ(st.cycle_current, 4);
-    cycler::toggle_current_cycle_down(st);
+    CycleRules::toggle_current_cycle_down(st);
     EXPECT_EQ(st.cycle_current, 3);
 }
 
 TEST(Cycles, WriteAmplification) {
     UnitType t;
-    EXPECT_EQ(cycler::write_amplification(t), "");
+    EXPECT_EQ(CycleRules::write_amplification(t), "");
     t.raw = Json::parse(R"({"cycle": ["hit", "hp", "wings"]})");
     t.cycle = {"hit", "hp", "wings"};
-    EXPECT_EQ(cycler::write_amplification(t),
+    EXPECT_EQ(CycleRules::write_amplification(t),
               "\n     [color=#ff8030]+ Hit[/color]\n     [color=#ff8080]+ max Life[/color]\n");
 }
 
@@ -124,15 +124,15 @@ struct Pushed {
 };
 
 TEST(Cycles, NamesAgreeWithTheTextLabels) {
-    for (int c = -1; c <= 33; ++c) EXPECT_EQ(cycler::int_to_cycle_name(c), int_to_cycle_name(c)) << c;
+    for (int c = -1; c <= 33; ++c) EXPECT_EQ(CycleRules::int_to_cycle_name(c), int_to_cycle_name(c)) << c;
 }
 
 TEST(Cycles, NoAmplificationInTheFirstCycleOrOnDayZero) {
     TypedUnit u;
     Rng rng(1);
     Pushed p;
-    cycler::apply_cycle_bonus(u, {"hp", "armor"}, in_cycle(1), rng, p.sink());
-    cycler::apply_cycle_bonus(u, {"hp", "armor"}, in_cycle(8, 0), rng, p.sink());
+    CycleRules::apply_cycle_bonus(u, {"hp", "armor"}, in_cycle(1), rng, p.sink());
+    CycleRules::apply_cycle_bonus(u, {"hp", "armor"}, in_cycle(8, 0), rng, p.sink());
     EXPECT_TRUE(p.records.empty());
 }
 
@@ -144,7 +144,7 @@ TEST(Cycles, DamageBonusFirstThenOneRecordPerEntry) {
     u.t.speed = 10;
     Rng rng(7);
     Pushed p;
-    cycler::apply_cycle_bonus(u, {"hp", "armor", "speed", "wings"}, in_cycle(5), rng, p.sink());
+    CycleRules::apply_cycle_bonus(u, {"hp", "armor", "speed", "wings"}, in_cycle(5), rng, p.sink());
     ASSERT_EQ(p.records.size(), 5u);  // m = 5, m_min = 2: every roll is above 0
     const char* types[] = {"damage", "life", "armor", "speed", "none"};
     for (size_t i = 0; i < 5; ++i) {
@@ -168,7 +168,7 @@ TEST(Cycles, HitEntryReplacesTheLeadingDamageBonus) {
     u.t.damage = {2, 10};
     Rng rng(3);
     Pushed p;
-    cycler::apply_cycle_bonus(u, {"armor", "hit"}, in_cycle(5), rng, p.sink());
+    CycleRules::apply_cycle_bonus(u, {"armor", "hit"}, in_cycle(5), rng, p.sink());
     ASSERT_EQ(p.records.size(), 2u);
     EXPECT_EQ(p.records[0].bonus_type, "armor");
     EXPECT_EQ(p.records[1].bonus_type, "damage");
@@ -185,7 +185,7 @@ TEST(Cycles, LifeAndDamageCaps) {
             u.t.damage = {12, 10};
             Rng rng(seed);
             Pushed p;
-            cycler::apply_cycle_bonus(u, {"hp", "hit"}, in_cycle(8), rng, p.sink());
+            CycleRules::apply_cycle_bonus(u, {"hp", "hit"}, in_cycle(8), rng, p.sink());
             ASSERT_EQ(p.records.size(), 2u);
             (boss ? life_boss : life_normal).insert(p.records[0].amount);
             damage.insert(p.records[1].amount);
@@ -208,7 +208,7 @@ TEST(Cycles, DustFloorOneStillAmplifies) {
     for (uint64_t seed = 1; seed < 50; ++seed) {
         Rng rng(seed);
         Pushed p;
-        cycler::apply_cycle_bonus(u, {"armor"}, st, rng, p.sink());
+        CycleRules::apply_cycle_bonus(u, {"armor"}, st, rng, p.sink());
         ASSERT_GE(p.records.size(), 1u);
         EXPECT_EQ(p.records[0].bonus_type, "damage");
         EXPECT_DOUBLE_EQ(p.records[0].amount, 4);  // r = max(1, roll(0..1) / 2) = 1
@@ -242,16 +242,16 @@ TEST_F(CyclesInGame, StateComesFromTheProfileRunAndSheetAndUnlocksAreSaved) {
     s.world->Floor_Current = 3;
     s.world->day = 2;
     s.sheet->level = 41;
-    CycleState st = cycler::state(s);
+    CycleState st = CycleRules::state(s);
     EXPECT_EQ(st.cycle_current, 4);
     EXPECT_EQ(st.cycle_unlocked, 4);
     EXPECT_TRUE(st.dust);
     EXPECT_EQ(st.floor, 3);
     EXPECT_EQ(st.day, 2);
     EXPECT_EQ(st.glory_level, 41);
-    EXPECT_EQ(cycler::get_multi(st), 9);
-    ASSERT_TRUE(cycler::unlock_next_cycle(st));
-    cycler::store(s, st);
+    EXPECT_EQ(CycleRules::get_multi(st), 9);
+    ASSERT_TRUE(CycleRules::unlock_next_cycle(st));
+    CycleRules::store(s, st);
     EXPECT_EQ(s.settings->get_real("cycle_current"), 5);
     EXPECT_EQ(s.settings->get_real("cycle_unlocked"), 5);
     // What was saved is what a fresh read of the file gives.

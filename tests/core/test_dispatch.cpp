@@ -3,8 +3,9 @@
 
 #include <algorithm>
 
-#include "core/qe.h"
+#include "core/action_dispatch.h"
 #include "test_engine_support.h"
+#include "core/ui_state.h"
 
 namespace quelm::testing {
 namespace {
@@ -109,7 +110,7 @@ struct DispatchWorld : EngineWorld {
     TestUnit* player;
     TestUnit* rat;
     DispatchWorld() {
-        s.pq->hooks.magic = &magic;
+        s.engine->hooks.magic = &magic;
         s.display = &display;
         player = &add("Bob", "player", 0, 0);
         rat = &add("Rat", "enemy", 1, 0);
@@ -168,7 +169,7 @@ TEST(Dispatch, KnowsEveryActionName) {
                                   "change_tileset_in_area",
                                   "change_tileset_in_path"};
     std::ranges::sort(want);
-    EXPECT_EQ(qe::names(), want);
+    EXPECT_EQ(ActionDispatch::names(), want);
 }
 
 // One row: a record, whether its unit is dead, and what the dispatch reached.
@@ -184,7 +185,7 @@ class DispatchTable : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(DispatchTable, ReachesItsPrimitiveOrSkips) {
     DispatchWorld w;
-    qe::check(w.s, GetParam().make(w));
+    ActionDispatch::check(w.s, GetParam().make(w));
     std::vector<std::string> got = w.magic.calls;
     got.insert(got.end(), w.events.calls.begin(), w.events.calls.end());
     got.insert(got.end(), w.display.calls.begin(), w.display.calls.end());
@@ -365,22 +366,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Dispatch, UnknownNamesAndMissingPrimitivesSayItOnce) {
     DispatchWorld w;
-    w.s.pq->hooks.magic = nullptr;
+    w.s.engine->hooks.magic = nullptr;
     int warns = w.s.console.warn_count();
     for (int i = 0; i < 2; ++i) {
-        qe::check(w.s, w.rec("no_such_action"));
+        ActionDispatch::check(w.s, w.rec("no_such_action"));
         Action a = w.rec("teleport_random");
         a.unit = w.rat->self;
-        qe::check(w.s, a);
+        ActionDispatch::check(w.s, a);
     }
     EXPECT_EQ(w.s.console.warn_count(), warns + 2);
 }
 
 TEST(Dispatch, LevelUpReachesThePlayer) {
     DispatchWorld w;
-    qe::check(w.s, w.rec("level_up"));
+    ActionDispatch::check(w.s, w.rec("level_up"));
     EXPECT_EQ(w.player->level_ups, 1);
-    EXPECT_TRUE(w.s.global->inv_glow == false);
+    EXPECT_TRUE(w.s.ui->inv_glow == false);
 }
 
 // ---- clean ----
@@ -394,13 +395,13 @@ TEST(Clean, TeleportAheadKeepsTheAdjacentAttack) {
     Action tp = w.rec("teleport");
     tp.unit = w.rat->self;
     tp.tile_target = w.level->tile_ref(1, 1);
-    EXPECT_EQ(w.names(qe::clean(w.s, {tp, attack})), (std::vector<std::string>{"teleport", "attack_targets"}));
-    EXPECT_TRUE(qe::clean(w.s, {attack}).empty());
+    EXPECT_EQ(w.names(ActionDispatch::clean(w.s, {tp, attack})), (std::vector<std::string>{"teleport", "attack_targets"}));
+    EXPECT_TRUE(ActionDispatch::clean(w.s, {attack}).empty());
     Action tp_nowhere = w.rec("teleport");
     tp_nowhere.unit = w.rat->self;
-    EXPECT_TRUE(qe::clean(w.s, {tp_nowhere, attack}).empty()) << "a teleport without a tile is no teleport";
+    EXPECT_TRUE(ActionDispatch::clean(w.s, {tp_nowhere, attack}).empty()) << "a teleport without a tile is no teleport";
     w.rat->residence = w.level->tile_ref(1, 0);
-    EXPECT_EQ(qe::clean(w.s, {attack}).size(), 1u);
+    EXPECT_EQ(ActionDispatch::clean(w.s, {attack}).size(), 1u);
 }
 
 TEST(Clean, DropsWhatCanNoLongerApply) {
@@ -421,16 +422,16 @@ TEST(Clean, DropsWhatCanNoLongerApply) {
     q.push_back(no_sprite);  // "none"
     Action dead_hit = w.rec("hit_target");
     dead_hit.defender = w.add("Ghost", "enemy", 7, 7).self;
-    w.s.global->get(dead_hit.defender)->HP = 0;
+    w.s.current->get(dead_hit.defender)->HP = 0;
     q.push_back(dead_hit);
     Action live_hit = w.rec("hit_target");
     live_hit.defender = w.rat->self;
     q.push_back(live_hit);
     Action lvl = w.rec("level_up");
     q.push_back(lvl);
-    EXPECT_EQ(w.names(qe::clean(w.s, q)), (std::vector<std::string>{"heal", "hit_target", "level_up"}));
+    EXPECT_EQ(w.names(ActionDispatch::clean(w.s, q)), (std::vector<std::string>{"heal", "hit_target", "level_up"}));
     w.player->HP = 0;
-    EXPECT_EQ(w.names(qe::clean(w.s, {lvl})), std::vector<std::string>{});
+    EXPECT_EQ(w.names(ActionDispatch::clean(w.s, {lvl})), std::vector<std::string>{});
 }
 
 TEST(Clean, CasterOnItsOwnDelayedTileCancelsIt) {
@@ -439,10 +440,10 @@ TEST(Clean, CasterOnItsOwnDelayedTileCancelsIt) {
     d.caster = w.rat->self;
     d.target_tile = w.rat->residence;
     d.delayed_node = 42;
-    EXPECT_TRUE(qe::clean(w.s, {d}).empty());
+    EXPECT_TRUE(ActionDispatch::clean(w.s, {d}).empty());
     EXPECT_EQ(w.screen.calls, std::vector<std::string>{"remove_delayed 42"});
     d.target_tile = w.level->tile_ref(5, 5);
-    EXPECT_EQ(qe::clean(w.s, {d}).size(), 1u);
+    EXPECT_EQ(ActionDispatch::clean(w.s, {d}).size(), 1u);
 }
 
 TEST(Clean, SummonsAfterTheFloorIsClearedFailWithALineEach) {
@@ -450,7 +451,7 @@ TEST(Clean, SummonsAfterTheFloorIsClearedFailWithALineEach) {
     w.screen.cleared = true;
     Action s1 = w.rec("summon");
     Action s2 = w.rec("summon_random");
-    EXPECT_TRUE(qe::clean(w.s, {s1, s2, w.rec("add_message")}).size() == 1);
+    EXPECT_TRUE(ActionDispatch::clean(w.s, {s1, s2, w.rec("add_message")}).size() == 1);
     // One line per summon: the log folds the second into the first.
     EXPECT_EQ(w.log(), std::vector<std::string>{
                            "[color=#707070]Summoning failed, enemies vanquished... [color=#505050]x2[/color]"});
@@ -458,7 +459,7 @@ TEST(Clean, SummonsAfterTheFloorIsClearedFailWithALineEach) {
 
 TEST(Clean, ShortAnimationsRunAtOnceOrVanish) {
     DispatchWorld w;
-    w.s.pq->hooks.setting = [](const std::string& k) { return k == "short_animation"; };
+    w.s.engine->hooks.setting = [](const std::string& k) { return k == "short_animation"; };
     Action bonus = w.rec("apply_bonus");
     bonus.target = w.rat->self;
     bonus.bonus_type = "armor";
@@ -470,7 +471,7 @@ TEST(Clean, ShortAnimationsRunAtOnceOrVanish) {
     on_empty.effect_sprite = "Flame";
     Action loose = w.rec("create_effect");
     loose.effect_sprite = "Heal";
-    auto kept = qe::clean(w.s, {bonus, on_unit, on_empty, loose});
+    auto kept = ActionDispatch::clean(w.s, {bonus, on_unit, on_empty, loose});
     EXPECT_EQ(w.names(kept), std::vector<std::string>{"create_effect"});
     EXPECT_EQ(kept[0].effect_sprite, "Heal");
     EXPECT_EQ(w.events.calls, std::vector<std::string>{"apply_bonus armor Rat"});
@@ -479,20 +480,20 @@ TEST(Clean, ShortAnimationsRunAtOnceOrVanish) {
 
 TEST(Clean, ImmuneTargetsAndMissingTargetsAreDropped) {
     DispatchWorld w;
-    w.s.pq->hooks.check_immune = [&](Unit& t, Unit&) { return &t == w.rat; };
+    w.s.engine->hooks.check_immune = [&](Unit& t, Unit&) { return &t == w.rat; };
     Action dmg = w.rec("magic_damage_target");
     dmg.target = w.rat->self;
     dmg.caster = w.player->self;
     Action dmg2 = dmg;
     dmg2.target = w.player->self;
     dmg2.caster = w.rat->self;
-    auto kept = qe::clean(w.s, {dmg, dmg2});
+    auto kept = ActionDispatch::clean(w.s, {dmg, dmg2});
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].target, w.player->self);
     w.magic.targets.clear();
     Action range = w.rec("hit_targets_range");
     range.attacker = w.player->self;
-    EXPECT_TRUE(qe::clean(w.s, {range}).empty());
+    EXPECT_TRUE(ActionDispatch::clean(w.s, {range}).empty());
 }
 
 }  // namespace

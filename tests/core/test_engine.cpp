@@ -30,26 +30,26 @@ struct RecordingScreens : IScreens {
 TEST(Engine, RecordsRunNewestFirstAndBeforeEntries) {
     EngineWorld w;
     TestUnit& p = w.add("Bob", "player", 0, 0);
-    auto& pq = *w.s.pq;
+    auto& engine = *w.s.engine;
     QueueEntry mv = entry("player_move");
     mv.start = p.residence;
     mv.end = w.level->tile_ref(1, 0);
-    pq.queue.push_back(mv);
-    pq.add_effect(message("A"));
-    pq.add_effect(message("B"));
-    pq.add_effect(message("C"));
-    pq.cycle_go_2();
-    pq.add_effect(message("D"));  // raised while C was handled: runs before B and A
-    for (int i = 0; i < 3; ++i) pq.cycle_go_2();
+    engine.queue.push_back(mv);
+    engine.add_effect(message("A"));
+    engine.add_effect(message("B"));
+    engine.add_effect(message("C"));
+    engine.step_once();
+    engine.add_effect(message("D"));  // raised while C was handled: runs before B and A
+    for (int i = 0; i < 3; ++i) engine.step_once();
     std::vector<std::string> want{"[color=#ffffff]C", "[color=#ffffff]D", "[color=#ffffff]B", "[color=#ffffff]A"};
     EXPECT_EQ(w.log(), want);
     EXPECT_TRUE(w.events.calls.empty()) << "the move waited for the records";
     EXPECT_EQ(w.screen.new_turns, 4);
-    pq.cycle_go_2();
+    engine.step_once();
     ASSERT_EQ(w.events.calls.size(), 1u);
     EXPECT_EQ(w.events.calls[0], "move Bob 0,0>1,0");
     EXPECT_EQ(w.screen.calls, std::vector<std::string>{"pickup 1,0"});
-    EXPECT_TRUE(pq.queue.empty());
+    EXPECT_TRUE(engine.queue.empty());
 }
 
 TEST(Engine, NewLevelEmptiesBothQueuesAndReplacesTheLevel) {
@@ -59,46 +59,46 @@ TEST(Engine, NewLevelEmptiesBothQueuesAndReplacesTheLevel) {
     TestUnit& p = w.add("Bob", "player", 0, 0);
     UnitRef bob = p.self;
     std::vector<std::string> order;
-    auto& pq = *w.s.pq;
-    pq.hooks.floor_up = [&] { order.push_back("floor_up"); };
-    pq.hooks.sheet_update = [&] {
+    auto& engine = *w.s.engine;
+    engine.hooks.floor_up = [&] { order.push_back("floor_up"); };
+    engine.hooks.sheet_update = [&] {
         order.push_back(w.screen.pauses == 1 ? "sheet after pause" : "sheet before pause");
     };
-    pq.queue.push_back(entry("new_level"));
+    engine.queue.push_back(entry("new_level"));
     QueueEntry mv = entry("player_move");
     mv.start = p.residence;
     mv.end = w.level->tile_ref(1, 0);
-    pq.queue.push_back(mv);
-    w.s.pq2->active_units.push_back(bob);
-    pq.ACTIVE = true;
-    pq.cycle_go_2();
+    engine.queue.push_back(mv);
+    w.s.scheduler->active_units.push_back(bob);
+    engine.ACTIVE = true;
+    engine.step_once();
 
-    EXPECT_TRUE(pq.queue.empty());
-    EXPECT_TRUE(pq.queue_effects.empty());
-    EXPECT_TRUE(w.s.pq2->active_units.empty());
-    EXPECT_TRUE(pq.STOP);
-    EXPECT_FALSE(pq.ACTIVE);
+    EXPECT_TRUE(engine.queue.empty());
+    EXPECT_TRUE(engine.queue_effects.empty());
+    EXPECT_TRUE(w.s.scheduler->active_units.empty());
+    EXPECT_TRUE(engine.STOP);
+    EXPECT_FALSE(engine.ACTIVE);
     EXPECT_EQ(order, (std::vector<std::string>{"floor_up", "sheet after pause"}));
     EXPECT_EQ(screens.calls, std::vector<std::string>{"transition game"});
-    EXPECT_EQ(w.s.global->level(), nullptr);
-    EXPECT_EQ(w.s.global->get(bob), nullptr) << "handles into the old level resolve to nothing";
+    EXPECT_EQ(w.s.current->level(), nullptr);
+    EXPECT_EQ(w.s.current->get(bob), nullptr) << "handles into the old level resolve to nothing";
     EXPECT_EQ(w.s.game, nullptr);
     EXPECT_TRUE(w.events.calls.empty()) << "the move behind the new level never ran";
 
     // A fresh level: the old handle still resolves to nothing.
-    w.s.global->new_level();
-    EXPECT_EQ(w.s.global->get(bob), nullptr);
+    w.s.current->new_level();
+    EXPECT_EQ(w.s.current->get(bob), nullptr);
 }
 
 TEST(Engine, ClearLevelDataEmptiesEffectsButNotEntries) {
     EngineWorld w;
     w.add("Bob", "player", 0, 0);
-    w.s.pq->queue.push_back(entry("none"));
-    w.s.pq->add_effect(message("A"));
-    w.s.global->clear_level_data();
-    EXPECT_TRUE(w.s.pq->queue_effects.empty());
-    EXPECT_EQ(w.s.pq->queue.size(), 1u);
-    EXPECT_TRUE(w.s.global->Player.is_none());
+    w.s.engine->queue.push_back(entry("none"));
+    w.s.engine->add_effect(message("A"));
+    w.s.current->clear_level_data();
+    EXPECT_TRUE(w.s.engine->queue_effects.empty());
+    EXPECT_EQ(w.s.engine->queue.size(), 1u);
+    EXPECT_TRUE(w.s.current->player_ref.is_none());
 }
 
 TEST(Engine, TakeActionOfADeadActorIsRemovedUnasked) {
@@ -106,17 +106,17 @@ TEST(Engine, TakeActionOfADeadActorIsRemovedUnasked) {
     w.add("Bob", "player", 0, 0);
     TestUnit& rat = w.add("Rat", "enemy", 5, 5);
     int asked = 0;
-    w.s.pq->hooks.determine_action = [&](Unit&) {
+    w.s.engine->hooks.determine_action = [&](Unit&) {
         ++asked;
         return entry("none");
     };
     QueueEntry t = entry("take_action");
     t.actor = rat.self;
-    w.s.pq->queue.push_back(t);
+    w.s.engine->queue.push_back(t);
     rat.HP = 0;
-    w.s.pq->cycle_go_2();
+    w.s.engine->step_once();
     EXPECT_EQ(asked, 0);
-    EXPECT_TRUE(w.s.pq->queue.empty());
+    EXPECT_TRUE(w.s.engine->queue.empty());
     EXPECT_EQ(w.screen.new_turns, 1);
 }
 
@@ -124,7 +124,7 @@ TEST(Engine, TakeActionBecomesTheDecisionAndFights) {
     EngineWorld w;
     TestUnit& p = w.add("Bob", "player", 0, 0);
     TestUnit& rat = w.add("Rat", "enemy", 1, 1);
-    w.s.pq->hooks.determine_action = [&](Unit& u) {
+    w.s.engine->hooks.determine_action = [&](Unit& u) {
         QueueEntry e = entry("unit_attack_enemy");
         e.start = u.residence;
         e.end = p.residence;
@@ -137,12 +137,12 @@ TEST(Engine, TakeActionBecomesTheDecisionAndFights) {
     rat.acc = 20;
     QueueEntry t = entry("take_action");
     t.actor = rat.self;
-    w.s.pq->queue.push_back(t);
-    w.s.pq->cycle_go_2();
+    w.s.engine->queue.push_back(t);
+    w.s.engine->step_once();
     ASSERT_FALSE(w.events.calls.empty());
     EXPECT_EQ(w.events.calls[0], "attack Rat>Bob Initial");
     EXPECT_EQ(rat.visual.wobble_count, 1);
-    EXPECT_TRUE(w.s.pq->queue.empty());
+    EXPECT_TRUE(w.s.engine->queue.empty());
 }
 
 // Passes of the search until somebody is due, at given speeds and clocks.
@@ -164,19 +164,19 @@ TEST_P(SearchPasses, CountsPassesToTheTurn) {
     p.speed = c.speed;
     p.tick = c.tick;
     w.screen.clock = c.clock;
-    w.s.pq2->is_game_active = false;
-    w.s.pq2->is_player_active = false;
-    w.s.pq->ACTIVE = true;
-    w.s.pq->cycle_go_2();
-    EXPECT_EQ(w.s.pq2->passes_last_search, c.passes);
+    w.s.scheduler->is_game_active = false;
+    w.s.scheduler->is_player_active = false;
+    w.s.engine->ACTIVE = true;
+    w.s.engine->step_once();
+    EXPECT_EQ(w.s.scheduler->passes_last_search, c.passes);
     EXPECT_EQ(p.player_turn, c.player_turn ? 1 : 0);
-    EXPECT_EQ(w.s.pq->ACTIVE, !c.player_turn);
+    EXPECT_EQ(w.s.engine->ACTIVE, !c.player_turn);
     if (c.player_turn) {
         EXPECT_EQ(w.log().back(), "[color=#702070]*");
         EXPECT_EQ(w.screen.unpauses, 1);
     } else {
-        EXPECT_TRUE(w.s.pq2->is_game_active);
-        w.s.pq->cycle_go_2();  // the due game turn runs by itself
+        EXPECT_TRUE(w.s.scheduler->is_game_active);
+        w.s.engine->step_once();  // the due game turn runs by itself
         EXPECT_EQ(w.screen.game_turns, 1);
         EXPECT_EQ(w.events.calls, std::vector<std::string>{"turn"});
     }
@@ -198,21 +198,21 @@ TEST(Engine, DueUnitWithNothingToDoKeepsItsTicks) {
     TestUnit& rat = w.add("Rat", "enemy", 8, 8);
     rat.tick = 100;
     bool can_act = false;
-    w.s.pq->hooks.is_turn_passed = [&](Unit&) { return !can_act; };
-    w.s.pq2->is_game_active = false;
-    w.s.pq2->is_player_active = false;
-    w.s.pq2->search_for_turn();  // runs to the game turn
+    w.s.engine->hooks.is_turn_passed = [&](Unit&) { return !can_act; };
+    w.s.scheduler->is_game_active = false;
+    w.s.scheduler->is_player_active = false;
+    w.s.scheduler->search_for_turn();  // runs to the game turn
     EXPECT_EQ(rat.tick, 100);
-    EXPECT_TRUE(w.s.pq->queue.empty());
+    EXPECT_TRUE(w.s.engine->queue.empty());
 
     can_act = true;
-    w.s.pq2->is_game_active = false;
-    w.s.pq2->search_for_turn();
-    EXPECT_EQ(w.s.pq2->passes_last_search, 1);
+    w.s.scheduler->is_game_active = false;
+    w.s.scheduler->search_for_turn();
+    EXPECT_EQ(w.s.scheduler->passes_last_search, 1);
     EXPECT_EQ(rat.tick, 0);
-    ASSERT_EQ(w.s.pq->queue.size(), 1u);
-    EXPECT_EQ(w.s.pq->queue[0].kind, "take_action");
-    EXPECT_EQ(w.s.pq->queue[0].actor, rat.self);
+    ASSERT_EQ(w.s.engine->queue.size(), 1u);
+    EXPECT_EQ(w.s.engine->queue[0].kind, "take_action");
+    EXPECT_EQ(w.s.engine->queue[0].actor, rat.self);
 }
 
 TEST(Engine, OnALevelWithoutEnemiesAlliesGainNothing) {
@@ -222,10 +222,10 @@ TEST(Engine, OnALevelWithoutEnemiesAlliesGainNothing) {
     p.tick = 0;
     TestUnit& dog = w.add("Dog", "ally", 1, 0);
     dog.tick = 1;
-    w.s.pq2->is_game_active = false;
-    w.s.pq2->is_player_active = false;
-    w.s.pq2->search_for_turn();
-    EXPECT_EQ(w.s.pq2->passes_last_search, 21);
+    w.s.scheduler->is_game_active = false;
+    w.s.scheduler->is_player_active = false;
+    w.s.scheduler->search_for_turn();
+    EXPECT_EQ(w.s.scheduler->passes_last_search, 21);
     EXPECT_EQ(dog.tick, 1);
 }
 
@@ -234,18 +234,18 @@ TEST(Engine, UnitsDueTogetherDoNotAlwaysActInOneOrder) {
     TestUnit& p = w.add("Bob", "player", 0, 0);
     std::vector<TestUnit*> rats;
     for (int i = 0; i < 4; ++i) rats.push_back(&w.add("Rat" + std::to_string(i), "enemy", 5 + i, 5));
-    w.s.pq->hooks.is_turn_passed = [](Unit&) { return false; };
+    w.s.engine->hooks.is_turn_passed = [](Unit&) { return false; };
     std::set<std::vector<uint32_t>> orders;
     for (int round = 0; round < 20; ++round) {
         p.tick = 0;
         p.speed = 0;
         for (TestUnit* r : rats) r->tick = 100;
-        w.s.pq->queue.clear();
-        w.s.pq2->is_game_active = false;
-        w.s.pq2->is_player_active = false;
-        w.s.pq2->search_for_turn();
+        w.s.engine->queue.clear();
+        w.s.scheduler->is_game_active = false;
+        w.s.scheduler->is_player_active = false;
+        w.s.scheduler->search_for_turn();
         std::vector<uint32_t> order;
-        for (const QueueEntry& e : w.s.pq->queue) order.push_back(e.actor.index);
+        for (const QueueEntry& e : w.s.engine->queue) order.push_back(e.actor.index);
         ASSERT_EQ(order.size(), 4u);
         orders.insert(order);
     }
@@ -257,22 +257,22 @@ TEST(Engine, NoPlayerTurnWithoutALevelOrALivingPlayer) {
         EngineWorld w;
         TestUnit& p = w.add("Bob", "player", 0, 0);
         if (variant == 0) p.HP = 0;
-        if (variant == 1) w.s.global->Player = {};
+        if (variant == 1) w.s.current->player_ref = {};
         if (variant == 2) w.s.game = nullptr;
-        w.s.pq->ACTIVE = true;
-        w.s.pq2->is_player_active = true;
-        w.s.pq2->create_turn();
+        w.s.engine->ACTIVE = true;
+        w.s.scheduler->is_player_active = true;
+        w.s.scheduler->create_turn();
         EXPECT_TRUE(w.log().empty()) << variant;
         EXPECT_EQ(p.player_turn, 0) << variant;
         EXPECT_EQ(w.screen.unpauses, 0) << variant;
-        EXPECT_FALSE(w.s.pq->ACTIVE) << variant;
+        EXPECT_FALSE(w.s.engine->ACTIVE) << variant;
     }
     // Without any level, run_queue does nothing either.
     EngineWorld w;
-    w.s.global->clear_level_data();
-    w.s.pq->queue.push_back(entry("take_action"));
-    w.s.pq->run_queue();
-    w.s.pq->run_queue();
+    w.s.current->clear_level_data();
+    w.s.engine->queue.push_back(entry("take_action"));
+    w.s.engine->run_queue();
+    w.s.engine->run_queue();
     EXPECT_TRUE(w.log().empty());
     EXPECT_TRUE(w.events.calls.empty());
 }
@@ -282,61 +282,61 @@ class PauseOrder : public ::testing::TestWithParam<bool> {};
 
 TEST_P(PauseOrder, OnlyTheLastReleaseResumes) {
     EngineWorld w;
-    auto& pq = *w.s.pq;
-    pq.pause("popup");
-    pq.pause("options");
+    auto& engine = *w.s.engine;
+    engine.pause("popup");
+    engine.pause("options");
     bool popup_first = GetParam();
-    pq.unpause(popup_first ? "popup" : "options");
-    EXPECT_TRUE(pq.PAUSED());
-    pq.unpause(popup_first ? "options" : "popup");
-    EXPECT_FALSE(pq.PAUSED());
+    engine.unpause(popup_first ? "popup" : "options");
+    EXPECT_TRUE(engine.PAUSED());
+    engine.unpause(popup_first ? "options" : "popup");
+    EXPECT_FALSE(engine.PAUSED());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, PauseOrder, ::testing::Bool());
 
 TEST(Engine, PauseHoldersCountAndStrayReleasesAreRefused) {
     EngineWorld w;
-    auto& pq = *w.s.pq;
-    pq.pause("popup");
-    pq.pause("popup");  // two item pop-ups at once
-    pq.unpause("popup");
-    EXPECT_TRUE(pq.PAUSED());
-    pq.unpause("popup");
-    EXPECT_FALSE(pq.PAUSED());
+    auto& engine = *w.s.engine;
+    engine.pause("popup");
+    engine.pause("popup");  // two item pop-ups at once
+    engine.unpause("popup");
+    EXPECT_TRUE(engine.PAUSED());
+    engine.unpause("popup");
+    EXPECT_FALSE(engine.PAUSED());
     int warns = w.s.console.warn_count();
-    pq.unpause("log");
+    engine.unpause("log");
     EXPECT_EQ(w.s.console.warn_count(), warns + 1);
-    EXPECT_FALSE(pq.PAUSED());
-    pq.pause("log");
-    EXPECT_TRUE(pq.PAUSED()) << "a stray release must not leave a debt";
+    EXPECT_FALSE(engine.PAUSED());
+    engine.pause("log");
+    EXPECT_TRUE(engine.PAUSED()) << "a stray release must not leave a debt";
 }
 
 TEST(Engine, RunQueueInsideAStepWaitsForTheNextStep) {
     EngineWorld w;
     TestUnit& p = w.add("Bob", "player", 0, 0);
-    auto& pq = *w.s.pq;
+    auto& engine = *w.s.engine;
     struct ReentrantEvents : RecordingEvents {
         using RecordingEvents::RecordingEvents;
-        ProcessQueue* pq = nullptr;
+        TurnEngine* engine = nullptr;
         void move(Unit& u, TileRef a, TileRef b) override {
             RecordingEvents::move(u, a, b);
-            pq->run_queue();
+            engine->run_queue();
         }
     } ev(w.s);
-    ev.pq = &pq;
+    ev.engine = &engine;
     w.s.events = &ev;
     for (int x = 1; x <= 2; ++x) {
         QueueEntry mv = entry("player_move");
         mv.start = w.level->tile_ref(x - 1, 0);
         mv.end = w.level->tile_ref(x, 0);
         mv.range = 1;
-        pq.queue.push_back(mv);
+        engine.queue.push_back(mv);
     }
-    pq.cycle_go_2();
-    EXPECT_EQ(pq.queue.size(), 1u);
+    engine.step_once();
+    EXPECT_EQ(engine.queue.size(), 1u);
     EXPECT_EQ(ev.calls.size(), 1u);
-    pq.cycle_go_2();
-    EXPECT_TRUE(pq.queue.empty());
+    engine.step_once();
+    EXPECT_TRUE(engine.queue.empty());
     EXPECT_EQ(p.residence, w.level->tile_ref(2, 0));
 }
 
@@ -344,8 +344,8 @@ TEST(Engine, SelfFeedingChainStopsAtTheBudget) {
     EngineWorld w;
     TestUnit& a = w.add("Bob", "player", 0, 0);
     TestUnit& b = w.add("Rat", "enemy", 1, 0);
-    auto& pq = *w.s.pq;
-    pq.effect_budget = 50;
+    auto& engine = *w.s.engine;
+    engine.effect_budget = 50;
     w.events.apply_hits = false;
     // Every attack grants a counter-attack: the chain feeds itself.
     w.events.on_attack_rule = [&](Unit& att, Unit& def) {
@@ -355,15 +355,15 @@ TEST(Engine, SelfFeedingChainStopsAtTheBudget) {
         x.defender = att.self;
         x.tile_range = 1;
         x.msg = "Riposte";
-        pq.add_effect(x);
+        engine.add_effect(x);
     };
     w.s.fight->fight(a, b, nullptr, "Initial");
     int steps = 0;
-    while (!pq.queue_effects.empty() && steps < 1000) {
-        pq.cycle_go_2();
+    while (!engine.queue_effects.empty() && steps < 1000) {
+        engine.step_once();
         ++steps;
     }
-    EXPECT_TRUE(pq.queue_effects.empty());
+    EXPECT_TRUE(engine.queue_effects.empty());
     EXPECT_EQ(steps, 51);
     auto attacks = std::ranges::count_if(w.events.calls, [](const std::string& c) { return c.starts_with("attack"); });
     EXPECT_EQ(attacks, 51);  // the first blow and 50 records
@@ -372,9 +372,9 @@ TEST(Engine, SelfFeedingChainStopsAtTheBudget) {
     EXPECT_TRUE(told);
 
     // A new game turn gives the budget back.
-    pq.new_game_turn();
+    engine.new_game_turn();
     w.s.fight->fight(a, b, nullptr, "Initial");
-    pq.cycle_go_2();
+    engine.step_once();
     EXPECT_EQ(std::ranges::count_if(w.events.calls, [](const std::string& c) { return c.starts_with("attack"); }), 53);
 }
 
@@ -383,11 +383,11 @@ TEST(Engine, PlayerMoveOntoAnAllySwapsAndPicksUp) {
     TestUnit& p = w.add("Bob", "player", 0, 0);
     TestUnit& dog = w.add("Dog", "ally", 1, 0);
     std::vector<std::string> sounds;
-    w.s.global->play_sound = [&](const std::string& n) { sounds.push_back(n); };
+    w.s.current->play_sound = [&](const std::string& n) { sounds.push_back(n); };
     QueueEntry mv = entry("player_move");
     mv.start = p.residence;
     mv.end = dog.residence;
-    w.s.pq->player_move(mv);
+    w.s.engine->player_move(mv);
     EXPECT_EQ(w.events.calls, (std::vector<std::string>{"move Bob 0,0>1,0", "move Dog 1,0>0,0"}));
     EXPECT_EQ(w.screen.calls, std::vector<std::string>{"pickup 1,0"});
     EXPECT_EQ(sounds, std::vector<std::string>{"Move"});
@@ -396,7 +396,7 @@ TEST(Engine, PlayerMoveOntoAnAllySwapsAndPicksUp) {
     w.events.calls.clear();
     w.screen.calls.clear();
     mv.start = mv.end = p.residence;
-    w.s.pq->player_move(mv);
+    w.s.engine->player_move(mv);
     EXPECT_EQ(w.events.calls, std::vector<std::string>{"move Bob 1,0>1,0"});
     EXPECT_TRUE(w.screen.calls.empty());
 }
@@ -411,7 +411,7 @@ TEST(Engine, PlayerAttackOnATargetThatMovedAwayDoesNothing) {
     at.range = 1;
     at.target = rat.self;
     rat.residence = w.level->tile_ref(5, 0);  // moved by a record that ran first
-    w.s.pq->player_attack_enemy(at);
+    w.s.engine->player_attack_enemy(at);
     EXPECT_TRUE(w.events.calls.empty());
     EXPECT_EQ(p.visual.wobble_count, 0);
 }
@@ -439,7 +439,7 @@ TEST_P(UnitSwap, ChangesPlacesOnlyByTheRules) {
     mv.start = a.residence;
     mv.end = o.residence;
     mv.actor = a.self;
-    w.s.pq->unit_move(mv);
+    w.s.engine->unit_move(mv);
     EXPECT_EQ(!w.events.calls.empty(), GetParam().swaps);
     if (GetParam().swaps) {
         EXPECT_EQ(w.events.calls, (std::vector<std::string>{"move Rat 0,0>1,0", "move Bat 1,0>0,0"}));
@@ -477,22 +477,22 @@ TEST(Engine, UnitStepOntoThePlayerStandsStill) {
     mv.start = dog.residence;
     mv.end = p.residence;
     mv.actor = dog.self;
-    w.s.pq->unit_move(mv);
+    w.s.engine->unit_move(mv);
     EXPECT_EQ(w.events.calls, std::vector<std::string>{"move Dog 0,0>0,0"});
 }
 
-TEST(Global, AlliesLessFamiliarsCountThePlayer) {
+TEST(CurrentLevel, AlliesLessFamiliarsCountThePlayer) {
     EngineWorld w;
     w.add("Bob", "player", 0, 0);
-    EXPECT_EQ(w.s.global->get_allies_size_minus_familiars(), 1);
+    EXPECT_EQ(w.s.current->get_allies_size_minus_familiars(), 1);
     UnitType familiar;
     familiar.abilities = {"Familiar"};
     w.add("Imp", "ally", 1, 0).kind = familiar;
     w.add("Owl", "ally", 2, 0).kind = familiar;
     w.add("Dog", "ally", 3, 0).kind = UnitType{};
-    EXPECT_EQ(w.s.global->get_allies_size_minus_familiars(), 2);
-    w.s.global->clear_level_data();
-    EXPECT_EQ(w.s.global->get_allies_size_minus_familiars(), 0);
+    EXPECT_EQ(w.s.current->get_allies_size_minus_familiars(), 2);
+    w.s.current->clear_level_data();
+    EXPECT_EQ(w.s.current->get_allies_size_minus_familiars(), 0);
 }
 
 }  // namespace

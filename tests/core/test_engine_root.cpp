@@ -1,9 +1,10 @@
 // The root screen switcher's order of clearing, and the menu pop-up queue.
 #include <gtest/gtest.h>
 
-#include "core/popup_queue.h"
+#include "core/menu_popup_queue.h"
 #include "core/root.h"
 #include "test_engine_support.h"
+#include "core/ui_state.h"
 
 namespace quelm::testing {
 namespace {
@@ -15,7 +16,7 @@ struct RecordingFactory : IScreenFactory {
     void start_transition(const std::string& l) override { calls.push_back("transition " + l); }
     void reset_buttons() override {
         // By the time the grid is reset the engine and the hover are already clear.
-        bool clear = s.pq->queue.empty() && s.pq->queue_effects.empty() && s.messages->hover_info_type == "none";
+        bool clear = s.engine->queue.empty() && s.engine->queue_effects.empty() && s.messages->hover_info_type == "none";
         calls.push_back(clear ? "reset_buttons after clearing" : "reset_buttons too early");
     }
     void free_current() override { calls.push_back("free"); }
@@ -24,9 +25,9 @@ struct RecordingFactory : IScreenFactory {
 };
 
 // The creation screen: its pop-up registers itself while it fills, as the real one does.
-struct Host : INongameHost {
+struct Host : IMenuPopupHost {
     std::vector<std::string> shown;
-    ProcessQueueNongame* q = nullptr;
+    MenuPopupQueue* q = nullptr;
     uint64_t next_id = 1;
     void spawn_popup(const Json& data, const std::string& type) override {
         shown.push_back(type + " " + data.value("name", std::string()));
@@ -40,24 +41,24 @@ TEST(Root, NewScreenClearsInOrderThenBuilds) {
     Root root(w.s, f);
     QueueEntry e;
     e.kind = "none";
-    w.s.pq->queue.push_back(e);
+    w.s.engine->queue.push_back(e);
     Action a;
     a.name = "add_message";
-    w.s.pq->add_effect(a);
-    w.s.pq2->active_units.push_back(UnitRef{1, 0, 1});
+    w.s.engine->add_effect(a);
+    w.s.scheduler->active_units.push_back(UnitRef{1, 0, 1});
     w.s.messages->hover_info = Json::object();
     w.s.messages->hover_info_type = "order";
     Host host;
-    w.s.global->start_menu = &host;
+    w.s.ui->start_menu = &host;
 
     root.new_screen("game");
     root.new_screen("score");
     EXPECT_EQ(root.last_scene_label, "game");
     EXPECT_EQ(root.current_screen_label, "score");
-    EXPECT_TRUE(w.s.pq2->active_units.empty());
+    EXPECT_TRUE(w.s.scheduler->active_units.empty());
     EXPECT_TRUE(std::holds_alternative<std::monostate>(w.s.messages->hover_info));
     EXPECT_EQ(w.s.game, nullptr) << "the level screen is being freed";
-    EXPECT_EQ(w.s.global->start_menu, nullptr);
+    EXPECT_EQ(w.s.ui->start_menu, nullptr);
     std::vector<std::string> want{"reset_buttons after clearing", "free", "build game",
                                   "reset_buttons after clearing", "free", "build score"};
     EXPECT_EQ(f.calls, want);
@@ -93,8 +94,8 @@ TEST(PopupQueue, UnlocksShowOneAtATimeInOrder) {
     EngineWorld w;
     w.s.game = nullptr;
     Host host;
-    w.s.global->start_menu = &host;
-    auto& q = *w.s.pq_nongame;
+    w.s.ui->start_menu = &host;
+    auto& q = *w.s.menu_popups;
     host.q = &q;
     for (const char* n : {"Stran", "Amir", "Ashem"}) q.queue.push_back({"unlock", Json{{"name", n}}});
     q.process_check();
@@ -116,16 +117,16 @@ TEST(PopupQueue, UnlocksShowOneAtATimeInOrder) {
 TEST(PopupQueue, WaitsWhileALevelRunsOrNoCreationScreen) {
     EngineWorld w;  // a level screen exists
     Host host;
-    w.s.global->start_menu = &host;
-    auto& q = *w.s.pq_nongame;
+    w.s.ui->start_menu = &host;
+    auto& q = *w.s.menu_popups;
     q.queue.push_back({"unlock", Json{{"name", "Ashem"}}});
     q.process_check();
     EXPECT_TRUE(host.shown.empty());
     w.s.game = nullptr;
-    w.s.global->start_menu = nullptr;
+    w.s.ui->start_menu = nullptr;
     q.process_check();
     EXPECT_EQ(q.queue.size(), 1u);
-    w.s.global->start_menu = &host;
+    w.s.ui->start_menu = &host;
     q.process_check();
     EXPECT_EQ(host.shown.size(), 1u);
 }

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "core/fight.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/interfaces.h"
 #include "core/message_log.h"
-#include "core/process_queue.h"
-#include "core/process_queue2.h"
+#include "core/turn_engine.h"
+#include "core/turn_scheduler.h"
 #include "core/services.h"
 #include "core/unit.h"
 
@@ -100,7 +100,7 @@ public:
     void on_damage(double, const std::string&, Unit*, Unit&, const std::string&) override { calls.push_back("damage"); }
     void on_death(Unit& u, Unit*) override {
         calls.push_back("death " + u.get_name());
-        if (Level* l = s_.global->level()) {
+        if (Level* l = s_.current->level()) {
             if (std::erase(l->Enemies, u.self)) l->Enemies_Dead.push_back(u.self);
             if (std::erase(l->Allies, u.self)) l->Allies_Dead.push_back(u.self);
             if (Tile* t = l->get(u.residence); t && t->resident == u.self) t->resident = {};
@@ -119,7 +119,7 @@ public:
     void move(Unit& u, TileRef a, TileRef b) override {
         calls.push_back("move " + u.get_name() + " " + std::to_string(a.x) + "," + std::to_string(a.y) + ">" +
                         std::to_string(b.x) + "," + std::to_string(b.y));
-        if (Tile* t = s_.global->get(b)) t->resident = u.self;
+        if (Tile* t = s_.current->get(b)) t->resident = u.self;
         u.residence = b;
     }
     void heal(double amount, Unit&, Unit& healed, const std::string&) override {
@@ -158,8 +158,8 @@ public:
 
     void new_turn() override {
         ++new_turns;
-        if (s_.pq2->is_game_active) {
-            s_.pq2->is_game_active = false;
+        if (s_.scheduler->is_game_active) {
+            s_.scheduler->is_game_active = false;
             ++game_turns;
             if (s_.events) s_.events->turn();
         }
@@ -192,13 +192,13 @@ struct EngineWorld {
     explicit EngineWorld(uint64_t seed = 7) : s(config(seed)) {
         s.console.set_echo(false);
         s.events = &events;
-        level = &s.global->new_level();
+        level = &s.current->new_level();
         for (TileRef t : level->Tile_All) {
             level->get(t)->kind = TileType::GROUND;
             level->join_ground(t);
         }
         s.game = &screen;
-        s.pq2->is_game_active = false;  // a fresh session has one due; the tests start past it
+        s.scheduler->is_game_active = false;  // a fresh session has one due; the tests start past it
     }
 
     TestUnit& add(const std::string& name, const std::string& side, int x, int y) {
@@ -214,7 +214,7 @@ struct EngineWorld {
         if (side == "enemy") level->Enemies.push_back(r);
         else if (side == "player") {
             level->Allies.insert(level->Allies.begin(), r);
-            s.global->Player = r;
+            s.current->player_ref = r;
             raw->tick = 100.0;
         } else level->Allies.push_back(r);
         return *raw;

@@ -14,7 +14,7 @@ struct FightCase {
     std::string name;
     std::function<void(TestUnit& att, TestUnit& def, EngineWorld& w)> setup;
     std::vector<int64_t> rolls;
-    ProcessFight::Result result;
+    FightResolver::Result result;
     int64_t hit;
     std::vector<std::string> events;
     std::string last_line;  // "" : not checked
@@ -64,32 +64,32 @@ const std::string kGrey = "[color=#c0c0c0]";
 INSTANTIATE_TEST_SUITE_P(
     Fight, FightTable,
     ::testing::Values(
-        FightCase{"TieMisses", nullptr, {5, 5, 2}, ProcessFight::Result::miss, 0,
+        FightCase{"TieMisses", nullptr, {5, 5, 2}, FightResolver::Result::miss, 0,
                   {"dodge", "attack Bob>Rat Initial"}, kGrey + kRat + " dodges your attack"},
-        FightCase{"TieAnticipated", nullptr, {5, 5, 1, 7, 100, 5}, ProcessFight::Result::hit, 7,
+        FightCase{"TieAnticipated", nullptr, {5, 5, 1, 7, 100, 5}, FightResolver::Result::hit, 7,
                   {"attack Bob>Rat Initial", "hit 7 Attack"}, kGrey + "You break the " + kRat + "'s guard!"},
         FightCase{"FloorThenCap",
                   [](TestUnit&, TestUnit& d, EngineWorld&) { d.HP = d.HP_max = 200; },
-                  {9, 1, 3, 100, 5}, ProcessFight::Result::hit, 10,
+                  {9, 1, 3, 100, 5}, FightResolver::Result::hit, 10,
                   {"attack Bob>Rat Initial", "hit 10 Attack"}, ""},
         FightCase{"FloorBelowCap",
                   [](TestUnit& a, TestUnit& d, EngineWorld&) {
                       a.dmg = 50;
                       d.HP = d.HP_max = 200;
                   },
-                  {9, 1, 3, 100, 5}, ProcessFight::Result::hit, 20,
+                  {9, 1, 3, 100, 5}, FightResolver::Result::hit, 20,
                   {"attack Bob>Rat Initial", "hit 20 Attack"}, ""},
         FightCase{"ExactBlock",
                   [](TestUnit&, TestUnit& d, EngineWorld&) { d.block_chance = 50; d.block_strength = 7; },
-                  {9, 1, 7, 50}, ProcessFight::Result::block, 0,
+                  {9, 1, 7, 50}, FightResolver::Result::block, 0,
                   {"block 7", "attack Bob>Rat Initial"}, kGrey + kRat + " blocks your attack"},
         FightCase{"RemainderBelowOne",
                   [](TestUnit&, TestUnit& d, EngineWorld&) { d.block_chance = 50; d.block_strength = 6.5; },
-                  {9, 1, 7, 1}, ProcessFight::Result::hit, 0,
+                  {9, 1, 7, 1}, FightResolver::Result::hit, 0,
                   {"attack Bob>Rat Initial"}, kGrey + "Bob attacks Rat <- Initial"},
         FightCase{"ArmorHoldsShrug",
                   [](TestUnit&, TestUnit& d, EngineWorld&) { d.arm = 10; },
-                  {9, 1, 5, 100, 9}, ProcessFight::Result::shrug, 0,
+                  {9, 1, 5, 100, 9}, FightResolver::Result::shrug, 0,
                   {"shrug 10", "attack Bob>Rat Initial"},
                   kGrey + "You [color=#5050ff]shrug off[/color] the " + kBob + "'s attack", false},
         FightCase{"PenetratedArmorCappedForPlayer",
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       d.arm = 10;
                       d.HP = d.HP_max = 100;
                   },
-                  {9, 1, 95, 100, 10}, ProcessFight::Result::hit, 90,
+                  {9, 1, 95, 100, 10}, FightResolver::Result::hit, 90,
                   {"attack Bob>Rat Initial", "hit 90 Attack"}, kGrey + kBob + " penetrates your armor!", false},
         FightCase{"PenetratedArmorUncappedForOthers",
                   [](TestUnit& a, TestUnit& d, EngineWorld&) {
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       d.arm = 10;
                       d.HP = d.HP_max = 100;
                   },
-                  {9, 1, 95, 100, 10}, ProcessFight::Result::hit, 95,
+                  {9, 1, 95, 100, 10}, FightResolver::Result::hit, 95,
                   {"attack Bob>Rat Initial", "hit 95 Attack"}, kGrey + "You penetrate the " + kRat + "'s armor!"},
         FightCase{"FireHalvesBlockAtNoResistance",
                   [](TestUnit& a, TestUnit& d, EngineWorld&) {
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       d.block_chance = 100;
                       d.block_strength = 10;
                   },
-                  {9, 1, 8, 1, 5}, ProcessFight::Result::hit, 3, {"attack Bob>Rat Initial", "hit 3 Attack"}, ""},
+                  {9, 1, 8, 1, 5}, FightResolver::Result::hit, 3, {"attack Bob>Rat Initial", "hit 3 Attack"}, ""},
         FightCase{"FullResistanceBlocksMore",
                   [](TestUnit& a, TestUnit& d, EngineWorld&) {
                       a.dmgtype = "fire";
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       d.block_strength = 7;
                       d.resists["fire"] = 100;
                   },
-                  {9, 1, 8, 1}, ProcessFight::Result::block, 0, {"block 8", "attack Bob>Rat Initial"}, ""},
+                  {9, 1, 8, 1}, FightResolver::Result::block, 0, {"block 8", "attack Bob>Rat Initial"}, ""},
         FightCase{"PenetrationAndSeshaZeroBlockAndArmor",
                   [](TestUnit& a, TestUnit& d, EngineWorld&) {
                       a.trait_memory["Penetration"] = Trait{};
@@ -132,13 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
                       d.block_strength = 50;
                       d.arm = 50;
                   },
-                  {9, 1, 8, 1, 5}, ProcessFight::Result::hit, 8, {"attack Bob>Rat Initial", "hit 8 Attack"}, ""},
+                  {9, 1, 8, 1, 5}, FightResolver::Result::hit, 8, {"attack Bob>Rat Initial", "hit 8 Attack"}, ""},
         FightCase{"PenetrationTenthOfArmor",
                   [](TestUnit& a, TestUnit& d, EngineWorld&) {
                       a.trait_memory["Penetration"] = Trait{};
                       d.arm = 50;
                   },
-                  {9, 1, 8, 100, 5}, ProcessFight::Result::hit, 3, {"attack Bob>Rat Initial", "hit 3 Attack"}, ""},
+                  {9, 1, 8, 100, 5}, FightResolver::Result::hit, 3, {"attack Bob>Rat Initial", "hit 3 Attack"}, ""},
         FightCase{"MyrmidonDoublesAtRange",
                   [](TestUnit&, TestUnit& d, EngineWorld& w) {
                       d.trait_memory["Myrmidon"] = Trait{};
@@ -147,14 +147,14 @@ INSTANTIATE_TEST_SUITE_P(
                       w.level->tile(3, 2)->resident = {};
                       d.residence = w.level->tile_ref(6, 2);
                   },
-                  {9, 1, 7, 1}, ProcessFight::Result::block, 0, {"block 8", "attack Bob>Rat Initial"}, ""},
+                  {9, 1, 7, 1}, FightResolver::Result::block, 0, {"block 8", "attack Bob>Rat Initial"}, ""},
         FightCase{"MyrmidonPlainWhenAdjacent",
                   [](TestUnit&, TestUnit& d, EngineWorld&) {
                       d.trait_memory["Myrmidon"] = Trait{};
                       d.block_chance = 100;
                       d.block_strength = 4;
                   },
-                  {9, 1, 7, 1, 5}, ProcessFight::Result::hit, 3, {"attack Bob>Rat Initial", "hit 3 Attack"}, "",
+                  {9, 1, 7, 1, 5}, FightResolver::Result::hit, 3, {"attack Bob>Rat Initial", "hit 3 Attack"}, "",
                   true}),
     [](const ::testing::TestParamInfo<FightCase>& i) { return i.param.name; });
 
@@ -162,7 +162,7 @@ TEST(Fight, DetailLineOnlyWithTheSettingAndThePlayer) {
     for (bool detail : {false, true}) {
         for (bool player : {false, true}) {
             EngineWorld w;
-            w.s.pq->hooks.setting = [&](const std::string& k) { return detail && k == "log_detail"; };
+            w.s.engine->hooks.setting = [&](const std::string& k) { return detail && k == "log_detail"; };
             TestUnit& a = w.add("Bob", player ? "player" : "ally", 2, 2);
             TestUnit& d = w.add("Rat", "enemy", 3, 2);
             std::deque<int64_t> rolls{9, 1, 7, 100, 5};

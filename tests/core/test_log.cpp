@@ -84,8 +84,8 @@ TEST(Log, AddMessageRecordAndRedraw) {
     a.name = "add_message";
     a.color = "[color=#c0c0c0]";
     a.message = "Hello";
-    w.s.pq->add_effect(a);
-    w.s.pq->cycle_go_2();
+    w.s.engine->add_effect(a);
+    w.s.engine->step_once();
     EXPECT_EQ(w.log(), std::vector<std::string>{"[color=#c0c0c0]Hello"});
     EXPECT_EQ(redraws, 1);
 }

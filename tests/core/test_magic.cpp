@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "core/calcrange.h"
-#include "core/magic_maker.h"
-#include "core/process_queue.h"
+#include "core/range_queries.h"
+#include "core/effect_primitives.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/text.h"
 #include "test_magic_board.h"
@@ -17,7 +17,7 @@ using V = std::vector<std::string>;
 
 struct Magic : ::testing::Test {
     Services s{testing::quiet_config()};
-    ToolMagicMaker& m = *s.magic;
+    EffectPrimitives& m = *s.magic;
     void SetUp() override { s.console.set_echo(false); }
 };
 
@@ -141,9 +141,9 @@ TEST_F(Magic, DelayedPathListsTheRouteThenTheTargetsSurroundsEachKeptOneInSix) {
     };
     // Candidates: the route and the target's tiles within range 2 (its own included).
     std::set<std::pair<int, int>> candidates;
-    for (TileRef t : calcrange::get_tiles_in_ground_path_to_target(b.level, b.f.tile_of('@'), b.f.tile_of('A')))
+    for (TileRef t : range_queries::get_tiles_in_ground_path_to_target(b.level, b.f.tile_of('@'), b.f.tile_of('A')))
         candidates.insert({t.x, t.y});
-    for (TileRef t : calcrange::get_all_tiles_in_range(b.level, b.f.tile_of('A'), 2)) candidates.insert({t.x, t.y});
+    for (TileRef t : range_queries::get_all_tiles_in_range(b.level, b.f.tile_of('A'), 2)) candidates.insert({t.x, t.y});
     ASSERT_GE(candidates.size(), 15u);  // a route of six, twelve tiles around the target, some shared
     int total = 0, runs = 300;
     std::set<std::pair<int, int>> seen;
@@ -417,13 +417,13 @@ TEST_F(Magic, NoLevelNoQueueNoCrash) {
 TEST_F(Magic, WiredToTheEngineQueueByDefault) {
     MagicBoard b({"#@A#"});
     m.ports.level = [&] { return &b.level; };
-    ASSERT_EQ(s.pq->hooks.magic, &m);
+    ASSERT_EQ(s.engine->hooks.magic, &m);
     m.magic_damage_tiles_in_range(b.unit('@'), 3, "fire", "Flame", 1, "Burst");
-    ASSERT_EQ(s.pq->queue_effects.size(), 2u);
+    ASSERT_EQ(s.engine->queue_effects.size(), 2u);
     // The newest record is at the front: the animation, pushed after the damage.
-    EXPECT_EQ(s.pq->queue_effects[0].name, "create_effect");
-    EXPECT_EQ(s.pq->queue_effects[1].name, "magic_damage_target");
-    EXPECT_EQ(s.pq->queue_effects[1].target, b.f.ref('A'));
+    EXPECT_EQ(s.engine->queue_effects[0].name, "create_effect");
+    EXPECT_EQ(s.engine->queue_effects[1].name, "magic_damage_target");
+    EXPECT_EQ(s.engine->queue_effects[1].target, b.f.ref('A'));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/level.h"
-#include "core/magic_maker.h"
+#include "core/effect_primitives.h"
 #include "core/services.h"
 #include "support/board_fixture.h"
 
@@ -26,7 +26,7 @@ struct MagicBoard {
     test::TestUnit& unit(char c) { return f.unit(c); }
     TileRef at(int x, int y) const { return f.at(x, y); }
 
-    void install(ToolMagicMaker& m) {
+    void install(EffectPrimitives& m) {
         m.ports.level = [this] { return &level; };
         m.ports.push = [this](Action a) { pushed.push_back(std::move(a)); };
         m.ports.log = [this](const std::string& c, const std::string& t) { log.push_back(c + t); };

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/calcrange.h"
+#include "core/range_queries.h"
 #include "core/paths.h"
 #include "support/board_fixture.h"
 
@@ -50,7 +50,7 @@ TEST(Paths, SwapRulesInACorridor) {
         for (const auto& t : c.mover_traits) b.unit('m').add_trait(t);
         b.unit(c.occupant).range_attack = c.occupant_range;
         for (const auto& t : c.occupant_traits) b.unit(c.occupant).add_trait(t);
-        const TileRef step = pathcalc::new_path(b.level, b.tile_of('m'), b.tile_of('g'));
+        const TileRef step = path_queries::new_path(b.level, b.tile_of('m'), b.tile_of('g'));
         if (c.swaps) EXPECT_EQ(step, b.tile_of(c.occupant)) << c.name;
         else EXPECT_TRUE(step.is_none()) << c.name;
     }
@@ -59,7 +59,7 @@ TEST(Paths, SwapRulesInACorridor) {
 TEST(Paths, EnemiesFollowTheSameRulesOnTheirSide) {
     BoardFixture b({"#MO..@#"});
     b.unit('O').add_trait("stationary");
-    EXPECT_EQ(pathcalc::new_path(b.level, b.tile_of('M'), b.tile_of('@')), b.tile_of('O'));
+    EXPECT_EQ(path_queries::new_path(b.level, b.tile_of('M'), b.tile_of('@')), b.tile_of('O'));
 }
 
 TEST(Paths, RouteGoesAroundAnOccupiedTile) {
@@ -76,12 +76,12 @@ TEST(Paths, RouteGoesAroundAnOccupiedTile) {
             "#######",
         });
         const TileRef middle = b.at(3, 2);
-        const TileRef step = pathcalc::new_path(b.level, b.tile_of('m'), b.tile_of('g'));
+        const TileRef step = path_queries::new_path(b.level, b.tile_of('m'), b.tile_of('g'));
         ASSERT_FALSE(step.is_none()) << c.middle;
-        EXPECT_EQ(calcrange::get_range_between_tiles(step, b.tile_of('m')), 1);
+        EXPECT_EQ(range_queries::get_range_between_tiles(step, b.tile_of('m')), 1);
         // new_path leaves the play weights in place: 20 on occupied tiles, 1 elsewhere.
         EXPECT_DOUBLE_EQ(b.level.astar.walkable_weight(b.level, middle), c.detour ? 20.0 : 1.0);
-        const auto route = calcrange::get_tiles_in_walkable_path_to_target(b.level, b.tile_of('m'), b.tile_of('g'));
+        const auto route = range_queries::get_tiles_in_walkable_path_to_target(b.level, b.tile_of('m'), b.tile_of('g'));
         EXPECT_EQ(contains(route, middle), !c.detour) << c.middle;
         if (!c.detour) {
             EXPECT_EQ(step, b.at(2, 2));
@@ -95,20 +95,20 @@ TEST(Paths, NoStepNextToTheGoalOrWithoutAWay) {
         "#..###",
     });
     const TileRef m = b.tile_of('m');
-    EXPECT_TRUE(pathcalc::new_path(b.level, m, b.at(2, 1)).is_none());  // next to start
-    EXPECT_TRUE(pathcalc::new_path(b.level, m, m).is_none());
-    EXPECT_TRUE(pathcalc::new_path(b.level, m, b.tile_of('g')).is_none());  // walled off
-    EXPECT_TRUE(pathcalc::new_path(b.level, m, TileRef{}).is_none());
-    EXPECT_TRUE(calcrange::get_tiles_in_ground_path_to_target(b.level, m, b.tile_of('g')).empty());
-    EXPECT_EQ(calcrange::get_tiles_in_ground_path_to_target(b.level, m, b.at(2, 1)), std::vector<TileRef>{b.at(2, 1)});
+    EXPECT_TRUE(path_queries::new_path(b.level, m, b.at(2, 1)).is_none());  // next to start
+    EXPECT_TRUE(path_queries::new_path(b.level, m, m).is_none());
+    EXPECT_TRUE(path_queries::new_path(b.level, m, b.tile_of('g')).is_none());  // walled off
+    EXPECT_TRUE(path_queries::new_path(b.level, m, TileRef{}).is_none());
+    EXPECT_TRUE(range_queries::get_tiles_in_ground_path_to_target(b.level, m, b.tile_of('g')).empty());
+    EXPECT_EQ(range_queries::get_tiles_in_ground_path_to_target(b.level, m, b.at(2, 1)), std::vector<TileRef>{b.at(2, 1)});
 }
 
 TEST(Paths, WithAlliesStepsOnlyOntoListedUnits) {
     BoardFixture b({"#mXy.g#"});
     const std::vector<UnitRef> allies = {b.ref('m'), b.ref('y')};
-    EXPECT_TRUE(pathcalc::new_path_with_allies(b.level, b.tile_of('m'), b.tile_of('g'), allies).is_none());
-    EXPECT_EQ(pathcalc::new_path_with_allies(b.level, b.tile_of('X'), b.tile_of('g'), allies), b.tile_of('y'));
-    EXPECT_TRUE(pathcalc::new_path_with_allies(b.level, b.tile_of('X'), b.tile_of('g'), {}).is_none());
+    EXPECT_TRUE(path_queries::new_path_with_allies(b.level, b.tile_of('m'), b.tile_of('g'), allies).is_none());
+    EXPECT_EQ(path_queries::new_path_with_allies(b.level, b.tile_of('X'), b.tile_of('g'), allies), b.tile_of('y'));
+    EXPECT_TRUE(path_queries::new_path_with_allies(b.level, b.tile_of('X'), b.tile_of('g'), {}).is_none());
 }
 
 TEST(Paths, GraphsFollowTheBoardOnceRebuilt) {
@@ -117,16 +117,16 @@ TEST(Paths, GraphsFollowTheBoardOnceRebuilt) {
         "#m.#.g#",
         "#.....#",
     });
-    EXPECT_EQ(calcrange::get_tiles_in_ground_path_to_target(b.level, b.tile_of('m'), b.tile_of('g')).size(), 4u);
+    EXPECT_EQ(range_queries::get_tiles_in_ground_path_to_target(b.level, b.tile_of('m'), b.tile_of('g')).size(), 4u);
     // Close the gaps above and below the wall; the ground graph follows by itself, the
     // walkable graph when the level rebuilds it.
     for (int y : {0, 2}) {
         b.tile(3, y).kind = TileType::WALL;
         b.level.update_type(b.at(3, y), b.rng);
     }
-    EXPECT_TRUE(calcrange::get_tiles_in_ground_path_to_target(b.level, b.tile_of('m'), b.tile_of('g')).empty());
+    EXPECT_TRUE(range_queries::get_tiles_in_ground_path_to_target(b.level, b.tile_of('m'), b.tile_of('g')).empty());
     b.level.astar.create_new(b.level, b.level.Tile_Ground);
-    EXPECT_TRUE(pathcalc::new_path(b.level, b.tile_of('m'), b.tile_of('g')).is_none());
+    EXPECT_TRUE(path_queries::new_path(b.level, b.tile_of('m'), b.tile_of('g')).is_none());
 }
 
 TEST(Paths, CarvingWeightsAreWholeNumbersFrom1To100) {
@@ -148,11 +148,11 @@ TEST(Paths, CarvingWeightsAreWholeNumbersFrom1To100) {
 TEST(Paths, BestDirection) {
     {
         BoardFixture b({"#A#", "aXb", "cde", "...", "..g"});  // X boxed in
-        EXPECT_TRUE(pathcalc::get_best_direction(b.level, b.tile_of('X'), b.tile_of('g'), b.rng).is_none());
+        EXPECT_TRUE(path_queries::get_best_direction(b.level, b.tile_of('X'), b.tile_of('g'), b.rng).is_none());
     }
     {
         BoardFixture b({"#.#", "aXb", "cde", "...", "..g"});  // one free neighbour, even away from the goal
-        EXPECT_EQ(pathcalc::get_best_direction(b.level, b.tile_of('X'), b.tile_of('g'), b.rng), b.at(1, 0));
+        EXPECT_EQ(path_queries::get_best_direction(b.level, b.tile_of('X'), b.tile_of('g'), b.rng), b.at(1, 0));
     }
     {
         BoardFixture b({
@@ -160,7 +160,7 @@ TEST(Paths, BestDirection) {
             "........",
             "......g.",
         });
-        const TileRef step = pathcalc::get_best_direction(b.level, b.tile_of('X'), b.tile_of('g'), b.rng);
+        const TileRef step = path_queries::get_best_direction(b.level, b.tile_of('X'), b.tile_of('g'), b.rng);
         EXPECT_EQ(step, b.at(1, 1));  // the neighbour nearest the goal starts the greedy walk
     }
     {
@@ -170,14 +170,14 @@ TEST(Paths, BestDirection) {
             ".X#.g..",
             "..#....",
         });
-        const std::vector<TileRef> free = calcrange::get_border_tiles(b.level, b.tile_of('X'));
+        const std::vector<TileRef> free = range_queries::get_border_tiles(b.level, b.tile_of('X'));
         for (int i = 0; i < 20; ++i) {
-            const TileRef step = pathcalc::get_best_direction(b.level, b.tile_of('X'), b.tile_of('g'), b.rng);
+            const TileRef step = path_queries::get_best_direction(b.level, b.tile_of('X'), b.tile_of('g'), b.rng);
             EXPECT_TRUE(contains(free, step));
         }
     }
     {
         BoardFixture b({"..", "X.", ".g"});  // already next to the goal: stay
-        EXPECT_EQ(pathcalc::get_best_direction(b.level, b.tile_of('X'), b.tile_of('g'), b.rng), b.tile_of('X'));
+        EXPECT_EQ(path_queries::get_best_direction(b.level, b.tile_of('X'), b.tile_of('g'), b.rng), b.tile_of('X'));
     }
 }

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/calcrange.h"
+#include "core/range_queries.h"
 #include "support/board_fixture.h"
 
 using namespace quelm;
@@ -35,7 +35,7 @@ TEST(Range, AdjacentVectorsKeepOrderAndClipToTheGrid) {
         {0, 9, {{1, 9}, {0, 8}, {1, 8}}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(calcrange::get_adjacent_vectors(c.x, c.y), c.want) << "at " << c.x << "," << c.y;
+        EXPECT_EQ(range_queries::get_adjacent_vectors(c.x, c.y), c.want) << "at " << c.x << "," << c.y;
 }
 
 TEST(Range, GridDistanceAndReach) {
@@ -53,11 +53,11 @@ TEST(Range, GridDistanceAndReach) {
     };
     for (const Case& c : cases) {
         const TileRef ta = b.at(c.a.first, c.a.second), tb = b.at(c.b.first, c.b.second);
-        EXPECT_EQ(calcrange::get_range_between_tiles(ta, tb), c.range);
-        EXPECT_EQ(calcrange::tile_is_in_range(ta, tb, c.r), c.in_range)
+        EXPECT_EQ(range_queries::get_range_between_tiles(ta, tb), c.range);
+        EXPECT_EQ(range_queries::tile_is_in_range(ta, tb, c.r), c.in_range)
             << c.a.first << "," << c.a.second << " -> " << c.b.first << "," << c.b.second << " r " << c.r;
     }
-    EXPECT_FALSE(calcrange::tile_is_in_range(TileRef{}, b.at(0, 0), 30));
+    EXPECT_FALSE(range_queries::tile_is_in_range(TileRef{}, b.at(0, 0), 30));
 }
 
 TEST(Range, LineOfFireOverDrawnAndBlankWalls) {
@@ -86,23 +86,23 @@ TEST(Range, LineOfFireOverDrawnAndBlankWalls) {
         {{3, 0}, {3, 2}, false, "from a wall through another wall"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(calcrange::is_range_unblocked(b.level, b.at(c.a.first, c.a.second), b.at(c.b.first, c.b.second)),
+        EXPECT_EQ(range_queries::is_range_unblocked(b.level, b.at(c.a.first, c.a.second), b.at(c.b.first, c.b.second)),
                   c.free)
             << c.why;
-    EXPECT_TRUE(calcrange::tile_is_in_range_unblocked(b.level, b.at(1, 2), b.at(7, 2), 6));
-    EXPECT_FALSE(calcrange::tile_is_in_range_unblocked(b.level, b.at(1, 2), b.at(7, 2), 5));
-    EXPECT_FALSE(calcrange::tile_is_in_range_unblocked(b.level, b.at(1, 1), b.at(4, 1), 30));
+    EXPECT_TRUE(range_queries::tile_is_in_range_unblocked(b.level, b.at(1, 2), b.at(7, 2), 6));
+    EXPECT_FALSE(range_queries::tile_is_in_range_unblocked(b.level, b.at(1, 2), b.at(7, 2), 5));
+    EXPECT_FALSE(range_queries::tile_is_in_range_unblocked(b.level, b.at(1, 1), b.at(4, 1), 30));
 }
 
 TEST(Range, LineOfFireFollowsARetiledBoard) {
     BoardFixture b({"#.....#"});
-    ASSERT_TRUE(calcrange::is_range_unblocked(b.level, b.at(1, 0), b.at(5, 0)));
+    ASSERT_TRUE(range_queries::is_range_unblocked(b.level, b.at(1, 0), b.at(5, 0)));
     b.tile(3, 0).kind = TileType::WALL;
     b.level.update_type(b.at(3, 0), b.rng);
-    EXPECT_FALSE(calcrange::is_range_unblocked(b.level, b.at(1, 0), b.at(5, 0)));
+    EXPECT_FALSE(range_queries::is_range_unblocked(b.level, b.at(1, 0), b.at(5, 0)));
     b.tile(3, 0).drawn = false;  // the wall loses its picture: a blank wall no longer blocks
     b.level.update_type(b.at(3, 0), b.rng);
-    EXPECT_TRUE(calcrange::is_range_unblocked(b.level, b.at(1, 0), b.at(5, 0)));
+    EXPECT_TRUE(range_queries::is_range_unblocked(b.level, b.at(1, 0), b.at(5, 0)));
 }
 
 TEST(Range, TilesInLineRunToTheBoardEdgeOverWalls) {
@@ -127,7 +127,7 @@ TEST(Range, TilesInLineRunToTheBoardEdgeOverWalls) {
         {{5, 0}, {5, 9}, {{5, 1}, {5, 2}, {5, 3}}, "toward a tile off the drawing: south until the ground ends"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(coords(calcrange::get_tiles_in_line(b.level, b.at(c.a.first, c.a.second), b.at(c.b.first, c.b.second))),
+        EXPECT_EQ(coords(range_queries::get_tiles_in_line(b.level, b.at(c.a.first, c.a.second), b.at(c.b.first, c.b.second))),
                   c.want)
             << c.why;
     EXPECT_EQ(row1.size(), 14u);
@@ -148,11 +148,11 @@ TEST(Range, ClosestAndFurthestTiesGoToTheEarliestInList) {
     for (const Case& c : cases) {
         std::vector<TileRef> list;
         for (auto [x, y] : c.list) list.push_back(b.at(x, y));
-        EXPECT_EQ(calcrange::get_closest_tile(t, list), b.at(c.closest.first, c.closest.second));
-        EXPECT_EQ(calcrange::get_furthest_tile(t, list), b.at(c.furthest.first, c.furthest.second));
+        EXPECT_EQ(range_queries::get_closest_tile(t, list), b.at(c.closest.first, c.closest.second));
+        EXPECT_EQ(range_queries::get_furthest_tile(t, list), b.at(c.furthest.first, c.furthest.second));
     }
-    EXPECT_TRUE(calcrange::get_closest_tile(t, {}).is_none());
-    EXPECT_TRUE(calcrange::get_furthest_tile(t, {}).is_none());
+    EXPECT_TRUE(range_queries::get_closest_tile(t, {}).is_none());
+    EXPECT_TRUE(range_queries::get_furthest_tile(t, {}).is_none());
 }
 
 TEST(Range, TilesAroundATile) {
@@ -162,36 +162,36 @@ TEST(Range, TilesAroundATile) {
         "..>.",
     });
     const TileRef p = b.tile_of('@');
-    EXPECT_EQ(coords(calcrange::get_border_tiles(b.level, p)),
+    EXPECT_EQ(coords(range_queries::get_border_tiles(b.level, p)),
               (std::vector<XY>{{1, 0}, {2, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}}));
     // Any kind, all-tiles (column) order; occupied ones left out.
-    EXPECT_EQ(coords(calcrange::get_border_tiles_all(b.level, p)),
+    EXPECT_EQ(coords(range_queries::get_border_tiles_all(b.level, p)),
               (std::vector<XY>{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 2}, {2, 0}, {2, 2}}));
-    EXPECT_EQ(calcrange::get_border_tiles_all_even_occupied(b.level, p).size(), 8u);
-    EXPECT_EQ(coords(calcrange::get_border_tiles_occupied_in_range(b.level, b.at(0, 2), 2)),
+    EXPECT_EQ(range_queries::get_border_tiles_all_even_occupied(b.level, p).size(), 8u);
+    EXPECT_EQ(coords(range_queries::get_border_tiles_occupied_in_range(b.level, b.at(0, 2), 2)),
               (std::vector<XY>{{1, 1}, {2, 1}}));
-    EXPECT_EQ(coords(calcrange::get_all_tiles_in_range(b.level, p, 0)), (std::vector<XY>{{1, 1}}));
-    EXPECT_EQ(calcrange::get_tiles_in_range(b.level, p, 1).size(), 7u);
-    EXPECT_EQ(calcrange::get_all_tiles_in_range(b.level, p, 1).back(), p);
-    EXPECT_EQ(calcrange::get_open_tiles(b.level).size(), 8u);
-    EXPECT_TRUE(calcrange::is_adjacent_enemy(b.level, b.ref('@'), b.level.Enemies));
-    EXPECT_FALSE(calcrange::is_adjacent_enemy(b.level, b.ref('@'), b.level.Allies));
-    EXPECT_EQ(calcrange::get_adjacent_allies(b.level, b.ref('A'), b.level.Allies), std::vector<UnitRef>{b.ref('@')});
+    EXPECT_EQ(coords(range_queries::get_all_tiles_in_range(b.level, p, 0)), (std::vector<XY>{{1, 1}}));
+    EXPECT_EQ(range_queries::get_tiles_in_range(b.level, p, 1).size(), 7u);
+    EXPECT_EQ(range_queries::get_all_tiles_in_range(b.level, p, 1).back(), p);
+    EXPECT_EQ(range_queries::get_open_tiles(b.level).size(), 8u);
+    EXPECT_TRUE(range_queries::is_adjacent_enemy(b.level, b.ref('@'), b.level.Enemies));
+    EXPECT_FALSE(range_queries::is_adjacent_enemy(b.level, b.ref('@'), b.level.Allies));
+    EXPECT_EQ(range_queries::get_adjacent_allies(b.level, b.ref('A'), b.level.Allies), std::vector<UnitRef>{b.ref('@')});
 }
 
 TEST(Range, RandomPicksGiveNoneWhenNothingQualifies) {
     BoardFixture full({"@A.", "Bc."});
-    EXPECT_FALSE(calcrange::get_random_open_tile(full.level, full.rng).is_none());
+    EXPECT_FALSE(range_queries::get_random_open_tile(full.level, full.rng).is_none());
     full.add_unit('d', 2, 0, "ally");
     full.add_unit('e', 2, 1, "ally");
-    EXPECT_TRUE(calcrange::get_random_open_tile(full.level, full.rng).is_none());
+    EXPECT_TRUE(range_queries::get_random_open_tile(full.level, full.rng).is_none());
 
     BoardFixture one({"@.A"});
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(calcrange::get_random_open_tile(one.level, one.rng), one.at(1, 0));
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(range_queries::get_random_open_tile(one.level, one.rng), one.at(1, 0));
 
     one.tile(2, 0).tileset = "grass";
-    EXPECT_EQ(calcrange::get_random_ground_tile_non_terrain(one.level, one.rng, "test"), one.at(2, 0));
-    EXPECT_TRUE(calcrange::get_random_ground_tile_non_terrain(BoardFixture({"#"}).level, one.rng, "x").is_none());
+    EXPECT_EQ(range_queries::get_random_ground_tile_non_terrain(one.level, one.rng, "test"), one.at(2, 0));
+    EXPECT_TRUE(range_queries::get_random_ground_tile_non_terrain(BoardFixture({"#"}).level, one.rng, "x").is_none());
 }
 
 TEST(Range, AlliancesTable) {
@@ -210,8 +210,8 @@ TEST(Range, AlliancesTable) {
         {'x', &b.level.Enemies, &b.level.Enemies},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(&calcrange::get_enemy_alliance(b.level, b.ref(c.who)), c.enemy) << c.who;
-        EXPECT_EQ(&calcrange::get_allied_alliance(b.level, b.ref(c.who)), c.allied) << c.who;
+        EXPECT_EQ(&range_queries::get_enemy_alliance(b.level, b.ref(c.who)), c.enemy) << c.who;
+        EXPECT_EQ(&range_queries::get_allied_alliance(b.level, b.ref(c.who)), c.allied) << c.who;
     }
     EXPECT_EQ(b.level.Allies.front(), b.ref('@'));
 }
@@ -256,7 +256,7 @@ TEST(Range, SightFollowsLineOfFireAndAllies) {
         "########",
     };
     BoardFixture b(map);
-    calcrange::update_visibility(b.level);
+    range_queries::update_visibility(b.level);
     struct Case {
         XY at;
         bool visible;
@@ -273,11 +273,11 @@ TEST(Range, SightFollowsLineOfFireAndAllies) {
     for (const Case& c : cases) EXPECT_EQ(b.tile(c.at.first, c.at.second).visible, c.visible) << c.why;
 
     b.remove_unit('a');
-    calcrange::update_visibility(b.level);
+    range_queries::update_visibility(b.level);
     EXPECT_FALSE(b.tile(4, 2).visible);
     EXPECT_FALSE(b.tile(6, 1).visible);
 
     b.remove_unit('A');  // no enemy left: everything shows
-    calcrange::update_visibility(b.level);
+    range_queries::update_visibility(b.level);
     for (TileRef r : b.level.Tile_All) EXPECT_TRUE(b.level.get(r)->visible);
 }

@@ -33,7 +33,7 @@ protected:
         o.start_settings = false;
         return o;
     }
-    ToolSettings& st() { return *services().settings; }
+    SettingsProfile& st() { return *services().settings; }
     std::string file() { return st().path(); }
     void put(const std::string& text) { std::ofstream(file()) << text; }
     Json on_disk() { return *load_json_file(file()).value; }
@@ -170,7 +170,7 @@ TEST_F(Profile, NumbersAreBroughtIntoRange) {
     start();
     EXPECT_EQ(st().get_int("cycle_current"), 4);
     // fps 7 applies no cap, as the apply step reads an unknown code.
-    EXPECT_EQ(ToolSettings::fps_cap(7), 0);
+    EXPECT_EQ(SettingsProfile::fps_cap(7), 0);
 }
 
 TEST_F(Profile, VolumeBusesMuteAtZero) {
@@ -182,7 +182,7 @@ TEST_F(Profile, VolumeBusesMuteAtZero) {
     EXPECT_TRUE(target.bus[2].mute);
     EXPECT_FALSE(target.bus[1].mute);
     EXPECT_DOUBLE_EQ(target.bus[1].db, -10.0);
-    EXPECT_TRUE(std::isfinite(ToolSettings::bus_db(0)));
+    EXPECT_TRUE(std::isfinite(SettingsProfile::bus_db(0)));
 }
 
 TEST_F(Profile, RestoreDefaultsKeepsProgress) {
@@ -238,7 +238,7 @@ TEST_F(Profile, SetKeepsValuesInRangeAndGettersFallBack) {
 TEST_F(Profile, EraseAllDataGivesDefaults) {
     put(progress_profile().dump());
     start();
-    st().create_from_default(ToolSettings::create_empty_file());
+    st().create_from_default(SettingsProfile::create_empty_file());
     EXPECT_EQ(on_disk()["glory"], 0);
     EXPECT_EQ(on_disk()["cycle_unlocked"], 1);
 }

@@ -14,7 +14,7 @@ class Sheet : public TestGame {};
 struct FakePlayer : ISheetSource {
     double hp = 42, level = 3;
     std::vector<Item> bag;
-    void write_sheet(StatePlayerSheet& s) const override {
+    void write_sheet(PlayerSheet& s) const override {
         s.HP = hp;
         s.level = level;
         s.bag = bag;
@@ -22,7 +22,7 @@ struct FakePlayer : ISheetSource {
 };
 
 TEST_F(Sheet, StartValues) {
-    const StatePlayerSheet& s = *services().sheet;
+    const PlayerSheet& s = *services().sheet;
     EXPECT_EQ(s.HP, 100.0);
     EXPECT_EQ(s.SPEED, 8);
     EXPECT_EQ(s.POINTS, 3);
@@ -35,7 +35,7 @@ TEST_F(Sheet, StartValues) {
 }
 
 TEST_F(Sheet, UpdateCopiesFromThePlayerAndNullIsSafe) {
-    StatePlayerSheet& s = *services().sheet;
+    PlayerSheet& s = *services().sheet;
     FakePlayer p;
     p.bag.push_back(*services().tables->item("bow"));
     s.update(&p);
@@ -47,7 +47,7 @@ TEST_F(Sheet, UpdateCopiesFromThePlayerAndNullIsSafe) {
 }
 
 TEST_F(Sheet, ClearKeepsLastScoreAndCountersRestart) {
-    StatePlayerSheet& s = *services().sheet;
+    PlayerSheet& s = *services().sheet;
     s.ensure_score_counters();
     s.score_add("enemies_killed", 1);
     s.score_add("damage_dealt", 7.9);  // whole part
@@ -77,7 +77,7 @@ TEST_F(Sheet, ClearKeepsLastScoreAndCountersRestart) {
 }
 
 TEST_F(Sheet, ScoreCountersSaturate) {
-    StatePlayerSheet& s = *services().sheet;
+    PlayerSheet& s = *services().sheet;
     s.ensure_score_counters();
     s.score_add("damage_taken", 9e18);
     s.score_add("damage_taken", 9e18);
@@ -87,7 +87,7 @@ TEST_F(Sheet, ScoreCountersSaturate) {
 }
 
 TEST_F(Sheet, TintNumberCountsTintedSlots) {
-    StatePlayerSheet& s = *services().sheet;
+    PlayerSheet& s = *services().sheet;
     EXPECT_EQ(s.get_tint_number(), 0);
     s.armor_chest = *services().tables->item("leather_chest");  // tinted
     s.weapon_main = *services().tables->item("buckler");        // tinted
@@ -124,7 +124,7 @@ protected:
         w().continent = &map;
         w().store = &store;
     }
-    StateWorld& w() { return *services().world; }
+    WorldState& w() { return *services().world; }
     FakeMap map;
     FakeStore store;
 };

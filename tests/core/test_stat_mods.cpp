@@ -341,7 +341,7 @@ TEST(StatMods, BareFist) {
 }  // namespace
 }  // namespace quelm
 
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/sheet.h"
 #include "core/world_state.h"
 #include "support/test_game.h"
@@ -353,7 +353,7 @@ class StatModsInGame : public TestGame {};
 
 TEST_F(StatModsInGame, EnvironmentOfThePlayerComesFromTheSheet) {
     Services& s = services();
-    Level& level = s.global->new_level();
+    Level& level = s.current->new_level();
     auto p = std::make_unique<testing::ModsUnit>();
     testing::ModsUnit& me = *p;
     me.object_type = "player";

@@ -22,7 +22,7 @@ std::vector<std::string> titles(const std::vector<UnitType>& v) {
 
 TEST_F(Tables, LookupsKeepFileOrderAndTypedFields) {
     const DataTables& t = *services().tables;
-    ASSERT_EQ(t.LTraits.trait_data.keys(), (std::vector<std::string>{"Fireball", "Bloodlet", "IronSkin", "Frostbite", "Odd"}));
+    ASSERT_EQ(t.power_table.trait_data.keys(), (std::vector<std::string>{"Fireball", "Bloodlet", "IronSkin", "Frostbite", "Odd"}));
     const Trait* fb = t.trait("Fireball");
     ASSERT_NE(fb, nullptr);
     EXPECT_EQ(fb->Level, 2);
@@ -37,26 +37,26 @@ TEST_F(Tables, LookupsKeepFileOrderAndTypedFields) {
     EXPECT_EQ(t.enemy("lich")->intro, "The lich rises.");
     EXPECT_EQ(t.invoke("meditate")->hotkey, 1);
     EXPECT_EQ(t.gods.find("Ashem")->invoke_3, "vendi");
-    EXPECT_EQ(t.LInfo.info_data["strength"]["title"], "strength");
+    EXPECT_EQ(t.info_table.info_data["strength"]["title"], "strength");
     EXPECT_FALSE(t.lore.find("Anroth")->text.has_value());
 }
 
 TEST_F(Tables, TraitListsPerElementAndPrestige) {
     const DataTables& t = *services().tables;
-    EXPECT_EQ(t.LTraits.list_all.size(), 5u);
-    ASSERT_EQ(t.LTraits.list_health.size(), 2u);  // Body
-    EXPECT_EQ(t.LTraits.list_health[0]->title, "IronSkin");
-    EXPECT_EQ(t.LTraits.list_for("Fire").front()->title, "Fireball");
-    EXPECT_EQ(t.LTraits.list_for("Ice").size(), 1u);
-    EXPECT_TRUE(t.LTraits.list_astral.empty());
-    ASSERT_EQ(t.LTraitsGeneric.prestige_list.size(), 2u);
-    EXPECT_EQ(t.LTraitsGeneric.prestige_list[1]->title, "Mura");
-    EXPECT_EQ(t.LWep.weapons.size(), 5u);
-    EXPECT_EQ(t.LArm.armors.back()->title, "cloth_hand");
+    EXPECT_EQ(t.power_table.list_all.size(), 5u);
+    ASSERT_EQ(t.power_table.list_health.size(), 2u);  // Body
+    EXPECT_EQ(t.power_table.list_health[0]->title, "IronSkin");
+    EXPECT_EQ(t.power_table.list_for("Fire").front()->title, "Fireball");
+    EXPECT_EQ(t.power_table.list_for("Ice").size(), 1u);
+    EXPECT_TRUE(t.power_table.list_astral.empty());
+    ASSERT_EQ(t.generic_table.prestige_list.size(), 2u);
+    EXPECT_EQ(t.generic_table.prestige_list[1]->title, "Mura");
+    EXPECT_EQ(t.weapon_table.weapons.size(), 5u);
+    EXPECT_EQ(t.armor_table.armors.back()->title, "cloth_hand");
 }
 
 TEST_F(Tables, EnemyPoolsByTierBossAndDust) {
-    const auto& e = services().tables->LEnemies;
+    const auto& e = services().tables->enemy_table;
     // bandit is tier 2 but tier_special 3; wisp (summoned) never appears.
     EXPECT_EQ(titles(e.get_enemies_of_tier(3, false)), (std::vector<std::string>{"bandit", "ghoul"}));
     EXPECT_EQ(titles(e.get_enemies_of_tier(1, true)), (std::vector<std::string>{"ratking"}));
@@ -103,7 +103,7 @@ TEST_F(Tables, GuardedLookupSaysWhichKeyOnce) {
     int lines = 0;
     for (const auto& l : services().console.lines()) lines += l.find("'nowhere'") != std::string::npos;
     EXPECT_EQ(lines, 1);
-    EXPECT_EQ(services().tables->LBuffs.buff_data.find("nowhere"), nullptr);  // silent probe
+    EXPECT_EQ(services().tables->buff_table.buff_data.find("nowhere"), nullptr);  // silent probe
 }
 
 TEST_F(Tables, HumanRecordIsBuiltIn) {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/level.h"
 #include "core/services.h"
 #include "platform/node.h"
@@ -32,8 +32,8 @@ public:
 class DisplayTest : public TestGame {
 protected:
     Level& level() {
-        if (!services().global->level()) services().global->new_level();
-        return *services().global->level();
+        if (!services().current->level()) services().current->new_level();
+        return *services().current->level();
     }
     TypedUnit& add_unit(const std::string& side, int x, int y) {
         Level& lv = level();
@@ -46,7 +46,7 @@ protected:
         lv.place(r, lv.tile_ref(x, y));
         if (side == "enemy") lv.Enemies.push_back(r);
         else lv.Allies.push_back(r);
-        if (side == "player") services().global->Player = r;
+        if (side == "player") services().current->player_ref = r;
         return ref;
     }
 };

@@ -10,7 +10,7 @@
 #include "core/action.h"
 #include "core/data_tables.h"
 #include "core/message_log.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/text.h"
 #include "display/hover.h"
 #include "display/invokes.h"
@@ -34,7 +34,7 @@ protected:
     }
     // A new open level with only the player, at 5,5 with 1000 life.
     void fresh_level() {
-        Level& lv = services().global->new_level();
+        Level& lv = services().current->new_level();
         auto p = std::make_unique<Player>(*world);
         player = p.get();
         player->services = &services();
@@ -52,7 +52,7 @@ protected:
         lv.link_neighbours();
         lv.place(r, lv.tile_ref(5, 5));
         lv.Allies.insert(lv.Allies.begin(), r);
-        services().global->Player = r;
+        services().current->player_ref = r;
         queue().clear();
     }
     void TearDown() override {
@@ -88,7 +88,7 @@ protected:
         return u;
     }
 
-    std::deque<Action>& queue() { return services().pq->queue_effects; }
+    std::deque<Action>& queue() { return services().engine->queue_effects; }
     // The pushed records, oldest push first, as short texts; the cause is added where it
     // is not `tag`.
     std::vector<std::string> pushed(const std::string& tag) {
@@ -98,7 +98,7 @@ protected:
     }
     std::string who(UnitRef r) {
         if (r == player->self) return "@player";
-        Unit* u = services().global->get(r);
+        Unit* u = services().current->get(r);
         return u ? "@" + u->get_name() : "@none";
     }
     std::string describe(const Action& a, const std::string& tag) {
@@ -142,7 +142,7 @@ protected:
     size_t log_size() { return services().messages->message_array.size(); }
 
     std::unique_ptr<ServicesUnitWorld> world;
-    std::unique_ptr<ToolInvokes> tool;
+    std::unique_ptr<Invocations> tool;
     Player* player = nullptr;
 };
 

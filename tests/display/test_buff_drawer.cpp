@@ -81,7 +81,7 @@ TEST_F(BuffDrawerTest, DurationShownIsTheOneOfTheLastRedraw) {
 TEST_F(BuffDrawerTest, WithoutAPlayerTheDrawerIsEmpty) {
     give("Bleed", 4);
     redraw();
-    services().global->Player = UnitRef{};
+    services().current->player_ref = UnitRef{};
     redraw();
     EXPECT_TRUE(drawer->buttons().empty());
 }

@@ -25,7 +25,7 @@ TEST_F(DisplayShot, HudLogAndPopupDrawSomething) {
     if (!sdl) GTEST_SKIP() << "no SDL here";
     auto shoot = make_offscreen_screenshotter(*sdl, QUELM_SOURCE_DIR, services().console);
     SceneTree tree;
-    DisplayShared shared(services());
+    InGameDisplay shared(services());
     services().sheet->title_name = "Io";
     services().sheet->God = Json{{"name", "Ashem"}, {"sprite", "Pev_Sprite/Gods/Ashem.png"}};
     auto& hud = tree.root().add<Hud>(shared);

@@ -37,7 +37,7 @@ TEST_F(HoverTest, LogRulesAsDisplayed) {
          "[color=#c0c0c0][color=#fff]2\n[color=#fff]3\n[color=#fff]4\n[color=#fff]5\n[color=#fff]6"},
     };
     for (const Case& c : cases) {
-        ToolMessageCreator log(services());
+        MessageLog log(services());
         for (const auto& [unique, text] : c.adds) {
             const std::string color = text == "*" ? "[color=#702070]" : "[color=#fff]";
             unique ? log.add_if_unique(color, text) : log.add_message(color, text);
@@ -47,14 +47,14 @@ TEST_F(HoverTest, LogRulesAsDisplayed) {
 }
 
 TEST_F(HoverTest, UniqueLookBackIsFiveLinesAndCapHolds501) {
-    ToolMessageCreator log(services());
+    MessageLog log(services());
     for (int i = 0; i < 6; ++i) log.add_message("", "L" + std::to_string(i));
     log.add_if_unique("", "L2");  // fourth-last: dropped
     EXPECT_EQ(log.message_array.size(), 6u);
     log.add_if_unique("", "L0");  // sixth-last: added
     EXPECT_EQ(log.message_array.size(), 7u);
 
-    ToolMessageCreator big(services());
+    MessageLog big(services());
     for (int i = 0; i < 501; ++i) big.add_message("", "x" + std::to_string(i));
     big.add_message("", "new");
     EXPECT_EQ(big.message_array.size(), 501u);
@@ -193,7 +193,7 @@ TEST_F(HoverTest, ItemPopupsGolden) {
 }
 
 TEST_F(HoverTest, HoverKindsReplaceTheLogAndLeavingRestoresIt) {
-    ToolMessageCreator& log = *services().messages;
+    MessageLog& log = *services().messages;
     log.add_message("[color=#fff]", "hello");
     log.hover_info = Json::object();
     log.hover_info_type = "glory";
@@ -219,7 +219,7 @@ TEST_F(HoverTest, HoverKindsReplaceTheLogAndLeavingRestoresIt) {
 }
 
 TEST_F(HoverTest, MapPopupSideFollowsThePointer) {
-    ToolMessageCreator& log = *services().messages;
+    MessageLog& log = *services().messages;
     log.hover_info = services().tables->weapon("shortsword")->raw;
     log.hover_info_type = "item_cont";
     float x = 100;

@@ -23,11 +23,11 @@ bool overlap(const Rect& a, const Rect& b) {
 
 TEST_F(HudLayout, TheMessageAreaTheBarsTheBoardAndTheButtonsLieApart) {
     SceneTree tree;
-    DisplayShared shared(services());
+    InGameDisplay shared(services());
     auto& hud = tree.root().add<Hud>(shared);
     hud.initiate();
     const Rect screen{0, 0, 1024, 600};
-    const Rect board{float(Global::game_offset_x), float(Global::game_offset_y), kLevelWidth * 32.f,
+    const Rect board{float(kBoardOffsetX), float(kBoardOffsetY), kLevelWidth * 32.f,
                      kLevelHeight * 32.f};
     std::vector<std::pair<std::string, Rect>> parts{{"board", board}, {"GameBars", kStatusBarsRect}};
     // The invocation bar holds up to three buttons from its corner.

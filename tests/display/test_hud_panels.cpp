@@ -4,7 +4,7 @@
 
 #include "core/data_tables.h"
 #include "core/message_log.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/settings.h"
 #include "core/world_state.h"
 #include "display/buff_drawer.h"
@@ -13,6 +13,7 @@
 #include "display/order_button.h"
 #include "display/unit_list.h"
 #include "invoke_fixture.h"
+#include "core/ui_state.h"
 
 namespace quelm {
 namespace {
@@ -21,7 +22,7 @@ class HudPanelsTest : public InvokeTest {
 protected:
     void SetUp() override {
         InvokeTest::SetUp();
-        shared = std::make_unique<DisplayShared>(services());
+        shared = std::make_unique<InGameDisplay>(services());
         shared->invokes = tool.get();
         HudHooks h;
         h.unit_types = [this](bool ally) { return ally ? &allies : &enemies; };
@@ -50,7 +51,7 @@ protected:
     }
 
     SceneTree tree;
-    std::unique_ptr<DisplayShared> shared;
+    std::unique_ptr<InGameDisplay> shared;
     Hud* hud = nullptr;
     Node* quit = nullptr;
     std::vector<UnitType> allies, enemies;
@@ -100,7 +101,7 @@ TEST_F(HudPanelsTest, ThePadWalksTheLayerAndTheHoverFollows) {
 }
 
 TEST_F(HudPanelsTest, TheOpenUnitPanelBlocksTheLayer) {
-    enemies = {*services().tables->LEnemies.enemy_data.begin()};
+    enemies = {*services().tables->enemy_table.enemy_data.begin()};
     hud->update_display();
     UnitList& list = *hud->unit_list();
     ASSERT_EQ(list.rows().size(), 1u);
@@ -117,7 +118,7 @@ TEST_F(HudPanelsTest, TheOpenUnitPanelBlocksTheLayer) {
     EXPECT_FALSE(hud->is_idle());
     EXPECT_FALSE(hud->show_log());
     EXPECT_FALSE(order.press_check());
-    EXPECT_EQ(services().global->summon_order, "attack");
+    EXPECT_EQ(services().ui->summon_order, "attack");
     send(InputEvent::make_action("1", true));
     EXPECT_EQ(iv("meditate").use, services().tables->invoke("meditate")->use) << "no recital behind the panel";
     // Escape closes the panel and goes no further: no menu opens.
@@ -126,8 +127,8 @@ TEST_F(HudPanelsTest, TheOpenUnitPanelBlocksTheLayer) {
     EXPECT_TRUE(hud->modals().empty());
     EXPECT_TRUE(hud->is_idle());
     EXPECT_TRUE(order.press_check());
-    EXPECT_EQ(services().global->summon_order, "hold");
-    services().global->summon_order = "attack";
+    EXPECT_EQ(services().ui->summon_order, "hold");
+    services().ui->summon_order = "attack";
     // The same key recites once the panel is closed.
     const double before = iv("meditate").use;
     send(InputEvent::make_action("1", true));
@@ -137,7 +138,7 @@ TEST_F(HudPanelsTest, TheOpenUnitPanelBlocksTheLayer) {
 TEST_F(HudPanelsTest, NewKindsRebuildTheListOnTheNextRedraw) {
     hud->update_display();
     EXPECT_TRUE(hud->unit_list()->rows().empty());
-    auto it = services().tables->LEnemies.enemy_data.begin();
+    auto it = services().tables->enemy_table.enemy_data.begin();
     enemies.push_back(*it);
     allies.push_back(*(++it));
     hud->update_display();

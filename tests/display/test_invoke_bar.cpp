@@ -2,12 +2,12 @@
 // key, the hover text, and a recital that runs through the engine to its effect.
 #include <gtest/gtest.h>
 
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/world_state.h"
 #include "display/hud.h"
 #include "display/invoke_bar.h"
 #include "invoke_fixture.h"
-#include "rules/event_all.h"
+#include "rules/event_routers.h"
 
 namespace quelm {
 namespace {
@@ -16,7 +16,7 @@ class InvokeBarTest : public InvokeTest {
 protected:
     void SetUp() override {
         InvokeTest::SetUp();
-        shared = std::make_unique<DisplayShared>(services());
+        shared = std::make_unique<InGameDisplay>(services());
         shared->invokes = tool.get();
         hud = &tree.root().add<Hud>(*shared);
     }
@@ -50,7 +50,7 @@ protected:
     }
 
     SceneTree tree;
-    std::unique_ptr<DisplayShared> shared;
+    std::unique_ptr<InGameDisplay> shared;
     Hud* hud = nullptr;
 };
 
@@ -141,8 +141,8 @@ TEST_F(InvokeBarTest, APressOrItsKeyRecitesOnlyWithAWholeChargeOnAnIdleBoard) {
              player->update_traits();
          },
          false, 2},
-        {"the engine runs", 2, 1, [this] { services().pq->ACTIVE = true; }, false, 2},
-        {"the engine is held", 2, 1, [this] { services().pq->pause("test"); }, false, 2},
+        {"the engine runs", 2, 1, [this] { services().engine->ACTIVE = true; }, false, 2},
+        {"the engine is held", 2, 1, [this] { services().engine->pause("test"); }, false, 2},
         {"a character window is open", 2, 1,
          [this] { hud->set_window("inventory", hud->add<Node>("inventory").ref()); }, false, 2},
         {"the player is dead", 2, 1, [this] { player->HP = 0; }, false, 2},
@@ -154,7 +154,7 @@ TEST_F(InvokeBarTest, APressOrItsKeyRecitesOnlyWithAWholeChargeOnAnIdleBoard) {
             give({"meditate"});
             iv("meditate").use = c.use;
             iv("meditate").level_required = c.level_required;
-            services().pq->ACTIVE = false;
+            services().engine->ACTIVE = false;
             services().world->victorious = false;
             services().messages->clear();
             if (c.setup) c.setup();
@@ -164,7 +164,7 @@ TEST_F(InvokeBarTest, APressOrItsKeyRecitesOnlyWithAWholeChargeOnAnIdleBoard) {
             EXPECT_EQ(recited(), c.recites) << c.what << (by_key ? " (key)" : " (press)");
             EXPECT_DOUBLE_EQ(iv("meditate").use, c.use_after) << c.what << (by_key ? " (key)" : " (press)");
             EXPECT_TRUE(buttons().at(0)->label.find("Med Vohu") != std::string::npos) << c.what;
-            if (services().pq->PAUSED()) services().pq->unpause("test");
+            if (services().engine->PAUSED()) services().engine->unpause("test");
             hud->set_window("inventory", {});
         }
     }
@@ -175,7 +175,7 @@ TEST_F(InvokeBarTest, APressOrItsKeyRecitesOnlyWithAWholeChargeOnAnIdleBoard) {
         v.use = v.use_max;
         v.level_required = 1;
     }
-    services().pq->ACTIVE = false;
+    services().engine->ACTIVE = false;
     services().world->victorious = false;
     services().messages->clear();
     hud->update_display();
@@ -203,7 +203,7 @@ TEST_F(InvokeBarTest, HoverShowsTheInvocationAndLeavingClearsIt) {
 // The recital runs through the engine: the records resolve by the event rules and the
 // magic maker, and the charges come back by their labels.
 TEST_F(InvokeBarTest, ARecitalResolvesThroughTheEngineAndRechargesByItsLabel) {
-    EventAll events(services());
+    EventRouters events(services());
     services().events = &events;
     give({"meditate", "awe", "vendi"});
     player->level = 3;
@@ -213,8 +213,8 @@ TEST_F(InvokeBarTest, ARecitalResolvesThroughTheEngineAndRechargesByItsLabel) {
     TypedUnit& rat = foe(7, 5, "Rat");
     hud->update_display();
     auto settle = [&] {
-        for (int i = 0; i < 100 && !services().pq->queue_effects.empty(); ++i) services().pq->cycle_go_2();
-        services().pq->ACTIVE = false;
+        for (int i = 0; i < 100 && !services().engine->queue_effects.empty(); ++i) services().engine->step_once();
+        services().engine->ACTIVE = false;
         hud->update_display();
     };
     click(*buttons()[0]);

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "core/global.h"
-#include "core/qe.h"
+#include "core/current_level.h"
+#include "core/action_dispatch.h"
 #include "core/sheet.h"
 #include "invoke_fixture.h"
-#include "rules/event_all.h"
+#include "rules/event_routers.h"
 
 namespace quelm {
 namespace {
@@ -108,7 +108,7 @@ TEST_F(InvokeTest, OnceTheDeathIsFinalOnlyRechargesStop) {
     tool->acolyte_recharge();
     EXPECT_DOUBLE_EQ(iv("meditate").use, 1);
     // Without a player on the board the sheet's invocations answer.
-    services().global->Player = {};
+    services().current->player_ref = {};
     services().sheet->invokes = {*services().tables->invoke("meditate")};
     services().sheet->invokes[0].use = 0;
     tool->recharge("kill");
@@ -117,7 +117,7 @@ TEST_F(InvokeTest, OnceTheDeathIsFinalOnlyRechargesStop) {
 
 struct FlatCase {
     const char* what;
-    void (ToolInvokes::*op)();
+    void (Invocations::*op)();
     double level_required;
     int player_level;
     double use, use_max, use_after;
@@ -126,15 +126,15 @@ struct FlatCase {
 
 TEST_F(InvokeTest, FlatRechargesOfTheTraits) {
     const FlatCase cases[] = {
-        {"Uhrata: the first invocations", &ToolInvokes::uhrata, 1, 1, 0, 3, 1, "Med Vohu +1  Uhrata"},
-        {"Uhrata never reaches further ones", &ToolInvokes::uhrata, 2, 5, 0, 3, 0, ""},
-        {"Zealot gives three, capped", &ToolInvokes::zealot_recharge, 1, 1, 1, 3, 3, "Med Vohu +3  Zealot"},
-        {"Zealot out of reach", &ToolInvokes::zealot_recharge, 3, 2, 1, 3, 1, ""},
-        {"Acolyte", &ToolInvokes::acolyte_recharge, 2, 2, 0, 3, 1, "Med Vohu +1  Acolyte"},
-        {"Alhaja", &ToolInvokes::alhaja_recharge, 1, 1, 0, 3, 1, "Med Vohu +1  Aistihdar"},
-        {"Liturgist", &ToolInvokes::liturgist_recharge, 1, 1, 0, 3, 1, "Med Vohu +1  Liturgist"},
-        {"Morlock", &ToolInvokes::morlock_recharge, 1, 1, 0, 3, 1, "Med Vohu +1  Med-Mora"},
-        {"full: no line", &ToolInvokes::morlock_recharge, 1, 1, 3, 3, 3, ""},
+        {"Uhrata: the first invocations", &Invocations::uhrata, 1, 1, 0, 3, 1, "Med Vohu +1  Uhrata"},
+        {"Uhrata never reaches further ones", &Invocations::uhrata, 2, 5, 0, 3, 0, ""},
+        {"Zealot gives three, capped", &Invocations::zealot_recharge, 1, 1, 1, 3, 3, "Med Vohu +3  Zealot"},
+        {"Zealot out of reach", &Invocations::zealot_recharge, 3, 2, 1, 3, 1, ""},
+        {"Acolyte", &Invocations::acolyte_recharge, 2, 2, 0, 3, 1, "Med Vohu +1  Acolyte"},
+        {"Alhaja", &Invocations::alhaja_recharge, 1, 1, 0, 3, 1, "Med Vohu +1  Aistihdar"},
+        {"Liturgist", &Invocations::liturgist_recharge, 1, 1, 0, 3, 1, "Med Vohu +1  Liturgist"},
+        {"Morlock", &Invocations::morlock_recharge, 1, 1, 0, 3, 1, "Med Vohu +1  Med-Mora"},
+        {"full: no line", &Invocations::morlock_recharge, 1, 1, 3, 3, 3, ""},
     };
     for (const FlatCase& c : cases) {
         give({"meditate"});
@@ -174,7 +174,7 @@ TEST_F(InvokeTest, ForcedLossesNameTheirCause) {
 // The recital's order: its line, the god's picture, the invocation rules (charging what
 // feeds on the recital, then the traits' records), then the effect, pushed last so run first.
 TEST_F(InvokeTest, ARecitalChargesWhatFeedsOnItBeforeTheEffectIsPushed) {
-    EventAll events(services());
+    EventRouters events(services());
     services().events = &events;
     std::vector<std::string> seen;
     events.kit.rules.invoke.push_back([&](RuleKit& k, const std::string& key) {
@@ -234,7 +234,7 @@ TEST_F(InvokeTest, EveryTableKeyHasItsEffectAndNamesOnlyWhatTheDataHolds) {
         EXPECT_TRUE(tool->run_effect(key)) << key;
     }
     for (const std::string& line : game().console_lines())
-        if (line.find("invokes:") != std::string::npos || line.find("qe:") != std::string::npos) ADD_FAILURE() << line;
+        if (line.find("invokes:") != std::string::npos || line.find("actions:") != std::string::npos) ADD_FAILURE() << line;
     EXPECT_FALSE(tool->run_effect("no such key"));
 }
 

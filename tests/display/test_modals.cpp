@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/message_log.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/settings.h"
 #include "core/sheet.h"
 #include "display/hud.h"
@@ -27,7 +27,7 @@ class ModalTest : public DisplayTest {
 protected:
     void SetUp() override {
         DisplayTest::SetUp();
-        shared = std::make_unique<DisplayShared>(services());
+        shared = std::make_unique<InGameDisplay>(services());
         shared->windows = &windows;
         shared->play_sound = [this](const std::string& n) { sounds.push_back(n); };
         board = &tree.root().add<BoardProbe>();
@@ -43,12 +43,12 @@ protected:
         tree.dispatch(ev);
         tree.flush_frees();
     }
-    ProcessQueue& pq() { return *services().pq; }
+    TurnEngine& engine() { return *services().engine; }
 
     SceneTree tree;
     Windows windows;
     std::vector<std::string> sounds;
-    std::unique_ptr<DisplayShared> shared;
+    std::unique_ptr<InGameDisplay> shared;
     BoardProbe* board = nullptr;
     Hud* hud = nullptr;
 };
@@ -64,17 +64,17 @@ TEST(IdleGate, EveryConditionBlocks) {
 }
 
 TEST_F(ModalTest, OpenersWaitForTheIdleGame) {
-    pq().ACTIVE = true;  // an enemy acts
+    engine().ACTIVE = true;  // an enemy acts
     EXPECT_FALSE(hud->show_menu());
-    pq().ACTIVE = false;
+    engine().ACTIVE = false;
     EXPECT_TRUE(hud->show_menu());
-    EXPECT_TRUE(pq().PAUSED());
+    EXPECT_TRUE(engine().PAUSED());
     EXPECT_EQ(hud->modals().size(), 1u);
     EXPECT_FALSE(hud->show_log()) << "a second modal over the menu";
 
     send("escape");
     EXPECT_TRUE(hud->modals().empty());
-    EXPECT_FALSE(pq().PAUSED());
+    EXPECT_FALSE(engine().PAUSED());
 
     // A character window blocks the gated openers, not the god window.
     EXPECT_TRUE(hud->open_inventory());
@@ -91,10 +91,10 @@ TEST_F(ModalTest, TheKeyThatClosesTheLogNeverReopensIt) {
     send("g");
     ASSERT_EQ(hud->modals().size(), 1u);
     EXPECT_EQ(hud->modals()[0].kind, "log");
-    EXPECT_TRUE(pq().PAUSED());
+    EXPECT_TRUE(engine().PAUSED());
     send("g");
     EXPECT_TRUE(hud->modals().empty());
-    EXPECT_FALSE(pq().PAUSED());
+    EXPECT_FALSE(engine().PAUSED());
     EXPECT_TRUE(board->seen.empty()) << "the closing key reached the board";
     // The next "g" on an idle game opens it again.
     send("g");
@@ -110,12 +110,12 @@ TEST_F(ModalTest, TwoPopupsInARowHoldTheEngineUntilTheLast) {
     ASSERT_NE(hud->popup_view(), nullptr);
     EXPECT_NE(hud->popup_view()->content().text.find("Axe"), std::string::npos);
     EXPECT_EQ(hud->popups().size(), 2u);
-    EXPECT_TRUE(pq().PAUSED());
+    EXPECT_TRUE(engine().PAUSED());
 
     send("up");  // a direction dismisses the first, and moves nobody
     ASSERT_NE(hud->popup_view(), nullptr);
     EXPECT_NE(hud->popup_view()->content().text.find("Bow"), std::string::npos);
-    EXPECT_TRUE(pq().PAUSED()) << "an enemy could act behind the second pop-up";
+    EXPECT_TRUE(engine().PAUSED()) << "an enemy could act behind the second pop-up";
     EXPECT_TRUE(board->seen.empty());
 
     send("click", false);  // the release of a click never dismisses
@@ -124,12 +124,12 @@ TEST_F(ModalTest, TwoPopupsInARowHoldTheEngineUntilTheLast) {
     tree.dispatch(press);
     tree.flush_frees();
     EXPECT_EQ(hud->popup_view(), nullptr);
-    EXPECT_FALSE(pq().PAUSED());
+    EXPECT_FALSE(engine().PAUSED());
     EXPECT_TRUE(board->seen.empty());
 }
 
 TEST_F(ModalTest, PopupOpensOverAnythingAndKeysFollowGamepadMode) {
-    pq().ACTIVE = true;
+    engine().ACTIVE = true;
     services().settings->set("gamepad_mode", "none");
     shared->spawn_display(Json{{"icon", "Pev_Sprite/Enemies/PriestYellow.png"}}, "tab");
     ASSERT_NE(hud->popup_view(), nullptr);
@@ -159,10 +159,10 @@ TEST_F(ModalTest, AFreedHudGivesItsHoldsBack) {
     hud->show_log();
     shared->spawn_display(Json{{"icon", "x.png"}}, "tab");
     shared->spawn_display(Json{{"icon", "x.png"}}, "tab");
-    EXPECT_TRUE(pq().PAUSED());
+    EXPECT_TRUE(engine().PAUSED());
     tree.root().remove_child(hud);
     hud = &tree.root().add<Hud>(*shared);
-    EXPECT_FALSE(pq().PAUSED());
+    EXPECT_FALSE(engine().PAUSED());
     EXPECT_EQ(shared->hud(), hud);
 }
 

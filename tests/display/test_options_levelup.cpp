@@ -1,9 +1,9 @@
 // The options menu (labels, wrapping, restore, the quit flows) and the level-up screen.
 #include <gtest/gtest.h>
 
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/interfaces.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/settings.h"
 #include "core/sheet.h"
 #include "core/world_state.h"
@@ -19,7 +19,7 @@ namespace {
 class OptionsTest : public DisplayTest {};
 
 TEST_F(OptionsTest, CycledValuesWrapAndVolumesClamp) {
-    ToolSettings& st = *services().settings;
+    SettingsProfile& st = *services().settings;
     st.set("auto_level", 5);
     EXPECT_EQ(option_label(st, "ButtonAutoLevel"), "[center][color=#ff2090]Random[/color]");
     option_press(st, "ButtonAutoLevel");
@@ -54,7 +54,7 @@ TEST_F(OptionsTest, CycledValuesWrapAndVolumesClamp) {
 }
 
 TEST_F(OptionsTest, RestoreKeepsProgress) {
-    ToolSettings& st = *services().settings;
+    SettingsProfile& st = *services().settings;
     st.set("glory", 40);
     services().settings->settings_data["cycle_unlocked"] = 5;
     st.set("cycle_current", 3);
@@ -240,7 +240,7 @@ protected:
                       {"DEX", {{"description_small", "Quick."}}},
                       {"WIL", {{"description_small", "Wilful."}}},
                       {"revive", {{"description_small", "Hale."}}}};
-        d.choose = [this](int g) { order.push_back("gain " + std::to_string(g) + (services().pq->PAUSED() ? "" : "")); };
+        d.choose = [this](int g) { order.push_back("gain " + std::to_string(g) + (services().engine->PAUSED() ? "" : "")); };
         d.set_leveling_up = [this](bool on) { order.push_back(on ? "leveling on" : "leveling off"); };
         d.play_sound = [this](const std::string& s) {
             if (s == "Click") order.push_back("click");
@@ -332,16 +332,16 @@ TEST_F(LevelUpTest, AWindowOverTheScreenKeepsTheNumberKeys) {
 
 TEST_F(LevelUpTest, TheHudOpensItOnThePauseLayerAndTheEngineWaitsForTheChoice) {
     SceneTree tree;
-    DisplayShared shared(services());
+    InGameDisplay shared(services());
     auto& hud = tree.root().add<Hud>(shared);
     // What the player's level-up does with auto_level 0: hold the engine, open the screen.
-    services().pq->pause("level_up");
+    services().engine->pause("level_up");
     LevelUpDeps d = deps();
     d.delay = 0;
     d.choose = [this](int g) {
         order.push_back("gain " + std::to_string(g));
-        services().pq->unpause("level_up");
-        order.push_back(services().pq->PAUSED() ? "held" : "released");
+        services().engine->unpause("level_up");
+        order.push_back(services().engine->PAUSED() ? "held" : "released");
     };
     auto& w = hud.open_level_up(d);
     EXPECT_FALSE(hud.is_idle());

@@ -5,6 +5,7 @@
 #include "core/message_log.h"
 #include "display/order_button.h"
 #include "display_fixture.h"
+#include "core/ui_state.h"
 
 namespace quelm {
 namespace {
@@ -23,7 +24,7 @@ protected:
     }
     void TearDown() override {
         tree.root().remove_child(button);
-        services().global->summon_order = "attack";
+        services().ui->summon_order = "attack";
         DisplayTest::TearDown();
     }
     void ally(bool familiar, int x) {
@@ -38,7 +39,7 @@ protected:
             tree.dispatch(ev);
         }
     }
-    const std::string& order() { return services().global->summon_order; }
+    const std::string& order() { return services().ui->summon_order; }
 
     SceneTree tree;
     OrderButton* button = nullptr;
@@ -74,14 +75,14 @@ TEST_F(OrderButtonTest, LabelShowsOrderSummonedLimitAndFamiliars) {
          {204, 128, 128, 255}},
     };
     for (const Case& c : cases) {
-        Level& lv = services().global->new_level();
+        Level& lv = services().current->new_level();
         (void)lv;
         add_unit("player", 1, 1);
         int x = 2;
         for (int i = 0; i < c.summoned; ++i) ally(false, x++);
         for (int i = 0; i < c.familiars; ++i) ally(true, x++);
         limit = c.limit;
-        services().global->summon_order = c.order;
+        services().ui->summon_order = c.order;
         button->update();
         EXPECT_TRUE(button->visible) << c.label;
         EXPECT_EQ(button->button().mouse_filter, MouseFilter::Stop);
@@ -93,7 +94,7 @@ TEST_F(OrderButtonTest, LabelShowsOrderSummonedLimitAndFamiliars) {
 TEST_F(OrderButtonTest, APlayerNoLongerListedIsNotTakenOff) {
     ally(false, 2);
     ally(false, 3);
-    Level& lv = *services().global->level();
+    Level& lv = *services().current->level();
     lv.Allies.erase(lv.Allies.begin());  // the player died and left the list
     EXPECT_EQ(button->counts().summoned, 2);
     EXPECT_EQ(button->counts().familiars, 0);

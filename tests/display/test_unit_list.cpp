@@ -4,7 +4,7 @@
 
 #include "core/cycles.h"
 #include "core/data_tables.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/text.h"
 #include "display/unit_list.h"
 #include "display_fixture.h"
@@ -137,11 +137,11 @@ TEST_F(UnitListTest, ResistancesOnlyNonZeroInDamageOrder) {
 TEST_F(UnitListTest, RowOpensOnlyWhileTheEngineRests) {
     enemies = {kind("rat"), kind("hob")};
     rebuild();
-    services().pq->ACTIVE = true;
+    services().engine->ACTIVE = true;
     click(row(0).open_area());
     EXPECT_FALSE(list->is_open);
     EXPECT_FALSE(row(0).is_open);
-    services().pq->ACTIVE = false;
+    services().engine->ACTIVE = false;
     click(row(0).open_area());
     EXPECT_TRUE(list->is_open);
     EXPECT_TRUE(row(0).is_open);
@@ -195,8 +195,8 @@ TEST_F(UnitListTest, TraitFocusFollowsHoverAndPress) {
 
     // The first trait is focused; Amplification carries the kind's amplification.
     EXPECT_EQ(list->focused_button, "Amplification");
-    EXPECT_EQ(focus(), "[color=#c0c0c0]" + amp.Name + "\n\n\n" + amp.Description_Unit + cycler::write_amplification(k));
-    EXPECT_NE(cycler::write_amplification(k), "");
+    EXPECT_EQ(focus(), "[color=#c0c0c0]" + amp.Name + "\n\n\n" + amp.Description_Unit + CycleRules::write_amplification(k));
+    EXPECT_NE(CycleRules::write_amplification(k), "");
     const Vec2 first_marker = marker();
 
     // Hovering the second shows it (with its buff), leaving it shows the focused one again.

@@ -15,10 +15,10 @@
 #include "board/services_unit_world.h"
 #include "board/sound_director.h"
 #include "core/data_tables.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/interfaces.h"
 #include "core/level.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/sheet.h"
@@ -51,7 +51,7 @@ protected:
         s.screens = &screens_;
         world_ = std::make_unique<ServicesUnitWorld>(s);
         ctx_ = std::make_unique<GameContext>(GameContext{s, tree_, *continent_, *sound_, overlay_, *world_, "", true});
-        StatePlayerSheet& sh = *s.sheet;
+        PlayerSheet& sh = *s.sheet;
         sh.title_name = "Orlo";
         sh.God = Json{{"title", "Ashem"}, {"name", "[color=#ff9060]Ashem[/color]"}, {"sprite", "Pev_Sprite/Gods/Ashem.png"}};
         sh.sprite_skin = "Pev_Sprite/Player/Stran1.png";
@@ -76,11 +76,11 @@ protected:
     }
     Enemy& make_killer(const std::string& kind = "rat") {
         Services& s = services();
-        const UnitType* t = s.tables->LEnemies.enemy_data.find(kind);
+        const UnitType* t = s.tables->enemy_table.enemy_data.find(kind);
         EXPECT_NE(t, nullptr) << kind;
         auto owned = std::make_unique<Enemy>(*world_, *t);
         Enemy* e = owned.get();
-        Level& lv = *s.global->level();
+        Level& lv = *s.current->level();
         lv.Enemies.push_back(lv.add_unit(std::move(owned)));
         e->load_type();  // its taunt, name and picture, without the spawn rules
         return *e;

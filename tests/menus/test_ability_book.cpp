@@ -16,8 +16,8 @@ protected:
         sd["victory_markers"] = markers;
         return show<AbilityBookScreen>(make_ability_book_screen(*ctx_, all_screens()));
     }
-    const Trait& power(const std::string& t) { return *services().tables->LTraits.trait_data.find(t); }
-    const Trait& generic(const std::string& t) { return *services().tables->LTraitsGeneric.trait_data.find(t); }
+    const Trait& power(const std::string& t) { return *services().tables->power_table.trait_data.find(t); }
+    const Trait& generic(const std::string& t) { return *services().tables->generic_table.trait_data.find(t); }
 };
 
 TEST_F(AbilityBookTest, ReadyPowersThenTheClassesBelowAnEmptyRow) {
@@ -57,7 +57,7 @@ TEST_F(AbilityBookTest, TheRowsOfTheGridLineUpWhenTheLastPowerRowIsShort) {
 
 TEST_F(AbilityBookTest, DetailTexts) {
     const DataTables& t = *services().tables;
-    const Buff& bleed = *t.LBuffs.buff_data.find("Bleed");
+    const Buff& bleed = *t.buff_table.buff_data.find("Bleed");
     EXPECT_EQ(book_view::detail(power("Fireball"), false, t, {}),
               "[color=#c0c0c0]" + power("Fireball").Name + "\n\n[img]Pev_Sprite/TraitIcons/Fireball.png[/img]"
               "\n\nCost [color=#ffff50]3[/color], " + translate::element("Fire") + "\n\n" + power("Fireball").Description);

@@ -44,7 +44,7 @@ TEST_F(ArmoryTest, TheWeaponText) {
     w.weight = 1.5;
     w.size = 1;
     w.resist = {{"slash", 0}, {"fire", -20}};
-    const Trait& thorn = *t().LTraitsGeneric.trait_data.find("ThornGuard");
+    const Trait& thorn = *t().generic_table.trait_data.find("ThornGuard");
     const std::string text = armory_view::weapon_text(w, t());
     EXPECT_EQ(text, w.name + "\n\n[color=#707070]" + w.rumor + "..found in the [color=#9000a0]void[/color][/color]"
                     "\n\n[color=#ffa050]5 [color=#a0a0a0]Accuracy[/color][/color]"

@@ -2,10 +2,11 @@
 // phrase, the stats with their cycle marks, the abilities of the kind shown, the tints
 // and the way back.
 #include "board/tile_world.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/text.h"
 #include "menus/bestiary_screen.h"
 #include "compendium_fixture.h"
+#include "core/ui_state.h"
 
 namespace quelm::testing_menus {
 namespace {
@@ -20,7 +21,7 @@ protected:
         for (const CompendiumEntry& e : b.entries()) out.push_back(e.title);
         return out;
     }
-    const UnitType& kind(const std::string& title) { return *services().tables->LEnemies.enemy_data.find(title); }
+    const UnitType& kind(const std::string& title) { return *services().tables->enemy_table.enemy_data.find(title); }
     // A map with the player on column 1; column 2 holds `next`, column 3 `ahead`, and the
     // explored row 5 of column 2 holds `explored`.
     void lay_map(const std::vector<std::string>& next, const std::string& boss, const std::string& ahead,
@@ -30,7 +31,7 @@ protected:
         ASSERT_TRUE(continent_->set_current_at(1, 3));
         for (int x = 1; x <= 16; ++x)
             for (int y = 1; y <= 5; ++y)
-                if (Tile_World* t = continent_->tile_at(x, y)) {
+                if (TileWorld* t = continent_->tile_at(x, y)) {
                     t->enemies.clear();
                     t->boss.reset();
                     if (x == 2) {
@@ -38,7 +39,7 @@ protected:
                         t->explored = y == 5;
                     }
                 }
-        Tile_World* a = continent_->tile_at(2, 3);
+        TileWorld* a = continent_->tile_at(2, 3);
         for (const std::string& n : next) a->enemies.push_back(kind(n));
         if (!boss.empty()) continent_->tile_at(2, 1)->boss = kind(boss);
         continent_->tile_at(2, 4)->enemies.push_back(kind("wisp"));  // ocean: not a next tile
@@ -48,13 +49,13 @@ protected:
 };
 
 TEST_F(BestiaryTest, TheFullListSkipsTierZeroAndForgetsAnEarlierSighting) {
-    services().global->bestiary_selected = "lich";
+    services().ui->bestiary_selected = "lich";
     BestiaryScreen& b = open("start");
-    EXPECT_EQ(services().global->bestiary_selected, "none");
+    EXPECT_EQ(services().ui->bestiary_selected, "none");
     EXPECT_FALSE(b.sighting());
     EXPECT_EQ(b.header(), beast_view::kHeader);
     const std::vector<std::string> t = titles(b);
-    ASSERT_EQ(t.size(), services().tables->LEnemies.enemy_data.size() - 1);
+    ASSERT_EQ(t.size(), services().tables->enemy_table.enemy_data.size() - 1);
     EXPECT_EQ(std::count(t.begin(), t.end(), "dustling"), 0);
     EXPECT_EQ(t.front(), "rat");
     EXPECT_EQ(b.selected(), 0u);
@@ -69,7 +70,7 @@ TEST_F(BestiaryTest, TheFullListSkipsTierZeroAndForgetsAnEarlierSighting) {
 
 TEST_F(BestiaryTest, TheSightingListsOnlyWhatStandsOnTheNextTiles) {
     lay_map({"bandit", "dustling", "jackal"}, "banditlord", "lich", "ghoul");
-    services().global->bestiary_selected = "jackal";
+    services().ui->bestiary_selected = "jackal";
     BestiaryScreen& b = open("game");
     EXPECT_TRUE(b.sighting());
     EXPECT_EQ(b.header(), beast_view::kSightingHeader);
@@ -77,9 +78,9 @@ TEST_F(BestiaryTest, TheSightingListsOnlyWhatStandsOnTheNextTiles) {
     EXPECT_EQ(titles(b), (std::vector<std::string>{"jackal", "bandit", "banditlord"}));
     EXPECT_EQ(b.selected(), 0u);
     EXPECT_EQ(b.grid().size(), 4u);
-    EXPECT_EQ(services().global->bestiary_selected, "jackal");
+    EXPECT_EQ(services().ui->bestiary_selected, "jackal");
 
-    services().global->bestiary_selected = "banditlord";
+    services().ui->bestiary_selected = "banditlord";
     BestiaryScreen& again = open("game");
     ASSERT_TRUE(again.selected());
     EXPECT_EQ(again.entries()[*again.selected()].title, "banditlord");
@@ -90,7 +91,7 @@ TEST_F(BestiaryTest, TheSightingListsOnlyWhatStandsOnTheNextTiles) {
 
 TEST_F(BestiaryTest, NothingSightedWritesNoDetail) {
     lay_map({}, "", "lich", "");
-    services().global->bestiary_selected = "lich";
+    services().ui->bestiary_selected = "lich";
     BestiaryScreen& b = open("game");
     EXPECT_TRUE(b.entries().empty());
     EXPECT_FALSE(b.selected());
@@ -178,7 +179,7 @@ TEST_F(BestiaryTest, AbilitiesFollowTheKindShownAndAreReadAfterSelectingIt) {
     b.select(ghoul);
     frames(1);
     b.hover_ability(0);
-    const Trait& st = *services().tables->LTraitsGeneric.trait_data.find("stationary");
+    const Trait& st = *services().tables->generic_table.trait_data.find("stationary");
     EXPECT_EQ(b.detail(), "[color=#c0c0c0]" + st.Name + "\n\n" + st.Description_Unit);
     EXPECT_EQ(b.stats_text(), "");
     EXPECT_EQ(b.ability_picture(), st.sprite);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/global.h"
-#include "core/popup_queue.h"
+#include "core/current_level.h"
+#include "core/menu_popup_queue.h"
 #include "menus/creation_screen.h"
 #include "platform/rich_text.h"
 #include "test_creation_fixture.h"
@@ -13,7 +13,7 @@ class CreationTest : public MenuTest {};
 
 TEST_F(CreationTest, NewSheetSumsTheThreeChoicesAndCopiesTheirGear) {
     const DataTables& t = *services().tables;
-    StatePlayerSheet& sh = *services().sheet;
+    PlayerSheet& sh = *services().sheet;
     const Choice& race = *t.races.find("Tugar");
     const Choice& cls = *t.classes.find("Amir");
     const Choice& god = *t.gods.find("Ashem");
@@ -248,10 +248,10 @@ TEST_F(CreationTest, KeysActOnlyWhileTheScreenAcceptsThem) {
     services().settings->settings_data["locked_keys"] = Json::array({"Warden", "Eris"});
     send("c");
     EXPECT_EQ(c.selected(ChoiceKind::Race), "Tugar");
-    services().pq_nongame->queue.push_back(PopupRecord{"unlock", Json::object()});
+    services().menu_popups->queue.push_back(PopupRecord{"unlock", Json::object()});
     send("c");
     EXPECT_EQ(c.selected(ChoiceKind::Race), "Tugar");  // a pop-up is waiting
-    services().pq_nongame->queue.clear();
+    services().menu_popups->queue.clear();
     send("enter");
     send("enter");
     EXPECT_EQ(root_.asked, std::vector<std::string>{"verse"});
@@ -260,7 +260,7 @@ TEST_F(CreationTest, KeysActOnlyWhileTheScreenAcceptsThem) {
 }
 
 TEST_F(CreationTest, GloryFillsPointByPointAndPaysForUnlocksWithACappedPrice) {
-    ToolSettings& st = *services().settings;
+    SettingsProfile& st = *services().settings;
     st.settings_data["glory_needed"] = 4;
     st.settings_data["glory_added"] = 10;
     CreationScreen& c = creation();
@@ -270,7 +270,7 @@ TEST_F(CreationTest, GloryFillsPointByPointAndPaysForUnlocksWithACappedPrice) {
     EXPECT_DOUBLE_EQ(st.get_real("glory"), 0);
     EXPECT_DOUBLE_EQ(st.get_real("glory_needed"), 7);
     EXPECT_EQ(st.get_list("locked_keys").size(), 2u);
-    EXPECT_EQ(services().pq_nongame->queue.size(), 1u);
+    EXPECT_EQ(services().menu_popups->queue.size(), 1u);
     for (int i = 0; i < 6; ++i) c.glory_frame();
     EXPECT_DOUBLE_EQ(st.get_real("glory"), 6);
     EXPECT_DOUBLE_EQ(st.get_real("glory_added"), 0);
@@ -291,7 +291,7 @@ TEST_F(CreationTest, GloryFillsPointByPointAndPaysForUnlocksWithACappedPrice) {
 }
 
 TEST_F(CreationTest, UnlockPopupsComeOneAfterTheOther) {
-    ToolSettings& st = *services().settings;
+    SettingsProfile& st = *services().settings;
     st.settings_data["glory_needed"] = 4;
     st.settings_data["glory"] = 11;  // pays 4, then 7, in two frames
     CreationScreen& c = creation();
@@ -308,7 +308,7 @@ TEST_F(CreationTest, UnlockPopupsComeOneAfterTheOther) {
     frames(2);
     EXPECT_EQ(st.get_list("locked_keys").size(), 1u);
     EXPECT_EQ(c.open_popups(), 1);
-    EXPECT_EQ(services().pq_nongame->queue.size(), 1u);
+    EXPECT_EQ(services().menu_popups->queue.size(), 1u);
     frames(5);
     EXPECT_EQ(c.open_popups(), 1);  // the second waits for the first
     Button* ok = dynamic_cast<Button*>(c.find_descendant("ButtonA"));
@@ -316,7 +316,7 @@ TEST_F(CreationTest, UnlockPopupsComeOneAfterTheOther) {
     ok->press();
     frames(3);
     EXPECT_EQ(c.open_popups(), 1);
-    EXPECT_TRUE(services().pq_nongame->queue.empty());
+    EXPECT_TRUE(services().menu_popups->queue.empty());
     send("enter");  // closes the pop-up, starts nothing
     frames(2);
     EXPECT_EQ(c.open_popups(), 0);
@@ -324,7 +324,7 @@ TEST_F(CreationTest, UnlockPopupsComeOneAfterTheOther) {
 }
 
 TEST_F(CreationTest, CycleStepsAndClearingUnlocks) {
-    ToolSettings& st = *services().settings;
+    SettingsProfile& st = *services().settings;
     st.settings_data["cycle_unlocked"] = 3;
     CreationScreen& c = creation();
     std::vector<int64_t> up, down;

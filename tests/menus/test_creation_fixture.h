@@ -69,9 +69,9 @@ private:
 
 inline WorldCatalog catalog_of(const DataTables& t) {
     WorldCatalog c;
-    c.enemies = t.LEnemies.enemy_data.records();
-    c.armors = t.LArm.armor_data.records();
-    c.weapons = t.LWep.weapon_data.records();
+    c.enemies = t.enemy_table.enemy_data.records();
+    c.armors = t.armor_table.armor_data.records();
+    c.weapons = t.weapon_table.weapon_data.records();
     c.tilesets = t.tilesets.records();
     return c;
 }

@@ -44,7 +44,7 @@ TEST_F(CreationTextsTest, CultureDescriptionsListResistancesBetweenTheirBlankLin
     const DataTables& t = *services().tables;
     const Choice& stran = *t.races.find("Stran");  // no resistances
     const Choice& tugar = *t.races.find("Tugar");  // 10% poison
-    const std::string trait = t.LTraitsGeneric.trait_data.find("Stran")->Description;
+    const std::string trait = t.generic_table.trait_data.find("Stran")->Description;
     EXPECT_EQ(ct::culture_figure_description(stran, t), ct::record_head(stran, nullptr) + "\n\n\n" + trait);
     const std::string line =
         "[color=#70ff00]Resist [/color][color=#70ff00]Poison[/color][color=#50ff50] 10%[/color]";
@@ -55,7 +55,7 @@ TEST_F(CreationTextsTest, CultureDescriptionsListResistancesBetweenTheirBlankLin
 
 TEST_F(CreationTextsTest, StarsMarkGearWithAbilitiesAndTheSummaryFollowsTheSheet) {
     const DataTables& t = *services().tables;
-    StatePlayerSheet sh(services());
+    PlayerSheet sh(services());
     sh.title_class = "Amir";
     sh.God = Json{{"title", "Ashem"}, {"name", "Ashem"}};
     sh.HP = 12.9;
@@ -90,7 +90,7 @@ TEST_F(CreationTextsTest, StarsMarkGearWithAbilitiesAndTheSummaryFollowsTheSheet
 
 TEST_F(CreationTextsTest, SlotAndPrayerTexts) {
     const DataTables& t = *services().tables;
-    StatePlayerSheet sh(services());
+    PlayerSheet sh(services());
     sh.armor_hands.reset();
     EXPECT_EQ(ct::slot_description(sh, "arm", t, false), "[color=#707070][color=#c0c0c0]Arms empty...[/color]");
     EXPECT_EQ(ct::slot_description(sh, "arm2", t, false), "[color=#707070][color=#c0c0c0]empty...[/color]");
@@ -101,14 +101,14 @@ TEST_F(CreationTextsTest, SlotAndPrayerTexts) {
                   v.description_short);
     EXPECT_EQ(ct::prayer_description(sh, 9, t), "");
 
-    Item w = *t.LWep.weapon_data.find("shortsword");
+    Item w = *t.weapon_table.weapon_data.find("shortsword");
     const std::string d = ct::weapon_description(w, t, w.name);
     EXPECT_EQ(d.rfind(w.name + "\n\n[color=#ffa050]" + ct::num(10 * w.acc) + " [color=#a0a0a0]Accuracy", 0), 0u);
 }
 
 TEST_F(CreationTextsTest, NameLineEscapesTheNameAndMarksALoadedCharacter) {
     const DataTables& t = *services().tables;
-    StatePlayerSheet sh(services());
+    PlayerSheet sh(services());
     sh.title_name = "Ab[color=#ff0000]el";
     sh.title_race = "[color=#bf9f40]Stran[/color]";
     sh.RACE = Json{{"title", "Stran"}};

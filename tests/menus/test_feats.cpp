@@ -77,7 +77,7 @@ TEST_F(Feats, VictoryFeatsForOneNoneAndTwoElements) {
     for (const Case& c : cases) {
         SetUp();
         Json score = Json{{"feats", Json::array()}};
-        ToolFeatGiver(con_, services()).victory_feats(traits_with({}), c.elements, score);
+        FeatAwarder(con_, services()).victory_feats(traits_with({}), c.elements, score);
         EXPECT_EQ(profile_["feats"], Json(c.profile_feats));
         EXPECT_EQ(score["feats"], Json(c.score_feats));
         EXPECT_EQ(profile_["winning_tags"], Json::array({"Stran", "Amir", "Ashem"}));
@@ -86,7 +86,7 @@ TEST_F(Feats, VictoryFeatsForOneNoneAndTwoElements) {
 
 TEST_F(Feats, PrestigeClassesAreFeatsWithTheirDisplayNameInTheScore) {
     Json score = Json{{"feats", Json::array()}};
-    ToolFeatGiver g(con_, services());
+    FeatAwarder g(con_, services());
     g.victory_feats(traits_with({trait("Hierophant", true, "prestige", "")}), {"Fire", "Ice"}, score);
     EXPECT_EQ(profile_["feats"], Json::array({"victory", "Hierophant"}));
     EXPECT_EQ(score["feats"][1], "[color=#d0d0ff]Hierophant Name[/color]");
@@ -105,7 +105,7 @@ TEST_F(Feats, PrestigeClassesAreFeatsWithTheirDisplayNameInTheScore) {
 }
 
 TEST_F(Feats, ScoreFeatsAndLabels) {
-    ToolFeatGiver g(con_, services());
+    FeatAwarder g(con_, services());
     Json score = Json{{"feats", Json::array()}};
     g.score_feat(score, "victory", "feat");
     g.score_feat(score, "victory", "feat");
@@ -121,7 +121,7 @@ TEST_F(Feats, ScoreFeatsAndLabels) {
 
 TEST_F(Feats, AProfileThatCannotBeSavedIsReported) {
     save_ok_ = false;
-    EXPECT_FALSE(ToolFeatGiver(con_, services()).add_feat("victory"));
+    EXPECT_FALSE(FeatAwarder(con_, services()).add_feat("victory"));
     EXPECT_GT(con_.error_count(), 0);
 }
 
@@ -135,7 +135,7 @@ TEST_F(Feats, GraveyardBackFillRunsOnce) {
     yard_->add_entry(dead("Won", "victory", true));
     yard_->add_entry(dead("Lost", "death", true));
     yard_->add_entry(dead("WonPlain", "victory", false));
-    ToolFeatGiver g(con_, services());
+    FeatAwarder g(con_, services());
     g.update_from_graveyard();
     EXPECT_TRUE(said("HAS FEATS_UPDATED = false"));
     EXPECT_TRUE(said("GRAVEYARD EXISTS"));
@@ -166,7 +166,7 @@ class FeatsInTheProfile : public quelm::TestGame {};
 TEST_F(FeatsInTheProfile, AVictoryReachesTheSavedProfileWithTableNames) {
     Services& s = services();
     Graveyard yard(s.console, user_dir());
-    ToolFeatGiver g(s.console, feat_services(s, &yard));
+    FeatAwarder g(s.console, feat_services(s, &yard));
     Json traits = Json::object();
     traits["Mura"] = trait("Mura", true, "prestige", "Body");
     traits["Stran"] = trait("Stran", true, "racial", "");

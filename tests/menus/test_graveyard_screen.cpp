@@ -1,10 +1,11 @@
 // The graveyard screen: the list and its tints, the shown character, deleting, the search,
 // and the start of the Path of Dust.
-#include "core/global.h"
+#include "core/current_level.h"
 #include "menus/graveyard.h"
 #include "menus/graveyard_screen.h"
 #include "records_fixture.h"
 #include "test_creation_fixture.h"
+#include "core/ui_state.h"
 
 namespace quelm::testing_menus {
 namespace {
@@ -125,7 +126,7 @@ TEST_F(GraveyardScreenTest, EmptyGraveyardOffersNothingButTheWayBack) {
     EXPECT_TRUE(root_.asked.empty());
     // A fresh Path of Dust waits all the same.
     ASSERT_EQ(continent_->tile_list().size(), 25u);
-    const Tile_World* first = continent_->current_tile();
+    const TileWorld* first = continent_->current_tile();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->data.type, "dust");
     EXPECT_EQ(first->data.floors, 1000);
@@ -265,7 +266,7 @@ TEST_F(GraveyardScreenTest, StartWalksTheSelectedCharacterDownThePathOfDust) {
     send("enter");
     EXPECT_EQ(root_.asked, std::vector<std::string>{"game"});
     EXPECT_TRUE(g.scene_disabled());
-    const StatePlayerSheet& sh = *services().sheet;
+    const PlayerSheet& sh = *services().sheet;
     EXPECT_EQ(sh.title_name, "Bel");
     EXPECT_EQ(sh.level, 4);
     EXPECT_EQ(sh.HP, 120);  // full life again
@@ -274,8 +275,8 @@ TEST_F(GraveyardScreenTest, StartWalksTheSelectedCharacterDownThePathOfDust) {
     EXPECT_EQ(sh.weapon_main->title, "Sword");
     EXPECT_TRUE(sh.abilities.count("Ember"));
     EXPECT_EQ(json_str(sh.score_data, "condition", ""), "death");  // the run goes on with its record
-    EXPECT_EQ(services().global->selected_maqbara, "Bel");
-    const StateWorld& w = *services().world;
+    EXPECT_EQ(services().ui->selected_maqbara, "Bel");
+    const WorldState& w = *services().world;
     EXPECT_EQ(w.land, "dust");
     EXPECT_EQ(w.day, 0);
     EXPECT_EQ(w.type, "land");
@@ -293,7 +294,7 @@ TEST_F(GraveyardScreenTest, BackFromTheDustTheWalkerIsSelectedWithItsDepth) {
     Graveyard gy(services().console, user_dir());
     ASSERT_TRUE(gy.dust_key("Bel", 9));
     ASSERT_TRUE(gy.dust_key("Bel", 4));
-    services().global->selected_maqbara = "Bel";
+    services().ui->selected_maqbara = "Bel";
     GraveyardScreen& g = open();
     EXPECT_EQ(g.selected(), 1u);
     EXPECT_EQ(g.start_label(), "[color=#a0a0a0]Has reached [color=#a08060]Dust[/color] [color=#ffff50]9[/color]");

@@ -29,7 +29,7 @@ Item gear(const std::string& title, const std::string& type) {
     return i;
 }
 
-void fill_sheet(StatePlayerSheet& sh) {
+void fill_sheet(PlayerSheet& sh) {
     sh.title_name = "Ashur";
     sh.title_race = "[color=#d0a060]Stran[/color]";
     sh.level = 7;

@@ -4,6 +4,7 @@
 #include "menus/score_screen.h"
 #include "platform/widgets.h"
 #include "run_end_fixture.h"
+#include "core/ui_state.h"
 
 namespace quelm::testing_run_end {
 namespace {
@@ -68,12 +69,12 @@ TEST_F(RunEndTest, DeathToScoreScreenAndGraveyard) {
     EXPECT_EQ(st["run_end"]["description2"], "You won 3 Glory");
 
     // The engine still works: quit waits.
-    s.pq->ACTIVE = true;
+    s.engine->ACTIVE = true;
     EXPECT_FALSE(panel.press_quit());
-    s.pq->ACTIVE = false;
-    s.pq->pause("options");
+    s.engine->ACTIVE = false;
+    s.engine->pause("options");
     EXPECT_FALSE(panel.press_quit());
-    s.pq->unpause("options");
+    s.engine->unpause("options");
     EXPECT_TRUE(screens_.asked.empty());
 
     panel.quit_button().press();  // the button is the way scripts quit
@@ -90,10 +91,10 @@ TEST_F(RunEndTest, DeathToScoreScreenAndGraveyard) {
     EXPECT_EQ(json_str(g["Orlo"]["score_data"], "condition", ""), "death");
     EXPECT_EQ(json_str(g["Orlo"]["score_data"], "killer_name", ""), "[color=#d0a060]Rat[/color]");
     // The run is cleared; the name stays; the last score is the finished one.
-    EXPECT_EQ(s.global->level(), nullptr);
+    EXPECT_EQ(s.current->level(), nullptr);
     EXPECT_EQ(s.sheet->title_name, "Orlo");
     EXPECT_TRUE(s.sheet->score_data.empty());
-    EXPECT_EQ(json_str(s.global->last_score_data, "condition", ""), "death");
+    EXPECT_EQ(json_str(s.ui->last_score_data, "condition", ""), "death");
 
     // The score screen the transition makes shows that record.
     auto screen = make_score_screen(*ctx_);
@@ -144,7 +145,7 @@ TEST_F(RunEndTest, VictoryOpensTheNextCycleOnlyFromTheHighest) {
         ASSERT_TRUE(panel.active());
         std::string want = "[color=#ff9020]Victory![/color][color=#c0c0c0] Praise [color=#ff9060]Ashem[/color]!";
         if (c.opens)
-            want += "\n\nYou enter the " + cycler::int_to_cycle_name(c.current + 1);
+            want += "\n\nYou enter the " + CycleRules::int_to_cycle_name(c.current + 1);
         else
             want += "\n\nA strange portal beckons, but a path has yet to be revealed...";
         EXPECT_EQ(panel.description(), want);
@@ -191,7 +192,7 @@ TEST_F(RunEndTest, PathOfDustRecordsTheDepthAndLeavesTheFiles) {
     ASSERT_EQ(flow_->graveyard().add_entry(entry).result, GraveAddResult::Added);
     const Json save_before = Json{{"EXISTS", true}, {"marker", 7}};
     ASSERT_TRUE(flow_->save_file().saveData(save_before));
-    s.global->selected_maqbara = "Orlo";
+    s.ui->selected_maqbara = "Orlo";
     s.world->land = "dust";
     s.world->Floor_Current = 7;
 

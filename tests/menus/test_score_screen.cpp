@@ -3,6 +3,7 @@
 #include "menus/score_screen.h"
 #include "platform/widgets.h"
 #include "run_end_fixture.h"
+#include "core/ui_state.h"
 
 namespace quelm::testing_run_end {
 namespace {
@@ -22,7 +23,7 @@ protected:
         EXPECT_TRUE(problems.empty()) << problems.front();
     }
     ScoreScreen& show(const Json& record) {
-        services().global->last_score_data = record;
+        services().ui->last_score_data = record;
         ScoreScreenDeps deps;
         deps.words = &words_;
         auto& sc = dynamic_cast<ScoreScreen&>(tree_.root().add_child(make_score_screen(*ctx_, deps)));

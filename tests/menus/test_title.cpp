@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/settings.h"
 #include "menus/credits_screen.h"
 #include "menus/graveyard.h"
 #include "menus/title_screen.h"
 #include "test_creation_fixture.h"
+#include "core/ui_state.h"
 
 namespace quelm::testing_menus {
 namespace {
@@ -17,17 +18,17 @@ TEST_F(TitleTest, StartIsAskedOnceAndNotWhileTheMenuIsOpen) {
     MenuLinks links;
     links.open_options_menu = [&menus](Node&) { ++menus; };
     TitleScreen& t = show<TitleScreen>(make_title_screen(*ctx_, links));
-    services().global->options_menu_open = true;  // the options menu says it is open
+    services().ui->options_menu_open = true;  // the options menu says it is open
     frames(1);
     send("enter");
     EXPECT_TRUE(root_.asked.empty());
     send("escape");
     EXPECT_EQ(menus, 0);  // Escape belongs to the open menu
-    services().global->options_menu_open = false;
+    services().ui->options_menu_open = false;
     frames(1);
     send("escape");
     EXPECT_EQ(menus, 1);
-    services().global->options_menu_open = false;
+    services().ui->options_menu_open = false;
     frames(1);
     send("enter");
     send("enter");

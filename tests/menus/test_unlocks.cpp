@@ -4,18 +4,19 @@
 #include <algorithm>
 
 #include "core/text.h"
-#include "core/global.h"
-#include "core/popup_queue.h"
+#include "core/current_level.h"
+#include "core/menu_popup_queue.h"
 #include "menus/creation_screen.h"
 #include "platform/input.h"
 #include "test_creation_fixture.h"
+#include "core/build_info.h"
 
 namespace quelm::testing_menus {
 namespace {
 
 class UnlockTest : public MenuTest {
 protected:
-    ToolSettings& st() { return *services().settings; }
+    SettingsProfile& st() { return *services().settings; }
     std::vector<std::string> locked() { return st().get_list("locked_keys"); }
     std::vector<std::string> unlocked() { return st().get_list("unlocked_keys"); }
     // The profile as the file holds it.
@@ -82,7 +83,7 @@ TEST_F(UnlockTest, EveryPaidUnlockFreesADifferentKeyUntilNoneIsLeft) {
     EXPECT_EQ(got, (std::vector<std::string>{"Amir", "Ashem", "Eris", "Stran", "Tugar", "Warden"}));
     EXPECT_DOUBLE_EQ(st().get_real("glory"), 40 - (1 + 4 + 7));
     EXPECT_DOUBLE_EQ(st().get_real("glory_needed"), 10);
-    EXPECT_EQ(services().pq_nongame->queue.size(), 3u);
+    EXPECT_EQ(services().menu_popups->queue.size(), 3u);
     const Json file = profile_file();
     EXPECT_EQ(file["glory"], Json(28.0));
     EXPECT_EQ(file["locked_keys"], Json::array());
@@ -166,7 +167,7 @@ TEST_F(UnlockTest, StartingWhileGloryIsCountedKeepsTheCharacterShown) {
     EXPECT_EQ(locked().size(), locked_before);
     EXPECT_EQ(services().sheet->title_name, name);
     EXPECT_EQ(services().sheet->sprite_skin, skin);
-    EXPECT_TRUE(services().pq_nongame->queue.empty());
+    EXPECT_TRUE(services().menu_popups->queue.empty());
 
     // The next visit pays for it.
     creation();
@@ -237,7 +238,7 @@ TEST_F(UnlockTest, ClearingFollowsTheTestFlagAndKeepsTheCycles) {
     st().settings_data["race"] = "Tugar";
     st().settings_data["class"] = "Warden";
 
-    services().global->test = false;
+    services().build_info->developer_tools = false;
     CreationScreen& off = creation();
     EXPECT_FALSE(button("ClearUnlocks")->visible);
     send("clear_unlocks");
@@ -245,7 +246,7 @@ TEST_F(UnlockTest, ClearingFollowsTheTestFlagAndKeepsTheCycles) {
     EXPECT_TRUE(st().list_has("unlocked_keys", "Warden"));
     EXPECT_EQ(off.selected(ChoiceKind::Class), "Warden");
 
-    services().global->test = true;
+    services().build_info->developer_tools = true;
     CreationScreen& c = creation();
     send("clear_unlocks");
     EXPECT_EQ(c.selected(ChoiceKind::Race), "Stran");
@@ -293,7 +294,7 @@ TEST_F(UnlockTest, TheUnlockPopupClosesOnItsInputsAndHoldsTheOthers) {
                                      {"gamepad_a", true}, {"escape", false},   {"c", false},       {"gamepad_b", false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.action);
-        services().pq_nongame->queue.push_back(PopupRecord{"unlock", rec});
+        services().menu_popups->queue.push_back(PopupRecord{"unlock", rec});
         frames(1);
         ASSERT_EQ(c.open_popups(), 1);
         send(k.action);
@@ -314,12 +315,12 @@ TEST_F(UnlockTest, APopupLeftOpenByAFormerScreenDoesNotHoldTheNextOne) {
     st().settings_data["unlocked_keys"] = Json::array({"Stran", "Tugar", "Amir", "Ashem"});
     const Json rec = services().tables->classes.find("Warden")->raw;
     creation();
-    for (int i = 0; i < 3; ++i) services().pq_nongame->queue.push_back(PopupRecord{"unlock", rec});
+    for (int i = 0; i < 3; ++i) services().menu_popups->queue.push_back(PopupRecord{"unlock", rec});
     frames(1);
     send("enter");
     frames(2);  // the second is up
-    ASSERT_EQ(services().pq_nongame->open_popups.size(), 1u);
-    ASSERT_EQ(services().pq_nongame->queue.size(), 1u);
+    ASSERT_EQ(services().menu_popups->open_popups.size(), 1u);
+    ASSERT_EQ(services().menu_popups->queue.size(), 1u);
     CreationScreen& c = creation();  // the screen goes away with its pop-up
     frames(1);
     ASSERT_EQ(c.open_popups(), 1);  // the waiting entry comes up on the new screen

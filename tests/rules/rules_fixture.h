@@ -13,17 +13,17 @@
 #include <vector>
 
 #include "core/data_tables.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/interfaces.h"
 #include "core/level.h"
 #include "core/message_log.h"
-#include "core/process_queue.h"
-#include "core/qe.h"
+#include "core/turn_engine.h"
+#include "core/action_dispatch.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/sheet.h"
 #include "core/world_state.h"
-#include "rules/event_all.h"
+#include "rules/event_routers.h"
 #include "support/test_game.h"
 
 namespace quelm::rules_test {
@@ -53,11 +53,11 @@ public:
     }
     void update_damage() override {}
     void die() override {
-        Level* l = services->global->level();
+        Level* l = services->current->level();
         const bool listed = l && (l->in_enemies(self) || l->in_allies(self));
         if (!is_player() && !listed) return;
         died = true;
-        if (services->events) services->events->on_death(*this, services->global->get(event_killer));
+        if (services->events) services->events->on_death(*this, services->current->get(event_killer));
     }
     void buffs_tick() override {
         std::erase_if(Buffs, [](const Buff& b) { return b.duration <= 0; });
@@ -122,8 +122,8 @@ protected:
         TestGame::SetUp();
         Services& s = services();
         s.settings->set("floating_text", true);
-        level = &s.global->new_level();
-        events = std::make_unique<EventAll>(s);
+        level = &s.current->new_level();
+        events = std::make_unique<EventRouters>(s);
         s.events = events.get();
         s.invokes = &invokes;
         RulePorts& p = events->ports;
@@ -171,7 +171,7 @@ protected:
         if (side == "enemy") level->Enemies.push_back(r);
         else if (side == "player") {
             level->Allies.insert(level->Allies.begin(), r);
-            services().global->Player = r;
+            services().current->player_ref = r;
         } else level->Allies.push_back(r);
         return *raw;
     }
@@ -185,15 +185,15 @@ protected:
     }
     std::vector<std::string> queued() {
         std::vector<std::string> out;
-        for (const Action& a : services().pq->queue_effects) out.push_back(a.name + " " + a.msg);
+        for (const Action& a : services().engine->queue_effects) out.push_back(a.name + " " + a.msg);
         return out;
     }
     // Runs the effect queue dry (the engine's step, one record after another).
     void drain(int cap = 1000) {
-        for (int i = 0; i < cap && !services().pq->queue_effects.empty(); ++i) {
-            Action a = services().pq->queue_effects.front();
-            services().pq->queue_effects.pop_front();
-            qe::check(services(), a);
+        for (int i = 0; i < cap && !services().engine->queue_effects.empty(); ++i) {
+            Action a = services().engine->queue_effects.front();
+            services().engine->queue_effects.pop_front();
+            ActionDispatch::check(services(), a);
         }
     }
     Buff buff(const std::string& title, Unit& target, Unit& source, int64_t duration) {
@@ -206,7 +206,7 @@ protected:
     int64_t score(const std::string& key) { return services().sheet->score_int(key); }
 
     Level* level = nullptr;
-    std::unique_ptr<EventAll> events;
+    std::unique_ptr<EventRouters> events;
     RecordingInvokes invokes;
     std::map<char, RuleUnit*> units;
     std::vector<std::string> pictures, popups, ends, spawned;

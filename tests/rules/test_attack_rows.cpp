@@ -38,10 +38,10 @@ protected:
     }
     // Runs the attack's rules and returns what they queued, first to take effect first.
     std::vector<std::string> attack(Unit& a, Unit& d, const Item* w = nullptr) {
-        services().pq->queue_effects.clear();
+        services().engine->queue_effects.clear();
         EventAttack::check(kit(), a, d, w, "");
         std::vector<std::string> out;
-        for (const Action& x : services().pq->queue_effects) out.push_back(describe(x));
+        for (const Action& x : services().engine->queue_effects) out.push_back(describe(x));
         return out;
     }
     void give(Unit& target, const std::string& title, int64_t duration, Unit* source = nullptr) {
@@ -376,11 +376,11 @@ TEST_F(AttackRows, CounterAttacksAreCappedBetweenGameTurns) {
     u('A').add_trait("Samnite");
     int queued = 0;
     for (int i = 0; i < 3 * kCounterAttacksPerTurn; ++i) {
-        services().pq->effects_this_turn = i + 1;
+        services().engine->effects_this_turn = i + 1;
         for (const std::string& line : attack(u('@'), u('A'))) queued += line.starts_with("attack_targets");
     }
     EXPECT_EQ(queued, kCounterAttacksPerTurn);
-    services().pq->new_game_turn();
+    services().engine->new_game_turn();
     EXPECT_EQ(attack(u('@'), u('A')).front(), "heal amt 5 on A | Samnite");
 }
 
@@ -392,7 +392,7 @@ TEST_F(AttackRows, TwoCounterAttackersStopTradingBlows) {
     }
     services().fight->fight(u('@'), u('A'), nullptr, "Initial");
     drain(100000);
-    EXPECT_TRUE(services().pq->queue_effects.empty());
+    EXPECT_TRUE(services().engine->queue_effects.empty());
     EXPECT_GT(score("times_attack"), 2);  // the player did answer back
     EXPECT_LE(score("times_attack"), 2 * kCounterAttacksPerTurn + 1);
 }

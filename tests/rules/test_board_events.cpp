@@ -15,7 +15,7 @@ protected:
 };
 
 TEST_F(Board, LevelEntryBranches) {
-    StateWorld& w = *services().world;
+    WorldState& w = *services().world;
     struct Case {
         std::string what, type, land, tileset;
         int64_t day, floor;
@@ -50,11 +50,11 @@ TEST_F(Board, LevelEntryBranches) {
         EXPECT_EQ(xp, c.xp) << c.what;
         EXPECT_EQ(w.victorious, c.what == "astrolith") << c.what;
     }
-    EXPECT_TRUE(services().pq->ACTIVE);  // every entry starts the engine
+    EXPECT_TRUE(services().engine->ACTIVE);  // every entry starts the engine
 }
 
 TEST_F(Board, FirstFloorOfARunGivesTheCycleVigour) {
-    StateWorld& w = *services().world;
+    WorldState& w = *services().world;
     w.type = "land";
     w.day = 0;
     w.Floor_Current = 1;
@@ -79,13 +79,13 @@ TEST_F(Board, GameTurnLineAndTheWillpowerExemptions) {
     EXPECT_EQ(score("game_turns"), 1);
     // Freeze is shaken off, Bleed is kept by Damunja, Grace is not harmful.
     EXPECT_EQ(queued(), (std::vector<std::string>{"remove_buff Willpower recovery"}));
-    EXPECT_EQ(services().pq->queue_effects.front().buff->name, "Freeze");
+    EXPECT_EQ(services().engine->queue_effects.front().buff->name, "Freeze");
     EXPECT_EQ(invokes.calls, (std::vector<std::string>{"+adjacent enemy"}));
 
-    services().pq->queue_effects.clear();
+    services().engine->queue_effects.clear();
     p.add_trait("Torturer");
     EventTurn::check(kit(), p);
-    EXPECT_TRUE(services().pq->queue_effects.empty());
+    EXPECT_TRUE(services().engine->queue_effects.empty());
 }
 
 TEST_F(Board, GameTurnNaturalRecoveryAndDamageOverTime) {
@@ -100,7 +100,7 @@ TEST_F(Board, GameTurnNaturalRecoveryAndDamageOverTime) {
                                                   "remove_buff Natural recovery"}));
     EXPECT_EQ(last_line(), "[color=#707070][color=#ff0000]E[/color] [color=#9010cf]recovers[/color] from " +
                                e.Buffs[1].color + "Scorch[/color]");
-    EXPECT_EQ(services().pq->queue_effects.front().caster, u('@').self);
+    EXPECT_EQ(services().engine->queue_effects.front().caster, u('@').self);
 }
 
 TEST_F(Board, StepSwapOrderAndNeighbourReactions) {
@@ -119,9 +119,9 @@ TEST_F(Board, StepSwapOrderAndNeighbourReactions) {
     // Last queued runs first: the ally's reactions, then the player's, the Beastform reduction last.
     EXPECT_EQ(queued(), (std::vector<std::string>{"attack_extra Vigil", "attack_extra Vigil",
                                                   "reduce_buff non-attack action"}));
-    EXPECT_EQ(services().pq->queue_effects[2].buff->id, 77u);
-    EXPECT_EQ(services().pq->queue_effects[1].defender, p.self);
-    EXPECT_EQ(services().pq->queue_effects[0].defender, a.self);
+    EXPECT_EQ(services().engine->queue_effects[2].buff->id, 77u);
+    EXPECT_EQ(services().engine->queue_effects[1].defender, p.self);
+    EXPECT_EQ(services().engine->queue_effects[0].defender, a.self);
     EXPECT_EQ(log(), (std::vector<std::string>{"[color=#c0c0c0]You take a step"}));
     EXPECT_EQ(invokes.calls, (std::vector<std::string>{"+step", "+step adjacent"}));
     EXPECT_DOUBLE_EQ(p.visual.slide_to_x, 32);
@@ -221,7 +221,7 @@ TEST_F(Board, SummonLimitCountsNoFamiliars) {
     EXPECT_EQ(spawned.back(), "ally Wisp 3,2");
     auto& w = add("w", "ally", 3, 1);
     w.kind = fam;
-    EXPECT_EQ(services().global->get_allies_size_minus_familiars(), 3);
+    EXPECT_EQ(services().current->get_allies_size_minus_familiars(), 3);
     events->summon("enemy", imp, t, u('E'), "");  // other summoners have no limit
     EXPECT_EQ(spawned.back(), "enemy skeleton 3,2");
     p.add_trait("Saurian");
@@ -278,7 +278,7 @@ TEST_F(Board, BuffStackingFormsAndCaps) {
     Buff wolf = buff("Beastform", p, p, 4);
     Buff crow = buff("Crowform", p, p, 3);
     ASSERT_TRUE(wolf.form && wolf.unique && crow.form && crow.unique);
-    services().pq->queue_effects.clear();
+    services().engine->queue_effects.clear();
     pictures.clear();
     events->apply_buff(wolf);
     events->apply_buff(crow);

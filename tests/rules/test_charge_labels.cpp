@@ -15,7 +15,7 @@ protected:
     // '@' the player, 'A' and 'F' enemies next to and two away from it, 'G' far off, 'n'
     // an ally named Ant further off.
     void fresh() {
-        level = &services().global->new_level();
+        level = &services().current->new_level();
         units.clear();
         draw({"@AF.....G", ".........", "n........"});
         for (auto& [c, unit] : units) unit->HP = unit->HP_max = 1000;

@@ -18,13 +18,13 @@ protected:
         EventDeath::check(kit(), dying, killer);
     }
     std::string who(UnitRef r) {
-        Unit* x = services().global->get(r);
+        Unit* x = services().current->get(r);
         return x ? x->get_name() : "-";
     }
     // The queue as it will run: name, its main figures, the unit it is on, the cause.
     std::vector<std::string> records() {
         std::vector<std::string> out;
-        for (const Action& a : services().pq->queue_effects) {
+        for (const Action& a : services().engine->queue_effects) {
             std::string line = a.name;
             if (!a.damage_type.empty()) line += " " + a.damage_type;
             if (a.damage) line += " " + number_text(a.damage);
@@ -51,8 +51,8 @@ TEST_F(DeathRowsTest, AlliedListCountsThePlayer) {
                              "magic_damage_target fire 5 on @ <Tophet>",
                              "hit_target hit 20 <Necro>",
                          }));
-    EXPECT_EQ(services().pq->queue_effects.back().defender, u('A').self);
-    EXPECT_EQ(services().pq->queue_effects.back().attacker, u('@').self);
+    EXPECT_EQ(services().engine->queue_effects.back().defender, u('A').self);
+    EXPECT_EQ(services().engine->queue_effects.back().attacker, u('@').self);
 }
 
 TEST_F(DeathRowsTest, PlayerRulesFireOnDeathsThePlayerHadNoPartIn) {
@@ -60,7 +60,7 @@ TEST_F(DeathRowsTest, PlayerRulesFireOnDeathsThePlayerHadNoPartIn) {
     u('@').add_trait("MasterDoom", 2, "MD");
     for (char c : {'A', 'a'}) {
         SCOPED_TRACE(c);
-        services().pq->queue_effects.clear();
+        services().engine->queue_effects.clear();
         kill(u(c), &u('B'));
         const std::vector<std::string> got = records();
         ASSERT_EQ(got.size(), 3u);
@@ -132,7 +132,7 @@ TEST_F(DeathRowsTest, KillerRowsInTheOrderTheyTakeEffect) {
     RuleUnit& killer = u('B');
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trait);
-        services().pq->queue_effects.clear();
+        services().engine->queue_effects.clear();
         killer.trait_memory.clear();
         killer.add_trait(c.trait, 2, "T");
         RuleUnit& dying = add(c.dying_name, "enemy", x % 4, x < 4 ? 1 : 3);
@@ -141,17 +141,17 @@ TEST_F(DeathRowsTest, KillerRowsInTheOrderTheyTakeEffect) {
         EXPECT_EQ(records(), c.want);
         // An enemy killer scorches the allied side.
         if (c.trait == "Mask_Flame") {
-            EXPECT_EQ(services().pq->queue_effects.front().alliance, "Allies");
+            EXPECT_EQ(services().engine->queue_effects.front().alliance, "Allies");
         }
     }
     // A cadaver rises from anything but a cadaver.
-    services().pq->queue_effects.clear();
+    services().engine->queue_effects.clear();
     killer.trait_memory.clear();
     killer.add_trait("ChannelDeath", 1, "T");
     kill(u('A'), &killer);
-    ASSERT_EQ(services().pq->queue_effects.size(), 1u);
-    EXPECT_EQ(services().pq->queue_effects.front().name, "summon");
-    EXPECT_EQ(services().pq->queue_effects.front().summoner, u('B').self);
+    ASSERT_EQ(services().engine->queue_effects.size(), 1u);
+    EXPECT_EQ(services().engine->queue_effects.front().name, "summon");
+    EXPECT_EQ(services().engine->queue_effects.front().summoner, u('B').self);
 }
 
 TEST_F(DeathRowsTest, DoomsayerPassesOneDoomPerDoomCarried) {
@@ -161,16 +161,16 @@ TEST_F(DeathRowsTest, DoomsayerPassesOneDoomPerDoomCarried) {
     u('A').Buffs.push_back(buff("Doom", u('A'), u('A'), 4));
     u('A').Buffs.push_back(buff("Doom", u('A'), u('A'), 7));
     kill(u('A'), &u('a'));
-    ASSERT_EQ(services().pq->queue_effects.size(), 2u);
-    for (const Action& a : services().pq->queue_effects) {
+    ASSERT_EQ(services().engine->queue_effects.size(), 2u);
+    for (const Action& a : services().engine->queue_effects) {
         EXPECT_EQ(a.name, "buff_targets_in_range");
         EXPECT_EQ(a.caster, u('a').self);
         EXPECT_EQ(a.buff->source, u('@').self);
         EXPECT_FALSE(a.is_allied);
         EXPECT_EQ(a.effect_range, 99);
     }
-    EXPECT_EQ(services().pq->queue_effects.front().buff->duration, 7);
-    EXPECT_EQ(services().pq->queue_effects.back().buff->duration, 4);
+    EXPECT_EQ(services().engine->queue_effects.front().buff->duration, 7);
+    EXPECT_EQ(services().engine->queue_effects.back().buff->duration, 4);
 }
 
 TEST_F(DeathRowsTest, SurvivorsOfTheDyingSideOneByOne) {
@@ -188,7 +188,7 @@ TEST_F(DeathRowsTest, SurvivorsOfTheDyingSideOneByOne) {
                              "add_buff Protection 1 on B <Guard>",
                              "attack_targets <Rev>",
                          }));
-    services().pq->queue_effects.clear();
+    services().engine->queue_effects.clear();
     u('@').add_trait("AbsorbTime", 1, "Abs");
     kill(u('a'), &u('B'));  // the player survives on the allied side: its bonuses are queued anyway
     EXPECT_EQ(records(), (std::vector<std::string>{"apply_bonus 5 speed on @ <Abs>", "apply_bonus 1 dodge on @ <Abs>",
@@ -208,12 +208,12 @@ TEST_F(DeathRowsTest, ADeathWithoutAKillerRunsTheRowsThatNeedNone) {
     u('A').Buffs.push_back(buff("Doom", u('A'), u('A'), 3));
     kill(u('A'), nullptr);
     kill(u('a'), nullptr);
-    for (const Action& a : services().pq->queue_effects) EXPECT_TRUE(a.caster.is_none() || a.caster != u('A').self);
-    EXPECT_EQ(std::count_if(services().pq->queue_effects.begin(), services().pq->queue_effects.end(),
+    for (const Action& a : services().engine->queue_effects) EXPECT_TRUE(a.caster.is_none() || a.caster != u('A').self);
+    EXPECT_EQ(std::count_if(services().engine->queue_effects.begin(), services().engine->queue_effects.end(),
                             [](const Action& a) { return a.msg == "MD"; }),
               2);
     drain();
-    EXPECT_TRUE(services().pq->queue_effects.empty());
+    EXPECT_TRUE(services().engine->queue_effects.empty());
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ TEST_F(Events, HealCasesAndLines) {
     e.add_trait("Gehimon");
     mods = {"5"};
     EventHeal::check_effects(kit(), 5, e, e, mods);
-    EXPECT_DOUBLE_EQ(services().pq->queue_effects.front().damage, 50.0 * 2);  // the player and one ally
+    EXPECT_DOUBLE_EQ(services().engine->queue_effects.front().damage, 50.0 * 2);  // the player and one ally
     services().settings->set("log_detail", true);
     e.HP = 1;
     p.WIL = 0;
@@ -196,10 +196,10 @@ TEST_F(Events, GoreTideAndApostle) {
     p.HP_max = 100;
     p.HP = -20;
     events->intervention(p);
-    ASSERT_EQ(services().pq->queue_effects.size(), 3u);
-    EXPECT_EQ(services().pq->queue_effects[0].name, "heal");  // the heal lands before the blast
-    EXPECT_DOUBLE_EQ(services().pq->queue_effects[0].amount, 600);
-    EXPECT_DOUBLE_EQ(services().pq->queue_effects[2].damage, 120);
+    ASSERT_EQ(services().engine->queue_effects.size(), 3u);
+    EXPECT_EQ(services().engine->queue_effects[0].name, "heal");  // the heal lands before the blast
+    EXPECT_DOUBLE_EQ(services().engine->queue_effects[0].amount, 600);
+    EXPECT_DOUBLE_EQ(services().engine->queue_effects[2].damage, 120);
 }
 
 }  // namespace

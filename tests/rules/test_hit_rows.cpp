@@ -51,8 +51,8 @@ protected:
     // The queue in the order the records were queued (the queue itself holds the last first).
     std::vector<std::string> taken() {
         std::vector<std::string> out;
-        for (const Action& a : services().pq->queue_effects) out.insert(out.begin(), describe(a));
-        services().pq->queue_effects.clear();
+        for (const Action& a : services().engine->queue_effects) out.insert(out.begin(), describe(a));
+        services().engine->queue_effects.clear();
         return out;
     }
     void hit_rows(char att, char def, const Item* w = nullptr) {
@@ -419,7 +419,7 @@ TEST_F(HitRows, FloorEntryRows) {
     p.add_trait("LizardLord");  // no helmet worn
     p.add_trait("Hazar");
     for (const auto& row : kit().rules.level_entry) row(kit(), p);
-    const auto& q = services().pq->queue_effects;
+    const auto& q = services().engine->queue_effects;
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(q[0].name, "change_tileset_in_area");
     EXPECT_EQ(q[0].tileset, "acid");

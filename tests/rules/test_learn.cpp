@@ -18,7 +18,7 @@ protected:
     // Summoned kinds in the order the rule queued them (the queue holds the newest first).
     std::vector<std::string> summons() {
         std::vector<std::string> out;
-        for (const Action& a : services().pq->queue_effects) {
+        for (const Action& a : services().engine->queue_effects) {
             EXPECT_EQ(a.name, "summon");
             EXPECT_EQ(a.alliance, "ally");
             EXPECT_EQ(a.summoner, u('@').self);
@@ -62,7 +62,7 @@ TEST_F(LearnTest, LifeGiftsWithTheirCycleBonus) {
         EXPECT_EQ(p.updates, updates + c.times);
         if (c.times == 1) EXPECT_EQ(log(), c.lines);
         else EXPECT_EQ(log().back(), c.lines.back());
-        EXPECT_TRUE(services().pq->queue_effects.empty());
+        EXPECT_TRUE(services().engine->queue_effects.empty());
     }
 }
 
@@ -78,14 +78,14 @@ TEST_F(LearnTest, SummonBatchesQueueOneRecordPerAlly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        services().pq->queue_effects.clear();
+        services().engine->queue_effects.clear();
         u('@').add_trait(c.title, 1, "My " + c.title);
         learn(c.title);
         const UnitType* kind = services().tables->ally(c.ally);
         ASSERT_NE(kind, nullptr);
         EXPECT_EQ(summons(), std::vector<std::string>(c.count, kind->title + " My " + c.title));
     }
-    services().pq->queue_effects.clear();
+    services().engine->queue_effects.clear();
     learn("Necromancy");  // not held: the caller's name stands in
     EXPECT_EQ(summons(), (std::vector<std::string>{services().tables->ally("skeleton")->title + " shown Necromancy",
                                                    services().tables->ally("skeleton_archer")->title +
@@ -107,7 +107,7 @@ TEST_F(LearnTest, BeastmasterFollowsTheLargestInvestment) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.beast);
-        services().pq->queue_effects.clear();
+        services().engine->queue_effects.clear();
         RuleUnit& p = u('@');
         p.trait_memory.clear();
         p.add_trait("Beastmaster", 1, "Beast Lord");
@@ -135,8 +135,8 @@ TEST_F(LearnTest, StrijelaSparkformAndTitlesWithoutARule) {
     p.add_trait("Sparkform", 2, "Spark Form");
     learn("Sparkform");
     learn("Sparkform");  // a level raised runs the rule again
-    ASSERT_EQ(services().pq->queue_effects.size(), 2u);
-    const Action& a = services().pq->queue_effects.front();
+    ASSERT_EQ(services().engine->queue_effects.size(), 2u);
+    const Action& a = services().engine->queue_effects.front();
     EXPECT_EQ(a.name, "add_buff");
     EXPECT_EQ(a.msg, "Spark Form");
     EXPECT_EQ(a.buff->title, "Sparkform");
@@ -144,11 +144,11 @@ TEST_F(LearnTest, StrijelaSparkformAndTitlesWithoutARule) {
     EXPECT_EQ(a.buff->source, p.self);
     EXPECT_EQ(a.buff->duration, 10);
 
-    services().pq->queue_effects.clear();
+    services().engine->queue_effects.clear();
     services().messages->clear();
     const double hp = p.HP;
     for (const char* t : {"Fireball", "", "gore tide", "Beastmaster "}) learn(t);
-    EXPECT_TRUE(services().pq->queue_effects.empty());
+    EXPECT_TRUE(services().engine->queue_effects.empty());
     EXPECT_TRUE(log().empty());
     EXPECT_DOUBLE_EQ(p.HP, hp);
 }
@@ -169,7 +169,7 @@ protected:
         player->residence = level->tile_ref(0, 0);
         level->tile(0, 0)->resident = r;
         level->Allies.insert(level->Allies.begin(), r);
-        s.global->Player = r;
+        s.current->player_ref = r;
     }
     std::unique_ptr<ServicesUnitWorld> world_;
     Player* player = nullptr;

@@ -18,7 +18,7 @@ protected:
     }
     std::vector<Action>& q() {
         static std::vector<Action> out;
-        out.assign(services().pq->queue_effects.begin(), services().pq->queue_effects.end());
+        out.assign(services().engine->queue_effects.begin(), services().engine->queue_effects.end());
         return out;
     }
 };
@@ -37,7 +37,7 @@ TEST_F(StepRowsTest, WalkingWearsDownPoiseAndMeditate) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.buff + " " + std::to_string(c.duration));
-        services().pq->queue_effects.clear();
+        services().engine->queue_effects.clear();
         RuleUnit& m = u('a');
         m.Buffs = {buff(c.buff, m, m, c.duration)};
         m.trait_memory.clear();
@@ -68,7 +68,7 @@ TEST_F(StepRowsTest, EntangleAndBleedHurtInTheNameOfWhoeverAppliedThem) {
     EXPECT_DOUBLE_EQ(q()[1].damage, 15);
     EXPECT_EQ(q()[1].msg, "Bleed");
     EXPECT_EQ(q()[0].name, "remove_buff");
-    services().pq->queue_effects.clear();
+    services().engine->queue_effects.clear();
     m.add_trait("MasterEntangle");
     m.add_trait("Damunja");
     step(m);
@@ -96,7 +96,7 @@ TEST_F(StepRowsTest, TraitRowsCountWhatTheyFindWhenTheyFire) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trait);
-        services().pq->queue_effects.clear();
+        services().engine->queue_effects.clear();
         m.trait_memory.clear();
         m.add_trait(c.trait, c.level);
         step(m);
@@ -105,7 +105,7 @@ TEST_F(StepRowsTest, TraitRowsCountWhatTheyFindWhenTheyFire) {
         EXPECT_EQ(got, c.want);
     }
     // Windblade only while no Windstrike is carried; the player tramples by weight alone.
-    services().pq->queue_effects.clear();
+    services().engine->queue_effects.clear();
     m.trait_memory.clear();
     m.add_trait("Windblade");
     m.Buffs = {buff("Windstrike", m, m, 1)};
@@ -147,7 +147,7 @@ protected:
     }
     std::vector<std::string> names() {
         std::vector<std::string> out;
-        for (const Action& a : services().pq->queue_effects)
+        for (const Action& a : services().engine->queue_effects)
             out.push_back(a.name + " " + number_text(a.damage + double(a.duration)) + " <" + a.msg + ">");
         return out;
     }
@@ -177,7 +177,7 @@ TEST_F(WaitRowsTest, EnemiesAnswerOnlyThePlayersStandStill) {
     EXPECT_TRUE(names().empty());
     EventMove::check_wait(kit(), u('@'));
     EXPECT_EQ(names(), (std::vector<std::string>{"add_buff 0 <G>", "add_buff 0 <Pre>"}));
-    EXPECT_EQ(services().pq->queue_effects.front().buff->target, u('B').self);
+    EXPECT_EQ(services().engine->queue_effects.front().buff->target, u('B').self);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ protected:
     }
 
     std::string name_of(UnitRef r) {
-        Unit* x = services().global->get(r);
+        Unit* x = services().current->get(r);
         return x ? x->get_name() : "?";
     }
 
@@ -43,11 +43,11 @@ protected:
 
     // Runs only the trait rows for `x` and returns what they queued, first queued first.
     std::vector<std::string> rows(Unit& x) {
-        services().pq->queue_effects.clear();
+        services().engine->queue_effects.clear();
         const TraitMap traits = x.get_traits();
         for (const auto& r : kit().rules.turn) r(kit(), x, traits);
         std::vector<std::string> out;
-        const auto& q = services().pq->queue_effects;
+        const auto& q = services().engine->queue_effects;
         for (auto it = q.rbegin(); it != q.rend(); ++it) out.push_back(describe(*it));
         return out;
     }
@@ -271,9 +271,9 @@ TEST_F(TurnRows, LaterRowsQueueAfterEarlierOnesAtTheEndOfTheTurn) {
     RuleUnit& p = u('@');
     p.add_trait("Warrior");
     p.add_trait("BloodRetort");
-    services().pq->queue_effects.clear();
+    services().engine->queue_effects.clear();
     EventTurn::check(kit(), p);
-    const auto& q = services().pq->queue_effects;
+    const auto& q = services().engine->queue_effects;
     ASSERT_EQ(q.size(), 3u);
     EXPECT_EQ(q.front().msg, "Warrior");  // the last row queued is carried out first
     EXPECT_EQ(q.back().summon_type->title, "bleedingdead");
@@ -291,12 +291,12 @@ protected:
     }
     // Applies `title` for `d` from `from` to `to` through the router; returns what it queued, first first.
     std::vector<std::string> apply(const std::string& title, Unit& to, Unit& from, int64_t d) {
-        services().pq->queue_effects.clear();
+        services().engine->queue_effects.clear();
         Buff b = buff(title, to, from, d);
         b.msg = "Test";
         EventApplyBuff::check(kit(), b);
         std::vector<std::string> out;
-        const auto& q = services().pq->queue_effects;
+        const auto& q = services().engine->queue_effects;
         for (auto it = q.rbegin(); it != q.rend(); ++it) out.push_back(describe(*it));
         return out;
     }
@@ -346,7 +346,7 @@ TEST_F(BuffRows, ParalysisResetsTheTicksOnlyWhenNew) {
 }
 
 TEST_F(BuffRows, EnemySourcesAmplifyOnlyWhereTheCycleSaysSo) {
-    StateWorld& w = *services().world;
+    WorldState& w = *services().world;
     RuleUnit& p = u('@');
     apply("Poise", p, u('E'), 5);
     EXPECT_EQ(stored(p, "Poise"), 5);  // day 0 outside the dust
@@ -376,10 +376,10 @@ TEST_F(BuffRows, FrostRowsUseTheStackAndSpareParafrost) {
     Buff in = buff("Freeze", e, p, 2);
     e.Buffs = {buff("Scorch", e, p, 4)};
     std::vector<std::string> detail;
-    services().pq->queue_effects.clear();
+    services().engine->queue_effects.clear();
     for (const auto& r : kit().rules.buff) r(kit(), entry, in, true, detail);
     Lines got;
-    for (auto it = services().pq->queue_effects.rbegin(); it != services().pq->queue_effects.rend(); ++it)
+    for (auto it = services().engine->queue_effects.rbegin(); it != services().engine->queue_effects.rend(); ++it)
         got.push_back(describe(*it));
     EXPECT_EQ(got, (Lines{"add_buff Doom:2 >E | Daruq", "magic_damage_target >E 12 fire Flame | Surtmir",
                           "add_buff Scorch:2 >E | Surtmir", "magic_damage_target >E 8 blunt Bash | CrushingFrost"}));

@@ -9,7 +9,7 @@
 //   });
 //   b.unit('A').range_attack = 3;          // TestUnit fields are public
 //   b.unit('a').add_trait("Familiar");
-//   calcrange::is_range_unblocked(b.level, b.tile_of('@'), b.tile_of('A'));
+//   range_queries::is_range_unblocked(b.level, b.tile_of('@'), b.tile_of('A'));
 //
 // Characters:
 //   '#'  drawn wall          ' '  blank (undrawn) wall; so is every cell outside the drawing

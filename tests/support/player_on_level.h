@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "board/player.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/level.h"
 #include "core/services.h"
 #include "core/sheet.h"
@@ -12,13 +12,13 @@
 namespace quelm::test {
 
 inline Player& player_on_new_level(Services& s, UnitWorld& world) {
-    Level& lv = s.global->new_level();
+    Level& lv = s.current->new_level();
     auto owned = std::make_unique<Player>(world);
     owned->load_from(*s.sheet);
     Player* p = owned.get();
     const UnitRef r = lv.add_unit(std::move(owned));
     lv.Allies.push_back(r);
-    s.global->Player = r;
+    s.current->player_ref = r;
     return *p;
 }
 

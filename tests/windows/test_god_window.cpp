@@ -3,7 +3,7 @@
 // through the HUD reading the invocation table.
 #include <gtest/gtest.h>
 
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "display/display_fixture.h"
 #include "display/hud.h"
 #include "platform/widgets.h"
@@ -55,7 +55,7 @@ protected:
     GodWindow& make(std::array<std::optional<Invoke>, 3> invokes) {
         GodDeps d;
         d.god = Json{{"name", "Ashem"}, {"prayer", "O"}, {"description", "D"}, {"sprite", "g.png"}};
-        d.trait = services().tables->LTraitsGeneric.trait_data.find("Ashem");
+        d.trait = services().tables->generic_table.trait_data.find("Ashem");
         d.invokes = std::move(invokes);
         d.glory = [this] { return glory; };
         d.on_close = [this] { ++closes; };
@@ -98,7 +98,7 @@ TEST_F(GodThroughHudTest, ShowsTheTablesMaximumChargeAndLeadsOnOnlyWhenOpenedIdl
     const Invoke* table = services().tables->invokes.find(god->raw.value("invoke_1", ""));
     ASSERT_NE(table, nullptr);
     for (bool active : {true, false}) {
-        services().pq->ACTIVE = active;  // the god button has no idle gate
+        services().engine->ACTIVE = active;  // the god button has no idle gate
         ASSERT_TRUE(hud->open_god());
         GodWindow* w = find<GodWindow>();
         ASSERT_NE(w, nullptr);
@@ -106,7 +106,7 @@ TEST_F(GodThroughHudTest, ShowsTheTablesMaximumChargeAndLeadsOnOnlyWhenOpenedIdl
         w->enter(1);
         EXPECT_NE(w->focus_text().find("[color=#78bca4]" + fmt_num(table->use_max) + "[/color] maximum"),
                   std::string::npos);
-        services().pq->ACTIVE = false;
+        services().engine->ACTIVE = false;
         w->find_as<Button>("Button_Powers")->press();
         tree.flush_frees();
         // Opened while enemies acted, it leads nowhere; opened idle, on to the powers window.

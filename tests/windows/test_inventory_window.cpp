@@ -8,10 +8,10 @@
 #include "board/player.h"
 #include "board/services_unit_world.h"
 #include "core/data_tables.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/level.h"
 #include "core/message_log.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/sheet.h"
@@ -23,6 +23,7 @@
 #include "support/test_game.h"
 #include "windows/character_windows.h"
 #include "windows/inventory_window.h"
+#include "core/ui_state.h"
 
 namespace quelm {
 namespace {
@@ -35,11 +36,11 @@ protected:
         world_ = std::make_unique<ServicesUnitWorld>(s);
         player = &test::player_on_new_level(s, *world_);
         player->weapon_main = item("shortsword");
-        const Trait* culture = s.tables->LTraitsGeneric.trait_data.find("Stran");
+        const Trait* culture = s.tables->generic_table.trait_data.find("Stran");
         ASSERT_NE(culture, nullptr);
         player->abilities["Stran"] = *culture;
 
-        shared_ = std::make_unique<DisplayShared>(s);
+        shared_ = std::make_unique<InGameDisplay>(s);
         shared_->play_sound = [this](const std::string& n) { sounds.push_back(n); };
         windows_ = install_character_windows(s, *shared_);
         windows_->floor_cleared = [this] { return cleared; };
@@ -56,8 +57,8 @@ protected:
     }
 
     Item item(const std::string& key) {
-        const Item* w = services().tables->LWep.weapon_data.find(key);
-        const Item* a = services().tables->LArm.armor_data.find(key);
+        const Item* w = services().tables->weapon_table.weapon_data.find(key);
+        const Item* a = services().tables->armor_table.armor_data.find(key);
         EXPECT_TRUE(w || a) << key;
         return w ? *w : a ? *a : Item{};
     }
@@ -106,7 +107,7 @@ protected:
 
     SceneTree tree;
     std::unique_ptr<ServicesUnitWorld> world_;
-    std::unique_ptr<DisplayShared> shared_;
+    std::unique_ptr<InGameDisplay> shared_;
     std::unique_ptr<CharacterWindows> windows_;
     Player* player = nullptr;
     BoardProbe* board = nullptr;
@@ -117,14 +118,14 @@ protected:
 };
 
 TEST_F(InventoryWindowTest, OpensOnlyWhenIdleAndHoldsTheEngineWhileOpen) {
-    services().global->inv_glow = true;
-    services().pq->ACTIVE = true;
+    services().ui->inv_glow = true;
+    services().engine->ACTIVE = true;
     EXPECT_FALSE(hud->open_inventory()) << "an enemy is acting";
-    services().pq->ACTIVE = false;
+    services().engine->ACTIVE = false;
     InventoryWindow& w = open();
-    EXPECT_FALSE(services().global->inv_glow);
+    EXPECT_FALSE(services().ui->inv_glow);
     EXPECT_EQ(hud->get_open_windows(), std::vector<std::string>{"inventory"});
-    EXPECT_TRUE(services().pq->PAUSED());
+    EXPECT_TRUE(services().engine->PAUSED());
     EXPECT_FALSE(hud->is_idle());
     EXPECT_FALSE(hud->open_inventory()) << "a second one over the first";
     EXPECT_EQ(w.focused_button, "main");
@@ -135,7 +136,7 @@ TEST_F(InventoryWindowTest, OpensOnlyWhenIdleAndHoldsTheEngineWhileOpen) {
     w.close();
     tree.flush_frees();
     EXPECT_TRUE(hud->get_open_windows().empty());
-    EXPECT_FALSE(services().pq->PAUSED());
+    EXPECT_FALSE(services().engine->PAUSED());
     EXPECT_TRUE(hud->is_idle());
 }
 
@@ -147,7 +148,7 @@ TEST_F(InventoryWindowTest, TheKeyThatClosesItGoesNoFurther) {
         EXPECT_TRUE(hud->get_open_windows().empty()) << key << " reopened it";
         EXPECT_TRUE(hud->modals().empty()) << key << " opened a menu";
         EXPECT_TRUE(board->seen.empty()) << key << " reached the board";
-        EXPECT_FALSE(services().pq->PAUSED()) << key;
+        EXPECT_FALSE(services().engine->PAUSED()) << key;
     }
     // With the popup open, the pad's Y closes only the popup; other keys never reach the board.
     InventoryWindow& w = open();
@@ -166,14 +167,14 @@ TEST_F(InventoryWindowTest, TheOtherWindowsReplaceTheInventory) {
         EXPECT_EQ(win(), nullptr) << b;
         EXPECT_EQ(hud->get_open_windows().size(), 1u) << b;
         EXPECT_NE(hud->get_open_windows().front(), "inventory") << b;
-        EXPECT_TRUE(services().pq->PAUSED()) << b << ": the new window holds the engine";
+        EXPECT_TRUE(services().engine->PAUSED()) << b << ": the new window holds the engine";
         board->seen.clear();
         InputEvent esc = InputEvent::make_action("escape", true);
         tree.dispatch(esc);
         tree.flush_frees();
         EXPECT_TRUE(hud->get_open_windows().empty()) << b;
     }
-    EXPECT_FALSE(services().pq->PAUSED());
+    EXPECT_FALSE(services().engine->PAUSED());
     EXPECT_TRUE(game().unexpected_errors().empty());
 }
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "core/message_log.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/settings.h"
 #include "display/display_fixture.h"
 #include "display/hud.h"
@@ -15,6 +15,7 @@
 #include "windows/powers.h"
 #include "windows/powers_window.h"
 #include "windows_fixture.h"
+#include "core/ui_state.h"
 
 namespace quelm {
 namespace {
@@ -23,7 +24,7 @@ bool has(const std::vector<std::string>& v, const std::string& x) { return std::
 
 class PowersRulesTest : public ShippedPlayerTest {
 protected:
-    const LTraitsTable& powers() { return services().tables->LTraits; }
+    const PowerTraitTable& powers() { return services().tables->power_table; }
     int unlocked_powers() {
         int n = 0;
         for (const std::string& u : player->TRAITS_UNLOCKED) n += powers().trait_data.has(u);
@@ -142,7 +143,7 @@ TEST_F(PowersRulesTest, Texts) {
     EXPECT_NE(learn_button_text(power("Frostpulse"), *player).find("Learn[/color]"), std::string::npos);
     EXPECT_EQ(learn_button_text(generic("Stran"), *player), "[color=#c0c0c0]A prestige class");
 
-    const LBuffsTable& buffs = services().tables->LBuffs;
+    const BuffTable& buffs = services().tables->buff_table;
     const std::string known = power_description(power("Aim"), *player, buffs);
     EXPECT_NE(known.find("[color=#808080]Level [/color]2"), std::string::npos);
     EXPECT_NE(known.find("to level up[/color]"), std::string::npos);
@@ -157,7 +158,7 @@ TEST_F(PowersRulesTest, Texts) {
 }
 
 TEST_F(PowersRulesTest, SearchLooksAtNameDescriptionAndBuff) {
-    const LBuffsTable& buffs = services().tables->LBuffs;
+    const BuffTable& buffs = services().tables->buff_table;
     EXPECT_FALSE(search_active(""));
     EXPECT_FALSE(search_active("search..."));
     EXPECT_TRUE(search_active("bat"));
@@ -181,9 +182,9 @@ protected:
     PowersWindow& own() {
         PowersDeps d;
         Services* s = &services();
-        d.player = [s]() { return dynamic_cast<Player*>(s->global->player()); };
+        d.player = [s]() { return dynamic_cast<Player*>(s->current->player()); };
         d.tables = s->tables.get();
-        d.rng = &s->global->rng();
+        d.rng = &s->current->rng();
         d.play_sound = [this](const std::string& n) { sounds.push_back(n); };
         d.open_window = [this](const std::string& k) { opened.push_back(k); };
         d.learn = [this](const std::string& t, const std::string&) { learned.push_back(t); };
@@ -312,7 +313,7 @@ TEST_F(PowersWindowTest, InfoButtonsAndPrestigeMarker) {
     EXPECT_EQ(w.button_hovered, "");
     EXPECT_FALSE(w.learn_shown());
     EXPECT_EQ(w.description(),
-              "[color=#c0c0c0]" + json_str(services().tables->LInfo.info_data["STR"], "description", "?"));
+              "[color=#c0c0c0]" + json_str(services().tables->info_table.info_data["STR"], "description", "?"));
     w.leave_info("STR");
     EXPECT_EQ(w.button_hovered, w.button_selected);
     w.enter_info("random");
@@ -342,19 +343,19 @@ TEST_F(PowersWindowTest, InfoButtonsAndPrestigeMarker) {
 }
 
 TEST_F(PowersWindowTest, TheHudOpensItAndItHoldsTheBoard) {
-    services().global->trait_glow = true;
+    services().ui->trait_glow = true;
     send("p");
     PowersWindow* w = hud_window();
     ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(services().global->trait_glow);
+    EXPECT_FALSE(services().ui->trait_glow);
     EXPECT_EQ(hud->get_open_windows(), std::vector<std::string>{"traits"});
-    EXPECT_TRUE(services().pq->PAUSED());
+    EXPECT_TRUE(services().engine->PAUSED());
     send("right");
     EXPECT_TRUE(board->seen.empty()) << "the board takes no key while the window is open";
     send("p");
     EXPECT_EQ(hud_window(), nullptr);
     EXPECT_TRUE(hud->get_open_windows().empty());
-    EXPECT_FALSE(services().pq->PAUSED());
+    EXPECT_FALSE(services().engine->PAUSED());
     EXPECT_TRUE(board->seen.empty()) << "the closing key stays in the window";
 
     // Inventory from the powers window: one window at a time.

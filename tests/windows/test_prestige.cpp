@@ -168,13 +168,13 @@ class PrestigeGrantTest : public ShippedPlayerTest {};
 
 TEST_F(PrestigeGrantTest, EveryClassAndCountedPowerIsInTheShippedTables) {
     for (const std::string& t : prestige_test_order()) {
-        const Trait* r = services().tables->LTraitsGeneric.trait_data.find(t);
+        const Trait* r = services().tables->generic_table.trait_data.find(t);
         ASSERT_NE(r, nullptr) << t;
         EXPECT_TRUE(is_prestige(*r)) << t;
     }
-    EXPECT_EQ(services().tables->LTraitsGeneric.prestige_list.size(), 77u);
+    EXPECT_EQ(services().tables->generic_table.prestige_list.size(), 77u);
     for (const std::string& t : prestige_counted_powers()) {
-        const Trait* r = services().tables->LTraits.trait_data.find(t);
+        const Trait* r = services().tables->power_table.trait_data.find(t);
         ASSERT_NE(r, nullptr) << t;
         EXPECT_FALSE(r->generic) << t;
     }
@@ -187,11 +187,11 @@ TEST_F(PrestigeGrantTest, SearchReadsThePlayerAndCopiesTheRecords) {
     player->bag.back().name = "Staff";
     PrestigeFacts f = prestige_facts(*player);
     EXPECT_EQ(f.carried.size(), 1u);
-    const auto offer = look_for_prestige(f, services().tables->LTraitsGeneric, false);
+    const auto offer = look_for_prestige(f, services().tables->generic_table, false);
     std::vector<std::string> titles;
     for (const Trait& t : offer) titles.push_back(t.title);
     EXPECT_EQ(titles, std::vector<std::string>{"Strijela"});
-    EXPECT_EQ(look_for_prestige(f, services().tables->LTraitsGeneric, true).size(), 78u) << "the switch adds all 77";
+    EXPECT_EQ(look_for_prestige(f, services().tables->generic_table, true).size(), 78u) << "the switch adds all 77";
     EXPECT_FALSE(prestige_held(player->get_traits()));
 }
 
@@ -211,7 +211,7 @@ TEST_F(PrestigeGrantTest, GrantAddsACopyAndBothClassTitles) {
     EXPECT_NE(std::find(player->TRAITS_UNLOCKED.begin(), player->TRAITS_UNLOCKED.end(), "Champion"),
               player->TRAITS_UNLOCKED.end());
     player->abilities["Champion"].Description = "changed";
-    EXPECT_NE(s.tables->LTraitsGeneric.trait_data.find("Champion")->Description, "changed");
+    EXPECT_NE(s.tables->generic_table.trait_data.find("Champion")->Description, "changed");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // in from and back to the powers window.
 #include <gtest/gtest.h>
 
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "display/display_fixture.h"
 #include "display/hud.h"
 #include "platform/widgets.h"
@@ -21,7 +21,7 @@ protected:
     PrestigeWindow& open() {
         PrestigeDeps d;
         Services* s = &services();
-        d.player = [s]() { return dynamic_cast<Player*>(s->global->player()); };
+        d.player = [s]() { return dynamic_cast<Player*>(s->current->player()); };
         d.tables = s->tables.get();
         d.sheet = s->sheet.get();
         d.feats = [this] { return feats; };
@@ -181,14 +181,14 @@ TEST_F(PrestigeThroughHudTest, FromThePowersWindowAndBack) {
     PowersWindow* pw = find<PowersWindow>();
     ASSERT_NE(pw, nullptr);
     EXPECT_EQ(pw->names_in(PowersWindow::Row::Prestige), std::vector<std::string>{"P_" + title});
-    EXPECT_EQ(services().sheet->title_class, "Amir " + services().tables->LTraitsGeneric.trait_data.find(title)->Name);
+    EXPECT_EQ(services().sheet->title_class, "Amir " + services().tables->generic_table.trait_data.find(title)->Name);
     EXPECT_TRUE(game().console_has("prestige searched"));
     EXPECT_TRUE(game().console_has("prestige added!"));
     send("r");
     EXPECT_EQ(find<PrestigeWindow>(), nullptr) << "one class a run";
     send("escape");
     EXPECT_TRUE(hud->get_open_windows().empty());
-    EXPECT_FALSE(services().pq->PAUSED());
+    EXPECT_FALSE(services().engine->PAUSED());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "board/player.h"
 #include "board/services_unit_world.h"
 #include "core/data_tables.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/level.h"
 #include "core/services.h"
 #include "core/sheet.h"
@@ -42,13 +42,13 @@ protected:
         player->update_traits();
     }
     const Trait& power(const std::string& title) {
-        const Trait* t = services().tables->LTraits.trait_data.find(title);
+        const Trait* t = services().tables->power_table.trait_data.find(title);
         EXPECT_NE(t, nullptr) << title;
         static const Trait none;
         return t ? *t : none;
     }
     const Trait& generic(const std::string& title) {
-        const Trait* t = services().tables->LTraitsGeneric.trait_data.find(title);
+        const Trait* t = services().tables->generic_table.trait_data.find(title);
         EXPECT_NE(t, nullptr) << title;
         static const Trait none;
         return t ? *t : none;
@@ -72,7 +72,7 @@ class ShippedHudTest : public ShippedPlayerTest {
 protected:
     void SetUp() override {
         ShippedPlayerTest::SetUp();
-        shared_ = std::make_unique<DisplayShared>(services());
+        shared_ = std::make_unique<InGameDisplay>(services());
         shared_->play_sound = [this](const std::string& n) { sounds.push_back(n); };
         windows_ = install_character_windows(services(), *shared_);
         board = &tree.root().add<BoardProbe>();
@@ -98,7 +98,7 @@ protected:
     }
 
     SceneTree tree;
-    std::unique_ptr<DisplayShared> shared_;
+    std::unique_ptr<InGameDisplay> shared_;
     std::unique_ptr<CharacterWindows> windows_;
     BoardProbe* board = nullptr;
     Hud* hud = nullptr;

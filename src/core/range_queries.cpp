@@ -1,4 +1,4 @@
-#include "core/calcrange.h"
+#include "core/range_queries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "core/level.h"
-#include "core/tool_ai.h"
+#include "core/unit_decisions.h"
 #include "platform/rng.h"
 
 namespace quelm {
@@ -34,21 +34,21 @@ std::vector<TileRef> filter(const Level& level, const std::vector<TileRef>& list
 
 }  // namespace
 
-int calcrange::get_range_between_tiles(TileRef a, TileRef b) {
+int range_queries::get_range_between_tiles(TileRef a, TileRef b) {
     if (a.is_none() || b.is_none()) return std::numeric_limits<int>::max();
     return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
 }
 
-bool calcrange::tile_is_in_range(TileRef a, TileRef b, int r) {
+bool range_queries::tile_is_in_range(TileRef a, TileRef b, int r) {
     if (a.is_none() || b.is_none() || a == b) return false;
     return std::abs(a.x - b.x) <= r && std::abs(a.y - b.y) <= r;
 }
 
-bool calcrange::tile_is_in_range_unblocked(Level& level, TileRef a, TileRef b, int r) {
+bool range_queries::tile_is_in_range_unblocked(Level& level, TileRef a, TileRef b, int r) {
     return tile_is_in_range(a, b, r) && is_range_unblocked(level, a, b);
 }
 
-bool calcrange::is_range_unblocked(Level& level, TileRef a, TileRef b) {
+bool range_queries::is_range_unblocked(Level& level, TileRef a, TileRef b) {
     if (!valid(level, a) || !valid(level, b)) return false;
     const std::vector<TileRef> route = level.astar.route_all(level, a, b);
     // Only the tiles between the two ends can block: the shooter's own tile never does,
@@ -60,40 +60,40 @@ bool calcrange::is_range_unblocked(Level& level, TileRef a, TileRef b) {
     return true;
 }
 
-std::vector<TileRef> calcrange::get_border_tiles(const Level& level, TileRef t) {
+std::vector<TileRef> range_queries::get_border_tiles(const Level& level, TileRef t) {
     return filter(level, level.Tile_Ground,
                   [&](const Tile& x) { return tile_is_in_range(t, x.ref, 1) && !occupied(level, x); });
 }
 
-std::vector<TileRef> calcrange::get_border_tiles_all(const Level& level, TileRef t) {
+std::vector<TileRef> range_queries::get_border_tiles_all(const Level& level, TileRef t) {
     return filter(level, level.Tile_All,
                   [&](const Tile& x) { return tile_is_in_range(t, x.ref, 1) && !occupied(level, x); });
 }
 
-std::vector<TileRef> calcrange::get_border_tiles_all_even_occupied(const Level& level, TileRef t) {
+std::vector<TileRef> range_queries::get_border_tiles_all_even_occupied(const Level& level, TileRef t) {
     return filter(level, level.Tile_All, [&](const Tile& x) { return tile_is_in_range(t, x.ref, 1); });
 }
 
-std::vector<TileRef> calcrange::get_border_tiles_occupied_in_range(const Level& level, TileRef t, int r) {
+std::vector<TileRef> range_queries::get_border_tiles_occupied_in_range(const Level& level, TileRef t, int r) {
     return filter(level, level.Tile_Ground,
                   [&](const Tile& x) { return tile_is_in_range(t, x.ref, r) && occupied(level, x); });
 }
 
-std::vector<TileRef> calcrange::get_tiles_in_range(const Level& level, TileRef t, int r) {
+std::vector<TileRef> range_queries::get_tiles_in_range(const Level& level, TileRef t, int r) {
     return filter(level, level.Tile_Ground, [&](const Tile& x) { return tile_is_in_range(t, x.ref, r); });
 }
 
-std::vector<TileRef> calcrange::get_all_tiles_in_range(const Level& level, TileRef t, int r) {
+std::vector<TileRef> range_queries::get_all_tiles_in_range(const Level& level, TileRef t, int r) {
     std::vector<TileRef> out = get_tiles_in_range(level, t, r);
     if (valid(level, t)) out.push_back(t);
     return out;
 }
 
-std::vector<TileRef> calcrange::get_open_tiles(const Level& level) {
+std::vector<TileRef> range_queries::get_open_tiles(const Level& level) {
     return filter(level, level.Tile_Ground, [&](const Tile& x) { return !occupied(level, x); });
 }
 
-std::vector<std::pair<int, int>> calcrange::get_adjacent_vectors(int x, int y) {
+std::vector<std::pair<int, int>> range_queries::get_adjacent_vectors(int x, int y) {
     std::vector<std::pair<int, int>> v{{x, y + 1}, {x + 1, y + 1}, {x + 1, y}};
     if (y > 0) {
         v.emplace_back(x, y - 1);
@@ -108,11 +108,11 @@ std::vector<std::pair<int, int>> calcrange::get_adjacent_vectors(int x, int y) {
     return v;
 }
 
-bool calcrange::is_adjacent_enemy(const Level& level, UnitRef unit, const std::vector<UnitRef>& list) {
+bool range_queries::is_adjacent_enemy(const Level& level, UnitRef unit, const std::vector<UnitRef>& list) {
     return !get_adjacent_allies(level, unit, list).empty();
 }
 
-std::vector<UnitRef> calcrange::get_adjacent_allies(const Level& level, UnitRef unit,
+std::vector<UnitRef> range_queries::get_adjacent_allies(const Level& level, UnitRef unit,
                                                     const std::vector<UnitRef>& list) {
     std::vector<UnitRef> out;
     const Unit* u = level.get(unit);
@@ -124,12 +124,12 @@ std::vector<UnitRef> calcrange::get_adjacent_allies(const Level& level, UnitRef 
     return out;
 }
 
-double calcrange::pixel_distance(TileRef a, TileRef b) {
+double range_queries::pixel_distance(TileRef a, TileRef b) {
     const double dx = (a.x - b.x) * kTilePixels, dy = (a.y - b.y) * kTilePixels;
     return std::sqrt(dx * dx + dy * dy);
 }
 
-TileRef calcrange::get_closest_tile(TileRef t, const std::vector<TileRef>& list) {
+TileRef range_queries::get_closest_tile(TileRef t, const std::vector<TileRef>& list) {
     TileRef best;
     double best_d = 0;
     for (TileRef r : list) {
@@ -140,7 +140,7 @@ TileRef calcrange::get_closest_tile(TileRef t, const std::vector<TileRef>& list)
     return best;
 }
 
-TileRef calcrange::get_furthest_tile(TileRef t, const std::vector<TileRef>& list) {
+TileRef range_queries::get_furthest_tile(TileRef t, const std::vector<TileRef>& list) {
     TileRef best;
     double best_d = 0;
     for (TileRef r : list) {
@@ -151,7 +151,7 @@ TileRef calcrange::get_furthest_tile(TileRef t, const std::vector<TileRef>& list
     return best;
 }
 
-std::vector<TileRef> calcrange::get_tiles_in_line(Level& level, TileRef a, TileRef b) {
+std::vector<TileRef> range_queries::get_tiles_in_line(Level& level, TileRef a, TileRef b) {
     std::vector<TileRef> out;
     if (!valid(level, a) || b.is_none()) return out;
     // The neighbour of a nearest to b gives the direction; walls on the line do not end it.
@@ -170,41 +170,41 @@ std::vector<TileRef> calcrange::get_tiles_in_line(Level& level, TileRef a, TileR
     return out;
 }
 
-std::vector<TileRef> calcrange::get_tiles_in_ground_path_to_target(Level& level, TileRef a, TileRef b) {
+std::vector<TileRef> range_queries::get_tiles_in_ground_path_to_target(Level& level, TileRef a, TileRef b) {
     std::vector<TileRef> route = level.astar.route_ground(level, a, b);
     if (!route.empty()) route.erase(route.begin());
     return route;
 }
 
-std::vector<TileRef> calcrange::get_tiles_in_walkable_path_to_target(Level& level, TileRef a, TileRef b) {
+std::vector<TileRef> range_queries::get_tiles_in_walkable_path_to_target(Level& level, TileRef a, TileRef b) {
     std::vector<TileRef> route = level.astar.route_walkable(level, a, b);
     if (route.size() <= 2) return {};
     return {route.begin() + 1, route.end() - 1};
 }
 
-TileRef calcrange::get_random_open_tile(const Level& level, Rng& rng) {
+TileRef range_queries::get_random_open_tile(const Level& level, Rng& rng) {
     return rng.pick(get_open_tiles(level)).value_or(TileRef{});
 }
 
-TileRef calcrange::get_random_ground_tile_non_terrain(const Level& level, Rng& rng, const std::string& label) {
+TileRef range_queries::get_random_ground_tile_non_terrain(const Level& level, Rng& rng, const std::string& label) {
     return rng.pick(filter(level, level.Tile_Ground, [&](const Tile& t) { return t.tileset != label; }))
         .value_or(TileRef{});
 }
 
-const std::vector<UnitRef>& calcrange::get_enemy_alliance(const Level& level, UnitRef unit) {
+const std::vector<UnitRef>& range_queries::get_enemy_alliance(const Level& level, UnitRef unit) {
     return level.in_enemies(unit) ? level.Allies : level.Enemies;
 }
 
-const std::vector<UnitRef>& calcrange::get_allied_alliance(const Level& level, UnitRef unit) {
+const std::vector<UnitRef>& range_queries::get_allied_alliance(const Level& level, UnitRef unit) {
     return level.in_allies(unit) ? level.Allies : level.Enemies;
 }
 
-bool calcrange::is_turn_passed(Level& level, UnitRef unit, std::string_view summon_order) {
-    const QueueEntry e = ToolAi::determine_action(level, unit, summon_order);
+bool range_queries::is_turn_passed(Level& level, UnitRef unit, std::string_view summon_order) {
+    const QueueEntry e = UnitDecisions::determine_action(level, unit, summon_order);
     return e.kind == "none" || (e.kind == "unit_move" && e.start == e.end);
 }
 
-void calcrange::update_visibility(Level& level) {
+void range_queries::update_visibility(Level& level) {
     const UnitRef pref = level.player();
     const Unit* player = level.get(pref);
     bool enemies_left = false;

@@ -9,9 +9,9 @@ namespace quelm {
 
 struct Services;
 
-class ProcessQueue2 {
+class TurnScheduler {
 public:
-    explicit ProcessQueue2(Services& s);
+    explicit TurnScheduler(Services& s);
 
     std::vector<UnitRef> active_units;  // due, not yet handed to the unit-action queue
     bool is_player_active = true;

@@ -46,11 +46,11 @@ struct MagicPorts {
 // The damage types in the fixed order "Imp" draws from.
 extern const char* const kDamageTypes[11];
 
-class ToolMagicMaker : public IMagic {
+class EffectPrimitives : public IMagic {
 public:
     // The ports start wired to the services (engine queue, message log, routers, data
     // tables, current level); tests and the app may replace any of them.
-    explicit ToolMagicMaker(Services& s);
+    explicit EffectPrimitives(Services& s);
     MagicPorts ports;
 
     // The engine's entry points.

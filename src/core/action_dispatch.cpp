@@ -1,15 +1,16 @@
-#include "core/qe.h"
+#include "core/action_dispatch.h"
 
 #include <algorithm>
 #include <map>
 
 #include "core/fight.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/interfaces.h"
 #include "core/message_log.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/unit.h"
+#include "core/ui_state.h"
 
 namespace quelm {
 
@@ -17,7 +18,7 @@ namespace {
 
 using Handler = void (*)(Services&, Action&);
 
-Unit* unit(Services& s, UnitRef r) { return s.global->get(r); }
+Unit* unit(Services& s, UnitRef r) { return s.current->get(r); }
 Unit* alive(Services& s, UnitRef r) {
     Unit* u = unit(s, r);
     return u && !u->is_dead() ? u : nullptr;
@@ -25,15 +26,15 @@ Unit* alive(Services& s, UnitRef r) {
 bool dead(Services& s, UnitRef r) { return alive(s, r) == nullptr; }
 
 IMagic* magic(Services& s) {
-    if (!s.pq->hooks.magic) s.pq->missing("magic");
-    return s.pq->hooks.magic;
+    if (!s.engine->hooks.magic) s.engine->missing("magic");
+    return s.engine->hooks.magic;
 }
 IEvents* events(Services& s) {
-    if (!s.events) s.pq->missing("events");
+    if (!s.events) s.engine->missing("events");
     return s.events;
 }
 IDisplay* display(Services& s) {
-    if (!s.display) s.pq->missing("display");
+    if (!s.display) s.engine->missing("display");
     return s.display;
 }
 const Item* weapon_of(const Action& a) { return a.weapon ? &*a.weapon : nullptr; }
@@ -50,7 +51,7 @@ void give_bonus(Services& s, Action& a, Unit& target) {
 template <class F>
 std::vector<Unit*> level_allies(Services& s, F keep) {
     std::vector<Unit*> out;
-    if (Level* l = s.global->level())
+    if (Level* l = s.current->level())
         for (UnitRef r : l->Allies)
             if (Unit* u = unit(s, r); u && u->object_type == "ally" && keep(*u)) out.push_back(u);
     return out;
@@ -62,7 +63,7 @@ std::vector<UnitRef> path_targets(IMagic& m, Unit& caster, const Action& a) {
 
 void summon_at(Services& s, Action& a, Unit& summoner, TileRef tile) {
     if (!a.summon_type) {
-        s.console.warn_once("qe-summon-no-type", "qe: a summon record without a unit kind; skipped");
+        s.console.warn_once("actions-summon-no-type", "actions: a summon record without a unit kind; skipped");
         return;
     }
     UnitType kind = *a.summon_type;  // our own copy: the rules change it by the summoner's traits
@@ -74,7 +75,7 @@ const std::map<std::string, Handler>& table() {
         {"add_message", [](Services& s, Action& a) { s.messages->add_message(a.color, a.message); }},
         {"level_up",
          [](Services& s, Action&) {
-             if (Unit* p = s.global->player()) p->level_up();
+             if (Unit* p = s.current->player()) p->level_up();
          }},
         {"display_generic",
          [](Services& s, Action& a) {
@@ -90,7 +91,7 @@ const std::map<std::string, Handler>& table() {
         {"display_item",
          [](Services& s, Action& a) {
              if (IDisplay* d = display(s); d && a.item) d->spawn_display_item(*a.item);
-             s.global->inv_glow = true;
+             s.ui->inv_glow = true;
          }},
         {"create_effect",
          [](Services& s, Action& a) {
@@ -101,7 +102,7 @@ const std::map<std::string, Handler>& table() {
              Unit* att = alive(s, a.attacker);
              Unit* def = alive(s, a.defender);
              if (!att || !def) return;
-             if (!s.pq->hooks.tile_is_in_range_unblocked(att->residence, def->residence, a.tile_range)) return;
+             if (!s.engine->hooks.tile_is_in_range_unblocked(att->residence, def->residence, a.tile_range)) return;
              att->wobble();
              s.fight->fight(*att, *def, weapon_of(a), a.msg);
          }},
@@ -298,11 +299,11 @@ const std::map<std::string, Handler>& table() {
          }},
         {"summon",
          [](Services& s, Action& a) {
-             if (Unit* su = alive(s, a.summoner)) summon_at(s, a, *su, s.pq->hooks.closest_open_tile(su->residence));
+             if (Unit* su = alive(s, a.summoner)) summon_at(s, a, *su, s.engine->hooks.closest_open_tile(su->residence));
          }},
         {"summon_random",
          [](Services& s, Action& a) {
-             if (Unit* su = alive(s, a.summoner)) summon_at(s, a, *su, s.pq->hooks.get_random_open_tile());
+             if (Unit* su = alive(s, a.summoner)) summon_at(s, a, *su, s.engine->hooks.get_random_open_tile());
          }},
         {"change_tileset_in_area",
          [](Services& s, Action& a) {
@@ -318,29 +319,29 @@ const std::map<std::string, Handler>& table() {
 
 }  // namespace
 
-std::vector<std::string> qe::names() {
+std::vector<std::string> ActionDispatch::names() {
     std::vector<std::string> out;
     for (const auto& [name, h] : table()) out.push_back(name);
     return out;
 }
 
-void qe::check(Services& s, Action action) {
+void ActionDispatch::check(Services& s, Action action) {
     auto it = table().find(action.name);
     if (it == table().end()) {
-        s.console.warn_once("qe-unknown-" + action.name, "qe: no handler for action '" + action.name + "'");
+        s.console.warn_once("actions-unknown-" + action.name, "actions: no handler for action '" + action.name + "'");
         return;
     }
     it->second(s, action);
 }
 
-std::deque<Action> qe::clean(Services& s, std::deque<Action> queue) {
-    ProcessQueue& pq = *s.pq;
-    EngineHooks& h = pq.hooks;
+std::deque<Action> ActionDispatch::clean(Services& s, std::deque<Action> queue) {
+    TurnEngine& engine = *s.engine;
+    EngineHooks& h = engine.hooks;
     const bool short_anim = h.setting("short_animation");
     const bool cleared = s.game && s.game->floor_cleared();
     bool teleport_pending = false;
     std::deque<Action> out;
-    const size_t waiting = pq.queue_effects.size();
+    const size_t waiting = engine.queue_effects.size();
 
     for (Action& a : queue) {
         const std::string& n = a.name;
@@ -350,7 +351,7 @@ std::deque<Action> qe::clean(Services& s, std::deque<Action> queue) {
                 continue;
             }
             if (n == "create_effect" && a.tile) {
-                if (s.global->resident(a.tile)) check(s, a);
+                if (s.current->resident(a.tile)) check(s, a);
                 continue;
             }
         }
@@ -366,7 +367,7 @@ std::deque<Action> qe::clean(Services& s, std::deque<Action> queue) {
         if (n == "create_effect" && a.effect_sprite == "none") continue;
         if (n == "delayed_damage_tile") {
             Unit* c = unit(s, a.caster);
-            if (c && s.global->resident(a.target_tile) == c) {
+            if (c && s.current->resident(a.target_tile) == c) {
                 if (s.game) s.game->remove_delayed_event(a.delayed_node);
                 continue;
             }
@@ -389,7 +390,7 @@ std::deque<Action> qe::clean(Services& s, std::deque<Action> queue) {
             if (a.buff->name == "Protection" && unit(s, a.buff->target)->has_buff("Protection")) continue;
         }
         if ((n == "remove_buff" || n == "reduce_buff") && dead(s, a.target)) continue;
-        if (n == "level_up" && dead(s, s.global->Player)) continue;
+        if (n == "level_up" && dead(s, s.current->player_ref)) continue;
         if (n == "heal") {
             Unit* u = unit(s, a.healed_unit);
             if (!u || u->HP >= u->HP_max || u->HP < 1.0) continue;
@@ -401,11 +402,11 @@ std::deque<Action> qe::clean(Services& s, std::deque<Action> queue) {
         out.push_back(std::move(a));
     }
     // Records dispatched above should push nothing; if one did, it is the newest.
-    for (size_t i = pq.queue_effects.size(); i > waiting; --i) {
-        out.push_front(std::move(pq.queue_effects[i - waiting - 1]));
+    for (size_t i = engine.queue_effects.size(); i > waiting; --i) {
+        out.push_front(std::move(engine.queue_effects[i - waiting - 1]));
     }
-    pq.queue_effects.erase(pq.queue_effects.begin(),
-                           pq.queue_effects.begin() + static_cast<std::ptrdiff_t>(pq.queue_effects.size() - waiting));
+    engine.queue_effects.erase(engine.queue_effects.begin(),
+                           engine.queue_effects.begin() + static_cast<std::ptrdiff_t>(engine.queue_effects.size() - waiting));
     return out;
 }
 

@@ -11,7 +11,7 @@ namespace quelm {
 
 struct Services;
 
-class qe {
+class ActionDispatch {
 public:
     // Gives the record an empty cause when it has none, then runs the handler of its
     // name. A name without a handler does nothing (one console line per name).

@@ -1,4 +1,4 @@
-#include "core/buff_check.h"
+#include "core/buff_queries.h"
 
 #include <algorithm>
 
@@ -27,7 +27,7 @@ bool in_list(const std::vector<UnitRef>& list, UnitRef u) { return std::find(lis
 
 }  // namespace
 
-void buffcheck::check(Unit& target, const Buff& buff, IEffects* effects) {
+void buff_queries::check(Unit& target, const Buff& buff, IEffects* effects) {
     if (buff.form || buff.animation.empty() || buff.animation == "none") return;
     for (const UnitEffect& e : target.Effects)
         if (e.effect_name == buff.animation) return;
@@ -38,19 +38,19 @@ void buffcheck::check(Unit& target, const Buff& buff, IEffects* effects) {
     target.Effects.push_back(UnitEffect{buff.animation, false});
 }
 
-void buffcheck::poison(int64_t duration, Unit& target, UnitRef source, const ActionSink& push) {
+void buff_queries::poison(int64_t duration, Unit& target, UnitRef source, const ActionSink& push) {
     if (!push) return;
     push(damage_record(target, source, static_cast<double>(duration) * 5, "poison", "PoisonHit", "Sickness"));
 }
 
-void buffcheck::plague(int64_t duration, Unit& target, UnitRef source, const Level& level, const Buff* plague_record,
+void buff_queries::plague(int64_t duration, Unit& target, UnitRef source, const Level& level, const Buff* plague_record,
                        const ActionSink& push, Console* console) {
     if (!push) return;
     const double dmg = static_cast<double>(duration) * 10;
     push(damage_record(target, source, dmg, "poison", "PoisonHit", "Plague"));
     push(damage_record(target, source, dmg, "death", "Curse", "Plague"));
     if (!plague_record) {
-        if (console) console->warn_once("buffcheck:Plague", "No \"Plague\" buff record: the plague does not spread");
+        if (console) console->warn_once("buff_queries:Plague", "No \"Plague\" buff record: the plague does not spread");
         return;
     }
     Buff spread = *plague_record;
@@ -69,14 +69,14 @@ void buffcheck::plague(int64_t duration, Unit& target, UnitRef source, const Lev
     push(std::move(a));
 }
 
-void buffcheck::burn(int64_t duration, Unit& target, UnitRef source, const ActionSink& push) {
+void buff_queries::burn(int64_t duration, Unit& target, UnitRef source, const ActionSink& push) {
     if (!push || target.has_trait("MasterScorch")) return;
     const int64_t blows = duration / 20 + 1;
     for (int64_t i = 0; i < blows; ++i)
         push(damage_record(target, source, static_cast<double>(duration) * 10, "fire", "Flame", "Scorch"));
 }
 
-void buffcheck::just_erase(Unit& unit, IEffects* effects) {
+void buff_queries::just_erase(Unit& unit, IEffects* effects) {
     auto shown = [&unit](const UnitEffect& e) {
         for (const Buff& b : unit.Buffs)
             if (b.duration > 0 && b.animation == e.effect_name) return true;

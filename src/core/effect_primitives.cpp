@@ -1,14 +1,14 @@
-#include "core/magic_maker.h"
+#include "core/effect_primitives.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "core/calcrange.h"
+#include "core/range_queries.h"
 #include "core/data_tables.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/message_log.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/level.h"
 #include "core/services.h"
 #include "core/text.h"
@@ -21,10 +21,10 @@ const char* const kDamageTypes[11] = {"slash", "pierce", "blunt", "fire",  "ligh
 
 namespace {
 
-std::vector<TileRef> tiles_in_range(const Level& level, TileRef t, int r) { return calcrange::get_tiles_in_range(level, t, r); }
-std::vector<TileRef> open_tiles(const Level& level) { return calcrange::get_open_tiles(level); }
+std::vector<TileRef> tiles_in_range(const Level& level, TileRef t, int r) { return range_queries::get_tiles_in_range(level, t, r); }
+std::vector<TileRef> open_tiles(const Level& level) { return range_queries::get_open_tiles(level); }
 TileRef pick_tile(TileRef t, const std::vector<TileRef>& list, bool furthest) {
-    return furthest ? calcrange::get_furthest_tile(t, list) : calcrange::get_closest_tile(t, list);
+    return furthest ? range_queries::get_furthest_tile(t, list) : range_queries::get_closest_tile(t, list);
 }
 
 bool contains(const std::vector<UnitRef>& list, UnitRef u) { return std::find(list.begin(), list.end(), u) != list.end(); }
@@ -38,11 +38,11 @@ bool has_sprite(const std::string& s) { return !s.empty() && s != "none"; }
 
 }  // namespace
 
-ToolMagicMaker::ToolMagicMaker(Services& s) : s_(s) {
+EffectPrimitives::EffectPrimitives(Services& s) : s_(s) {
     // Each port resolves its service when called, so the order of construction is free.
-    ports.level = [&s]() -> Level* { return s.global ? s.global->level() : nullptr; };
+    ports.level = [&s]() -> Level* { return s.current ? s.current->level() : nullptr; };
     ports.push = [&s](Action a) {
-        if (s.pq) s.pq->add_effect(std::move(a));
+        if (s.engine) s.engine->add_effect(std::move(a));
     };
     ports.log = [&s](const std::string& color, const std::string& text) {
         if (s.messages) s.messages->add_message(color, text);
@@ -68,32 +68,32 @@ ToolMagicMaker::ToolMagicMaker(Services& s) : s_(s) {
     ports.tileset_exists = [&s](const std::string& key) { return s.tables && s.tables->tilesets.find(key) != nullptr; };
 }
 
-void ToolMagicMaker::add_attack(Unit& attacker, Unit& defender, const std::string& msg) {
+void EffectPrimitives::add_attack(Unit& attacker, Unit& defender, const std::string& msg) {
     add_attack(attacker, attacker.residence, defender.residence, attacker.get_range_attack(main_weapon(attacker)),
                defender, msg);
 }
 
-void ToolMagicMaker::create_effect_animated(double x, double y, const std::string& effect_sprite) {
+void EffectPrimitives::create_effect_animated(double x, double y, const std::string& effect_sprite) {
     if (ports.effects && has_sprite(effect_sprite)) ports.effects->create_effect_animated({x, y}, effect_sprite);
 }
 
-Level* ToolMagicMaker::level() const { return ports.level ? ports.level() : nullptr; }
+Level* EffectPrimitives::level() const { return ports.level ? ports.level() : nullptr; }
 
-void ToolMagicMaker::push(Action a) {
+void EffectPrimitives::push(Action a) {
     if (ports.push) ports.push(std::move(a));
     else s_.console.warn_once("magic:push", "Effect primitives: no effect queue installed; records dropped");
 }
 
-const Item* ToolMagicMaker::main_weapon(const Unit& u) const { return u.weapon_main ? &*u.weapon_main : nullptr; }
+const Item* EffectPrimitives::main_weapon(const Unit& u) const { return u.weapon_main ? &*u.weapon_main : nullptr; }
 
 // ---- Queue builders ----
 
-void ToolMagicMaker::add_attack(Unit& attacker, TileRef tile_start, TileRef tile_end, int tile_range, Unit& defender,
+void EffectPrimitives::add_attack(Unit& attacker, TileRef tile_start, TileRef tile_end, int tile_range, Unit& defender,
                                 const std::string& msg) {
     add_ANYHAND_attack(attacker, tile_start, tile_end, tile_range, defender, main_weapon(attacker), msg);
 }
 
-void ToolMagicMaker::add_ANYHAND_attack(Unit& attacker, TileRef tile_start, TileRef tile_end, int tile_range,
+void EffectPrimitives::add_ANYHAND_attack(Unit& attacker, TileRef tile_start, TileRef tile_end, int tile_range,
                                         Unit& defender, const Item* weapon, const std::string& msg) {
     Action a;
     a.name = "attack_extra";
@@ -107,7 +107,7 @@ void ToolMagicMaker::add_ANYHAND_attack(Unit& attacker, TileRef tile_start, Tile
     push(std::move(a));
 }
 
-void ToolMagicMaker::add_damage_event(Unit& target, Unit* caster, double damage, const std::string& damage_type,
+void EffectPrimitives::add_damage_event(Unit& target, Unit* caster, double damage, const std::string& damage_type,
                                       const std::string& effect_sprite, const std::string& msg) {
     Action a;
     a.name = "magic_damage_target";
@@ -120,7 +120,7 @@ void ToolMagicMaker::add_damage_event(Unit& target, Unit* caster, double damage,
     push(std::move(a));
 }
 
-void ToolMagicMaker::add_hit_event(Unit& defender, Unit& attacker, double hit, const Item* weapon,
+void EffectPrimitives::add_hit_event(Unit& defender, Unit& attacker, double hit, const Item* weapon,
                                    const std::string& msg) {
     Action a;
     a.name = "hit_target";
@@ -132,7 +132,7 @@ void ToolMagicMaker::add_hit_event(Unit& defender, Unit& attacker, double hit, c
     push(std::move(a));
 }
 
-void ToolMagicMaker::add_heal_event(double amount, Unit& healer, Unit& healed, const std::string& msg) {
+void EffectPrimitives::add_heal_event(double amount, Unit& healer, Unit& healed, const std::string& msg) {
     Action a;
     a.name = "heal";
     a.amount = amount;
@@ -142,14 +142,14 @@ void ToolMagicMaker::add_heal_event(double amount, Unit& healer, Unit& healed, c
     push(std::move(a));
 }
 
-void ToolMagicMaker::add_buff_event(const Buff& buff) {
+void EffectPrimitives::add_buff_event(const Buff& buff) {
     Action a;
     a.name = "add_buff";
     a.buff = buff;
     push(std::move(a));
 }
 
-void ToolMagicMaker::add_effect_event(EffectPos position, const std::string& effect_sprite, TileRef tile) {
+void EffectPrimitives::add_effect_event(EffectPos position, const std::string& effect_sprite, TileRef tile) {
     if (effect_sprite == "none") return;
     Action a;
     a.name = "create_effect";
@@ -162,7 +162,7 @@ void ToolMagicMaker::add_effect_event(EffectPos position, const std::string& eff
 
 // ---- Selection ----
 
-std::vector<UnitRef> ToolMagicMaker::get_enemies(const Unit& caster) {
+std::vector<UnitRef> EffectPrimitives::get_enemies(const Unit& caster) {
     const Level* lv = level();
     if (!lv) return {};
     if (caster.object_type == "enemy") return lv->Allies;
@@ -170,7 +170,7 @@ std::vector<UnitRef> ToolMagicMaker::get_enemies(const Unit& caster) {
     return {};
 }
 
-std::vector<UnitRef> ToolMagicMaker::get_targets_of_alliance(const Unit& unit, bool is_allied) {
+std::vector<UnitRef> EffectPrimitives::get_targets_of_alliance(const Unit& unit, bool is_allied) {
     const Level* lv = level();
     if (!lv) return {};
     const bool enemy_side = unit.object_type == "enemy";
@@ -179,7 +179,7 @@ std::vector<UnitRef> ToolMagicMaker::get_targets_of_alliance(const Unit& unit, b
     return out;
 }
 
-std::vector<UnitRef> ToolMagicMaker::get_number_of_enemy_targets_in_range(const Unit& caster,
+std::vector<UnitRef> EffectPrimitives::get_number_of_enemy_targets_in_range(const Unit& caster,
                                                                           const std::vector<UnitRef>& enemies,
                                                                           int number_of_targets, int effect_range) {
     const Level* lv = level();
@@ -187,20 +187,20 @@ std::vector<UnitRef> ToolMagicMaker::get_number_of_enemy_targets_in_range(const 
     std::vector<UnitRef> in;
     for (UnitRef r : enemies) {
         const Unit* u = lv->get(r);
-        if (u && u != &caster && calcrange::tile_is_in_range(caster.residence, u->residence, effect_range)) in.push_back(r);
+        if (u && u != &caster && range_queries::tile_is_in_range(caster.residence, u->residence, effect_range)) in.push_back(r);
     }
     s_.rng.shuffle(in);
     if (in.size() > static_cast<size_t>(number_of_targets)) in.resize(static_cast<size_t>(number_of_targets));
     return in;
 }
 
-std::vector<UnitRef> ToolMagicMaker::get_number_of_targets_in_range_is_allied(const Unit& caster, bool is_allied,
+std::vector<UnitRef> EffectPrimitives::get_number_of_targets_in_range_is_allied(const Unit& caster, bool is_allied,
                                                                               int number_of_targets, int effect_range) {
     return get_number_of_enemy_targets_in_range(caster, get_targets_of_alliance(caster, is_allied), number_of_targets,
                                                 effect_range);
 }
 
-UnitRef ToolMagicMaker::get_closest_enemy(const Unit& actor, const std::vector<UnitRef>& enemy_array) {
+UnitRef EffectPrimitives::get_closest_enemy(const Unit& actor, const std::vector<UnitRef>& enemy_array) {
     const Level* lv = level();
     if (!lv) return {};
     std::vector<TileRef> tiles;
@@ -211,7 +211,7 @@ UnitRef ToolMagicMaker::get_closest_enemy(const Unit& actor, const std::vector<U
     return tile ? tile->resident : UnitRef{};
 }
 
-UnitRef ToolMagicMaker::get_furthest_enemy(const Unit& actor, const std::vector<UnitRef>& enemy_array) {
+UnitRef EffectPrimitives::get_furthest_enemy(const Unit& actor, const std::vector<UnitRef>& enemy_array) {
     const Level* lv = level();
     if (!lv) return {};
     std::vector<TileRef> tiles;
@@ -225,7 +225,7 @@ UnitRef ToolMagicMaker::get_furthest_enemy(const Unit& actor, const std::vector<
 // ---- Area, line and path damage ----
 
 // For each tile: its resident's damage record first, then the tile's animation record.
-void ToolMagicMaker::damage_and_animate(Unit* caster, const std::vector<TileRef>& tiles, bool spare_caster,
+void EffectPrimitives::damage_and_animate(Unit* caster, const std::vector<TileRef>& tiles, bool spare_caster,
                                         double damage, const std::string& damage_type,
                                         const std::string& effect_sprite, const std::string& msg) {
     Level* lv = level();
@@ -238,7 +238,7 @@ void ToolMagicMaker::damage_and_animate(Unit* caster, const std::vector<TileRef>
     }
 }
 
-void ToolMagicMaker::magic_damage_tiles_in_range(Unit& caster, double damage, const std::string& damage_type,
+void EffectPrimitives::magic_damage_tiles_in_range(Unit& caster, double damage, const std::string& damage_type,
                                                  const std::string& effect_sprite, int effect_range,
                                                  const std::string& msg) {
     Level* lv = level();
@@ -247,7 +247,7 @@ void ToolMagicMaker::magic_damage_tiles_in_range(Unit& caster, double damage, co
                        effect_sprite, msg);
 }
 
-void ToolMagicMaker::magic_damage_tiles_in_area(Unit& caster, double damage, const std::string& damage_type,
+void EffectPrimitives::magic_damage_tiles_in_area(Unit& caster, double damage, const std::string& damage_type,
                                                 const std::string& effect_sprite, int effect_range,
                                                 TileRef tile_target, const std::string& msg) {
     Level* lv = level();
@@ -257,27 +257,27 @@ void ToolMagicMaker::magic_damage_tiles_in_area(Unit& caster, double damage, con
     damage_and_animate(&caster, tiles, false, damage, damage_type, effect_sprite, msg);
 }
 
-void ToolMagicMaker::magic_damage_tiles_in_line(Unit* target, Unit& caster, double damage,
+void EffectPrimitives::magic_damage_tiles_in_line(Unit* target, Unit& caster, double damage,
                                                 const std::string& damage_type, const std::string& effect_sprite,
                                                 const std::string& msg) {
     Level* lv = level();
     if (!lv || !target) return;
-    std::vector<TileRef> tiles = calcrange::get_tiles_in_line(*lv, caster.residence, target->residence);
+    std::vector<TileRef> tiles = range_queries::get_tiles_in_line(*lv, caster.residence, target->residence);
     std::reverse(tiles.begin(), tiles.end());
     damage_and_animate(&caster, tiles, false, damage, damage_type, effect_sprite, msg);
 }
 
-void ToolMagicMaker::magic_damage_tiles_in_path(Unit* target, Unit& caster, double damage,
+void EffectPrimitives::magic_damage_tiles_in_path(Unit* target, Unit& caster, double damage,
                                                 const std::string& damage_type, const std::string& effect_sprite,
                                                 const std::string& msg) {
     Level* lv = level();
     if (!lv || !target) return;
-    std::vector<TileRef> tiles = calcrange::get_tiles_in_ground_path_to_target(*lv, caster.residence, target->residence);
+    std::vector<TileRef> tiles = range_queries::get_tiles_in_ground_path_to_target(*lv, caster.residence, target->residence);
     std::reverse(tiles.begin(), tiles.end());
     damage_and_animate(&caster, tiles, false, damage, damage_type, effect_sprite, msg);
 }
 
-void ToolMagicMaker::magic_damage_tiles_in_path_to_furthest(Unit& caster, double damage,
+void EffectPrimitives::magic_damage_tiles_in_path_to_furthest(Unit& caster, double damage,
                                                             const std::string& damage_type,
                                                             const std::string& effect_sprite,
                                                             const std::string& msg) {
@@ -287,7 +287,7 @@ void ToolMagicMaker::magic_damage_tiles_in_path_to_furthest(Unit& caster, double
     if (far) magic_damage_tiles_in_path(far, caster, damage, damage_type, effect_sprite, msg);
 }
 
-void ToolMagicMaker::magic_damage_targets_range(Unit& caster, double damage, const std::string& damage_type,
+void EffectPrimitives::magic_damage_targets_range(Unit& caster, double damage, const std::string& damage_type,
                                                 const std::string& effect_sprite, int number_of_targets,
                                                 int effect_range, const std::string& msg) {
     Level* lv = level();
@@ -298,7 +298,7 @@ void ToolMagicMaker::magic_damage_targets_range(Unit& caster, double damage, con
 
 // ---- Delayed damage ----
 
-void ToolMagicMaker::create_delayed_damage_effect(Unit* source, TileRef target_tile, double damage,
+void EffectPrimitives::create_delayed_damage_effect(Unit* source, TileRef target_tile, double damage,
                                                   const std::string& damage_type, const std::string& effect_sprite,
                                                   int duration, const std::string& msg) {
     if (!ports.create_delayed) {
@@ -317,7 +317,7 @@ void ToolMagicMaker::create_delayed_damage_effect(Unit* source, TileRef target_t
     ports.create_delayed(target_tile, source ? source->self : UnitRef{}, duration, std::move(a));
 }
 
-void ToolMagicMaker::delayed_damage_tile(Unit* caster, double damage, const std::string& damage_type,
+void EffectPrimitives::delayed_damage_tile(Unit* caster, double damage, const std::string& damage_type,
                                          const std::string& effect_sprite, TileRef target_tile, int delayed_node,
                                          const std::string& msg) {
     Level* lv = level();
@@ -329,7 +329,7 @@ void ToolMagicMaker::delayed_damage_tile(Unit* caster, double damage, const std:
     if (ports.remove_delayed) ports.remove_delayed(delayed_node);
 }
 
-void ToolMagicMaker::delayed_magic_damage_tiles_in_range(Unit& caster, double damage, const std::string& damage_type,
+void EffectPrimitives::delayed_magic_damage_tiles_in_range(Unit& caster, double damage, const std::string& damage_type,
                                                          const std::string& effect_sprite, int effect_range,
                                                          int duration, const std::string& msg) {
     Level* lv = level();
@@ -338,13 +338,13 @@ void ToolMagicMaker::delayed_magic_damage_tiles_in_range(Unit& caster, double da
         create_delayed_damage_effect(&caster, t, damage, damage_type, effect_sprite, duration, msg);
 }
 
-void ToolMagicMaker::delayed_magic_damage_tiles_in_path(Unit& target, Unit& caster, double damage,
+void EffectPrimitives::delayed_magic_damage_tiles_in_path(Unit& target, Unit& caster, double damage,
                                                         const std::string& damage_type,
                                                         const std::string& effect_sprite, int duration,
                                                         const std::string& msg) {
     Level* lv = level();
     if (!lv) return;
-    std::vector<TileRef> tiles = calcrange::get_tiles_in_ground_path_to_target(*lv, caster.residence, target.residence);
+    std::vector<TileRef> tiles = range_queries::get_tiles_in_ground_path_to_target(*lv, caster.residence, target.residence);
     std::reverse(tiles.begin(), tiles.end());
     std::vector<TileRef> around = tiles_in_range(*lv, target.residence, 2);
     if (target.residence) around.push_back(target.residence);
@@ -356,7 +356,7 @@ void ToolMagicMaker::delayed_magic_damage_tiles_in_path(Unit& target, Unit& cast
             create_delayed_damage_effect(&caster, t, damage, damage_type, effect_sprite, duration, msg);
 }
 
-void ToolMagicMaker::delayed_damage_target(Unit& target, Unit* caster, double damage, const std::string& damage_type,
+void EffectPrimitives::delayed_damage_target(Unit& target, Unit* caster, double damage, const std::string& damage_type,
                                            const std::string& effect_sprite, int duration, const std::string& msg) {
     if (target.residence)
         create_delayed_damage_effect(caster, target.residence, damage, damage_type, effect_sprite, duration, msg);
@@ -364,7 +364,7 @@ void ToolMagicMaker::delayed_damage_target(Unit& target, Unit* caster, double da
 
 // ---- Direct damage ----
 
-void ToolMagicMaker::damage_target(Unit& target, Unit* caster, double damage, const std::string& damage_type,
+void EffectPrimitives::damage_target(Unit& target, Unit* caster, double damage, const std::string& damage_type,
                                    const std::string& effect_sprite, const std::string& msg) {
     std::string type = damage_type, sprite = effect_sprite;
     if (caster && caster->has_trait("Imp")) {
@@ -376,7 +376,7 @@ void ToolMagicMaker::damage_target(Unit& target, Unit* caster, double damage, co
     if (ports.on_damage) ports.on_damage(damage, type, caster, target, msg);
 }
 
-void ToolMagicMaker::damage_target_closest(Unit& caster, double damage, const std::string& damage_type,
+void EffectPrimitives::damage_target_closest(Unit& caster, double damage, const std::string& damage_type,
                                            const std::string& effect_sprite, const std::string& msg) {
     Level* lv = level();
     if (!lv) return;
@@ -384,7 +384,7 @@ void ToolMagicMaker::damage_target_closest(Unit& caster, double damage, const st
         damage_target(*u, &caster, damage, damage_type, effect_sprite, msg);
 }
 
-void ToolMagicMaker::damage_target_furthest(Unit& caster, double damage, const std::string& damage_type,
+void EffectPrimitives::damage_target_furthest(Unit& caster, double damage, const std::string& damage_type,
                                             const std::string& effect_sprite, const std::string& msg) {
     Level* lv = level();
     if (!lv) return;
@@ -394,7 +394,7 @@ void ToolMagicMaker::damage_target_furthest(Unit& caster, double damage, const s
 
 // ---- Attacks and hits ----
 
-void ToolMagicMaker::attack_targets(Unit& attacker, int number_of_targets, const std::string& msg) {
+void EffectPrimitives::attack_targets(Unit& attacker, int number_of_targets, const std::string& msg) {
     Level* lv = level();
     if (!lv) return;
     const Item* weapon = main_weapon(attacker);
@@ -403,7 +403,7 @@ void ToolMagicMaker::attack_targets(Unit& attacker, int number_of_targets, const
             add_attack(attacker, attacker.residence, u->residence, attacker.get_range_attack(weapon), *u, msg);
 }
 
-void ToolMagicMaker::hit_targets_range(Unit& attacker, double hit, const Item* weapon, int number_of_targets,
+void EffectPrimitives::hit_targets_range(Unit& attacker, double hit, const Item* weapon, int number_of_targets,
                                        int effect_range, const std::string& msg) {
     Level* lv = level();
     if (!lv) return;
@@ -412,21 +412,21 @@ void ToolMagicMaker::hit_targets_range(Unit& attacker, double hit, const Item* w
         if (Unit* u = lv->get(r)) add_hit_event(*u, attacker, hit, weapon, msg);
 }
 
-void ToolMagicMaker::hit_target(Unit& attacker, Unit& defender, double hit, const Item*, const std::string& msg) {
+void EffectPrimitives::hit_target(Unit& attacker, Unit& defender, double hit, const Item*, const std::string& msg) {
     if (ports.on_hit) ports.on_hit(attacker, defender, main_weapon(attacker), hit, msg);
 }
 
 // ---- Buffs ----
 
-void ToolMagicMaker::add_buff(const Buff& buff) {
+void EffectPrimitives::add_buff(const Buff& buff) {
     if (ports.apply_buff) ports.apply_buff(buff);
 }
 
-void ToolMagicMaker::remove_buff(Unit& unit, const Buff& buff, const std::string& msg) {
+void EffectPrimitives::remove_buff(Unit& unit, const Buff& buff, const std::string& msg) {
     if (ports.remove_buff) ports.remove_buff(unit, buff, msg);
 }
 
-void ToolMagicMaker::reduce_buff(Unit& unit, const Buff& buff, int64_t duration, const std::string& msg) {
+void EffectPrimitives::reduce_buff(Unit& unit, const Buff& buff, int64_t duration, const std::string& msg) {
     const std::string cause = msg.empty() ? "" : "[color=#707070] <- " + msg + "[/color]";
     if (unit.is_player() && ports.log) {
         const std::string head = "Your " + buff.color + buff.name + "[/color]";
@@ -445,7 +445,7 @@ void ToolMagicMaker::reduce_buff(Unit& unit, const Buff& buff, int64_t duration,
     if (unit.is_player() && ports.write_buffs) ports.write_buffs();
 }
 
-void ToolMagicMaker::buff_tiles_in_range(Unit* caster, const std::string& effect_sprite, int effect_range,
+void EffectPrimitives::buff_tiles_in_range(Unit* caster, const std::string& effect_sprite, int effect_range,
                                          const Buff& buff, const std::string& alliance) {
     Level* lv = level();
     if (!lv || !caster) return;
@@ -461,7 +461,7 @@ void ToolMagicMaker::buff_tiles_in_range(Unit* caster, const std::string& effect
     }
 }
 
-void ToolMagicMaker::buff_targets_range_is_allied(Unit& caster, const std::string& effect_sprite,
+void EffectPrimitives::buff_targets_range_is_allied(Unit& caster, const std::string& effect_sprite,
                                                   int number_of_targets, int effect_range, const Buff& buff,
                                                   bool is_allied) {
     Level* lv = level();
@@ -479,7 +479,7 @@ void ToolMagicMaker::buff_targets_range_is_allied(Unit& caster, const std::strin
 
 // ---- Heals ----
 
-void ToolMagicMaker::heal_allies_in_range(Unit& caster, double amount, int effect_range, const std::string& msg) {
+void EffectPrimitives::heal_allies_in_range(Unit& caster, double amount, int effect_range, const std::string& msg) {
     Level* lv = level();
     if (!lv) return;
     const std::vector<UnitRef> enemies = get_enemies(caster);
@@ -489,7 +489,7 @@ void ToolMagicMaker::heal_allies_in_range(Unit& caster, double amount, int effec
     }
 }
 
-void ToolMagicMaker::heal_targets_range_is_allied(Unit& caster, double amount, int number_of_targets,
+void EffectPrimitives::heal_targets_range_is_allied(Unit& caster, double amount, int number_of_targets,
                                                   int effect_range, bool is_allied, const std::string& msg) {
     Level* lv = level();
     if (!lv) return;
@@ -499,14 +499,14 @@ void ToolMagicMaker::heal_targets_range_is_allied(Unit& caster, double amount, i
 
 // ---- Teleports ----
 
-void ToolMagicMaker::teleport(Unit& unit, TileRef tile_target, const std::string& msg) {
+void EffectPrimitives::teleport(Unit& unit, TileRef tile_target, const std::string& msg) {
     Level* lv = level();
     if (!lv) return;
     if (lv->resident(tile_target)) tile_target = pick_tile(tile_target, open_tiles(*lv), false);
     if (ports.teleport) ports.teleport(unit, tile_target, msg);
 }
 
-void ToolMagicMaker::teleport_random(Unit& unit, const std::string& msg) {
+void EffectPrimitives::teleport_random(Unit& unit, const std::string& msg) {
     Level* lv = level();
     if (!lv) return;
     const auto tile = s_.rng.pick(open_tiles(*lv));
@@ -515,7 +515,7 @@ void ToolMagicMaker::teleport_random(Unit& unit, const std::string& msg) {
 
 // ---- Retiling ----
 
-void ToolMagicMaker::retile(TileRef t, const std::string& tileset, const std::string& effect_sprite) {
+void EffectPrimitives::retile(TileRef t, const std::string& tileset, const std::string& effect_sprite) {
     Level* lv = level();
     Tile* tile = lv ? lv->get(t) : nullptr;
     if (!tile) return;
@@ -531,7 +531,7 @@ void ToolMagicMaker::retile(TileRef t, const std::string& tileset, const std::st
     else lv->update_type(t, s_.cosmetic);
 }
 
-void ToolMagicMaker::change_tileset_in_area(TileRef tile_target, const std::string& tileset, int effect_range,
+void EffectPrimitives::change_tileset_in_area(TileRef tile_target, const std::string& tileset, int effect_range,
                                             const std::string& effect_sprite) {
     Level* lv = level();
     if (!lv || !lv->get(tile_target)) return;
@@ -540,11 +540,11 @@ void ToolMagicMaker::change_tileset_in_area(TileRef tile_target, const std::stri
     for (TileRef t : tiles) retile(t, tileset, effect_sprite);
 }
 
-void ToolMagicMaker::change_tileset_in_path(TileRef tile_start, TileRef tile_end, const std::string& tileset,
+void EffectPrimitives::change_tileset_in_path(TileRef tile_start, TileRef tile_end, const std::string& tileset,
                                             const std::string& effect_sprite) {
     Level* lv = level();
     if (!lv) return;
-    for (TileRef t : calcrange::get_tiles_in_walkable_path_to_target(*lv, tile_start, tile_end))
+    for (TileRef t : range_queries::get_tiles_in_walkable_path_to_target(*lv, tile_start, tile_end))
         retile(t, tileset, effect_sprite);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The event facade: core raises every game event here and each is handed, unchanged, to
 // its router. The app makes one per Services and installs it:
-//   EventAll events(services);           // default ports, default rule rows
+//   EventRouters events(services);           // default ports, default rule rows
 //   events.ports.spawn_unit = ...;       // wire what the board and units provide
 //   services.events = &events;
 #include <cstdint>
@@ -19,11 +19,11 @@ struct Services;
 // rule set at once); later rule tables add theirs around them.
 RuleTables default_rule_tables();
 
-class EventAll : public IEvents {
+class EventRouters : public IEvents {
 public:
-    explicit EventAll(Services& s);
-    EventAll(const EventAll&) = delete;
-    EventAll& operator=(const EventAll&) = delete;
+    explicit EventRouters(Services& s);
+    EventRouters(const EventRouters&) = delete;
+    EventRouters& operator=(const EventRouters&) = delete;
 
     RulePorts ports;  // filled with defaults; the app may replace any of them
     RuleKit kit;      // kit.rules holds the rule rows

@@ -1,14 +1,14 @@
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "core/fight.h"
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/interfaces.h"
-#include "core/process_queue2.h"
-#include "core/qe.h"
+#include "core/turn_scheduler.h"
+#include "core/action_dispatch.h"
 #include "core/services.h"
 #include "core/unit.h"
 
@@ -20,10 +20,10 @@ bool contains(const std::vector<UnitRef>& list, UnitRef r) { return std::ranges:
 
 }  // namespace
 
-ProcessQueue::ProcessQueue(Services& s) : s_(s) { install_defaults(); }
+TurnEngine::TurnEngine(Services& s) : s_(s) { install_defaults(); }
 
 // Plain stand-ins until the board queries, decisions and settings are wired in.
-void ProcessQueue::install_defaults() {
+void TurnEngine::install_defaults() {
     Services* sp = &s_;
     hooks.tile_is_in_range = [](TileRef a, TileRef b, int r) {
         if (!a || !b || a == b) return false;
@@ -40,25 +40,25 @@ void ProcessQueue::install_defaults() {
         return e.kind == "none" || (e.kind == "unit_move" && e.end == e.start);
     };
     hooks.get_enemy_alliance = [sp](const Unit& u) {
-        Level* l = sp->global->level();
+        Level* l = sp->current->level();
         if (!l) return std::vector<UnitRef>{};
         return contains(l->Enemies, u.self) ? l->Allies : l->Enemies;
     };
     hooks.get_allied_alliance = [sp](const Unit& u) {
-        Level* l = sp->global->level();
+        Level* l = sp->current->level();
         if (!l) return std::vector<UnitRef>{};
         return contains(l->Allies, u.self) ? l->Allies : l->Enemies;
     };
     hooks.get_border_tiles_occupied_in_range = [this, sp](TileRef t, int r) {
         std::vector<TileRef> out;
-        Level* l = sp->global->level();
+        Level* l = sp->current->level();
         if (!l) return out;
         for (TileRef g : l->Tile_Ground)
             if (hooks.tile_is_in_range(t, g, r) && l->resident(g)) out.push_back(g);
         return out;
     };
     hooks.closest_open_tile = [sp](TileRef near) {
-        Level* l = sp->global->level();
+        Level* l = sp->current->level();
         TileRef best;
         double best_d = 0;
         if (!l) return best;
@@ -71,7 +71,7 @@ void ProcessQueue::install_defaults() {
         return best;
     };
     hooks.get_random_open_tile = [sp]() {
-        Level* l = sp->global->level();
+        Level* l = sp->current->level();
         std::vector<TileRef> open;
         if (l)
             for (TileRef g : l->Tile_Ground)
@@ -79,7 +79,7 @@ void ProcessQueue::install_defaults() {
         return sp->rng.pick(open).value_or(TileRef{});
     };
     hooks.is_adjacent_enemy = [this, sp](Unit& u, const std::vector<UnitRef>& list) {
-        Level* l = sp->global->level();
+        Level* l = sp->current->level();
         if (!l) return false;
         for (UnitRef r : list) {
             const Unit* o = l->get(r);
@@ -99,20 +99,20 @@ void ProcessQueue::install_defaults() {
     hooks.setting = [](const std::string&) { return false; };
 }
 
-void ProcessQueue::missing(const std::string& what) {
+void TurnEngine::missing(const std::string& what) {
     s_.console.warn_once("engine-missing-" + what, "engine: no " + what + " installed; skipped");
 }
 
-void ProcessQueue::add_effect(Action action) { queue_effects.push_front(std::move(action)); }
+void TurnEngine::add_effect(Action action) { queue_effects.push_front(std::move(action)); }
 
-void ProcessQueue::run_queue() {
+void TurnEngine::run_queue() {
     STOP = false;
     ACTIVE = true;
-    s_.pq2->is_player_active = false;
-    cycle_go_2();
+    s_.scheduler->is_player_active = false;
+    step_once();
 }
 
-void ProcessQueue::cycle_go_2() {
+void TurnEngine::step_once() {
     // run_queue may be called by a rule inside a step (the level-entry rules do): the
     // nested step waits for the next frame instead of taking the entry the outer step
     // is still handling.
@@ -122,13 +122,13 @@ void ProcessQueue::cycle_go_2() {
     stepping_ = false;
 }
 
-void ProcessQueue::new_game_turn() {
+void TurnEngine::new_game_turn() {
     effects_this_turn = 0;
     cut_reported_ = false;
 }
 
-void ProcessQueue::step() {
-    queue_effects = qe::clean(s_, std::move(queue_effects));
+void TurnEngine::step() {
+    queue_effects = ActionDispatch::clean(s_, std::move(queue_effects));
 
     if (!queue_effects.empty()) {
         Action a = std::move(queue_effects.front());
@@ -141,7 +141,7 @@ void ProcessQueue::step() {
             queue_effects.clear();
             return;
         }
-        qe::check(s_, std::move(a));
+        ActionDispatch::check(s_, std::move(a));
         if (s_.game) s_.game->new_turn();
         return;
     }
@@ -154,7 +154,7 @@ void ProcessQueue::step() {
         else if (head.kind == "new_level") new_level(head);
         if (STOP) return;
         if (head.kind == "take_action") {
-            Unit* actor = s_.global->get(head.actor);
+            Unit* actor = s_.current->get(head.actor);
             if (actor && !actor->is_dead()) {
                 head = hooks.determine_action(*actor);
                 if (head.kind == "unit_attack_enemy") unit_attack_enemy(head);
@@ -166,15 +166,15 @@ void ProcessQueue::step() {
         return;
     }
 
-    if (s_.pq2->is_game_active) {
+    if (s_.scheduler->is_game_active) {
         if (s_.game) s_.game->new_turn();
         return;
     }
-    s_.pq2->search_for_turn();
+    s_.scheduler->search_for_turn();
 }
 
-void ProcessQueue::cycle_go() {
-    queue_effects = qe::clean(s_, std::move(queue_effects));
+void TurnEngine::step_effect_only() {
+    queue_effects = ActionDispatch::clean(s_, std::move(queue_effects));
     if (queue_effects.empty()) return;
     Action a = std::move(queue_effects.front());
     queue_effects.pop_front();
@@ -182,15 +182,15 @@ void ProcessQueue::cycle_go() {
         queue_effects.clear();
         return;
     }
-    qe::check(s_, std::move(a));
+    ActionDispatch::check(s_, std::move(a));
 }
 
-void ProcessQueue::pause(const std::string& holder) {
+void TurnEngine::pause(const std::string& holder) {
     ++holders_[holder];
     ++paused_total_;
 }
 
-void ProcessQueue::unpause(const std::string& holder) {
+void TurnEngine::unpause(const std::string& holder) {
     auto it = holders_.find(holder);
     if (it == holders_.end() || it->second == 0) {
         s_.console.warn("engine: '" + holder + "' released a pause it did not hold");
@@ -202,21 +202,21 @@ void ProcessQueue::unpause(const std::string& holder) {
 
 // ---- unit-action handlers ----
 
-void ProcessQueue::player_move(const QueueEntry& e) {
-    Unit* player = s_.global->player();
-    if (!player || !s_.global->level()) return;
+void TurnEngine::player_move(const QueueEntry& e) {
+    Unit* player = s_.current->player();
+    if (!player || !s_.current->level()) return;
     if (!s_.events) return missing("events");
     if (e.end == e.start) {
         s_.events->move(*player, e.start, e.start);
         return;
     }
     if (!hooks.tile_is_in_range(e.start, e.end, e.range)) return;
-    Unit* other = s_.global->resident(e.end);
+    Unit* other = s_.current->resident(e.end);
     if (!other) {
-        if (Tile* t = s_.global->get(e.start)) t->resident = {};
+        if (Tile* t = s_.current->get(e.start)) t->resident = {};
         s_.events->move(*player, e.start, e.end);
     } else if (other->object_type == "ally") {
-        s_.global->sound("Move");
+        s_.current->sound("Move");
         s_.events->move(*player, e.start, e.end);
         s_.events->move(*other, e.end, e.start);
     } else {
@@ -225,9 +225,9 @@ void ProcessQueue::player_move(const QueueEntry& e) {
     if (s_.game) s_.game->pickup_pile(e.end);
 }
 
-void ProcessQueue::player_attack_enemy(const QueueEntry& e) {
-    Unit* player = s_.global->player();
-    Unit* target = s_.global->get(e.target);
+void TurnEngine::player_attack_enemy(const QueueEntry& e) {
+    Unit* player = s_.current->player();
+    Unit* target = s_.current->get(e.target);
     if (!player || !target || player->is_dead() || target->is_dead()) return;
     TileRef end = target->residence;
     if (!hooks.tile_is_in_range_unblocked(e.start, end, e.range)) return;
@@ -235,9 +235,9 @@ void ProcessQueue::player_attack_enemy(const QueueEntry& e) {
     s_.fight->fight(*player, *target, e.weapon ? &*e.weapon : nullptr, "Initial");
 }
 
-void ProcessQueue::unit_attack_enemy(const QueueEntry& e) {
-    Unit* actor = s_.global->get(e.actor);
-    Unit* target = s_.global->get(e.target);
+void TurnEngine::unit_attack_enemy(const QueueEntry& e) {
+    Unit* actor = s_.current->get(e.actor);
+    Unit* target = s_.current->get(e.target);
     if (!actor || !target || actor->is_dead() || target->is_dead()) return;
     TileRef end = target->residence;
     if (!hooks.tile_is_in_range_unblocked(e.start, end, e.range)) return;
@@ -245,7 +245,7 @@ void ProcessQueue::unit_attack_enemy(const QueueEntry& e) {
         TileRef start = actor->residence;
         std::vector<UnitRef> foes = hooks.get_enemy_alliance(*actor);
         for (TileRef t : hooks.get_border_tiles_occupied_in_range(start, actor->get_range_attack(nullptr))) {
-            Unit* other = s_.global->resident(t);
+            Unit* other = s_.current->resident(t);
             if (!other || other == target || !contains(foes, other->self)) continue;
             if (hooks.magic) hooks.magic->add_attack(*actor, *other, "Initial");
             else missing("magic");
@@ -255,8 +255,8 @@ void ProcessQueue::unit_attack_enemy(const QueueEntry& e) {
     s_.fight->fight(*actor, *target, nullptr, "Initial");
 }
 
-void ProcessQueue::unit_move(const QueueEntry& e) {
-    Unit* actor = s_.global->get(e.actor);
+void TurnEngine::unit_move(const QueueEntry& e) {
+    Unit* actor = s_.current->get(e.actor);
     if (!actor || actor->is_dead()) return;
     if (!s_.events) return missing("events");
     if (e.end == e.start) {
@@ -264,9 +264,9 @@ void ProcessQueue::unit_move(const QueueEntry& e) {
         return;
     }
     if (!hooks.tile_is_in_range(e.start, e.end, e.range)) return;
-    Unit* other = s_.global->resident(e.end);
+    Unit* other = s_.current->resident(e.end);
     if (!other) {
-        if (Tile* t = s_.global->get(e.start)) t->resident = {};
+        if (Tile* t = s_.current->get(e.start)) t->resident = {};
         s_.events->move(*actor, e.start, e.end);
         return;
     }
@@ -284,16 +284,16 @@ void ProcessQueue::unit_move(const QueueEntry& e) {
     s_.events->move(*other, e.end, e.start);
 }
 
-void ProcessQueue::new_level(const QueueEntry&) {
+void TurnEngine::new_level(const QueueEntry&) {
     ACTIVE = false;
     STOP = true;
     queue.clear();
     queue_effects.clear();
-    s_.pq2->active_units.clear();
+    s_.scheduler->active_units.clear();
     hooks.floor_up();
     if (s_.game) s_.game->pause_player();
     hooks.sheet_update();
-    s_.global->clear_level_data();
+    s_.current->clear_level_data();
     if (s_.screens) s_.screens->transition("game");
     else missing("screens");
 }

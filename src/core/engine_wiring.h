@@ -4,6 +4,6 @@
 namespace quelm {
 
 struct Services;
-void install_core_hooks(Services& s);
+void install_engine_hooks(Services& s);
 
 }  // namespace quelm

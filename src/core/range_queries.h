@@ -16,7 +16,7 @@ namespace quelm {
 class Level;
 class Rng;
 
-class calcrange {
+class range_queries {
 public:
     // Grid (Chebyshev) distance; a huge number when either tile is none.
     static int get_range_between_tiles(TileRef a, TileRef b);

@@ -1,8 +1,8 @@
-#include "rules/event_all.h"
+#include "rules/event_routers.h"
 
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/interfaces.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/sheet.h"
 #include "rules/routers.h"
@@ -17,10 +17,10 @@ namespace {
 
 void install_default_ports(Services& s, RulePorts& p) {
     p.animate = [&s](double x, double y, const std::string& name) {
-        if (s.pq && s.pq->hooks.magic) s.pq->hooks.magic->create_effect_animated(x, y, name);
+        if (s.engine && s.engine->hooks.magic) s.engine->hooks.magic->create_effect_animated(x, y, name);
     };
     p.sound = [&s](const std::string& name) {
-        if (s.global) s.global->sound(name);
+        if (s.current) s.current->sound(name);
     };
     p.player_level = [&s](const Unit&) { return s.sheet ? s.sheet->level : 0.0; };
     p.invokes = [&s](Unit&) { return s.sheet ? &s.sheet->invokes : nullptr; };
@@ -68,82 +68,82 @@ RuleTables default_rule_tables() {
     return t;
 }
 
-EventAll::EventAll(Services& s) : kit(s, ports), s_(s) {
+EventRouters::EventRouters(Services& s) : kit(s, ports), s_(s) {
     install_default_ports(s, ports);
     kit.rules = default_rule_tables();
 }
 
-void EventAll::on_attack(Unit& a, Unit& d, const Item* w, const std::string& cause) {
+void EventRouters::on_attack(Unit& a, Unit& d, const Item* w, const std::string& cause) {
     EventAttack::check(kit, a, d, w, cause);
 }
-double EventAll::on_hit(Unit& a, Unit& d, const Item* w, double hit, const std::string& cause) {
+double EventRouters::on_hit(Unit& a, Unit& d, const Item* w, double hit, const std::string& cause) {
     EventHit::check(kit, a, d, w, hit, cause);
     return hit;
 }
-void EventAll::on_damage(double damage, const std::string& type, Unit* a, Unit& d, const std::string& cause) {
+void EventRouters::on_damage(double damage, const std::string& type, Unit* a, Unit& d, const std::string& cause) {
     EventDamage::check(kit, damage, type, a, d, cause);
 }
-void EventAll::on_death(Unit& unit, Unit* killer) { EventDeath::check(kit, unit, killer); }
-std::string EventAll::message_hit(Unit& d, Unit& a, const std::string& cause) {
+void EventRouters::on_death(Unit& unit, Unit* killer) { EventDeath::check(kit, unit, killer); }
+std::string EventRouters::message_hit(Unit& d, Unit& a, const std::string& cause) {
     return EventAttack::message_hit(kit, d, a, cause);
 }
-void EventAll::dodge(Unit& a, Unit& d, const Item* w) {
+void EventRouters::dodge(Unit& a, Unit& d, const Item* w) {
     if (kit.is_player(d)) kit.recharge("dodge");
     for (const auto& row : kit.rules.dodge) row(kit, a, d, w);
     kit.animate(d, "Dodge");
 }
-void EventAll::block(Unit& a, Unit& d, const Item* w, double strength) {
+void EventRouters::block(Unit& a, Unit& d, const Item* w, double strength) {
     if (kit.is_player(d)) kit.recharge("block");
     for (const auto& row : kit.rules.block) row(kit, a, d, w, strength);
     kit.animate(d, "Block");
 }
-void EventAll::shrug(Unit& a, Unit& d, const Item* w, double armor) {
+void EventRouters::shrug(Unit& a, Unit& d, const Item* w, double armor) {
     for (const auto& row : kit.rules.shrug) row(kit, a, d, w, armor);
 }
-void EventAll::move(Unit& unit, TileRef start, TileRef end) { EventMove::check(kit, unit, start, end); }
-void EventAll::heal(double amount, Unit& healer, Unit& healed, const std::string& cause) {
+void EventRouters::move(Unit& unit, TileRef start, TileRef end) { EventMove::check(kit, unit, start, end); }
+void EventRouters::heal(double amount, Unit& healer, Unit& healed, const std::string& cause) {
     EventHeal::check(kit, amount, healer, healed, cause);
 }
-void EventAll::summon(const std::string& alliance, const UnitType& type, TileRef tile, Unit& summoner,
+void EventRouters::summon(const std::string& alliance, const UnitType& type, TileRef tile, Unit& summoner,
                       const std::string& cause) {
     EventSummon::check(kit, alliance, type, tile, summoner, cause);
 }
-void EventAll::teleport(Unit& unit, TileRef tile, const std::string& cause) {
+void EventRouters::teleport(Unit& unit, TileRef tile, const std::string& cause) {
     EventTeleport::check(kit, unit, tile, cause);
 }
-void EventAll::spawn(Unit& unit, const std::string& alliance) {
+void EventRouters::spawn(Unit& unit, const std::string& alliance) {
     if (unit.get_name() == "Gilded Dead") kit.recharge("gilded");
     for (const auto& row : kit.rules.spawn) row(kit, unit, alliance);
 }
-void EventAll::enter_level(Unit& unit, TileRef) { EventEnterLevel::check(kit, unit); }
-void EventAll::apply_buff(const Buff& buff) { EventApplyBuff::check(kit, buff); }
-void EventAll::remove_buff(Unit& unit, const Buff& buff, const std::string& cause) {
+void EventRouters::enter_level(Unit& unit, TileRef) { EventEnterLevel::check(kit, unit); }
+void EventRouters::apply_buff(const Buff& buff) { EventApplyBuff::check(kit, buff); }
+void EventRouters::remove_buff(Unit& unit, const Buff& buff, const std::string& cause) {
     EventRemoveBuff::check(kit, unit, buff, cause);
 }
-void EventAll::apply_bonus(Unit* origin, Unit& target, const std::string& type, double amount,
+void EventRouters::apply_bonus(Unit* origin, Unit& target, const std::string& type, double amount,
                            const std::string& cause) {
     EventApplyBonus::apply_bonus(kit, origin, target, type, amount, cause);
 }
-void EventAll::turn() { EventTurn::run(kit); }
-void EventAll::turn_unit(Unit& unit) { EventTurn::check(kit, unit); }
-void EventAll::invoke(const std::string& key) {
+void EventRouters::turn() { EventTurn::run(kit); }
+void EventRouters::turn_unit(Unit& unit) { EventTurn::check(kit, unit); }
+void EventRouters::invoke(const std::string& key) {
     // The recital first charges whatever feeds on it, then the player's invocation traits.
     kit.recharge(key);
     for (const auto& row : kit.rules.invoke) row(kit, key);
     if (kit.s.sheet) kit.s.sheet->score_add("times_pray", 1);
 }
-void EventAll::levelup(Unit& player) {
+void EventRouters::levelup(Unit& player) {
     for (const auto& row : kit.rules.levelup) row(kit, player);
 }
-void EventAll::pickup(Item& item) {
+void EventRouters::pickup(Item& item) {
     kit.recharge("pickup");
     for (const auto& row : kit.rules.pickup) row(kit, item);
 }
-void EventAll::intervention(Unit& player) {
+void EventRouters::intervention(Unit& player) {
     const int64_t n = ++interventions_[player.self];
     EventIntervention::check(kit, player, n);
 }
-int64_t EventAll::interventions(const Unit& player) const {
+int64_t EventRouters::interventions(const Unit& player) const {
     auto it = interventions_.find(player.self);
     return it == interventions_.end() ? 0 : it->second;
 }

@@ -19,7 +19,7 @@ class IMagic;
 // settings, which other services answer. Each is a function the app (or a test) swaps;
 // the defaults are plain stand-ins so the engine runs on a bare level.
 struct EngineHooks {
-    // calcrange
+    // range_queries
     std::function<bool(TileRef a, TileRef b, int range)> tile_is_in_range;
     std::function<bool(TileRef a, TileRef b, int range)> tile_is_in_range_unblocked;
     std::function<bool(Unit& unit)> is_turn_passed;
@@ -29,25 +29,25 @@ struct EngineHooks {
     std::function<TileRef(TileRef near)> closest_open_tile;  // get_closest_tile over get_open_tiles
     std::function<TileRef()> get_random_open_tile;
     std::function<bool(Unit& unit, const std::vector<UnitRef>& list)> is_adjacent_enemy;
-    // ToolAi
+    // UnitDecisions
     std::function<QueueEntry(Unit& actor)> determine_action;
     std::function<void(Unit& actor)> take_action;  // appends ["take_action", actor]
     // translate
     std::function<bool(Unit& target, Unit& caster)> check_immune;
-    // StateWorld and StatePlayerSheet, for "new_level"
+    // WorldState and PlayerSheet, for "new_level"
     std::function<void()> floor_up;
     std::function<void()> sheet_update;
     // settings_data flags: "log_detail", "short_animation"
     std::function<bool(const std::string& key)> setting;
-    // The effect primitives (ToolMagicMaker once it implements IMagic).
+    // The effect primitives (EffectPrimitives once it implements IMagic).
     IMagic* magic = nullptr;
 };
 
-class ProcessQueue {
+class TurnEngine {
 public:
-    explicit ProcessQueue(Services& s);
-    ProcessQueue(const ProcessQueue&) = delete;  // the default hooks point at this object
-    ProcessQueue& operator=(const ProcessQueue&) = delete;
+    explicit TurnEngine(Services& s);
+    TurnEngine(const TurnEngine&) = delete;  // the default hooks point at this object
+    TurnEngine& operator=(const TurnEngine&) = delete;
 
     std::deque<QueueEntry> queue;       // first in, first out
     std::deque<Action> queue_effects;   // newest at the front
@@ -61,9 +61,9 @@ public:
     void run_queue();
     // One engine step: the newest record, else the head entry, else the due game turn,
     // else the search for the next actor.
-    void cycle_go_2();
+    void step_once();
     // The immediate effect step of the pick-ups: one record, no game-turn hook.
-    void cycle_go();
+    void step_effect_only();
 
     // Modal layers hold the engine by name; it steps only while nobody holds it. A name
     // may hold more than once (two pop-ups) and must release as often.

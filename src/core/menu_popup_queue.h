@@ -12,10 +12,10 @@ namespace quelm {
 
 struct Services;
 
-// The creation screen, which hosts the menu pop-ups (registered as start_menu of Global).
-class INongameHost {
+// The creation screen, which hosts the menu pop-ups (registered as start_menu of CurrentLevel).
+class IMenuPopupHost {
 public:
-    virtual ~INongameHost() = default;
+    virtual ~IMenuPopupHost() = default;
     // Instances a menu pop-up on the screen with the data and type and fills it.
     virtual void spawn_popup(const Json& data, const std::string& type) = 0;
 };
@@ -25,9 +25,9 @@ struct PopupRecord {
     Json data;         // the unlocked culture, class or god record
 };
 
-class ProcessQueueNongame {
+class MenuPopupQueue {
 public:
-    explicit ProcessQueueNongame(Services& s) : s_(s) {}
+    explicit MenuPopupQueue(Services& s) : s_(s) {}
 
     std::deque<PopupRecord> queue;       // first in, first out
     bool paused = false;                 // a pop-up of this queue is open

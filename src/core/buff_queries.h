@@ -18,7 +18,7 @@ class Unit;
 
 using ActionSink = std::function<void(Action)>;
 
-class buffcheck {
+class buff_queries {
 public:
     // Adds the buff's persistent animation to the target unless the buff is a form or
     // the unit already shows that animation. Drawing is skipped without effects, but the

@@ -1,20 +1,20 @@
-#include "core/process_queue2.h"
+#include "core/turn_scheduler.h"
 
 #include <algorithm>
 
-#include "core/global.h"
+#include "core/current_level.h"
 #include "core/interfaces.h"
 #include "core/message_log.h"
-#include "core/process_queue.h"
+#include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/unit.h"
 
 namespace quelm {
 
-ProcessQueue2::ProcessQueue2(Services& s) : s_(s), shuffle_rng_(s.rng.derive()) {}
+TurnScheduler::TurnScheduler(Services& s) : s_(s), shuffle_rng_(s.rng.derive()) {}
 
-void ProcessQueue2::establish_active() {
-    Global& g = *s_.global;
+void TurnScheduler::establish_active() {
+    CurrentLevel& g = *s_.current;
     Level* level = g.level();
     if (Unit* player = g.player()) {
         if (player->tick >= 100.0) {
@@ -29,14 +29,14 @@ void ProcessQueue2::establish_active() {
         // Copies: a decision asked by is_turn_passed must not disturb the walk.
         std::vector<UnitRef> order;
         for (UnitRef r : level->Allies)
-            if (r != g.Player) order.push_back(r);
+            if (r != g.player_ref) order.push_back(r);
         order.insert(order.end(), level->Enemies.begin(), level->Enemies.end());
         for (UnitRef r : order) {
             Unit* u = g.get(r);
             if (!u) continue;
             bool listed = std::ranges::find(active_units, r) != active_units.end();
             if (u->tick >= 100.0) {
-                if (!s_.pq->hooks.is_turn_passed(*u)) {
+                if (!s_.engine->hooks.is_turn_passed(*u)) {
                     u->tick -= 100.0;
                     active_units.push_back(r);
                 }
@@ -51,7 +51,7 @@ void ProcessQueue2::establish_active() {
         if (clock >= 100.0) {
             clock -= 100.0;
             is_game_active = true;
-            s_.pq->new_game_turn();
+            s_.engine->new_game_turn();
         } else {
             is_game_active = false;
             clock += 5.0;
@@ -59,7 +59,7 @@ void ProcessQueue2::establish_active() {
     }
 }
 
-void ProcessQueue2::search_for_turn() {
+void TurnScheduler::search_for_turn() {
     passes_last_search = 0;
     for (int i = 0; i < kMaxPasses; ++i) {
         if (is_game_active || !active_units.empty() || is_player_active) break;
@@ -69,33 +69,33 @@ void ProcessQueue2::search_for_turn() {
     create_turn();
 }
 
-void ProcessQueue2::create_turn() {
-    ProcessQueue& pq = *s_.pq;
+void TurnScheduler::create_turn() {
+    TurnEngine& engine = *s_.engine;
     if (!is_player_active) {
         if (!s_.game) return;
         s_.game->pause_player();
-        pq.ACTIVE = true;
+        engine.ACTIVE = true;
         std::vector<UnitRef> due;
         due.swap(active_units);
         for (UnitRef r : due)
-            if (Unit* u = s_.global->get(r)) pq.hooks.take_action(*u);
+            if (Unit* u = s_.current->get(r)) engine.hooks.take_action(*u);
         return;
     }
     // The player's turn. Without a level or a living player there is nobody to give it
     // to: the engine goes idle and nothing else happens.
-    Unit* player = s_.global->player();
+    Unit* player = s_.current->player();
     is_player_active = false;
-    pq.ACTIVE = false;
+    engine.ACTIVE = false;
     if (!s_.game || !player || player->is_dead()) return;
     ++player->player_turn;
     s_.messages->add_message("[color=#702070]", "*");
     s_.game->unpause_player();
 }
 
-void ProcessQueue2::clear() {
+void TurnScheduler::clear() {
     active_units.clear();
-    s_.pq->queue.clear();
-    s_.pq->queue_effects.clear();
+    s_.engine->queue.clear();
+    s_.engine->queue_effects.clear();
 }
 
 }  // namespace quelm

@@ -1,9 +1,9 @@
-#include "core/tool_ai.h"
+#include "core/unit_decisions.h"
 
 #include <string>
 #include <utility>
 
-#include "core/calcrange.h"
+#include "core/range_queries.h"
 #include "core/level.h"
 #include "core/paths.h"
 
@@ -23,7 +23,7 @@ QueueEntry entry(std::string kind, TileRef start = {}, TileRef end = {}, int ran
 }
 }  // namespace
 
-QueueEntry ToolAi::determine_action(Level& level, UnitRef actor, std::string_view summon_order) {
+QueueEntry UnitDecisions::determine_action(Level& level, UnitRef actor, std::string_view summon_order) {
     const QueueEntry none = entry("none");
     const Unit* self = level.get(actor);
     if (!self || self->is_dead() || !level.get(self->residence)) return none;
@@ -46,8 +46,8 @@ QueueEntry ToolAi::determine_action(Level& level, UnitRef actor, std::string_vie
     const int r = self->get_range_attack(nullptr);
     std::vector<TileRef> candidates;
     for (TileRef t : opponent_tiles)
-        if (calcrange::tile_is_in_range_unblocked(level, here, t, r)) candidates.push_back(t);
-    if (const TileRef target_tile = calcrange::get_closest_tile(here, candidates); !target_tile.is_none()) {
+        if (range_queries::tile_is_in_range_unblocked(level, here, t, r)) candidates.push_back(t);
+    if (const TileRef target_tile = range_queries::get_closest_tile(here, candidates); !target_tile.is_none()) {
         const Tile* t = level.get(target_tile);
         return entry("unit_attack_enemy", here, target_tile, r, actor, t->resident);
     }
@@ -64,9 +64,9 @@ QueueEntry ToolAi::determine_action(Level& level, UnitRef actor, std::string_vie
                 break;
             }
     }
-    const TileRef goal = calcrange::get_closest_tile(here, goals);
+    const TileRef goal = range_queries::get_closest_tile(here, goals);
     if (goal.is_none()) return none;
-    const TileRef step = pathcalc::new_path(level, here, goal);
+    const TileRef step = path_queries::new_path(level, here, goal);
     if (step.is_none()) return none;
     return entry("unit_move", here, step, 1, actor);
 }

@@ -12,7 +12,7 @@ namespace quelm {
 
 class Level;
 
-class ToolAi {
+class UnitDecisions {
 public:
     // One of:
     //   {"unit_attack_enemy", actor tile, target tile, range, actor, target}
