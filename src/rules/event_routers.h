@@ -63,6 +63,8 @@ public:
 private:
     Services& s_;
     std::unordered_map<UnitRef, int64_t> interventions_;
+    static constexpr int kInvokeDepth = 8;  // recitals inside recitals
+    int invoke_depth_ = 0;
 };
 
 }  // namespace quelm

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -251,8 +253,17 @@ TEST_F(Scenario, EffectsDelayedBlastsAndTheEntryRules) {
     test::GameRun r = play("effects");
     ASSERT_EQ(r.code, 0) << r.out;
     const Json start = state("start.json"), end = state("end.json");
-    ASSERT_EQ(start["units"].size(), 1u) << start.dump();  // e2 fell to the first effect
-    EXPECT_EQ(start["units"][0]["id"], "e1");
+    // The default Stran culture and Amir class bring their allies onto the floor beside the
+    // player; e2 fell to the first effect.
+    std::vector<std::string> allies, foes;
+    for (const Json& u : start["units"]) {
+        if (u["side"] == "ally") allies.push_back(u["kind"]);
+        else foes.push_back(u.value("id", std::string()));
+        if (u["side"] == "ally") EXPECT_LE(std::max(std::abs(u["x"].get<int>() - 2), std::abs(u["y"].get<int>() - 2)), 1) << u.dump();
+    }
+    EXPECT_EQ(allies, (std::vector<std::string>{"tugar", "pilgrim"})) << start.dump();
+    EXPECT_EQ(foes, std::vector<std::string>{"e1"}) << start.dump();
+    EXPECT_EQ(start["sounds"], Json::array({"Summon"}));
     const auto lines = log();
     ASSERT_GE(lines.size(), 4u) << r.out;
     EXPECT_TRUE(lines[0].starts_with("You enter the ")) << lines[0];

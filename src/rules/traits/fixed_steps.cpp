@@ -91,9 +91,17 @@ void move_steps(TraitRegistry& r) {
     r.step<WaitEvent>("the enemies' answers", [&r](RuleKit& k, WaitEvent& e) { enemies_answer(r, k, e, false); });
 }
 
+// The player's buffs answer a recital, in the order of the buff list.
+void invoke_steps(TraitRegistry& r) {
+    r.step<InvokeEvent>("the player's buffs", [&r](RuleKit& k, InvokeEvent& e) {
+        if (Unit* p = k.player()) r.run_worn(k, e, "the player's buffs", *p);
+    });
+}
+
 }  // namespace
 
 void add_fixed_steps(TraitRegistry& r) {
+    invoke_steps(r);
     death_steps(r);
     move_steps(r);
     attack_steps(r);

@@ -5,6 +5,21 @@
 namespace quelm {
 
 void add_forms(TraitRegistry& r) {
+
+    r.buff("Beastform")
+        .worn<InvokeEvent>("the player's buffs", [](RuleKit& k, InvokeEvent&, const Buff& b) {
+            k.push(k.reduce(*k.player(), b, 1, "non-attack action"));
+        });
+
+    r.buff("Attune")
+        .worn<InvokeEvent>("the player's buffs", [](RuleKit& k, InvokeEvent&, const Buff& b) {
+            // Naqui lengthens the attunement by a fifth, from 2 to 30 turns.
+            Unit& p = *k.player();
+            Held naqui = k.held(p, "Naqui");
+            if (!naqui) return;
+            const int64_t more = std::clamp<int64_t>(whole(0.2 * static_cast<double>(b.duration)), 2, 30);
+            k.push(k.reduce(p, b, -static_cast<double>(more), naqui.name()));
+        });
     r.buff("Anqarak")
         .worn<AttackEvent>("attacker's buffs", [](RuleKit& k, AttackEvent& e, const Buff& b) {
             k.push(k.damage_on(e.defender, &e.attacker, 2 * static_cast<double>(b.duration), "blood", "Blood", "Anqarak"));

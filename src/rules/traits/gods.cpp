@@ -1,6 +1,7 @@
 // The gods' gifts to their worshipper.
 // One entry per title; see the order file for the places of each event.
 #include "rules/traits/families.h"
+#include "rules/traits/hook_kit.h"
 #include "board/level_screen.h"
 
 namespace quelm {
@@ -10,6 +11,15 @@ void add_gods(TraitRegistry& r) {
         .on<HitEvent>("Agara", by::defender, [](RuleKit& k, HitEvent& e, const Held& h) {
             for (auto [type, sprite] : {std::pair{"ice", "Ice"}, {"fire", "Flame"}, {"lightning", "Zap"}, {"astral", "Astral"}})
                 k.push(k.damage_tiles(e.defender, 30, type, sprite, 2, h.name()));
+        })
+        .on<InvokeEvent>("Agara", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            hook_kit::stand_still_now(k, *k.player(), h);
+        })
+        .on<WaitEvent>("Agara", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.damage_tiles(e.unit, 30, "ice", "Ice", 2, h.name()));
+            k.push(k.damage_tiles(e.unit, 30, "fire", "Flame", 2, h.name()));
+            k.push(k.damage_tiles(e.unit, 30, "lightning", "Zap", 2, h.name()));
+            k.push(k.damage_tiles(e.unit, 30, "astral", "Astral", 2, h.name()));
         });
 
     r.trait("Angra")
@@ -40,6 +50,9 @@ void add_gods(TraitRegistry& r) {
     r.trait("Ashem")
         .on<AttackEvent>("Ashem", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Grace", e.defender, e.defender, 1, h.name()));
+        })
+        .on<InvokeEvent>("Ashem", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            hook_kit::self_buff(k, *k.player(), "Grace", 3, h.name());
         });
 
     r.trait("Dudar")
@@ -94,6 +107,9 @@ void add_gods(TraitRegistry& r) {
         .on<TurnEvent>("Fawdaa", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.foes_present()) return;
             k.push(k.teleport_random(e.unit, h.name()));
+        })
+        .on<WaitEvent>("Fawdaa", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            RuleKit::for_buffs(e.unit, "Stasis", [&](const Buff& b) { k.push(k.remove(e.unit, b, h.name())); });
         });
 
     r.trait("Formus")
@@ -101,6 +117,10 @@ void add_gods(TraitRegistry& r) {
             if (!k.is_player(e.unit) || !k.foes_present()) return;
             static const char* const kinds[] = {"AntPoison", "AntFire", "AntBlood", "AntAstral"};
             k.push(k.summon(kinds[k.roll(0, 3)], e.unit, h.name()));
+        })
+        .on<LevelEntryEvent>("Formus", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            static const char* const kAnts[] = {"AntPoison", "AntFire", "AntBlood", "AntAstral"};
+            hook_kit::summon_allies(k, kAnts[k.roll(0, 3)], e.unit, 1, h.name());
         });
 
     r.trait("Hadad")
@@ -134,6 +154,16 @@ void add_gods(TraitRegistry& r) {
                 if (foes) k.push(k.hits_in_range_with(e.unit, e.unit.weapon_main, 10, 4, 1, h.name()));
                 k.push(k.summon("phantasm", e.unit, h.name(), true));
                 k.push(k.buff_on("Dream", e.unit, e.unit, 1, h.name()));
+            }
+        })
+        .on<InvokeEvent>("Mehtar", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            const double n = std::min(5.0, 1 + static_cast<double>(RuleKit::turns_of(p, "Dream")));
+            const bool foes = k.foes_present();
+            for (int i = 0; i < n; ++i) {
+                if (foes) k.push(k.hits_in_range(p, 10, 4, 1, h.name()));
+                k.push(k.summon("phantasm", p, h.name(), true));
+                hook_kit::self_buff(k, p, "Dream", 1, h.name());
             }
         });
 
@@ -178,6 +208,12 @@ void add_gods(TraitRegistry& r) {
         .on<WaitEvent>("Phoenix", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             if (k.foes_present()) for (int i = 0, n = RuleKit::charged_invokes_of(e.unit); i < n; ++i)
                             k.push(k.damage_self(e.unit, 0.01 * e.unit.HP_max * e.unit.get_total_WIL(), "fire", "Flame", h.name()));
+        })
+        .on<InvokeEvent>("Phoenix", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            if (!k.foes_present()) return;
+            for (int i = k.charged_invokes(p); i > 0; --i)
+                k.push(k.damage_self(p, 0.01 * p.HP_max * p.get_total_WIL(), "fire", "Flame", h.name()));
         });
 
     r.trait("Tengri")
@@ -197,6 +233,17 @@ void add_gods(TraitRegistry& r) {
         })
         .on<BuffEvent>("Yu", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
             e.lengthen(h.name(), 5);
+        });
+
+    r.trait("Azhdaha")
+        .on<InvokeEvent>("Azhdaha", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            hook_kit::self_buff(k, *k.player(), "Drakeform", 5, h.name());
+        });
+
+    r.trait("Dumuzi")
+        .on<LevelEntryEvent>("Dumuzi", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            const auto reached = k.reached_invokes(e.unit);
+            hook_kit::summon_allies(k, "gilded_dead", e.unit, static_cast<int64_t>(reached.size()), h.name());
         });
 }
 

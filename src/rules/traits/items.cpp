@@ -1,6 +1,7 @@
 // The traits weapons and armour lend their wearer.
 // One entry per title; see the order file for the places of each event.
 #include "rules/traits/families.h"
+#include "rules/traits/hook_kit.h"
 
 namespace quelm {
 
@@ -34,6 +35,10 @@ void add_items(TraitRegistry& r) {
         .on<TurnEvent>("Albaz", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.is_player(e.unit) || !k.foes_present()) return;
             k.push(k.heal(100 + 10 * e.unit.get_total_DEX(), e.unit, e.unit, h.name()));
+        })
+        .on<InvokeEvent>("Albaz", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            k.push(k.heal(100 + 10 * p.get_total_DEX(), p, p, h.name()));
         });
 
     r.trait("Anwar")
@@ -74,6 +79,10 @@ void add_items(TraitRegistry& r) {
     r.trait("Aslan")
         .on<AttackEvent>("Aslan", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (&e.attacker != &e.defender) k.push(k.hit_with(e.defender, e.attacker, 50, e.weapon, h.name()));
+        })
+        .on<InvokeEvent>("Aslan", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            if (k.foes_present()) k.push(k.damage_self(p, 0.75 * p.HP_max, "pierce", "Pierce", h.name()));
         });
 
     r.trait("AstralTechnique")
@@ -134,6 +143,9 @@ void add_items(TraitRegistry& r) {
     r.trait("chest_blue")
         .on<BlockEvent>("chest_blue", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
             k.push(k.buff_on("Meditate", e.defender, e.defender, 3 * e.defender.get_total_inflex(), h.name()));
+        })
+        .on<ShrugEvent>("chest_blue", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
+            hook_kit::self_buff(k, e.defender, "Meditate", 3 * e.defender.get_total_inflex(), h.name());
         });
 
     r.trait("Chuluma")
@@ -227,6 +239,23 @@ void add_items(TraitRegistry& r) {
                 if (const UnitType* kind = a->type(); kind && kind->title == "WarPriest") return;
             }
             k.push(k.summon("WarPriest", e.unit, h.name()));
+        })
+        .on<InvokeEvent>("Gala", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            if (!k.foes_present()) return;
+            const double a = 0.01 * p.HP_max;
+            for (int i = k.armour_pieces(p); i < 4; ++i) {
+                k.push(hook_kit::heal_allies(p, a, 20, h.name()));
+                k.push(k.heal(a, p, p, h.name()));
+            }
+        })
+        .on<WaitEvent>("Gala", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (!k.foes_present() || !k.is_player(e.unit)) return;
+            const double a = 0.01 * e.unit.HP_max;
+            for (int i = k.armour_pieces(e.unit); i < 4; ++i) {
+                k.push(hook_kit::heal_allies(e.unit, a, 20, h.name()));
+                k.push(k.heal(a, e.unit, e.unit, h.name()));
+            }
         });
 
     r.trait("Gladius")
@@ -264,17 +293,27 @@ void add_items(TraitRegistry& r) {
         .on<TurnEvent>("greenhead", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.is_player(e.unit) || !k.foes_present()) return;
             k.push(k.heal(0.05 * e.unit.HP_max, e.unit, e.unit, h.name()));
+        })
+        .on<InvokeEvent>("greenhead", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            k.push(k.heal(0.05 * p.HP_max, p, p, h.name()));
         });
 
     r.trait("Hat_Astral")
         .on<BuffEvent>("Hat_Astral", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
             if (e.is("Meditate")) k.push(k.damage_range(*e.source, 25, "astral", "Astral", 1, 99, h.name()));
+        })
+        .on<WaitEvent>("Hat_Astral", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            hook_kit::self_buff(k, e.unit, "Meditate", 2, h.name());
         });
 
     r.trait("Hat_Curse")
         .on<AttackEvent>("Hat_Curse", by::player, [](RuleKit& k, AttackEvent& e, const Held& h) {
             Unit* p = k.player();
             if (k.in_allies(e.attacker) && !k.is_player(e.attacker)) k.push(k.buff_on("Doom", e.defender, *p, 2, h.name()));
+        })
+        .on<WaitEvent>("Hat_Curse", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.damage_closest(e.unit, 25 * static_cast<double>(k.allies().size()), "death", "Curse", h.name()));
         });
 
     r.trait("helm_blue")
@@ -499,6 +538,9 @@ void add_items(TraitRegistry& r) {
         .on<TurnEvent>("RatBanner", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.foes_present()) return;
             k.push(k.summon("ratman_flourisher", e.unit, h.name()));
+        })
+        .on<LevelEntryEvent>("RatBanner", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "ratman_flourisher", e.unit, 1, h.name());
         });
 
     r.trait("RebelJambiya")
@@ -583,12 +625,19 @@ void add_items(TraitRegistry& r) {
     r.trait("staffcrimson")
         .on<WaitEvent>("staffcrimson", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             k.push(k.buff_area(e.unit, "Bleed", e.unit.get_total_weapon_size(), "Bleed", 4, k.opposing_list(e.unit), h.name()));
+        })
+        .on<InvokeEvent>("staffcrimson", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            k.push(k.buff_area(p, "Bleed", p.get_total_weapon_size(), "Bleed", 4, "Enemies", h.name()));
         });
 
     r.trait("stafffire")
         .on<DeathEvent>("stafffire", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
             Unit& killer = *e.killer;
             k.push(k.damage_range(killer, 5 * killer.get_total_WIL(), "fire", "Flame", 1, 2, h.name()));
+        })
+        .on<WaitEvent>("stafffire", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.damage_range(e.unit, 5 * e.unit.get_total_WIL(), "fire", "Flame", 5, 99, h.name()));
         });
 
     r.trait("StaffGala")
@@ -598,6 +647,9 @@ void add_items(TraitRegistry& r) {
 
     r.trait("stafflightning")
         .on<StepEvent>("stafflightning", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.unit, 2 * e.unit.get_SPEED(), "lightning", "Zap", 2, 99, h.name()));
+        })
+        .on<WaitEvent>("stafflightning", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             k.push(k.damage_path_range(e.unit, 2 * e.unit.get_SPEED(), "lightning", "Zap", 2, 99, h.name()));
         });
 
@@ -670,6 +722,10 @@ void add_items(TraitRegistry& r) {
             const double wil = e.attacker.get_total_WIL();
             k.push(k.damage_on(e.defender, &e.defender, wil, "fire", "Flame", h.name()));
             k.push(k.buff_on("Inflame", e.defender, e.defender, wil, h.name()));
+        })
+        .on<InvokeEvent>("VotiveHelm", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            RuleKit::for_buffs(p, "Inflame", [&](const Buff& b) { k.push(k.heal(5 * static_cast<double>(b.duration), p, p, h.name())); });
         });
 
     r.trait("VotiveSkirt")
@@ -677,6 +733,10 @@ void add_items(TraitRegistry& r) {
             const double dex = e.attacker.get_total_DEX();
             k.push(k.damage_on(e.attacker, &e.attacker, dex, "fire", "Flame", h.name()));
             k.push(k.buff_on("Meditate", e.attacker, e.attacker, dex, h.name()));
+        })
+        .on<InvokeEvent>("VotiveSkirt", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            RuleKit::for_buffs(p, "Meditate", [&](const Buff& b) { k.push(k.heal(5 * static_cast<double>(b.duration), p, p, h.name())); });
         });
 
     r.trait("WindRibbon")
@@ -685,6 +745,156 @@ void add_items(TraitRegistry& r) {
             k.push(k.damage_path_furthest(e.attacker, 10 * speed, "slash", "Wind", h.name()));
             const int64_t s = whole(0.2 * speed);
             if (s >= 1) k.push(k.bonus("apply_bonus_random_ally", e.attacker, "speed", static_cast<double>(s), h.name()));
+        });
+
+    r.trait("Taugh")
+        .on<ShrugEvent>("Taugh", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
+            if (e.defender.get_hands_used() != 1) return;
+            for (int i = k.armour_pieces(e.defender); i < 4; ++i) k.push(k.attack_adjacent(e.defender, 1, h.name()));
+        });
+
+    r.trait("VoidChest")
+        .on<ShrugEvent>("VoidChest", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
+            RuleKit::for_buffs(e.defender, "Stasis", [&](const Buff& b) {
+                k.push(k.damage_range(e.defender, 10 * static_cast<double>(b.duration), "astral", "Astral", 50, 2, h.name()));
+            });
+            hook_kit::self_buff(k, e.defender, "Stasis", 1, h.name());
+        });
+
+    r.trait("EmeraldArmor")
+        .on<ShrugEvent>("EmeraldArmor", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "serpent", e.defender, 2, h.name());
+        });
+
+    r.trait("VotiveChest")
+        .on<ShrugEvent>("VotiveChest", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
+            const double str = e.defender.get_total_STR();
+            k.push(k.damage_self(e.defender, str, "fire", "Flame", h.name()));
+            k.push(k.buff_on("Scorch", e.attacker, e.defender, 10 * str, h.name()));
+        })
+        .on<InvokeEvent>("VotiveChest", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            k.push(k.heal(10 * p.get_total_STR(), p, p, h.name()));
+        });
+
+    r.trait("Baghatar")
+        .on<InvokeEvent>("Baghatar", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            hook_kit::self_buff(k, *k.player(), "Gust", 3, h.name());
+        });
+
+    r.trait("BerserkerStaff")
+        .on<InvokeEvent>("BerserkerStaff", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            const std::vector<Buff> held = RuleKit::buffs_named(p, "Berserk");
+            hook_kit::self_buff(k, p, "Berserk", 5, h.name());
+            for (const Buff& b : held)
+                k.push(k.damage_path_range(p, 10 * static_cast<double>(b.duration), "slash", "Slash", 1, 99, h.name()));
+        });
+
+    r.trait("HoodZealot")
+        .on<InvokeEvent>("HoodZealot", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            k.push(k.heal(0.05 * p.HP_max, p, p, h.name()));
+        });
+
+    r.trait("TurbanAbdi")
+        .on<InvokeEvent>("TurbanAbdi", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            for (const Buff& b : std::vector<Buff>(p.Buffs))
+                if (b.title == "Doom" || b.title == "Sickness" || b.title == "Corrosion") k.push(k.remove(p, b, h.name()));
+        });
+
+    r.trait("StaffWarlock")
+        .on<LevelEntryEvent>("StaffWarlock", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "bleedingdead", e.unit, 3, h.name());
+        });
+
+    r.trait("GloveIce")
+        .on<WaitEvent>("GloveIce", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.summon("livingice", e.unit, h.name()));
+            k.push(k.buff_some(e.unit, "Freeze", e.unit.get_total_WIL(), "Chill", 8, 1, h.name()));
+        });
+
+    r.trait("staff_earth")
+        .on<WaitEvent>("staff_earth", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            hook_kit::self_buff(k, e.unit, "Poise", 3, h.name());
+            k.push(k.damage_tiles(e.unit, 5 * e.unit.get_total_weight(), "blunt", "Bash", 4, h.name()));
+        });
+
+    r.trait("staffice")
+        .on<WaitEvent>("staffice", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            const double d = 10 * e.unit.get_total_WIL();
+            k.push(k.damage_range(e.unit, d, "ice", "Ice", 99, 3, h.name()));
+            for (UnitRef r : k.enemies())
+                if (Unit* foe = k.get(r); foe && foe->has_buff("Freeze")) k.push(k.damage_on(*foe, &e.unit, d, "ice", "Ice", h.name()));
+        });
+
+    r.trait("StaffChaos")
+        .on<WaitEvent>("StaffChaos", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            k.push(k.damage_self(e.unit, static_cast<double>(k.roll(1, 300)), "astral", "Astral", h.name()));
+            const double wil = e.unit.get_total_WIL();
+            for (auto [type, art] : {std::pair{"fire", "Flame"}, {"death", "Curse"}, {"blood", "Blood"}, {"astral", "Astral"}})
+                k.push(k.damage_path_range(e.unit, static_cast<double>(k.roll(1, 100)) * wil, type, art, 1, 99, h.name()));
+        });
+
+    r.trait("StaffStar")
+        .on<WaitEvent>("StaffStar", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.damage_range(e.unit, 20, "astral", "Astral", 1, 99, h.name()));
+            hook_kit::self_buff(k, e.unit, "Meditate", 3, h.name());
+        });
+
+    r.trait("StaffLife")
+        .on<WaitEvent>("StaffLife", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (k.foes_present()) k.push(k.heal(0.1 * e.unit.HP_max, e.unit, e.unit, h.name()));
+        });
+
+    r.trait("Hat_Psychic")
+        .on<WaitEvent>("Hat_Psychic", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            const double held = static_cast<double>(RuleKit::turns_of(e.unit, "Repulsion"));
+            if (held >= 1) k.push(k.hits_in_range(e.unit, held, 99, 1, h.name()));
+            hook_kit::self_buff(k, e.unit, "Repulsion", 5, h.name());
+        });
+
+    r.trait("Hat_Poison")
+        .on<WaitEvent>("Hat_Poison", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            for (UnitRef r : k.enemies())
+                if (Unit* foe = k.get(r))
+                    RuleKit::for_buffs(*foe, "Sickness", [&](const Buff& b) {
+                        k.push(k.damage_on(*foe, &e.unit, 10 * static_cast<double>(b.duration), "poison", "PoisonHit", h.name()));
+                    });
+            k.push(k.buff_some(e.unit, "Sickness", 5, "Poison", 1, 99, h.name()));
+        });
+
+    r.trait("asclepa")
+        .on<WaitEvent>("asclepa", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.damage_closest(e.unit, 50, "astral", "Astral", h.name()));
+        });
+
+    r.trait("robe_wind")
+        .on<WaitEvent>("robe_wind", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            for (Unit* a : hook_kit::allies_but_player(k)) k.push(k.bonus_on(*a, e.unit, "speed", 5, h.name()));
+        });
+
+    r.trait("CommandBracers")
+        .on<WaitEvent>("CommandBracers", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            for (Unit* a : hook_kit::allies_but_player(k))
+                k.push(k.bonus_on(*a, e.unit, "damage", std::min(50.0, 0.1 * a->get_DMG(nullptr)), h.name()));
+        });
+
+    r.trait("Gehimon")
+        .on<WaitEvent>("Gehimon", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.unit, 50 * static_cast<double>(k.allies().size()), "death", "Curse", 2, 3, h.name()));
+        });
+
+    r.trait("Siku")
+        .on<WaitEvent>("Siku", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.unit, e.unit.get_total_inflex() * e.unit.get_total_WIL(), "ice", "Ice", 1, 99, h.name()));
+        });
+
+    r.trait("Arba")
+        .on<WaitEvent>("Arba", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (k.foes_present()) k.push(k.summon("vinespawn", e.unit, h.name()));
         });
 }
 

@@ -1,6 +1,7 @@
 // The powers a character learns and levels.
 // One entry per title; see the order file for the places of each event.
 #include "rules/traits/families.h"
+#include "rules/traits/hook_kit.h"
 
 namespace quelm {
 
@@ -14,10 +15,17 @@ void add_powers(TraitRegistry& r) {
         .on<TurnEvent>("AmplifiedHealing", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.is_player(e.unit) || !k.foes_present()) return;
             k.push(k.heal(50 * h.level(), e.unit, e.unit, h.name()));
+        })
+        .on<InvokeEvent>("AmplifiedHealing", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            if (k.foes_present()) k.push(k.heal(50 * h.level(), p, p, h.name()));
         });
 
     r.trait("Arjuta")
         .on<BlockEvent>("Arjuta", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            k.push(k.buff_on("Freeze", e.attacker, e.defender, 3 * h.level(), h.name()));
+        })
+        .on<ShrugEvent>("Arjuta", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
             k.push(k.buff_on("Freeze", e.attacker, e.defender, 3 * h.level(), h.name()));
         });
 
@@ -43,6 +51,13 @@ void add_powers(TraitRegistry& r) {
                     k.push(a);
                 }
             }
+        })
+        .on<WaitEvent>("Astrohunting", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            Unit* target = k.closest_opposing(e.unit);
+            if (!target) return;
+            k.push(k.damage_tiles(e.unit, 100 * h.level(), "astral", "Astral", 1, h.name()));
+            k.push(k.damage_tiles(e.unit, 100 * h.level(), "lightning", "Zap", 1, h.name()));
+            k.push(k.teleport_to(e.unit, target->residence, h.name()));
         });
 
     r.trait("AuroraChant")
@@ -56,6 +71,16 @@ void add_powers(TraitRegistry& r) {
                     });
             k.push(k.damage_self(e.unit, 25, "astral", "Bastral", h.name()));
             k.push(k.buff_on("Meditate", e.unit, e.unit, h.level(), "Aurora Chant"));
+        })
+        .on<InvokeEvent>("AuroraChant", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            if (!k.foes_present()) return;
+            RuleKit::for_buffs(p, "Meditate", [&](const Buff& b) {
+                for (int64_t i = 0; i < RuleKit::times(h); ++i)
+                    k.push(k.damage_closest(p, 5 * static_cast<double>(b.duration), "ice", "Bastral", h.name()));
+            });
+            k.push(k.damage_self(p, 25, "astral", "Bastral", h.name()));
+            hook_kit::self_buff(k, p, "Meditate", h.level(), "Aurora Chant");
         });
 
     r.trait("Bash")
@@ -75,6 +100,9 @@ void add_powers(TraitRegistry& r) {
             Unit& player = *k.player();
             if (e.ally_died() && k.foes_present())
                 k.push(k.damage_path_range(player, 50 * h.level(), "death", "Curse", 1, 4, h.name()));
+        })
+        .on<LevelEntryEvent>("BlightCult", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "blightpriest", e.unit, 3 * RuleKit::times(h), h.name());
         });
 
     r.trait("Bloodcalling")
@@ -82,6 +110,9 @@ void add_powers(TraitRegistry& r) {
             if (!e.is("Bleed")) return;
             k.push(k.bonus("apply_bonus_random_ally", *e.source, "speed", h.level(), h.name()));
             for (Unit* g : k.allies_named("Hemogoblin")) k.push(k.bonus_on(*g, *e.source, "damage", 2 * h.level(), h.name()));
+        })
+        .on<LevelEntryEvent>("Bloodcalling", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "Hemogoblin", e.unit, 1, h.name());
         });
 
     r.trait("BloodDance")
@@ -94,6 +125,12 @@ void add_powers(TraitRegistry& r) {
             if (!k.foes_present()) return;
             RuleKit::repeat(h.level(), [&] { k.push(k.summon("bleedingdead", e.unit, h.name())); });
             k.push(k.damage_self(e.unit, 25, "blood", "Blood", h.name()));
+        })
+        .on<InvokeEvent>("BloodRetort", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            if (!k.foes_present()) return;
+            hook_kit::summon_allies(k, "bleedingdead", p, RuleKit::times(h), h.name());
+            k.push(k.damage_self(p, 25, "blood", "Blood", h.name()));
         });
 
     r.trait("BurningOoze")
@@ -102,6 +139,9 @@ void add_powers(TraitRegistry& r) {
             if (e.attacker.object_type != "ally") return;
             k.push(k.damage_on(e.defender, p, 10 * h.level(), "poison", "PoisonHit", h.name()));
             k.push(k.damage_on(e.defender, p, 10 * h.level(), "fire", "Flame", h.name()));
+        })
+        .on<LevelEntryEvent>("BurningOoze", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "ooze", e.unit, RuleKit::times(h), h.name());
         });
 
     r.trait("ChannelDeath")
@@ -116,6 +156,14 @@ void add_powers(TraitRegistry& r) {
             Unit& killer = *e.killer;
             if (e.dying.get_name() != "Cadaver")
                 k.push(k.summon("cadaver", killer, h.name()));
+        })
+        .on<InvokeEvent>("ChannelDeath", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            if (!k.foes_present()) return;
+            const int range = RuleKit::range_of(h.level());
+            k.push(k.damage_tiles(p, 100 * h.level(), "ice", "Ice", range, h.name()));
+            k.push(k.damage_tiles(p, 100 * h.level(), "death", "Curse", range, h.name()));
+            k.push(k.damage_self(p, 25, "ice", "Ice", h.name()));
         });
 
     r.trait("DeathCurse")
@@ -156,6 +204,13 @@ void add_powers(TraitRegistry& r) {
             RuleKit::repeat(h.level(), [&] { k.push(k.attack_adjacent(e.unit, 1, h.name())); });
             k.push(k.buff_on("Inflame", e.unit, e.unit, 5 * h.level(), "Frenzied Chant"));
             k.push(k.damage_self(e.unit, 25, "psychic", "Psychic", h.name()));
+        })
+        .on<InvokeEvent>("FrenziedChant", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            if (!k.foes_present()) return;
+            for (int64_t i = 0; i < RuleKit::times(h); ++i) k.push(k.attack_adjacent(p, 1, h.name()));
+            hook_kit::self_buff(k, p, "Inflame", 5 * h.level(), "Frenzied Chant");
+            k.push(k.damage_self(p, 25, "psychic", "Psychic", h.name()));
         });
 
     r.trait("Frostpulse")
@@ -180,6 +235,9 @@ void add_powers(TraitRegistry& r) {
             if (!k.foes_present() || !e.unit.has_buff("Crystalform")) return;
             k.log("[color=#c07070]", h.name() + " performs your 'game turn' actions...");
             EventTurn::check(k, e.unit);
+        })
+        .on<InvokeEvent>("Geistform", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            hook_kit::self_buff(k, *k.player(), "Crystalform", 5 * h.level(), h.name());
         });
 
     r.trait("GoreTide")
@@ -204,6 +262,9 @@ void add_powers(TraitRegistry& r) {
             a.target = {};
             a.tag = "[color=#a0a000]Undead[/color]";
             k.push(a);
+        })
+        .on<LevelEntryEvent>("HungryGrave", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "HonoredDead", e.unit, RuleKit::times(h), h.name());
         });
 
     r.trait("Immolation")
@@ -227,6 +288,12 @@ void add_powers(TraitRegistry& r) {
             for (int64_t i = 0; i < n; ++i)
                 k.push(k.damage_path_range(e.unit, e.unit.get_SPEED() * h.level(), "lightning", "Zap", 1, 2, h.name()));
             k.push(k.buff_on("Charge", e.unit, e.unit, h.level(), h.name()));
+        })
+        .on<InvokeEvent>("Kerjata", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            for (int64_t i = 0; i < RuleKit::times(h); ++i)
+                k.push(k.damage_path_range(p, p.get_SPEED() * h.level(), "lightning", "Zap", 1, 2, h.name()));
+            hook_kit::self_buff(k, p, "Charge", h.level(), h.name());
         });
 
     r.trait("MassMind")
@@ -295,6 +362,17 @@ void add_powers(TraitRegistry& r) {
         .on<AttackEvent>("Necromancy", by::player, [](RuleKit& k, AttackEvent& e, const Held& h) {
             Unit* p = k.player();
             if (k.in_allies(e.attacker) && !k.is_player(e.attacker)) k.push(k.damage_on(e.defender, p, 5 * h.level(), "death", "Curse", h.name()));
+        })
+        .on<InvokeEvent>("Necromancy", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            for (Unit* a : hook_kit::allies_tagged(k, "[color=#a0a000]Undead[/color]")) k.push(k.bonus_on(*a, p, "speed", 5, h.name()));
+            hook_kit::summon_allies(k, "cadaver", p, RuleKit::times(h), h.name());
+        })
+        .on<LevelEntryEvent>("Necromancy", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            for (int64_t i = 0; i < RuleKit::times(h) && i < 1000; ++i) {
+                hook_kit::summon_allies(k, "skeleton", e.unit, 1, h.name());
+                hook_kit::summon_allies(k, "skeleton_archer", e.unit, 1, h.name());
+            }
         });
 
     r.trait("Overgrowth")
@@ -317,12 +395,27 @@ void add_powers(TraitRegistry& r) {
                 k.push(std::move(b));
             }
             RuleKit::repeat(h.level(), [&] { k.push(k.summon("Gisa", e.unit, h.name())); });
+        })
+        .on<InvokeEvent>("Overgrowth", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            if (!k.foes_present()) return;
+            for (Unit* a : hook_kit::allies_tagged(k, "[color=#00a000]Plant[/color]"))
+                k.push(k.bonus_on(*a, p, "life", std::min(1000.0, 0.05 * h.level() * a->HP_max), h.name()));
+            hook_kit::summon_allies(k, "Gisa", p, RuleKit::times(h), h.name());
         });
 
     r.trait("Parafrost")
         .on<BuffEvent>("Parafrost", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
             if (!e.is("Freeze")) return;
             e.lengthen(h.name(), h.level());
+        })
+        .on<WaitEvent>("Parafrost", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            const double own = static_cast<double>(RuleKit::turns_of(e.unit, "Freeze"));
+            for (UnitRef r : k.enemies())
+                if (Unit* foe = k.get(r); foe && foe->has_buff("Freeze"))
+                    k.push(k.damage_on(*foe, &e.unit, static_cast<double>(RuleKit::turns_of(*foe, "Freeze")) * own, "ice", "Ice", h.name()));
+            hook_kit::self_buff(k, e.unit, "Freeze", 10 * h.level(), h.name());
         });
 
     r.trait("Plaguedrinking")
@@ -331,6 +424,13 @@ void add_powers(TraitRegistry& r) {
             for (UnitRef r : k.enemies())
                 if (Unit* foe = k.get(r)) k.push(k.buff_on("Plague", *foe, e.unit, 2 * h.level(), "Plague Chant"));
             k.push(k.damage_self(e.unit, 25, "poison", "PoisonHit", h.name()));
+        })
+        .on<InvokeEvent>("Plaguedrinking", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            if (!k.foes_present()) return;
+            for (UnitRef r : k.enemies())
+                if (Unit* foe = k.get(r)) k.push(k.buff_on("Plague", *foe, p, 2 * h.level(), "Plague Chant"));
+            k.push(k.damage_self(p, 25, "poison", "PoisonHit", h.name()));
         });
 
     r.trait("PoisonFamiliar")
@@ -341,6 +441,9 @@ void add_powers(TraitRegistry& r) {
                 const double d = s->get_DMG_total(RuleKit::main_weapon(*s));
                 RuleKit::repeat(h.level(), [&] { k.push(k.damage_range(*s, d, "poison", "PoisonHit", 1, 1, h.name())); });
             }
+        })
+        .on<LevelEntryEvent>("PoisonFamiliar", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "Tsuchigumo", e.unit, 1, h.name());
         });
 
     r.trait("PoisonPalm")
@@ -357,6 +460,10 @@ void add_powers(TraitRegistry& r) {
         .on<HitEvent>("Psychokinesis", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.damage_path_range(e.attacker, 30 * h.level(), "psychic", "Psychic", 1, 5, h.name()));
             k.push(k.buff_on("Repulsion", e.attacker, e.attacker, 2 * h.level(), h.name()));
+        })
+        .on<WaitEvent>("Psychokinesis", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.unit, 30 * h.level(), "psychic", "Psychic", 1, 5, h.name()));
+            hook_kit::self_buff(k, e.unit, "Repulsion", 2 * h.level(), h.name());
         });
 
     r.trait("Psychomorphism")
@@ -393,6 +500,11 @@ void add_powers(TraitRegistry& r) {
             const std::vector<Buff> buffs = e.defender.Buffs;
             for (const Buff& b : buffs)
                 if (b.name == "Entangle" || b.name == "Freeze" || b.name == "Sickness" || b.name == "Bleed")
+                    k.push(k.remove(e.defender, b, h.name()));
+        })
+        .on<ShrugEvent>("PurifyingDisplay", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
+            for (const Buff& b : std::vector<Buff>(e.defender.Buffs))
+                if (b.title == "Entangle" || b.title == "Freeze" || b.title == "Sickness" || b.title == "Bleed")
                     k.push(k.remove(e.defender, b, h.name()));
         });
 
@@ -453,6 +565,13 @@ void add_powers(TraitRegistry& r) {
                 k.push(k.bonus_on(*g, *e.source, "damage", h.level(), h.name()));
                 k.push(k.heal(30 * h.level(), *e.source, *g, h.name()));
             }
+        })
+        .on<LevelEntryEvent>("SummonGrika", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "grika", e.unit, 1, h.name());
+        })
+        .on<WaitEvent>("SummonGrika", by::unit, [](RuleKit& k, WaitEvent&, const Held& h) {
+            for (Unit* g : k.allies_named("Grika"))
+                for (int64_t i = 0; i < RuleKit::times(h); ++i) k.push(k.attack_adjacent(*g, 1, h.name()));
         });
 
     r.trait("SummonRedDragon")
@@ -463,6 +582,9 @@ void add_powers(TraitRegistry& r) {
             if (!e.is("Inflame")) return;
             k.push(k.bonus("apply_bonus_random_ally", *e.source, "damage", 3 * h.level(), h.name()));
             for (Unit* d : k.allies_named("Red Dragon")) k.push(k.heal(20 * h.level(), *e.source, *d, h.name()));
+        })
+        .on<LevelEntryEvent>("SummonRedDragon", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "RedDragon", e.unit, 1, h.name());
         });
 
     r.trait("TealCharge")
@@ -507,6 +629,9 @@ void add_powers(TraitRegistry& r) {
             if (!k.is_player(e.unit) || !k.foes_present()) return;
             k.push(k.buff_area(e.unit, "Poise", 5 * h.level(), "Poise", 3, k.own_list(e.unit), h.name()));
             k.push(k.buff_on("Poise", e.unit, e.unit, 5 * h.level(), h.name()));
+        })
+        .on<LevelEntryEvent>("WarChant", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "Thrall", e.unit, 2 * RuleKit::times(h), h.name());
         });
 
     r.trait("Weirding")
@@ -533,6 +658,128 @@ void add_powers(TraitRegistry& r) {
                     k.push(k.buff_area(e.unit, *b, "Inflame", 1, k.in_enemies(e.unit) ? "Enemies" : "Allies", h.name()));
                 k.push(k.buff_on("Inflame", e.unit, e.unit, 4 * h.level(), h.name()));
             }
+        })
+        .on<LevelEntryEvent>("Zahan", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "fireworm", e.unit, 4 * RuleKit::times(h), h.name());
+        });
+
+    r.trait("Tenacity")
+        .on<ShrugEvent>("Tenacity", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
+            k.push(k.damage_range(e.defender, e.defender.get_total_weight() * h.level(), "blunt", "Bash", 1, 1, h.name()));
+        });
+
+    r.trait("Magus")
+        .on<InvokeEvent>("Magus", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            if (whole(p.get_total_weight()) <= whole(p.get_total_STR()) && whole(p.get_total_inflex()) <= 1)
+                hook_kit::stand_still_now(k, p, h);
+        })
+        .on<WaitEvent>("Magus", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            for (int64_t i = 0; i < RuleKit::times(h); ++i) k.push(k.hits_in_range(e.unit, 20 * h.level(), 4, 1, h.name()));
+        });
+
+    r.trait("Morbumancy")
+        .on<InvokeEvent>("Morbumancy", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            for (int64_t i = 0; i < RuleKit::times(h); ++i) k.push(k.buff_some(*k.player(), "Sickness", 10, "Poison", 1, 3, h.name()));
+        })
+        .on<WaitEvent>("Morbumancy", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            for (int64_t i = 0; i < RuleKit::times(h); ++i) k.push(k.buff_some(e.unit, "Sickness", 10, "Poison", 1, 3, h.name()));
+        });
+
+    r.trait("Pyromancy")
+        .on<InvokeEvent>("Pyromancy", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            k.push(k.damage_tiles(*k.player(), 50 * h.level(), "fire", "Flame", 2, h.name()));
+        })
+        .on<WaitEvent>("Pyromancy", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.damage_tiles(e.unit, 50 * h.level(), "fire", "Flame", 2, h.name()));
+        });
+
+    r.trait("Cryomancy")
+        .on<InvokeEvent>("Cryomancy", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            for (int64_t i = 0; i < RuleKit::times(h); ++i) k.push(k.buff_some(*k.player(), "Freeze", 5, "Chill", 2, 3, h.name()));
+        })
+        .on<WaitEvent>("Cryomancy", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            for (int64_t i = 0; i < RuleKit::times(h); ++i) k.push(k.buff_some(e.unit, "Freeze", 5, "Chill", 2, 3, h.name()));
+        });
+
+    r.trait("AstralSeeking")
+        .on<InvokeEvent>("AstralSeeking", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            k.push(k.teleport_random(*k.player(), h.name()));
+        });
+
+    r.trait("Slahana")
+        .on<InvokeEvent>("Slahana", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            const double inflex = std::max(1.0, p.get_total_inflex());
+            k.push(k.damage_closest(p, h.base() * h.level() * p.get_total_WIL() / 5 / inflex, "lightning", "Zap", h.name()));
+        });
+
+    r.trait("Oozemancy")
+        .on<InvokeEvent>("Oozemancy", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            hook_kit::summon_allies(k, "ooze", *k.player(), RuleKit::times(h), h.name());
+        });
+
+    r.trait("ErtHunab")
+        .on<InvokeEvent>("ErtHunab", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            for (Unit* a : hook_kit::allies_tagged(k, "[color=#00a000]Plant[/color]")) k.push(k.bonus_on(*a, p, "speed", 5, h.name()));
+            hook_kit::summon_allies(k, "creeper", p, RuleKit::times(h), h.name());
+        });
+
+    r.trait("MinionFeast")
+        .on<LevelEntryEvent>("MinionFeast", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "bloodacolyte", e.unit, 3 * RuleKit::times(h), h.name());
+        });
+
+    r.trait("Shimmergang")
+        .on<LevelEntryEvent>("Shimmergang", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "Blinksnake", e.unit, 3 * RuleKit::times(h), h.name());
+        });
+
+    r.trait("FlameCult")
+        .on<LevelEntryEvent>("FlameCult", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "flamepriest", e.unit, 3 * RuleKit::times(h), h.name());
+        });
+
+    r.trait("GroveCult")
+        .on<LevelEntryEvent>("GroveCult", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "grovepriest", e.unit, 3 * RuleKit::times(h), h.name());
+        });
+
+    r.trait("StarCult")
+        .on<LevelEntryEvent>("StarCult", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "StarPriest", e.unit, 3 * RuleKit::times(h), h.name());
+        });
+
+    r.trait("SummonJanin")
+        .on<LevelEntryEvent>("SummonJanin", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "janin", e.unit, 1, h.name());
+        });
+
+    r.trait("FulminantCult")
+        .on<LevelEntryEvent>("FulminantCult", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "fulminantpriest", e.unit, 3 * RuleKit::times(h), h.name());
+        });
+
+    r.trait("VilePoison")
+        .on<WaitEvent>("VilePoison", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.damage_range(e.unit, 5 * e.unit.get_total_WIL(), "poison", "PoisonHit", 99, 3, h.name()));
+        });
+
+    r.trait("Vigorlord")
+        .on<WaitEvent>("Vigorlord", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            for (Unit* a : hook_kit::allies_but_player(k)) {
+                k.push(k.heal(50, e.unit, *a, h.name()));
+                k.push(k.bonus_on(*a, e.unit, "life", 50, h.name()));
+            }
+        });
+
+    r.trait("AstralAssassin")
+        .on<WaitEvent>("AstralAssassin", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            Unit* target = k.closest_opposing(e.unit);
+            if (!target) return;
+            k.push(k.strike(e.unit, *target, h.name()));
+            k.push(k.teleport_to(e.unit, target->residence, h.name()));
         });
 }
 

@@ -1,6 +1,7 @@
 // The prestige classes a character grows into.
 // One entry per title; see the order file for the places of each event.
 #include "rules/traits/families.h"
+#include "rules/traits/hook_kit.h"
 
 namespace quelm {
 
@@ -15,6 +16,11 @@ void add_prestige(TraitRegistry& r) {
         .on<DeathEvent>("Acolyte", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
             Unit& player = *k.player();
             if (e.ally_died()) k.push(k.damage_self(player, player.get_total_WIL(), "psychic", "PsychicDark", h.name()));
+        })
+        .on<InvokeEvent>("Acolyte", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            k.push(k.damage_range(p, RuleKit::damage_total(p), "psychic", "PsychicDark", 1, 3, h.name()));
+            k.push(k.damage_range(p, RuleKit::damage_total(p), "death", "PsychicDark", 1, 3, h.name()));
         });
 
     r.trait("Alizeh")
@@ -51,6 +57,9 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<DodgeEvent>("Aqliyya", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
             k.push(k.attack_adjacent(e.defender, 1, h.name()));
+        })
+        .on<ShrugEvent>("Aqliyya", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
+            k.push(k.attack_adjacent(e.defender, 1, h.name()));
         });
 
     r.trait("Arborus")
@@ -60,6 +69,9 @@ void add_prestige(TraitRegistry& r) {
             for (const Buff& b : buffs)
                 if (b.name == "Treeform")
                     RuleKit::repeat(static_cast<double>(std::min<int64_t>(b.duration, 30)), [&] { k.push(k.summon("Wisp", e.unit, h.name())); });
+        })
+        .on<WaitEvent>("Arborus", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (k.foes_present()) hook_kit::self_buff(k, e.unit, "Treeform", 6, h.name());
         });
 
     r.trait("ArchMagus")
@@ -68,6 +80,9 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<BuffEvent>("ArchMagus", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
             if (e.is("Meditate")) k.push(k.damage_path_range(*e.source, 100, "astral", "Astral", 1, 99, h.name()));
+        })
+        .on<WaitEvent>("ArchMagus", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.hits_in_range(e.unit, 100, 5, 2, h.name()));
         });
 
     r.trait("Berserker")
@@ -94,6 +109,9 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<WaitEvent>("BloodMage", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             k.push(k.buff_area(e.unit, "Bleed", 6, "Bleed", 3, k.opposing_list(e.unit), h.name()));
+        })
+        .on<InvokeEvent>("BloodMage", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            k.push(k.buff_area(*k.player(), "Bleed", 3, "Bleed", 3, "Enemies", h.name()));
         });
 
     r.trait("Bolga")
@@ -113,6 +131,10 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<DodgeEvent>("Champion", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
             k.push(k.buff_on("Poise", e.defender, e.defender, 2, h.name()));
+            k.push(k.attack_adjacent(e.defender, 1, h.name()));
+        })
+        .on<ShrugEvent>("Champion", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
+            hook_kit::self_buff(k, e.defender, "Poise", 2, h.name());
             k.push(k.attack_adjacent(e.defender, 1, h.name()));
         });
 
@@ -137,6 +159,13 @@ void add_prestige(TraitRegistry& r) {
             Unit& player = *k.player();
             k.push(k.buff_on("Poise", player, player, 10, h.name()));
             k.push(k.heal(50, player, player, h.name()));
+        })
+        .on<ShrugEvent>("DeathKnight", by::player, [](RuleKit& k, ShrugEvent& e, const Held& h) {
+            Unit* p = k.player();
+            if (!p || !k.in_allies(e.defender)) return;
+            RuleKit::for_buffs(*p, "Poise", [&](const Buff& b) {
+                k.push(k.buff_on("Doom", e.attacker, *p, static_cast<double>(b.duration), h.name()));
+            });
         });
 
     r.trait("Destroyer")
@@ -205,6 +234,16 @@ void add_prestige(TraitRegistry& r) {
                     q += tr.Level * tr.cost;
                 }
             for (int i = 0; i < count; ++i) k.push(k.hit_with(e.attacker, e.defender, 20 * q, e.weapon, h.name()));
+        })
+        .on<WaitEvent>("Elementalist", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            int count = 0;
+            double q = 0;
+            for (const auto& [title, tr] : e.unit.get_traits())
+                if (!tr.generic && RuleKit::plain_lower(tr.Name).find("kinesis") != std::string::npos) {
+                    ++count;
+                    q += tr.Level * tr.cost;
+                }
+            for (int i = 0; i < count; ++i) k.push(k.hits_in_range(e.unit, 20 * q, 4, 1, h.name()));
         });
 
     r.trait("Executioner")
@@ -225,6 +264,16 @@ void add_prestige(TraitRegistry& r) {
                 k.push(k.damage_tiles(e.unit, d, "blood", "Blood", 3, h.name()));
             }
             k.push(k.buff_on("Inflame", e.unit, e.unit, 2, h.name()));
+        })
+        .on<InvokeEvent>("Exultite", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            if (!k.foes_present()) return;
+            const double d = 10 * static_cast<double>(RuleKit::turns_of(p, "Inflame"));
+            if (d > 0) {
+                k.push(k.damage_tiles(p, d, "fire", "Flame", 3, h.name()));
+                k.push(k.damage_tiles(p, d, "blood", "Blood", 3, h.name()));
+            }
+            hook_kit::self_buff(k, p, "Inflame", 2, h.name());
         });
 
     r.trait("Frenzied")
@@ -235,6 +284,16 @@ void add_prestige(TraitRegistry& r) {
                 k.push(k.damage_on(e.defender, &e.defender, dur, "fire", "Flame", h.name()));
                 k.push(k.damage_on(e.defender, &e.defender, dur, "psychic", "Psychic", h.name()));
             }
+        })
+        .on<WaitEvent>("Frenzied", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            RuleKit::for_buffs(e.unit, "Inflame", [&](const Buff& b) {
+                const double dur = static_cast<double>(b.duration);
+                k.push(k.damage_self(e.unit, dur, "fire", "Flame", h.name()));
+                k.push(k.damage_self(e.unit, dur, "psychic", "Psychic", h.name()));
+                hook_kit::self_buff(k, e.unit, "Inflame", dur, h.name());
+            });
+            hook_kit::self_buff(k, e.unit, "Inflame", 10, h.name());
         });
 
     r.trait("FrostKnight")
@@ -253,11 +312,19 @@ void add_prestige(TraitRegistry& r) {
         .on<TurnEvent>("Gallus", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.is_player(e.unit) || !k.foes_present()) return;
             k.push(k.damage_tiles(e.unit, e.unit.get_total_weight(), "blunt", "Bash", 4, h.name()));
+        })
+        .on<ShrugEvent>("Gallus", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
+            k.push(k.damage_tiles(e.defender, e.defender.get_total_weight(), "blunt", "Bash", 4, h.name()));
         });
 
     r.trait("Gliva")
         .on<AttackEvent>("Gliva", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (!k.enemies().empty()) k.push(k.summon("Mushroom", e.defender, h.name()));
+        })
+        .on<WaitEvent>("Gliva", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            k.push(k.summon("Mushroom", e.unit, h.name(), true));
+            k.push(k.summon("Mushroom", e.unit, h.name(), true));
         });
 
     r.trait("Gothi")
@@ -322,6 +389,9 @@ void add_prestige(TraitRegistry& r) {
                 const Tile* tile = k.level() ? k.level()->get(e.dying.residence) : nullptr;
                 if (tile && tile->tileset == "iceshah") k.push(k.summon("livingice", player, h.name()));
             }
+        })
+        .on<InvokeEvent>("IceShah", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            hook_kit::summon_allies(k, "livingice", *k.player(), 8, h.name());
         });
 
     r.trait("Kashra")
@@ -335,6 +405,13 @@ void add_prestige(TraitRegistry& r) {
     r.trait("Liturgist")
         .on<LevelEntryEvent>("Liturgist", by::unit, [](RuleKit& k, LevelEntryEvent&, const Held&) {
             if (Invocations* inv = k.invocations()) inv->liturgist_recharge();
+        })
+        .on<InvokeEvent>("Liturgist", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            for (Unit* a : hook_kit::allies_tagged(k, "[color=#8050f0]Priest[/color]")) {
+                k.push(k.bonus_on(*a, p, "speed", 5, h.name()));
+                k.push(k.bonus_on(*a, p, "damage", 10, h.name()));
+            }
         });
 
     r.trait("LizardLord")
@@ -357,6 +434,9 @@ void add_prestige(TraitRegistry& r) {
         .on<BuffEvent>("Mesmer", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
             if (!e.is("Repulsion")) return;
             e.lengthen(h.name(), 3);
+        })
+        .on<WaitEvent>("Mesmer", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            hook_kit::self_buff(k, e.unit, "Repulsion", 2, h.name());
         });
 
     r.trait("Mindbreaker")
@@ -437,6 +517,9 @@ void add_prestige(TraitRegistry& r) {
             copy.msg.reset();
             copy.id = 0;
             k.push(k.buff_targets(*e.source, copy, e.incoming.animation, 1, 99, true, h.name()));
+        })
+        .on<WaitEvent>("Paragon", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            hook_kit::self_buff(k, e.unit, "Anoint", 2, h.name());
         });
 
     r.trait("Plaguemancer")
@@ -565,6 +648,9 @@ void add_prestige(TraitRegistry& r) {
             copy.msg.reset();
             copy.id = 0;
             k.push(k.buff_targets(*e.source, copy, e.incoming.animation, 1, 99, false, h.name()));
+        })
+        .on<WaitEvent>("Torturer", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            hook_kit::self_buff(k, e.unit, "Agony", 2, h.name());
         });
 
     r.trait("Uhrata")
@@ -572,6 +658,16 @@ void add_prestige(TraitRegistry& r) {
             Unit* p = k.player();
             if (e.enemy_died() && p && RuleKit::within(e.dying, *p, 1))
                 if (auto* inv = k.invocations()) inv->uhrata();
+        })
+        .on<InvokeEvent>("Uhrata", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            if (!k.foes_present()) return;
+            const double d = 0.05 * p.HP_max;
+            for (const char* type : {"blood", "poison", "ice", "astral", "fire"}) {
+                const std::string art = translate::dmgtype_to_animation(type);
+                k.push(k.damage_self(p, d, type, art, h.name()));
+                k.push(k.damage_range(p, d, type, art, 1, 99, h.name()));
+            }
         });
 
     r.trait("UrBeast")
@@ -624,6 +720,120 @@ void add_prestige(TraitRegistry& r) {
             if (k.enemies().empty()) return;
             k.push(k.summon("Crawler", e.defender, h.name()));
             k.push(k.summon("Crawler", e.defender, h.name()));
+        })
+        .on<LevelEntryEvent>("WormMonk", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "Crawler", e.unit, 10, h.name());
+        });
+
+    r.trait("FlameKnight")
+        .on<ShrugEvent>("FlameKnight", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
+            hook_kit::self_buff(k, e.defender, "Inflame", 2, h.name());
+        });
+
+    r.trait("BheithNochti")
+        .on<InvokeEvent>("BheithNochti, the strike", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            const std::string type = hook_kit::weapon_type(p);
+            k.push(k.damage_range(p, RuleKit::damage_total(p), type, translate::dmgtype_to_animation(type), 8, 1, h.name()));
+        })
+        .on<InvokeEvent>("BheithNochti, the upgrade", by::player, [](RuleKit& k, InvokeEvent&, const Held&) {
+            // The main weapon itself grows, up to 100 damage (Hit 1000).
+            Unit& p = *k.player();
+            if (!p.weapon_main || p.weapon_main->dmg > 99) return;
+            Item& w = *p.weapon_main;
+            const int rise = w.dmg <= 98 ? 2 : 1;
+            w.dmg += rise;
+            k.log("[color=#c0c0c0]", "You upgrade your " + w.name + (rise == 2 ? " [color=#ff8030]+20 Hit[/color]" : " [color=#ff8030]+10 Hit[/color]") +
+                                         " [color=#707070]to " + number_text(10 * w.dmg) + " <- Bheith Nochti");
+        });
+
+    r.trait("Arsonist")
+        .on<InvokeEvent>("Arsonist", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            hook_kit::summon_allies(k, "Root", *k.player(), 3, h.name());
+        })
+        .on<LevelEntryEvent>("Arsonist", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "Root", e.unit, 10, h.name());
+        });
+
+    r.trait("Ormjarl")
+        .on<LevelEntryEvent>("Ormjarl", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "BlueWyrm", e.unit, 3, h.name());
+        });
+
+    r.trait("Uspori")
+        .on<LevelEntryEvent>("Uspori", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "Bukavac", e.unit, 1, h.name());
+        });
+
+    r.trait("Beastmaster")
+        .on<LevelEntryEvent>("Beastmaster", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            // The greater beast of the best familiar held; a later equal one wins.
+            std::string beast = "RedDragon2";
+            double best = 0;
+            bool any = false;
+            for (const auto& [title, t] : e.unit.get_traits()) {
+                const char* kind = title == "SummonRedDragon" ? "RedDragon2"
+                                   : title == "SummonGrika"   ? "Grika2"
+                                   : title == "PoisonFamiliar" ? "Tsuchigumo2"
+                                                               : nullptr;
+                if (!kind) continue;
+                const double score = t.Level * t.cost;
+                if (!any || score >= best) beast = kind, best = score, any = true;
+            }
+            hook_kit::summon_allies(k, beast, e.unit, 1, h.name());
+        });
+
+    r.trait("Mura")
+        .on<LevelEntryEvent>("Mura", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "PearlMirror", e.unit, 1, h.name());
+        })
+        .on<WaitEvent>("Mura", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            k.push(k.summon("PearlMirror", e.unit, h.name()));
+            for (Unit* a : hook_kit::allies_but_player(k))
+                if (k.adjacent(e.unit, *a) && a->type() && a->type()->title == "PearlMirror") {
+                    Action x = k.strike(e.unit, *a, h.name());
+                    x.tile_range = 1;
+                    k.push(x);
+                }
+        });
+
+    r.trait("IllProphet")
+        .on<WaitEvent>("IllProphet", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            // The strange tint spreads: foes standing on it are struck by how far it has spread.
+            const Level* l = k.level();
+            if (!l) return;
+            const TileRef picked = range_queries::get_random_ground_tile_non_terrain(*l, k.s.rng, "strangetint");
+            double tinted = 0;
+            for (TileRef t : l->Tile_Ground)
+                if (const Tile* tile = l->get(t); tile && tile->tileset == "strangetint") ++tinted;
+            const double wil = e.unit.get_total_WIL();
+            const std::string msg = h.name();
+            for (UnitRef r : k.enemies()) {
+                Unit* foe = k.get(r);
+                const Tile* tile = foe ? l->get(foe->residence) : nullptr;
+                if (!tile || tile->tileset != "strangetint") continue;
+                k.push(k.damage_on(*foe, &e.unit, wil * tinted, "poison", "PoisonHit", msg));
+                k.push(k.damage_on(*foe, &e.unit, wil * tinted, "astral", "Astral", msg));
+            }
+            k.push(hook_kit::retile(e.unit.residence, "strangetint", 1));
+            if (!picked.is_none()) k.push(hook_kit::retile(picked, "strangetint", 1));
+        });
+
+    r.trait("Tamasa")
+        .on<WaitEvent>("Tamasa", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            for (const Buff& b : std::vector<Buff>(e.unit.Buffs)) {
+                if (b.title == "Charge") {
+                    k.push(k.damage_self(e.unit, static_cast<double>(b.duration), "fire", "Flame", h.name()));
+                    hook_kit::self_buff(k, e.unit, "Charge", static_cast<double>(b.duration), h.name());
+                } else {
+                    k.push(k.remove(e.unit, b, h.name()));
+                }
+            }
+            k.push(k.damage_path_range(e.unit, 100, "lightning", "Zap", 2, 99, h.name()));
+            k.push(k.damage_path_range(e.unit, 100, "fire", "Flame", 2, 99, h.name()));
+            hook_kit::self_buff(k, e.unit, "Charge", 5, h.name());
         });
 }
 

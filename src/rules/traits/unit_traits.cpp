@@ -1,6 +1,7 @@
 // The traits of enemy and ally kinds.
 // One entry per title; see the order file for the places of each event.
 #include "rules/traits/families.h"
+#include "rules/traits/hook_kit.h"
 
 namespace quelm {
 
@@ -373,6 +374,42 @@ void add_unit_traits(TraitRegistry& r) {
         .on<DeathEvent>("VileCoup", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
             Unit& killer = *e.killer;
             k.push(k.damage_path_range(killer, 5 * killer.get_total_DEX(), "poison", "PoisonHit", 1, 4, h.name()));
+        })
+        .on<InvokeEvent>("VileCoup", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            hook_kit::summon_allies(k, "serpent", *k.player(), 3, h.name());
+        });
+
+    r.trait("Bully")
+        .on<ShrugEvent>("Bully", by::defender, [](RuleKit& k, ShrugEvent& e, const Held&) {
+            if (RuleKit::within(e.attacker, e.defender, 1)) k.push(k.strike(e.defender, e.attacker, "Bully"));
+        });
+
+    r.trait("RatKing")
+        .on<LevelEntryEvent>("RatKing", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "ratman_phalangite", e.unit, 5, h.name());
+        });
+
+    r.trait("Hobgang")
+        .on<LevelEntryEvent>("Hobgang", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "hobgoblin", e.unit, 2, h.name(), true);
+        });
+
+    r.trait("Packmaster")
+        .on<LevelEntryEvent>("Packmaster", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "hound", e.unit, whole(h.base()), h.name(), true);
+        });
+
+    r.trait("Slaghmaster")
+        .on<LevelEntryEvent>("Slaghmaster", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "slagh_skirmisher", e.unit, whole(h.base()), h.name(), true);
+        });
+
+    r.trait("Unataak")
+        .on<WaitEvent>("Unataak", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            for (int i = hook_kit::strikes(k, e.unit); i > 0; --i) {
+                k.push(k.attack_adjacent(e.unit, 1, h.name()));
+                k.push(hook_kit::remove_foreign_buff(e.unit, h.name()));
+            }
         });
 }
 
