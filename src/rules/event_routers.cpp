@@ -6,7 +6,6 @@
 #include "core/services.h"
 #include "core/sheet.h"
 #include "rules/routers.h"
-#include "rules/rows_turn.h"
 #include "rules/rows_death.h"
 
 namespace quelm {
@@ -59,7 +58,6 @@ RuleTables default_rule_tables() {
         k.push(k.buff_on("Dream", u, u, 5, h.name()));
         EventTurn::check(k, u);
     });
-    add_turn_rows(t);
     add_death_rows(t);
     return t;
 }

@@ -19,11 +19,6 @@ struct RuleTables {
     template <class... A>
     using Rows = std::vector<std::function<void(RuleKit&, A...)>>;
 
-    // One unit's game-turn rules, given its traits as read at the start of its turn.
-    Rows<Unit&, const TraitMap&> turn;
-    // Buff application: the existing entry (the incoming copy itself for a new entry),
-    // the incoming copy (rules change its duration), repeated, the detail texts.
-    Rows<Buff&, Buff&, bool, std::vector<std::string>&> buff;
     Rows<Unit&, Unit&, const Item*, double> shrug;
     Rows<double, const std::string&, Unit*, Unit&> damage;  // final damage, type, attacker, defender
     Rows<Unit&, Unit*> death;                              // dying unit, killer (may be none)

@@ -10,8 +10,17 @@ void add_cultures_and_classes(TraitRegistry& r) {
             if (Invocations* inv = k.invocations()) inv->alhaja_recharge();
         });
 
+    r.trait("Ascetic")
+        .on<BuffEvent>("Ascetic", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Meditate")) return;
+            e.lengthen(h.name(), 1);
+        });
+
     r.trait("Ihra")
         .on<LevelEntryEvent>("Ihra", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            k.push(k.buff_on("Protection", e.unit, e.unit, 1, h.name()));
+        })
+        .on<TurnEvent>("Ihra", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             k.push(k.buff_on("Protection", e.unit, e.unit, 1, h.name()));
         });
 
@@ -21,6 +30,22 @@ void add_cultures_and_classes(TraitRegistry& r) {
         })
         .on<DodgeEvent>("Mubarizun", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
             k.push(k.attack_adjacent(e.defender, 1, h.name()));
+        });
+
+    r.trait("Priest")
+        .on<BuffEvent>("Priest", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            e.lengthen(h.name(), static_cast<double>(std::min<int64_t>(100, e.incoming.duration / 2)));
+        });
+
+    r.trait("Secutor")
+        .on<TurnEvent>("Secutor", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            static const char* const kinds[] = {"Poise", "Evasion", "Inflame", "Anoint"};
+            const double high = std::max({e.unit.get_total_STR(), e.unit.get_total_DEX(), e.unit.get_total_WIL()});
+            int64_t longest = 0;
+            for (const Buff& b : e.unit.Buffs) longest = std::max(longest, b.duration);
+            k.push(k.buff_on(kinds[k.roll(0, 3)], e.unit, e.unit, high, h.name()));
+            if (longest > 0) k.push(k.heal(static_cast<double>(longest), e.unit, e.unit, h.name()));
         });
 
     r.trait("Sorcerer")
@@ -40,6 +65,28 @@ void add_cultures_and_classes(TraitRegistry& r) {
         .on<AttackEvent>("Tengu", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_range(e.attacker, 50, "lightning", "Zap", 1, 99, h.name()));
             k.push(k.buff_on("Charge", e.attacker, e.attacker, 2, h.name()));
+        });
+
+    r.trait("Warlock")
+        .on<BuffEvent>("Warlock", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Inflame")) return;
+            e.lengthen(h.name(), 2);
+        });
+
+    r.trait("Warrior")
+        .on<TurnEvent>("Warrior", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit)) return;
+            k.push(k.buff_on("Poise", e.unit, e.unit, 7, h.name()));
+        })
+        .on<BuffEvent>("Warrior", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Poise")) return;
+            e.lengthen(h.name(), 3);
+        });
+
+    r.trait("Worshipper")
+        .on<TurnEvent>("Worshipper", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.damage_self(e.unit, 500, "astral", "Astral", h.name()));
+            k.push(k.damage_range(e.unit, 500, "astral", "Astral", 1, 1, h.name()));
         });
 
     r.trait("Zealot")

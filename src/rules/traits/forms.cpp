@@ -36,6 +36,11 @@ void add_forms(TraitRegistry& r) {
     r.buff("Dream")
         .worn<AttackEvent>("attacker's buffs", [](RuleKit& k, AttackEvent& e, const Buff& b) {
             k.push(k.remove(e.attacker, b, "Attacking"));
+        })
+        .worn<TurnEvent>("the unit's buffs", [](RuleKit& k, TurnEvent& e, const Buff& b) {
+            const double d = 10.0 * static_cast<double>(b.duration);
+            k.push(k.damage_closest(e.unit, d, "psychic", "Psychic", "Dream"));
+            k.push(k.damage_closest(e.unit, d, "ice", "Ice", "Dream"));
         });
 
     r.buff("Freeze")

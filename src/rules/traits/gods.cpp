@@ -42,6 +42,19 @@ void add_gods(TraitRegistry& r) {
             k.push(k.buff_on("Grace", e.defender, e.defender, 1, h.name()));
         });
 
+    r.trait("Fawdaa")
+        .on<TurnEvent>("Fawdaa", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            k.push(k.teleport_random(e.unit, h.name()));
+        });
+
+    r.trait("Formus")
+        .on<TurnEvent>("Formus", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            static const char* const kinds[] = {"AntPoison", "AntFire", "AntBlood", "AntAstral"};
+            k.push(k.summon(kinds[k.roll(0, 3)], e.unit, h.name()));
+        });
+
     r.trait("Hadad")
         .on<AttackEvent>("Hadad", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             for (int i = k.charged_invokes(e.attacker); i > 0; --i) {
@@ -61,6 +74,17 @@ void add_gods(TraitRegistry& r) {
             k.push(k.buff_on("Bloodrage", e.unit, e.unit, 2, h.name()));
         });
 
+    r.trait("Mehtar")
+        .on<TurnEvent>("Mehtar", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            const int64_t count = std::min<int64_t>(5, 1 + RuleKit::turns_of(e.unit, "Dream"));
+            const bool foes = k.foes_present();
+            for (int64_t i = 0; i < count; ++i) {
+                if (foes) k.push(k.hits_in_range_with(e.unit, e.unit.weapon_main, 10, 4, 1, h.name()));
+                k.push(k.summon("phantasm", e.unit, h.name(), true));
+                k.push(k.buff_on("Dream", e.unit, e.unit, 1, h.name()));
+            }
+        });
+
     r.trait("Ninhurs")
         .on<LevelEntryEvent>("Ninhurs", by::unit, [](RuleKit& k, LevelEntryEvent&, const Held&) {
             auto* screen = dynamic_cast<LevelScreen*>(k.s.game);
@@ -77,6 +101,13 @@ void add_gods(TraitRegistry& r) {
             area.effect_range = 1;
             k.push(area);
             k.push(path);
+        })
+        .on<TurnEvent>("Ninhurs", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            for (UnitRef r : k.enemies()) {
+                Unit* foe = k.get(r);
+                const Tile* tile = foe ? k.tile_of(*foe) : nullptr;
+                if (tile && tile->tileset == "ninhurs") k.push(k.buff_on("Entangle", *foe, e.unit, 10, h.name()));
+            }
         });
 
     r.trait("Pallas")
@@ -89,6 +120,18 @@ void add_gods(TraitRegistry& r) {
             if (e.defender.get_hands_used() != 2) return;
             const double dmg = std::max(1.0, 0.1 * e.defender.get_DMG_total(e.defender.weapon_off ? &*e.defender.weapon_off : nullptr));
             k.push(k.damage_range(e.defender, dmg, "pierce", "Pierce", 2, 2, h.name()));
+        });
+
+    r.trait("Yu")
+        .on<TurnEvent>("Yu", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            k.push(k.buff_on("Refraction", e.unit, e.unit, e.unit.get_total_WIL(), h.name()));
+            const std::vector<Buff> buffs = e.unit.Buffs;
+            for (const Buff& b : buffs)
+                if (b.source == e.unit.self) k.push(k.buff_on(b.title, e.unit, e.unit, static_cast<double>(b.duration / 10), h.name()));
+        })
+        .on<BuffEvent>("Yu", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            e.lengthen(h.name(), 5);
         });
 }
 

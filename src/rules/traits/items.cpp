@@ -5,12 +5,35 @@
 namespace quelm {
 
 void add_items(TraitRegistry& r) {
+    r.trait("Acid_Necklace")
+        .on<TurnEvent>("Acid_Necklace", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            const std::vector<Buff> buffs = e.unit.Buffs;
+            for (const Buff& b : buffs) {
+                if (b.name != "Corrosion") continue;
+                k.push(k.damage_self(e.unit, static_cast<double>(b.duration), "fire", "Flame", h.name()));
+                k.push(k.buff_on("Corrosion", e.unit, e.unit, static_cast<double>(b.duration), h.name()));
+            }
+            k.push(k.buff_on("Corrosion", e.unit, e.unit, 5, h.name()));
+        });
+
     r.trait("Acid_Shield")
         .on<HitEvent>("Acid_Shield", by::defender, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.buff_on("Corrosion", e.attacker, e.defender, e.defender.get_total_STR(), h.name()));
         })
         .on<BlockEvent>("Acid_Shield", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
             k.push(k.buff_on("Corrosion", e.attacker, e.defender, e.defender.get_total_STR(), h.name()));
+        });
+
+    r.trait("AcidKnife")
+        .on<BuffEvent>("AcidKnife", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Corrosion")) k.push(k.damage_tiles(*e.source, 10.0 * static_cast<double>(e.stacked), "fire", "Flame", 1, h.name()));
+        });
+
+    r.trait("Albaz")
+        .on<TurnEvent>("Albaz", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            k.push(k.heal(100 + 10 * e.unit.get_total_DEX(), e.unit, e.unit, h.name()));
         });
 
     r.trait("Anwar")
@@ -36,6 +59,10 @@ void add_items(TraitRegistry& r) {
     r.trait("Arjana")
         .on<HitEvent>("Arjana", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.buff_on("Blind", e.defender, e.attacker, 1, h.name()));
+        })
+        .on<BuffEvent>("Arjana", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Blind") && !e.is("Freeze")) return;
+            e.lengthen(h.name(), e.source->get_total_DEX());
         });
 
     r.trait("Aslan")
@@ -60,12 +87,27 @@ void add_items(TraitRegistry& r) {
             if ((k.is_player(e.attacker) && k.s.sheet) && !k.s.sheet->armor_chest) k.push(k.buff_on("Berserk", e.attacker, e.attacker, 8, h.name()));
         });
 
+    r.trait("BerserkerAxe")
+        .on<BuffEvent>("BerserkerAxe", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.is("Berserk")) return;
+            e.lengthen(h.name(), [&] {
+            const Unit* p = k.player();
+                    return 4.0 - (p ? k.armour_pieces(*p) : 0);
+            }());
+        });
+
     r.trait("BloodGuard")
         .on<HitEvent>("BloodGuard", by::defender, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.buff_on("Bleed", e.attacker, e.defender, e.defender.get_total_DEX(), h.name()));
         })
         .on<BlockEvent>("BloodGuard", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
             k.push(k.buff_on("Bleed", e.attacker, e.defender, e.defender.get_total_DEX(), h.name()));
+        });
+
+    r.trait("BloodMask")
+        .on<BuffEvent>("BloodMask", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Bleed")) return;
+            e.lengthen(h.name(), 3);
         });
 
     r.trait("Brud")
@@ -83,11 +125,19 @@ void add_items(TraitRegistry& r) {
         .on<HitEvent>("Chuluma", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             for (int64_t dur : RuleKit::durations(e.defender, "Entangle"))
                 k.push(k.damage_on(e.defender, &e.attacker, 5 * h.level() * double(dur), "blood", "Blood", h.name()));
+        })
+        .on<TurnEvent>("Chuluma", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.buff_some(e.unit, "Entangle", 3 * h.level(), "Entangle", 2, 3, h.name()));
         });
 
     r.trait("Counter")
         .on<BlockEvent>("Counter", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
             if (k.adjacent(e.attacker, e.defender)) k.push(k.strike(e.defender, e.attacker, h.name()));
+        });
+
+    r.trait("Daruq")
+        .on<BuffEvent>("Daruq", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Freeze") && e.target) k.push(k.buff_on("Doom", *e.target, *e.source, e.incoming_turns(), h.name()));
         });
 
     r.trait("DragonSword")
@@ -120,6 +170,17 @@ void add_items(TraitRegistry& r) {
             k.push(k.damage_tiles(e.defender, e.defender.get_block_strength(), "fire", "Flame", 1, h.name()));
         });
 
+    r.trait("Gala")
+        .on<TurnEvent>("Gala", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            for (UnitRef r : k.allies()) {
+                const Unit* a = k.get(r);
+                if (!a || k.is_player(*a)) continue;
+                if (const UnitType* kind = a->type(); kind && kind->title == "WarPriest") return;
+            }
+            k.push(k.summon("WarPriest", e.unit, h.name()));
+        });
+
     r.trait("Gladius")
         .on<AttackEvent>("Gladius", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Poise", e.attacker, e.attacker, 5, h.name()));
@@ -141,10 +202,27 @@ void add_items(TraitRegistry& r) {
             k.push(k.buff_on("Inflame", e.defender, e.defender, 5, h.name()));
         });
 
+    r.trait("greenhead")
+        .on<TurnEvent>("greenhead", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            k.push(k.heal(0.05 * e.unit.HP_max, e.unit, e.unit, h.name()));
+        });
+
+    r.trait("Hat_Astral")
+        .on<BuffEvent>("Hat_Astral", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Meditate")) k.push(k.damage_range(*e.source, 25, "astral", "Astral", 1, 99, h.name()));
+        });
+
     r.trait("Hat_Curse")
         .on<AttackEvent>("Hat_Curse", by::player, [](RuleKit& k, AttackEvent& e, const Held& h) {
             Unit* p = k.player();
             if (k.in_allies(e.attacker) && !k.is_player(e.attacker)) k.push(k.buff_on("Doom", e.defender, *p, 2, h.name()));
+        });
+
+    r.trait("helm_blue")
+        .on<BuffEvent>("helm_blue", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Freeze") && !e.is("Meditate")) return;
+            e.lengthen(h.name(), e.source->get_total_inflex());
         });
 
     r.trait("HelmAmethyst")
@@ -165,6 +243,12 @@ void add_items(TraitRegistry& r) {
             k.push(k.damage_path_furthest(e.attacker, 50 * h.level(), "lightning", "Zap", h.name()));
         });
 
+    r.trait("IceNecklace")
+        .on<BuffEvent>("IceNecklace", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.is("Freeze") || !e.target || k.has(*e.target, "Parafrost") || k.has(*e.target, "VoidMage")) return;
+            k.push(k.damage_in_path(*e.source, e.target, 10.0 * static_cast<double>(e.stacked), "ice", "Ice", h.name()));
+        });
+
     r.trait("Ikami")
         .on<HitEvent>("Ikami", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.buff_on("Charge", e.attacker, e.attacker, h.level(), h.name()));
@@ -174,11 +258,31 @@ void add_items(TraitRegistry& r) {
         .on<HitEvent>("Inuk", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.damage_range(e.attacker, 35 * h.level(), "ice", "Ice", 2, 1, h.name()));
             k.push(k.buff_on("Freeze", e.defender, e.attacker, 5, h.name()));
+        })
+        .on<BuffEvent>("Inuk", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.is("Freeze") || !e.target || k.has(*e.target, "Parafrost") || k.has(*e.target, "VoidMage")) return;
+            k.push(k.damage_on(*e.target, e.source, 35 * h.level(), "ice", "Ice", h.name()));
+        });
+
+    r.trait("JadeBracers")
+        .on<TurnEvent>("JadeBracers", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            RuleKit::repeat(static_cast<double>(e.unit.Buffs.size()), [&] { k.push(k.summon("JadeSoldier", e.unit, h.name())); });
+        });
+
+    r.trait("knifebleed")
+        .on<BuffEvent>("knifebleed", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Bleed")) k.push(k.damage_range(*e.source, 10.0 * static_cast<double>(e.stacked), "blood", "Blood", 2, 1, h.name()));
         });
 
     r.trait("KnifeFire")
         .on<AttackEvent>("KnifeFire", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Scorch", e.defender, e.attacker, 10, h.name()));
+        });
+
+    r.trait("knifepoison")
+        .on<BuffEvent>("knifepoison", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Sickness")) k.push(k.damage_in_path(*e.source, e.target, 10.0 * static_cast<double>(e.stacked), "poison", "PoisonHit", h.name()));
         });
 
     r.trait("Kull")
@@ -192,6 +296,23 @@ void add_items(TraitRegistry& r) {
             for (int i = k.armour_pieces(e.defender); i < 5; ++i) k.push(k.strike(e.defender, e.attacker, h.name()));
         });
 
+    r.trait("MalaTora")
+        .on<BuffEvent>("MalaTora", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Bleed") && e.target) k.push(k.buff_on("Doom", *e.target, *e.source, e.incoming_turns(), h.name()));
+        });
+
+    r.trait("Mask_Acid")
+        .on<BuffEvent>("Mask_Acid", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Corrosion")) return;
+            e.lengthen(h.name(), 3);
+        });
+
+    r.trait("Mask_Flame")
+        .on<BuffEvent>("Mask_Flame", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Scorch")) return;
+            e.lengthen(h.name(), 3);
+        });
+
     r.trait("Mask_Frenzy")
         .on<AttackEvent>("Mask_Frenzy", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             for (const Buff& b : RuleKit::buffs_named(e.attacker, "Inflame")) {
@@ -200,6 +321,12 @@ void add_items(TraitRegistry& r) {
                 k.push(k.damage_on(e.defender, &e.attacker, 3 * dur, "fire", "Flame", h.name()));
             }
             k.push(k.buff_on("Inflame", e.attacker, e.attacker, 2, h.name()));
+        });
+
+    r.trait("Mask_Vine")
+        .on<BuffEvent>("Mask_Vine", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Entangle")) return;
+            e.lengthen(h.name(), 2);
         });
 
     r.trait("Naqui")
@@ -213,6 +340,12 @@ void add_items(TraitRegistry& r) {
     r.trait("Nihang")
         .on<AttackEvent>("Nihang", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             for (int i = k.charged_invokes(e.attacker); i > 0; --i) k.push(k.hit_with(e.attacker, e.defender, 100, e.weapon, h.name()));
+        });
+
+    r.trait("PaintedLoincloth")
+        .on<BuffEvent>("PaintedLoincloth", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.incoming.form) return;
+            if (const int n = 4 - k.armour_pieces(*e.source); n > 0) e.lengthen(h.name(), n);
         });
 
     r.trait("PilumAmir")
@@ -237,6 +370,12 @@ void add_items(TraitRegistry& r) {
         .on<AttackEvent>("RagnaAxe", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_range(e.attacker, RuleKit::damage_total(e.attacker), "ice", "Ice", 1, 99, h.name()));
             k.push(k.damage_range(e.attacker, RuleKit::damage_total(e.attacker), "fire", "Flame", 1, 99, h.name()));
+        });
+
+    r.trait("RatBanner")
+        .on<TurnEvent>("RatBanner", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            k.push(k.summon("ratman_flourisher", e.unit, h.name()));
         });
 
     r.trait("RebelJambiya")
@@ -295,6 +434,11 @@ void add_items(TraitRegistry& r) {
             k.push(k.damage_toward("magic_damage_tiles_in_path", e.defender, e.attacker, 200, "slash", "Slash", h.name()));
         });
 
+    r.trait("SikuApak")
+        .on<TurnEvent>("SikuApak", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.buff_some(e.unit, "Freeze", 5 * h.level(), "Chill", 2, 3, h.name()));
+        });
+
     r.trait("Skiagh")
         .on<HitEvent>("Skiagh", by::defender, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.buff_on("Inflame", e.defender, e.defender, 10.0 * (4 - k.armour_pieces(e.defender)), h.name()));
@@ -302,6 +446,12 @@ void add_items(TraitRegistry& r) {
         .on<BlockEvent>("Skiagh", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
             const double dur = 10.0 * (4 - k.armour_pieces(e.defender));
             if (dur > 0) k.push(k.buff_on("Inflame", e.defender, e.defender, dur, h.name()));
+        });
+
+    r.trait("SkullHelm")
+        .on<BuffEvent>("SkullHelm", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Doom")) return;
+            e.lengthen(h.name(), 2);
         });
 
     r.trait("StaffGala")
@@ -330,6 +480,12 @@ void add_items(TraitRegistry& r) {
     r.trait("Tachi")
         .on<AttackEvent>("Tachi", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_range(e.attacker, RuleKit::damage_total(e.attacker), "slash", "Wind", 1, 1, h.name()));
+        });
+
+    r.trait("ThunderMask")
+        .on<BuffEvent>("ThunderMask", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Charge")) return;
+            e.lengthen(h.name(), 1);
         });
 
     r.trait("TransalChakram")

@@ -10,6 +10,12 @@ void add_powers(TraitRegistry& r) {
             k.push(k.buff_on("Mark", e.defender, e.attacker, h.level(), h.name()));
         });
 
+    r.trait("AmplifiedHealing")
+        .on<TurnEvent>("AmplifiedHealing", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            k.push(k.heal(50 * h.level(), e.unit, e.unit, h.name()));
+        });
+
     r.trait("Arjuta")
         .on<BlockEvent>("Arjuta", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
             k.push(k.buff_on("Freeze", e.attacker, e.defender, 3 * h.level(), h.name()));
@@ -18,6 +24,19 @@ void add_powers(TraitRegistry& r) {
     r.trait("Assassin")
         .on<DodgeEvent>("Assassin", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
             for (int64_t i = 0; i < RuleKit::times(h); ++i) k.push(k.attack_adjacent(e.defender, 1, h.name()));
+        });
+
+    r.trait("AuroraChant")
+        .on<TurnEvent>("AuroraChant", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            const std::vector<Buff> buffs = e.unit.Buffs;
+            for (const Buff& b : buffs)
+                if (b.name == "Meditate")
+                    RuleKit::repeat(h.level(), [&] {
+                        k.push(k.damage_closest(e.unit, 5.0 * static_cast<double>(b.duration), "ice", "Bastral", h.name()));
+                    });
+            k.push(k.damage_self(e.unit, 25, "astral", "Bastral", h.name()));
+            k.push(k.buff_on("Meditate", e.unit, e.unit, h.level(), "Aurora Chant"));
         });
 
     r.trait("Bash")
@@ -31,12 +50,35 @@ void add_powers(TraitRegistry& r) {
             for (int64_t dur : RuleKit::durations(e.attacker, "Batform")) k.push(k.heal(5.0 * double(dur), e.attacker, e.attacker, "Batform"));
         });
 
+    r.trait("Bloodcalling")
+        .on<BuffEvent>("Bloodcalling", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.is("Bleed")) return;
+            k.push(k.bonus("apply_bonus_random_ally", *e.source, "speed", h.level(), h.name()));
+            for (Unit* g : k.allies_named("Hemogoblin")) k.push(k.bonus_on(*g, *e.source, "damage", 2 * h.level(), h.name()));
+        });
+
+    r.trait("BloodRetort")
+        .on<TurnEvent>("BloodRetort", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            RuleKit::repeat(h.level(), [&] { k.push(k.summon("bleedingdead", e.unit, h.name())); });
+            k.push(k.damage_self(e.unit, 25, "blood", "Blood", h.name()));
+        });
+
     r.trait("BurningOoze")
         .on<AttackEvent>("BurningOoze", by::player, [](RuleKit& k, AttackEvent& e, const Held& h) {
             Unit* p = k.player();
             if (e.attacker.object_type != "ally") return;
             k.push(k.damage_on(e.defender, p, 10 * h.level(), "poison", "PoisonHit", h.name()));
             k.push(k.damage_on(e.defender, p, 10 * h.level(), "fire", "Flame", h.name()));
+        });
+
+    r.trait("ChannelDeath")
+        .on<TurnEvent>("ChannelDeath", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            const int range = RuleKit::range_of(h.level());
+            k.push(k.damage_tiles(e.unit, 100 * h.level(), "ice", "Ice", range, h.name()));
+            k.push(k.damage_tiles(e.unit, 100 * h.level(), "death", "Curse", range, h.name()));
+            k.push(k.damage_self(e.unit, 25, "ice", "Ice", h.name()));
         });
 
     r.trait("DoomBlade")
@@ -66,9 +108,50 @@ void add_powers(TraitRegistry& r) {
             k.push(k.buff_on("Scorch", e.defender, e.attacker, 2 * h.level(), h.name()));
         });
 
+    r.trait("FrenziedChant")
+        .on<TurnEvent>("FrenziedChant", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            RuleKit::repeat(h.level(), [&] { k.push(k.attack_adjacent(e.unit, 1, h.name())); });
+            k.push(k.buff_on("Inflame", e.unit, e.unit, 5 * h.level(), "Frenzied Chant"));
+            k.push(k.damage_self(e.unit, 25, "psychic", "Psychic", h.name()));
+        });
+
+    r.trait("Frostpulse")
+        .on<TurnEvent>("Frostpulse", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            k.push(k.damage_tiles(e.unit, 5 * h.level() * e.unit.get_total_weight(), "ice", "Ice", RuleKit::range_of(h.level()), h.name()));
+        });
+
+    r.trait("Geistform")
+        .on<TurnEvent>("Geistform", by::unit, [](RuleKit& k, TurnEvent& e, const Held&) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            const std::vector<Buff> buffs = e.unit.Buffs;
+            for (const Buff& b : buffs) {
+                if (b.name != "Crystalform") continue;
+                const double d = static_cast<double>(b.duration);
+                k.push(k.heal(d, e.unit, e.unit, "Crystalform"));
+                for (UnitRef r : k.enemies())
+                    if (Unit* foe = k.get(r)) k.push(k.buff_on("Freeze", *foe, e.unit, d, "Crystalform"));
+            }
+        });
+
+    r.trait("GoreTide")
+        .on<TurnEvent>("GoreTide", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            k.push(k.damage_tiles(e.unit, std::max(1.0, (e.unit.HP_max - e.unit.HP) * h.level()), "blood", "Blood", 3, h.name()));
+        });
+
     r.trait("Hemokinesis")
         .on<HitEvent>("Hemokinesis", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.buff_on("Bleed", e.defender, e.attacker, 5, h.name()));
+        })
+        .on<BuffEvent>("Hemokinesis", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Bleed")) k.push(k.damage_path_range(*e.source, 30 * h.level(), "blood", "Blood", 2, 4, h.name()));
+        });
+
+    r.trait("Immolation")
+        .on<TurnEvent>("Immolation", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.buff_area(e.unit, "Scorch", 10 * h.level(), "Burn", 1, k.opposing_list(e.unit), h.name()));
         });
 
     r.trait("Incinerate")
@@ -76,9 +159,27 @@ void add_powers(TraitRegistry& r) {
             k.push(k.damage_tiles_at(e.attacker, 20, "fire", "Flame", 1, e.defender.residence, h.name()));
         });
 
+    r.trait("MassMind")
+        .on<TurnEvent>("MassMind", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit)) return;
+            RuleKit::repeat(h.level(), [&] { k.push(k.summon("GlintingBlade", e.unit, h.name())); });
+            const double d = 5 * h.level() * static_cast<double>(k.allies().size());
+            k.push(k.damage_range(e.unit, d, "psychic", "Psychic", 300, RuleKit::range_of(h.level()), h.name()));
+        });
+
     r.trait("MasterBleed")
         .on<AttackEvent>("MasterBleed", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Bleed", e.attacker, e.attacker, 5 * h.level(), h.name()));
+        });
+
+    r.trait("MasterRepulsion")
+        .on<TurnEvent>("MasterRepulsion", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit)) return;
+            k.push(k.buff_on("Repulsion", e.unit, e.unit, 10 * h.level(), h.name()));
+        })
+        .on<BuffEvent>("MasterRepulsion", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Repulsion")) return;
+            e.lengthen(h.name(), h.level());
         });
 
     r.trait("MasterScorch")
@@ -117,9 +218,60 @@ void add_powers(TraitRegistry& r) {
             if (k.in_allies(e.attacker) && !k.is_player(e.attacker)) k.push(k.damage_on(e.defender, p, 5 * h.level(), "death", "Curse", h.name()));
         });
 
+    r.trait("Overgrowth")
+        .on<TurnEvent>("Overgrowth", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            for (UnitRef r : k.allies()) {
+                Unit* a = k.get(r);
+                if (!a || k.is_player(*a)) continue;
+                const UnitType* kind = a->type();
+                if (!kind || std::find(kind->tags.begin(), kind->tags.end(), "[color=#00a000]Plant[/color]") ==
+                                 kind->tags.end())
+                    continue;
+                Action b;
+                b.name = "apply_bonus";
+                b.msg = h.name();
+                b.origin = e.unit.self;
+                b.target = a->self;
+                b.bonus_type = "life";
+                b.amount = std::min(1000.0, 0.05 * h.level() * a->HP_max);
+                k.push(std::move(b));
+            }
+            RuleKit::repeat(h.level(), [&] { k.push(k.summon("Gisa", e.unit, h.name())); });
+        });
+
+    r.trait("Parafrost")
+        .on<BuffEvent>("Parafrost", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Freeze")) return;
+            e.lengthen(h.name(), h.level());
+        });
+
+    r.trait("Plaguedrinking")
+        .on<TurnEvent>("Plaguedrinking", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            for (UnitRef r : k.enemies())
+                if (Unit* foe = k.get(r)) k.push(k.buff_on("Plague", *foe, e.unit, 2 * h.level(), "Plague Chant"));
+            k.push(k.damage_self(e.unit, 25, "poison", "PoisonHit", h.name()));
+        });
+
+    r.trait("PoisonFamiliar")
+        .on<BuffEvent>("PoisonFamiliar", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!(e.is("Sickness") || e.is("Corrosion"))) return;
+            k.push(k.bonus("apply_bonus_random_ally", *e.source, "dodge", 3 * h.level(), h.name()));
+            for (Unit* s : k.allies_named("Tsuchigumo")) {
+                const double d = s->get_DMG_total(RuleKit::main_weapon(*s));
+                RuleKit::repeat(h.level(), [&] { k.push(k.damage_range(*s, d, "poison", "PoisonHit", 1, 1, h.name())); });
+            }
+        });
+
     r.trait("PoisonPalm")
         .on<HitEvent>("PoisonPalm", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.buff_on("Sickness", e.defender, e.attacker, 5, h.name()));
+        })
+        .on<BuffEvent>("PoisonPalm", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.is("Sickness") || !e.target) return;
+            k.push(k.damage_on(*e.target, e.source, 30 * h.level(), "poison", "PoisonHit", h.name()));
+            k.push(k.damage_range(*e.source, 30 * h.level(), "poison", "PoisonHit", 3, 1, h.name()));
         });
 
     r.trait("Psychokinesis")
@@ -186,14 +338,45 @@ void add_powers(TraitRegistry& r) {
             k.push(k.buff_some(e.attacker, "Corrosion", 5 * h.level(), "Corrode", 3, 3, h.name()));
         });
 
+    r.trait("Snakeform")
+        .on<BuffEvent>("Snakeform", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Sickness")) k.push(k.buff_on("Snakeform", *e.source, *e.source, 2 * h.level(), h.name()));
+        });
+
     r.trait("Sparkform")
         .on<LevelEntryEvent>("Sparkform", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             k.push(k.buff_on("Sparkform", e.unit, e.unit, h.level() * 10, h.name()));
         });
 
+    r.trait("Static")
+        .on<TurnEvent>("Static", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.unit, 10, "lightning", "Zap", 1, 99, h.name()));
+        });
+
+    r.trait("SummonGrika")
+        .on<BuffEvent>("SummonGrika", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!(e.is("Freeze") || e.is("Poise"))) return;
+            k.push(k.bonus("apply_bonus_random_ally", *e.source, "armor", 30 * h.level(), h.name()));
+            for (Unit* g : k.allies_named("Grika")) {
+                k.push(k.bonus_on(*g, *e.source, "damage", h.level(), h.name()));
+                k.push(k.heal(30 * h.level(), *e.source, *g, h.name()));
+            }
+        });
+
     r.trait("SummonRedDragon")
         .on<AttackEvent>("SummonRedDragon", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Inflame", e.attacker, e.attacker, 4 * h.level(), h.name()));
+        })
+        .on<BuffEvent>("SummonRedDragon", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.is("Inflame")) return;
+            k.push(k.bonus("apply_bonus_random_ally", *e.source, "damage", 3 * h.level(), h.name()));
+            for (Unit* d : k.allies_named("Red Dragon")) k.push(k.heal(20 * h.level(), *e.source, *d, h.name()));
+        });
+
+    r.trait("TealCharge")
+        .on<TurnEvent>("TealCharge", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            k.push(k.buff_some(e.unit, "Charge", 5, "Charge", 1, 3, h.name(), true));
         });
 
     r.trait("Thunderblade")
@@ -214,11 +397,24 @@ void add_powers(TraitRegistry& r) {
         })
         .on<HitEvent>("Vinakinesis", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.buff_on("Entangle", e.defender, e.attacker, 5, h.name()));
+        })
+        .on<BuffEvent>("Vinakinesis", by::player, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            Unit& p = *k.player();
+            if (!e.is("Entangle") || !e.source || !e.target || !k.in_allies(*e.source)) return;
+            if (e.target && k.has(*e.target, "MasterEntangle")) return;
+            k.push(k.damage_on(*e.target, &p, 30 * h.level(), "poison", "PoisonHit", h.name()));
         });
 
     r.trait("Volkite")
         .on<HitEvent>("Volkite", by::defender, [](RuleKit& k, HitEvent& e, const Held& h) {
             if (k.adjacent(e.attacker, e.defender)) k.push(k.damage_tiles(e.defender, 20 * e.defender.get_total_weight(), "fire", "Flame", 2, h.name()));
+        });
+
+    r.trait("WarChant")
+        .on<TurnEvent>("WarChant", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            k.push(k.buff_area(e.unit, "Poise", 5 * h.level(), "Poise", 3, k.own_list(e.unit), h.name()));
+            k.push(k.buff_on("Poise", e.unit, e.unit, 5 * h.level(), h.name()));
         });
 
     r.trait("Weirding")

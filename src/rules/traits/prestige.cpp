@@ -13,10 +13,20 @@ void add_prestige(TraitRegistry& r) {
             if (Invocations* inv = k.invocations()) inv->acolyte_recharge();
         });
 
+    r.trait("Angiok")
+        .on<BuffEvent>("Angiok", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.is("Freeze") || !e.target || k.has(*e.target, "Parafrost") || k.has(*e.target, "VoidMage")) return;
+            k.push(k.damage_in_path(*e.source, e.target, 10 * e.source->get_total_WIL(), "ice", "Ice", h.name()));
+        });
+
     r.trait("Anqarak")
         .on<AttackEvent>("Anqarak", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Freeze", e.defender, e.attacker, 2, h.name()));
             k.push(k.buff_on("Bleed", e.defender, e.attacker, 2, h.name()));
+        })
+        .on<BuffEvent>("Anqarak", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if ((e.is("Freeze") || e.is("Bleed")))
+                k.push(k.buff_on("Anqarak", *e.source, *e.source, e.incoming_turns(), h.name()));
         });
 
     r.trait("Aqliyya")
@@ -30,15 +40,36 @@ void add_prestige(TraitRegistry& r) {
             k.push(k.attack_adjacent(e.defender, 1, h.name()));
         });
 
+    r.trait("Arborus")
+        .on<TurnEvent>("Arborus", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit)) return;
+            const std::vector<Buff> buffs = e.unit.Buffs;
+            for (const Buff& b : buffs)
+                if (b.name == "Treeform")
+                    RuleKit::repeat(static_cast<double>(std::min<int64_t>(b.duration, 30)), [&] { k.push(k.summon("Wisp", e.unit, h.name())); });
+        });
+
     r.trait("ArchMagus")
         .on<HitEvent>("ArchMagus", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.buff_on("Meditate", e.attacker, e.attacker, 1, h.name()));
+        })
+        .on<BuffEvent>("ArchMagus", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Meditate")) k.push(k.damage_path_range(*e.source, 100, "astral", "Astral", 1, 99, h.name()));
         });
 
     r.trait("BloodDrinker")
         .on<AttackEvent>("BloodDrinker", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (range_queries::get_range_between_tiles(e.attacker.residence, e.defender.residence) <= 1)
                 k.push(k.damage_on(e.defender, &e.attacker, 0.02 * e.defender.HP_max, "blood", "Blood", h.name()));
+        });
+
+    r.trait("BloodMage")
+        .on<TurnEvent>("BloodMage", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit)) return;
+            k.push(k.buff_area(e.unit, "Bleed", 6, "Bleed", 3, k.opposing_list(e.unit), h.name()));
+        })
+        .on<BuffEvent>("BloodMage", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Bleed")) k.push(k.damage_tiles(*e.source, 0.1 * e.source->HP_max, "blood", "Blood", 2, h.name()));
         });
 
     r.trait("Champion")
@@ -69,15 +100,36 @@ void add_prestige(TraitRegistry& r) {
             for (int64_t turns : RuleKit::durations(p, "Poise")) k.push(k.buff_on("Doom", e.attacker, p, double(turns), h.name()));
         });
 
+    r.trait("Destroyer")
+        .on<TurnEvent>("Destroyer", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            k.push(k.damage_tiles(e.unit, 50, "death", "Curse", 99, h.name()));
+            k.push(k.damage_tiles(e.unit, 50, "astral", "Astral", 99, h.name()));
+        });
+
     r.trait("Dianmai")
         .on<HitEvent>("Dianmai", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             for (int64_t dur : RuleKit::durations(e.attacker, "Evasion"))
                 k.push(k.damage_on(e.defender, &e.attacker, 10 * double(dur), "pierce", "Pierce", h.name()));
+        })
+        .on<BuffEvent>("Dianmai", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Sickness")) k.push(k.buff_on("Evasion", *e.source, *e.source, 2, h.name()));
         });
 
     r.trait("Doomsayer")
         .on<AttackEvent>("Doomsayer", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_area(e.attacker, "Doom", 15, "Doom", 3, k.opposing_list(e.attacker), h.name()));
+        })
+        .on<TurnEvent>("Doomsayer", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit)) return;
+            k.push(k.buff_area(e.unit, "Doom", 15, "Doom", 3, k.opposing_list(e.unit), h.name()));
+        });
+
+    r.trait("EarthMage")
+        .on<TurnEvent>("EarthMage", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            k.push(k.buff_area(e.unit, "Entangle", 5, "Entangle", 2, k.opposing_list(e.unit), h.name()));
+            RuleKit::repeat(2, [&] { k.push(k.summon("gorse", e.unit, h.name())); });
         });
 
     r.trait("Elementalist")
@@ -90,6 +142,17 @@ void add_prestige(TraitRegistry& r) {
                     q += tr.Level * tr.cost;
                 }
             for (int i = 0; i < count; ++i) k.push(k.hit_with(e.attacker, e.defender, 20 * q, e.weapon, h.name()));
+        });
+
+    r.trait("Exultite")
+        .on<TurnEvent>("Exultite", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            const double d = 10.0 * static_cast<double>(RuleKit::turns_of(e.unit, "Inflame"));
+            if (d > 0) {
+                k.push(k.damage_tiles(e.unit, d, "fire", "Flame", 3, h.name()));
+                k.push(k.damage_tiles(e.unit, d, "blood", "Blood", 3, h.name()));
+            }
+            k.push(k.buff_on("Inflame", e.unit, e.unit, 2, h.name()));
         });
 
     r.trait("Frenzied")
@@ -109,6 +172,15 @@ void add_prestige(TraitRegistry& r) {
         .on<HitEvent>("FrostKnight", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             for (int64_t dur : RuleKit::durations(e.defender, "Freeze"))
                 k.push(k.damage_tiles(e.attacker, e.attacker.get_total_weight() * double(dur), "blunt", "Bash", 2, h.name()));
+        })
+        .on<BuffEvent>("FrostKnight", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Freeze")) k.push(k.buff_on("Poise", *e.source, *e.source, 1, h.name()));
+        });
+
+    r.trait("Gallus")
+        .on<TurnEvent>("Gallus", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            k.push(k.damage_tiles(e.unit, e.unit.get_total_weight(), "blunt", "Bash", 4, h.name()));
         });
 
     r.trait("Gliva")
@@ -124,6 +196,27 @@ void add_prestige(TraitRegistry& r) {
             a.tileset = "acid";
             a.effect_range = 3;
             k.push(a);
+        })
+        .on<TurnEvent>("Hazar", by::unit, [](RuleKit& k, TurnEvent& e, const Held&) {
+            if (!k.foes_present()) return;
+            Action a;
+            a.name = "change_tileset_in_area";
+            a.tile_target = e.unit.residence;
+            a.tileset = "acid";
+            a.effect_range = 3;
+            a.effect_sprite = "none";
+            k.push(std::move(a));
+        });
+
+    r.trait("IceShah")
+        .on<TurnEvent>("IceShah", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            for (UnitRef r : k.enemies()) {
+                Unit* foe = k.get(r);
+                const Tile* tile = foe ? k.tile_of(*foe) : nullptr;
+                if (!tile || tile->tileset != "iceshah") continue;
+                k.push(k.buff_on("Entangle", *foe, e.unit, 5, h.name()));
+                k.push(k.damage_on(*foe, &e.unit, 200, "ice", "Ice", h.name()));
+            }
         });
 
     r.trait("Kashra")
@@ -143,17 +236,74 @@ void add_prestige(TraitRegistry& r) {
         .on<LevelEntryEvent>("LizardLord", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             if (k.armour_pieces(e.unit) == 1 && k.is_player(e.unit) && k.s.sheet && k.s.sheet->armor_head)
                 k.push(k.buff_on("Lizardform", e.unit, e.unit, 2, h.name()));
+        })
+        .on<TurnEvent>("LizardLord", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            const Unit* p = k.player();
+            if (!p || p->get_armor_list().size() != 1) return;
+            if (!k.s.sheet || !k.s.sheet->armor_head) return;
+            k.push(k.buff_on("Lizardform", e.unit, e.unit, 2, h.name()));
         });
 
     r.trait("Mesmer")
         .on<DodgeEvent>("Mesmer", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
             k.push(k.buff_on("Repulsion", e.defender, e.defender, 2, h.name()));
+        })
+        .on<BuffEvent>("Mesmer", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Repulsion")) return;
+            e.lengthen(h.name(), 3);
+        });
+
+    r.trait("Necromancer")
+        .on<TurnEvent>("Necromancer", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            RuleKit::repeat(2, [&] { k.push(k.summon("skeleton", e.unit, h.name())); });
+        });
+
+    r.trait("NightCrow")
+        .on<BuffEvent>("NightCrow", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.is("Meditate") || !k.head_piece_only(k.player())) return;
+            if (e.source->has_buff("Crowform")) {
+                const double d = 5.0 * static_cast<double>(RuleKit::turns_of(*e.source, "Crowform"));
+                k.push(k.damage_closest(*e.source, d, "death", "Curse", h.name()));
+                k.push(k.damage_on(*e.source, e.source, 15, "astral", "Astral", h.name()));
+            }
+            k.push(k.buff_on("Crowform", *e.source, *e.source, 2, h.name()));
+        });
+
+    r.trait("Oozemancer")
+        .on<TurnEvent>("Oozemancer", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            k.push(k.summon("ooze", e.unit, h.name()));
         });
 
     r.trait("PainCleric")
         .on<AttackEvent>("PainCleric", by::player, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (e.defender.object_type == "ally")
                 k.push(k.damage_on(e.defender, k.player(), 100, "blood", "Blood", h.name()));
+        });
+
+    r.trait("Paragon")
+        .on<BuffEvent>("Paragon", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.incoming.harmful || e.incoming.form || !e.target || e.target != e.source) return;
+            Buff copy = e.incoming;
+            copy.target = copy.source = e.source->self;
+            copy.duration = e.entry.duration;
+            copy.msg.reset();
+            copy.id = 0;
+            k.push(k.buff_targets(*e.source, copy, e.incoming.animation, 1, 99, true, h.name()));
+        });
+
+    r.trait("Plaguemancer")
+        .on<BuffEvent>("Plaguemancer", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if ((e.is("Sickness") || e.is("Doom")) && e.target && !(e.target && k.has(*e.target, "Plaguemancer")))
+                k.push(k.buff_on("Plague", *e.target, *e.source, 1, h.name()));
+        });
+
+    r.trait("Psychonaut")
+        .on<BuffEvent>("Psychonaut", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Repulsion")) return;
+            e.lengthen(h.name(), 3);
         });
 
     r.trait("Samnite")
@@ -168,9 +318,31 @@ void add_prestige(TraitRegistry& r) {
             k.push(k.buff_on("Charge", e.defender, e.defender, 2, h.name()));
         });
 
+    r.trait("Shapeshifter")
+        .on<BuffEvent>("Shapeshifter", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (e.incoming.form) e.lengthen(h.name(), 1);
+        });
+
+    r.trait("Stormbringer")
+        .on<TurnEvent>("Stormbringer", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            k.push(k.damage_tiles(e.unit, 100, "ice", "Ice", 4, h.name()));
+            k.push(k.damage_tiles(e.unit, 100, "lightning", "Zap", 4, h.name()));
+        });
+
     r.trait("Surtmir")
         .on<AttackEvent>("Surtmir", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_some(e.attacker, "Freeze", 5, "Chill", 20, 2, h.name()));
+        })
+        .on<BuffEvent>("Surtmir", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.is("Freeze") || !e.target) return;
+            if (!(e.target && k.has(*e.target, "Parafrost"))) {
+                double d = static_cast<double>(e.stacked);
+                for (const Buff& b : e.target->Buffs)
+                    if (b.name == "Scorch" || b.name == "Freeze") d += static_cast<double>(b.duration);
+                k.push(k.damage_on(*e.target, e.source, d, "fire", "Flame", h.name()));
+            }
+            k.push(k.buff_on("Scorch", *e.target, *e.source, e.incoming_turns(), h.name()));
         });
 
     r.trait("Suwag")
@@ -196,6 +368,17 @@ void add_prestige(TraitRegistry& r) {
             k.push(k.hit_with(p, e.attacker, 500, RuleKit::main_weapon(p), h.name()));
         });
 
+    r.trait("Torturer")
+        .on<BuffEvent>("Torturer", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.incoming.harmful || e.incoming.form || !e.target || e.target != e.source) return;
+            Buff copy = e.incoming;
+            copy.target = copy.source = e.source->self;
+            copy.duration = e.entry.duration;
+            copy.msg.reset();
+            copy.id = 0;
+            k.push(k.buff_targets(*e.source, copy, e.incoming.animation, 1, 99, false, h.name()));
+        });
+
     r.trait("UrBeast")
         .on<AttackEvent>("UrBeast", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if ((k.is_player(e.attacker) && k.s.sheet) && k.armour_pieces(e.attacker) == 1 && k.s.sheet->armor_head)
@@ -205,6 +388,9 @@ void add_prestige(TraitRegistry& r) {
             for (const Buff& b : RuleKit::buffs_named(e.defender, "Beastform"))
                 for (int64_t i = 0; i < b.duration && k.take_counter(e.counters, e.defender); ++i)
                     k.push(k.attack_adjacent(e.defender, 1, "Beastform"));
+        })
+        .on<BuffEvent>("UrBeast", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Berserk") && e.target && k.head_piece_only(e.source)) k.push(k.buff_on("Beastform", *e.target, *e.source, 1, h.name()));
         });
 
     r.trait("Venite")

@@ -5,9 +5,43 @@
 namespace quelm {
 
 void add_unit_traits(TraitRegistry& r) {
+    r.trait("AuraBleed")
+        .on<TurnEvent>("AuraBleed", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.buff_some(e.unit, "Bleed", 3, "Bleed", 2, 2, h.name()));
+        });
+
+    r.trait("AuraCharge")
+        .on<TurnEvent>("AuraCharge", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            k.push(k.buff_area(e.unit, "Charge", 2, "Charge", 3, k.own_list(e.unit), h.name()));
+            k.push(k.buff_on("Charge", e.unit, e.unit, 3, h.name()));
+        });
+
+    r.trait("AuraFreeze")
+        .on<TurnEvent>("AuraFreeze", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.buff_some(e.unit, "Freeze", 3, "Chill", 2, 2, h.name()));
+        });
+
+    r.trait("AuraInflame")
+        .on<TurnEvent>("AuraInflame", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            k.push(k.buff_area(e.unit, "Inflame", 3, "Inflame", 2, k.own_list(e.unit), h.name()));
+            k.push(k.buff_on("Inflame", e.unit, e.unit, 3, h.name()));
+        });
+
     r.trait("AuraManica")
         .on<HitEvent>("AuraManica", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.buff_on("Inflame", e.attacker, e.attacker, 5, h.name()));
+        });
+
+    r.trait("AuraScorch")
+        .on<TurnEvent>("AuraScorch", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.buff_some(e.unit, "Scorch", 3, "Burn", 2, 2, h.name()));
+        });
+
+    r.trait("AuraSick")
+        .on<TurnEvent>("AuraSick", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.buff_some(e.unit, "Sickness", 3, "Poison", 2, 2, h.name()));
         });
 
     r.trait("Autoblink")
@@ -33,9 +67,20 @@ void add_unit_traits(TraitRegistry& r) {
             k.push(k.buff_on("Freeze", e.defender, e.attacker, 8, h.name()));
         });
 
+    r.trait("CorrosionAura")
+        .on<TurnEvent>("CorrosionAura", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.buff_some(e.unit, "Corrosion", 3, "Corrode", 2, 2, h.name()));
+        });
+
     r.trait("CorrosionHit")
         .on<HitEvent>("CorrosionHit", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.buff_on("Corrosion", e.defender, e.attacker, 7, h.name()));
+        });
+
+    r.trait("CrushingFrost")
+        .on<BuffEvent>("CrushingFrost", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.is("Freeze") || !e.target || k.has(*e.target, "Parafrost") || k.has(*e.target, "VoidMage")) return;
+            k.push(k.damage_on(*e.target, e.source, static_cast<double>(e.stacked), "blunt", "Bash", h.name()));
         });
 
     r.trait("DeathBreath")
@@ -58,9 +103,19 @@ void add_unit_traits(TraitRegistry& r) {
             k.push(k.teleport_random(e.defender, h.name()));
         });
 
+    r.trait("DoomAura")
+        .on<TurnEvent>("DoomAura", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.buff_some(e.unit, "Doom", 3, "Doom", 2, 2, h.name()));
+        });
+
     r.trait("DoomHit")
         .on<HitEvent>("DoomHit", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.buff_on("Doom", e.defender, e.attacker, 5, h.name()));
+        });
+
+    r.trait("EntangleAura")
+        .on<TurnEvent>("EntangleAura", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.buff_some(e.unit, "Entangle", 3, "Entangle", 2, 2, h.name()));
         });
 
     r.trait("EntangleHit")
@@ -71,6 +126,12 @@ void add_unit_traits(TraitRegistry& r) {
     r.trait("FireBreath")
         .on<AttackEvent>("FireBreath", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_range(e.attacker, 0.1 * RuleKit::damage_total(e.attacker), "fire", "Flame", 50, 3, h.name()));
+        });
+
+    r.trait("gorse")
+        .on<TurnEvent>("gorse", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            k.push(k.heal(0.25 * e.unit.HP_max, e.unit, e.unit, h.name()));
         });
 
     r.trait("HitBlind")
@@ -90,9 +151,31 @@ void add_unit_traits(TraitRegistry& r) {
             k.push(zap);
         });
 
+    r.trait("KingSummon")
+        .on<TurnEvent>("KingSummon", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            static const char* const kinds[] = {"demongreen", "demonred", "demonwhite", "demongold", "demonviolet"};
+            k.push(k.summon_enemy(kinds[k.roll(0, 4)], e.unit, h.name(), true));
+        });
+
+    r.trait("Lash")
+        .on<TurnEvent>("Lash", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit)) return;
+            const size_t n = k.allies().size();
+            for (size_t i = 0; i < n; ++i) k.push(k.hits_in_range_with(e.unit, e.unit.weapon_off, 25, 3, 1, h.name()));
+        });
+
     r.trait("PoisonHit")
         .on<HitEvent>("PoisonHit", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.buff_on("Sickness", e.defender, e.attacker, 8, h.name()));
+        });
+
+    r.trait("ProjectiveForce")
+        .on<TurnEvent>("ProjectiveForce", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            const std::string type = e.unit.get_DMG_type(nullptr);
+            Action a = k.damage_path_range(e.unit, e.unit.get_DMG_max(nullptr), type, translate::dmgtype_to_animation(type), 1, 99,
+                                           h.name());
+            a.name = "delayed_magic_damage_tiles_in_path_to_targets_in_range";
+            k.push(std::move(a));
         });
 
     r.trait("PsychicRetort")
@@ -111,6 +194,11 @@ void add_unit_traits(TraitRegistry& r) {
             k.push(k.damage_tiles_at(e.attacker, 10, "death", "Curse", 2, e.defender.residence, h.name()));
         });
 
+    r.trait("SummonBuds")
+        .on<TurnEvent>("SummonBuds", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            RuleKit::repeat(5, [&] { k.push(k.summon_enemy("GlimmeringBud", e.unit, h.name())); });
+        });
+
     r.trait("SummonDancingFlesh")
         .on<HitEvent>("SummonDancingFlesh", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             const UnitType* kind = k.s.tables ? k.s.tables->enemy("dancing_flesh") : nullptr;
@@ -122,6 +210,31 @@ void add_unit_traits(TraitRegistry& r) {
             rise.alliance = "enemy";
             rise.summon_type = *kind;
             k.push(rise);
+        });
+
+    r.trait("VariGore")
+        .on<TurnEvent>("VariGore", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.summon_enemy("gore_nymph", e.unit, h.name()));
+        });
+
+    r.trait("VariLapsi")
+        .on<TurnEvent>("VariLapsi", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            RuleKit::repeat(2, [&] { k.push(k.summon_enemy("lapsi", e.unit, h.name())); });
+        });
+
+    r.trait("VariOkokorpus")
+        .on<TurnEvent>("VariOkokorpus", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.summon_enemy("okokorpus", e.unit, h.name()));
+        });
+
+    r.trait("VariOkopod")
+        .on<TurnEvent>("VariOkopod", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.summon_enemy("okopod", e.unit, h.name()));
+        });
+
+    r.trait("VariOkopodBeast")
+        .on<TurnEvent>("VariOkopodBeast", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.summon_enemy("okopod", e.unit, h.name()));
         });
 }
 
