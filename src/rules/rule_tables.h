@@ -21,9 +21,6 @@ struct RuleTables {
 
     Rows<Unit&, Unit&, const Item*, double> shrug;
     Rows<double, const std::string&, Unit*, Unit&> damage;  // final damage, type, attacker, defender
-    Rows<Unit&, Unit*> death;                              // dying unit, killer (may be none)
-    Rows<Unit&, TileRef, TileRef> step;                     // mover, start, end (before it is placed)
-    Rows<Unit&> wait;                                      // the unit standing still
     Rows<const std::string&, const UnitType&, TileRef, Unit&> on_summon;  // alliance, kind, tile, summoner
     Rows<Unit&, const std::string&> spawn;                 // the new unit, its side
     Rows<const std::string&> invoke;                       // the recited invocation's label

@@ -55,9 +55,47 @@ void buff_steps(TraitRegistry& r) {
     });
 }
 
+void death_steps(TraitRegistry& r) {
+    // Each unit of the dying unit's side answers in turn, all its rules before the next.
+    r.step<DeathEvent>("the survivors' answers", [&r](RuleKit& k, DeathEvent& e) {
+        const bool enemy = e.enemy_died();
+        if (!enemy && !e.ally_died()) return;
+        for (UnitRef ref : enemy ? k.enemies() : k.allies()) {
+            Unit* survivor = k.get(ref);
+            if (!survivor) continue;
+            SurvivorEvent answer{*survivor, e.dying, enemy};
+            r.run(k, answer);
+        }
+    });
+}
+
+// The enemies answer the player's step (judged from the tile it is leaving) or stand-still.
+template <class E>
+void enemies_answer(const TraitRegistry& r, RuleKit& k, E& e, bool stepped) {
+    if (!k.is_player(e.unit)) return;
+    for (UnitRef ref : k.enemies()) {
+        Unit* enemy = k.get(ref);
+        if (!enemy) continue;
+        AnswerEvent answer{*enemy, e.unit, stepped};
+        r.run(k, answer);
+    }
+}
+
+void move_steps(TraitRegistry& r) {
+    r.step<StepEvent>("walking buffs", [&r](RuleKit& k, StepEvent& e) { r.run_worn(k, e, "walking buffs", e.unit); });
+    r.step<StepEvent>("worn Vineform", [&r](RuleKit& k, StepEvent& e) {
+        if (e.unit.has_buff("Vineform")) r.run_worn(k, e, "worn Vineform", e.unit);
+    });
+    r.step<StepEvent>("the enemies' answers", [&r](RuleKit& k, StepEvent& e) { enemies_answer(r, k, e, true); });
+    r.step<WaitEvent>("resting buffs", [&r](RuleKit& k, WaitEvent& e) { r.run_worn(k, e, "resting buffs", e.unit); });
+    r.step<WaitEvent>("the enemies' answers", [&r](RuleKit& k, WaitEvent& e) { enemies_answer(r, k, e, false); });
+}
+
 }  // namespace
 
 void add_fixed_steps(TraitRegistry& r) {
+    death_steps(r);
+    move_steps(r);
     attack_steps(r);
     hit_steps(r);
     turn_steps(r);

@@ -42,6 +42,54 @@ void add_gods(TraitRegistry& r) {
             k.push(k.buff_on("Grace", e.defender, e.defender, 1, h.name()));
         });
 
+    r.trait("Dudar")
+        .on<StepEvent>("Dudar", by::player, [](RuleKit& k, StepEvent& e, const Held& h) {
+            // A stepping enemy feeds the player's Dudar while "eird" is not full.
+            if (e.unit.object_type != "enemy") return;
+            Unit& player = *k.player();
+            std::vector<Invoke>* invokes = k.invokes(player);
+            if (!invokes) return;
+            const Invoke* eird = nullptr;
+            for (const Invoke& v : *invokes)
+                if (v.title == "eird") eird = &v;
+            if (!eird || !(eird->use < eird->use_max)) return;
+            k.push(k.buff_on("Corrosion", e.unit, player, 3, h.name()));
+            RuleKit::for_buffs(e.unit, "Corrosion", [&](const Buff& b) {
+                k.push(k.heal(double(b.duration), player, player, h.name()));
+                k.push(k.damage_on(e.unit, &player, double(b.duration), "psychic", "Psychic", h.name()));
+            });
+        });
+
+    r.trait("Eresh")
+        .on<DeathEvent>("Eresh", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            if (!e.killer) return;
+            Unit& player = *k.player();
+            if (e.ally_died() && k.foes_present()) {
+                double bag = 0;
+                if (k.on_dust()) bag = 33;
+                else if (auto* pl = dynamic_cast<Player*>(&player)) bag = double(pl->bag.size());  // the level's own copy
+                else if (k.s.sheet) bag = double(k.s.sheet->bag.size());
+                const double amount = 5 * bag;
+                k.push(k.damage_path_range(player, amount, "death", "Curse", 1, 99, h.name()));
+                k.push(k.heal(amount, player, player, h.name()));
+            }
+        });
+
+    r.trait("Eris")
+        .on<DeathEvent>("Eris", by::player, [](RuleKit& k, DeathEvent& e, const Held&) {
+            Unit& player = *k.player();
+            // A fallen boss makes the player's weapon half as good again.
+            if (!e.enemy_died() || !e.dying.type() || !e.dying.type()->boss || k.on_dust()) return;
+            Item* w = player.weapon_main ? &*player.weapon_main : (player.weapon_off ? &*player.weapon_off : nullptr);
+            if (!w) return;
+            for (double* v : {&w->dmg, &w->arm, &w->acc}) *v += std::trunc(*v / 2);
+            if (w->name.find("Eris") == std::string::npos) w->name += " of [color=#fff0a0]Eris[/color]";
+            k.animate(e.dying, "Eris");
+            k.log("[color=#c0c0c0]", "[color=#fff0a0]Struggler! Eris[/color] upgrades your " + w->name +
+                                         " [color=#ffff50]+50%[/color] [color=#ff8030]Hit[/color] / [color=#ffa050]Acc[/color] / "
+                                         "[color=#5050ff]Block[/color]");
+        });
+
     r.trait("Fawdaa")
         .on<TurnEvent>("Fawdaa", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.foes_present()) return;
@@ -72,6 +120,10 @@ void add_gods(TraitRegistry& r) {
         })
         .on<LevelEntryEvent>("Humbaba", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             k.push(k.buff_on("Bloodrage", e.unit, e.unit, 2, h.name()));
+        })
+        .on<DeathEvent>("Humbaba", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            k.push(k.heal(10, killer, killer, h.name()));
         });
 
     r.trait("Mehtar")
@@ -120,6 +172,19 @@ void add_gods(TraitRegistry& r) {
             if (e.defender.get_hands_used() != 2) return;
             const double dmg = std::max(1.0, 0.1 * e.defender.get_DMG_total(e.defender.weapon_off ? &*e.defender.weapon_off : nullptr));
             k.push(k.damage_range(e.defender, dmg, "pierce", "Pierce", 2, 2, h.name()));
+        });
+
+    r.trait("Phoenix")
+        .on<WaitEvent>("Phoenix", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (k.foes_present()) for (int i = 0, n = RuleKit::charged_invokes_of(e.unit); i < n; ++i)
+                            k.push(k.damage_self(e.unit, 0.01 * e.unit.HP_max * e.unit.get_total_WIL(), "fire", "Flame", h.name()));
+        });
+
+    r.trait("Tengri")
+        .on<StepEvent>("Tengri", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            const auto* pl = dynamic_cast<const Player*>(&e.unit);
+            const int charged = pl ? pl->get_charged_invokes() : 0;
+            for (int i = 0; i < charged; ++i) k.push(k.damage_path_range(e.unit, 2 * e.unit.get_SPEED(), "slash", "Wind", 1, 3, h.name()));
         });
 
     r.trait("Yu")

@@ -54,6 +54,12 @@ void add_items(TraitRegistry& r) {
             if (RuleKit::bare_fist(RuleKit::main_weapon(e.attacker))) ++n;
             if (e.attacker.get_hands_used() == 2 && RuleKit::bare_fist(off)) ++n;
             for (int i = 0; i < n; ++i) k.push(k.hits_in_range(e.attacker, 10, 2, 1, h.name()));
+        })
+        .on<WaitEvent>("Arbestus", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (k.foes_present()) {
+                        const int strikes = 1 + k.bare_fists(e.unit);
+                        for (int i = 0; i < strikes; ++i) k.push(k.hits_in_range(e.unit, 10, 2, 1, h.name()));
+                    }
         });
 
     r.trait("Arjana")
@@ -80,6 +86,10 @@ void add_items(TraitRegistry& r) {
             const double dmg = 30 * h.level();
             if (k.adjacent(e.attacker, e.defender)) k.push(k.damage_tiles(e.attacker, dmg, "fire", "Flame", 1, h.name()));
             else k.push(k.damage_tiles_at(e.attacker, dmg, "fire", "Flame", 1, e.defender.residence, h.name()));
+        })
+        .on<DeathEvent>("Azar", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            k.push(k.damage_tiles(killer, 30 * h.level(), "fire", "Flame", 2, h.name()));
         });
 
     r.trait("BeastVisage")
@@ -94,6 +104,11 @@ void add_items(TraitRegistry& r) {
             const Unit* p = k.player();
                     return 4.0 - (p ? k.armour_pieces(*p) : 0);
             }());
+        })
+        .on<DeathEvent>("BerserkerAxe", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            if (killer.is_dead()) return;
+            k.push(k.buff_on("Berserk", killer, killer, 5, h.name()));
         });
 
     r.trait("BloodGuard")
@@ -130,9 +145,30 @@ void add_items(TraitRegistry& r) {
             k.push(k.buff_some(e.unit, "Entangle", 3 * h.level(), "Entangle", 2, 3, h.name()));
         });
 
+    r.trait("CosmicFlail")
+        .on<DeathEvent>("CosmicFlail", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            const double dmg = 0.1 * e.dying.HP_max;
+            const int range = killer.get_range_attack(k.main_weapon(killer));
+            k.push(k.damage_tiles(killer, dmg, "astral", "Astral", range, h.name()));
+            k.push(k.damage_tiles(killer, dmg, "blunt", "Bash", range, h.name()));
+        });
+
     r.trait("Counter")
         .on<BlockEvent>("Counter", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
             if (k.adjacent(e.attacker, e.defender)) k.push(k.strike(e.defender, e.attacker, h.name()));
+        });
+
+    r.trait("CrowVisage")
+        .on<DeathEvent>("CrowVisage", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& player = *k.player();
+            if (e.enemy_died() && !player.is_dead() && k.no_chest(player)) {
+                k.log("[color=#c07070]", h.name() + " performs 'stand still' actions...");
+                EventMove::check_wait(k, player);
+            }
+        })
+        .on<WaitEvent>("CrowVisage", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.damage_self(e.unit, 25, "astral", "Astral", h.name()));
         });
 
     r.trait("Daruq")
@@ -160,6 +196,18 @@ void add_items(TraitRegistry& r) {
     r.trait("DullGoldMantle")
         .on<AttackEvent>("DullGoldMantle", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Blind", e.attacker, e.defender, 3, h.name()));
+        });
+
+    r.trait("EmeraldChakram")
+        .on<DeathEvent>("EmeraldChakram", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            if (!killer.is_dead() && e.enemy_died()) {
+                k.push(k.summon("serpent", killer, h.name()));
+                Action a = k.bonus_on(killer, killer, "speed", 20, h.name());
+                a.name = "apply_bonus_random_ally";
+                a.target = {};
+                k.push(a);
+            }
         });
 
     r.trait("FireShield")
@@ -190,6 +238,16 @@ void add_items(TraitRegistry& r) {
         .on<AttackEvent>("GloveFire", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.summon("BurningBlade", e.attacker, h.name()));
             k.push(k.buff_on("Scorch", e.defender, e.attacker, e.attacker.get_total_WIL(), h.name()));
+        });
+
+    r.trait("GloveLightning")
+        .on<StepEvent>("GloveLightning", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.unit, 10 * e.unit.get_SPEED(), "lightning", "Zap", 1, 2, h.name()));
+        });
+
+    r.trait("GoldenGreaves")
+        .on<StepEvent>("GoldenGreaves", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.buff_on("Inflame", e.unit, e.unit, e.unit.get_total_STR(), h.name()));
         });
 
     r.trait("GoldenSword")
@@ -254,6 +312,11 @@ void add_items(TraitRegistry& r) {
             k.push(k.buff_on("Charge", e.attacker, e.attacker, h.level(), h.name()));
         });
 
+    r.trait("Intabah")
+        .on<WaitEvent>("Intabah", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.buff_on("Repulsion", e.unit, e.unit, 5, h.name()));
+        });
+
     r.trait("Inuk")
         .on<HitEvent>("Inuk", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.damage_range(e.attacker, 35 * h.level(), "ice", "Ice", 2, 1, h.name()));
@@ -268,6 +331,21 @@ void add_items(TraitRegistry& r) {
         .on<TurnEvent>("JadeBracers", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.foes_present()) return;
             RuleKit::repeat(static_cast<double>(e.unit.Buffs.size()), [&] { k.push(k.summon("JadeSoldier", e.unit, h.name())); });
+        });
+
+    r.trait("Kairos_Sash")
+        .on<WaitEvent>("Kairos_Sash", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            k.log("[color=#c07070]", h.name() + " performs your 'game turn' actions...");
+            EventTurn::check(k, e.unit);
+        });
+
+    r.trait("KairosVeil")
+        .on<StepEvent>("KairosVeil", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            // It stands still in the middle of the step, judged from the start tile.
+            if (!k.foes_present()) return;
+            k.log("[color=#c07070]", h.name() + " performs 'stand still' actions...");
+            EventMove::check_wait(k, e.unit);
         });
 
     r.trait("knifebleed")
@@ -285,9 +363,25 @@ void add_items(TraitRegistry& r) {
             if (e.is("Sickness")) k.push(k.damage_in_path(*e.source, e.target, 10.0 * static_cast<double>(e.stacked), "poison", "PoisonHit", h.name()));
         });
 
+    r.trait("Kuga")
+        .on<DeathEvent>("Kuga", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            if (auto b = k.buff_copy("Plague", killer, killer, 3 * h.level()))
+                    k.push(k.buff_targets(killer, *b, "Plague", 1, 3, false, h.name()));
+        });
+
     r.trait("Kull")
         .on<DodgeEvent>("Kull", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
             k.push(k.buff_on("Evasion", e.defender, e.defender, 3, h.name()));
+        })
+        .on<StepEvent>("Kull", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.buff_on("Evasion", e.unit, e.unit, 3, h.name()));
+        });
+
+    r.trait("LizardVisage")
+        .on<DeathEvent>("LizardVisage", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            if (k.no_chest(killer)) k.push(k.heal(50, killer, killer, h.name()));
         });
 
     r.trait("Lunge")
@@ -311,6 +405,10 @@ void add_items(TraitRegistry& r) {
         .on<BuffEvent>("Mask_Flame", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
             if (!e.is("Scorch")) return;
             e.lengthen(h.name(), 3);
+        })
+        .on<DeathEvent>("Mask_Flame", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            if (auto b = k.buff_copy("Scorch", killer, killer, 2)) k.push(k.buff_area(killer, *b, "Burn", 4, k.opposing_list(killer), h.name()));
         });
 
     r.trait("Mask_Frenzy")
@@ -329,6 +427,11 @@ void add_items(TraitRegistry& r) {
             e.lengthen(h.name(), 2);
         });
 
+    r.trait("MurunaSash")
+        .on<StepEvent>("MurunaSash", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.attack_adjacent(e.unit, 1, h.name()));
+        });
+
     r.trait("Naqui")
         .on<LevelEntryEvent>("Naqui", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             double dur = 5;
@@ -340,6 +443,11 @@ void add_items(TraitRegistry& r) {
     r.trait("Nihang")
         .on<AttackEvent>("Nihang", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             for (int i = k.charged_invokes(e.attacker); i > 0; --i) k.push(k.hit_with(e.attacker, e.defender, 100, e.weapon, h.name()));
+        });
+
+    r.trait("NullChausses")
+        .on<StepEvent>("NullChausses", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.buff_on("Stasis", e.unit, e.unit, 3, h.name()));
         });
 
     r.trait("PaintedLoincloth")
@@ -364,6 +472,21 @@ void add_items(TraitRegistry& r) {
             if (!RuleKit::bare_fist(e.weapon)) return;
             k.push(k.damage_on(e.defender, &e.attacker, 50 * h.level(), "psychic", "Psychic", h.name()));
             k.push(k.damage_on(e.defender, &e.attacker, 50 * h.level(), "slash", "Slash", h.name()));
+        });
+
+    r.trait("Qamar")
+        .on<WaitEvent>("Qamar", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (k.foes_present()) k.push(k.teleport_random(e.unit, h.name()));
+        });
+
+    r.trait("Rabbah")
+        .on<DeathEvent>("Rabbah", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            if (!e.killer) return;
+            Unit& player = *k.player();
+            if (e.enemy_died()) {
+                    k.push(k.heal(h.base() * h.level(), player, player, h.name()));
+                    k.push(k.damage_range(player, 50 * h.level(), "death", "Curse", 2, 1, h.name()));
+                }
         });
 
     r.trait("RagnaAxe")
@@ -427,6 +550,9 @@ void add_items(TraitRegistry& r) {
     r.trait("ShieldMirage")
         .on<BlockEvent>("ShieldMirage", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
             k.push(k.summon("psychomorph", e.defender, h.name()));
+        })
+        .on<WaitEvent>("ShieldMirage", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.summon("psychomorph", e.unit, h.name()));
         });
 
     r.trait("ShieldThrow")
@@ -454,9 +580,25 @@ void add_items(TraitRegistry& r) {
             e.lengthen(h.name(), 2);
         });
 
+    r.trait("staffcrimson")
+        .on<WaitEvent>("staffcrimson", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.buff_area(e.unit, "Bleed", e.unit.get_total_weapon_size(), "Bleed", 4, k.opposing_list(e.unit), h.name()));
+        });
+
+    r.trait("stafffire")
+        .on<DeathEvent>("stafffire", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            k.push(k.damage_range(killer, 5 * killer.get_total_WIL(), "fire", "Flame", 1, 2, h.name()));
+        });
+
     r.trait("StaffGala")
         .on<AttackEvent>("StaffGala", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_on(e.attacker, &e.defender, 0.05 * e.attacker.HP_max, "psychic", "Psychic", h.name()));
+        });
+
+    r.trait("stafflightning")
+        .on<StepEvent>("stafflightning", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.unit, 2 * e.unit.get_SPEED(), "lightning", "Zap", 2, 99, h.name()));
         });
 
     r.trait("StaffStasis")
@@ -486,11 +628,36 @@ void add_items(TraitRegistry& r) {
         .on<BuffEvent>("ThunderMask", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
             if (!e.is("Charge")) return;
             e.lengthen(h.name(), 1);
+        })
+        .on<DeathEvent>("ThunderMask", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            k.push(k.buff_on("Charge", killer, killer, 1, h.name()));
+        });
+
+    r.trait("ToothedSword")
+        .on<DeathEvent>("ToothedSword", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            k.push(k.damage_self(killer, 50, "blood", "Blood", h.name()));
+            k.push(k.damage_closest(killer, 0.5 * killer.get_DMG_total(k.main_weapon(killer)), "blood", "Blood", h.name()));
         });
 
     r.trait("TransalChakram")
         .on<HitEvent>("TransalChakram", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.teleport_random(e.defender, h.name()));
+        });
+
+    r.trait("Upuat")
+        .on<DeathEvent>("Upuat", by::killer, [](RuleKit& k, DeathEvent& e, const Held&) {
+            Unit& killer = *e.killer;
+            RuleKit::for_buffs(killer, "Jackalform", [&](const Buff& b) {
+                    k.push(k.heal(5.0 * double(b.duration), killer, killer, "Jackalform"));
+                });
+        });
+
+    r.trait("Valr")
+        .on<DeathEvent>("Valr", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& player = *k.player();
+            if (e.ally_died()) k.push(k.damage_range(player, 0.2 * player.get_block_strength(), "death", "Bastral", 1, 99, h.name()));
         });
 
     r.trait("VoidHelm")

@@ -247,6 +247,57 @@ const EventOrder& order_of<DamageEvent>() {
 template <>
 const EventOrder& order_of<DeathEvent>() {
     static const EventOrder order{"death", {
+        "Eris",
+        "Mask_Flame",
+        "DeathKnight",
+        "Valr",
+        "Kuga",
+        "HungryGrave",
+        "CrowVisage",
+        "IceShah",
+        "Plaguemancer",
+        "Necromancer",
+        "Topheth",
+        "Acolyte",
+        "Astrohunting",
+        "DeathCurse",
+        "Uhrata",
+        "FeastDeadly",
+        "Oozemancer",
+        "Berserker",
+        "Horror",
+        "Vengati",
+        "MasterDoom",
+        "Doomsayer",
+        "ToothedSword",
+        "RatManFlourisher",
+        "ChannelDeath",
+        "Sherkegar",
+        "Humbaba",
+        "Upuat",
+        "LizardVisage",
+        "Rabbah",
+        "Executioner",
+        "Warlock",
+        "Eresh",
+        "BlightCult",
+        "Templar",
+        "BerserkerAxe",
+        "Destroyer",
+        "NinhursServant",
+        "VoidMage",
+        "EmeraldChakram",
+        "Frenzy",
+        "stafffire",
+        "VileCoup",
+        "Exult",
+        "NightCrow",
+        "ThunderMask",
+        "Bolga",
+        "CosmicFlail",
+        "Azar",
+        "AbsorbTime",
+        "the survivors' answers",
     }};
     return order;
 }
@@ -254,6 +305,11 @@ const EventOrder& order_of<DeathEvent>() {
 template <>
 const EventOrder& order_of<SurvivorEvent>() {
     static const EventOrder order{"survivor of a death", {
+        "Revenge",
+        "Protection_Death",
+        "AbsorbTime, an ally fell",
+        "FeastCruel",
+        "AbsorbTime, an enemy fell",
     }};
     return order;
 }
@@ -282,6 +338,40 @@ const EventOrder& order_of<LevelEntryEvent>() {
 template <>
 const EventOrder& order_of<StepEvent>() {
     static const EventOrder order{"step", {
+        "KairosVeil",
+        "walking buffs",
+        "Dudar",
+        "Nartaka",
+        "Mindbreaker",
+        "Saurian",
+        "SnakeCharmer",
+        "stafflightning",
+        "Windblade",
+        "NullChausses",
+        "Peltast",
+        "Alizeh",
+        "Tengri",
+        "Shazuza",
+        "Kerjata",
+        "PurifyingStep",
+        "GloveLightning",
+        "Gothi",
+        "Trample",
+        "TrampleFire",
+        "TrampleZap",
+        "TrampleIce",
+        "Mubarizun",
+        "MurunaSash",
+        "Suwag",
+        "worn Vineform",
+        "Kendo",
+        "Swipe",
+        "BloodDance",
+        "Kull",
+        "GoldenGreaves",
+        "Shapeshifter",
+        "Starjumper",
+        "the enemies' answers",
     }};
     return order;
 }
@@ -289,6 +379,28 @@ const EventOrder& order_of<StepEvent>() {
 template <>
 const EventOrder& order_of<WaitEvent>() {
     static const EventOrder order{"stand-still", {
+        "resting buffs",
+        "Arbestus",
+        "CrowVisage",
+        "Sorcerer",
+        "Hazar",
+        "Saurian",
+        "Phoenix",
+        "Kairos_Sash",
+        "Geistform",
+        "Dreamer",
+        "Oozemancer",
+        "Intabah",
+        "Apostle",
+        "ShieldMirage",
+        "Zahan",
+        "staffcrimson",
+        "Doomsayer",
+        "BloodMage",
+        "Angiok",
+        "Qamar",
+        "StandGround",
+        "the enemies' answers",
     }};
     return order;
 }
@@ -296,6 +408,10 @@ const EventOrder& order_of<WaitEvent>() {
 template <>
 const EventOrder& order_of<AnswerEvent>() {
     static const EventOrder order{"enemies' answer", {
+        "Seeker",
+        "Tracking",
+        "Prescience",
+        "Gati",
     }};
     return order;
 }

@@ -26,6 +26,25 @@ void add_powers(TraitRegistry& r) {
             for (int64_t i = 0; i < RuleKit::times(h); ++i) k.push(k.attack_adjacent(e.defender, 1, h.name()));
         });
 
+    r.trait("Astrohunting")
+        .on<DeathEvent>("Astrohunting", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            if (!k.player()) return;
+            Unit* p = k.player();
+            Unit& killer = *e.killer;
+            if (e.enemy_died() && p->get_armor_list().empty()) {
+                if (Unit* target = k.closest_opposing(killer)) {
+                    k.push(k.damage_tiles(killer, 100 * h.level(), "astral", "Astral", 1, h.name()));
+                    k.push(k.damage_tiles(killer, 100 * h.level(), "lightning", "Zap", 1, h.name()));
+                    Action a;
+                    a.name = "teleport";
+                    a.msg = h.name();
+                    a.unit = killer.self;
+                    a.tile_target = target->residence;
+                    k.push(a);
+                }
+            }
+        });
+
     r.trait("AuroraChant")
         .on<TurnEvent>("AuroraChant", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.foes_present()) return;
@@ -50,11 +69,24 @@ void add_powers(TraitRegistry& r) {
             for (int64_t dur : RuleKit::durations(e.attacker, "Batform")) k.push(k.heal(5.0 * double(dur), e.attacker, e.attacker, "Batform"));
         });
 
+    r.trait("BlightCult")
+        .on<DeathEvent>("BlightCult", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            if (!e.killer) return;
+            Unit& player = *k.player();
+            if (e.ally_died() && k.foes_present())
+                k.push(k.damage_path_range(player, 50 * h.level(), "death", "Curse", 1, 4, h.name()));
+        });
+
     r.trait("Bloodcalling")
         .on<BuffEvent>("Bloodcalling", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
             if (!e.is("Bleed")) return;
             k.push(k.bonus("apply_bonus_random_ally", *e.source, "speed", h.level(), h.name()));
             for (Unit* g : k.allies_named("Hemogoblin")) k.push(k.bonus_on(*g, *e.source, "damage", 2 * h.level(), h.name()));
+        });
+
+    r.trait("BloodDance")
+        .on<StepEvent>("BloodDance", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            if (auto b = k.buff_copy("Bleed", e.unit, e.unit, 25)) k.push(k.buff_targets(e.unit, *b, "Bleed", 1, 2, false, h.name()));
         });
 
     r.trait("BloodRetort")
@@ -79,6 +111,16 @@ void add_powers(TraitRegistry& r) {
             k.push(k.damage_tiles(e.unit, 100 * h.level(), "ice", "Ice", range, h.name()));
             k.push(k.damage_tiles(e.unit, 100 * h.level(), "death", "Curse", range, h.name()));
             k.push(k.damage_self(e.unit, 25, "ice", "Ice", h.name()));
+        })
+        .on<DeathEvent>("ChannelDeath", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            if (e.dying.get_name() != "Cadaver")
+                k.push(k.summon("cadaver", killer, h.name()));
+        });
+
+    r.trait("DeathCurse")
+        .on<DeathEvent>("DeathCurse", by::dying, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            if (e.killer) k.push(k.buff_on("Doom", *e.killer, e.dying, 5, h.name()));
         });
 
     r.trait("DoomBlade")
@@ -133,6 +175,11 @@ void add_powers(TraitRegistry& r) {
                 for (UnitRef r : k.enemies())
                     if (Unit* foe = k.get(r)) k.push(k.buff_on("Freeze", *foe, e.unit, d, "Crystalform"));
             }
+        })
+        .on<WaitEvent>("Geistform", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (!k.foes_present() || !e.unit.has_buff("Crystalform")) return;
+            k.log("[color=#c07070]", h.name() + " performs your 'game turn' actions...");
+            EventTurn::check(k, e.unit);
         });
 
     r.trait("GoreTide")
@@ -149,6 +196,16 @@ void add_powers(TraitRegistry& r) {
             if (e.is("Bleed")) k.push(k.damage_path_range(*e.source, 30 * h.level(), "blood", "Blood", 2, 4, h.name()));
         });
 
+    r.trait("HungryGrave")
+        .on<DeathEvent>("HungryGrave", by::player, [](RuleKit& k, DeathEvent&, const Held& h) {
+            Unit& player = *k.player();
+            Action a = k.bonus_on(player, player, "damage", 10 * h.level(), h.name());
+            a.name = "apply_bonus_ally_random_of_tag";
+            a.target = {};
+            a.tag = "[color=#a0a000]Undead[/color]";
+            k.push(a);
+        });
+
     r.trait("Immolation")
         .on<TurnEvent>("Immolation", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             k.push(k.buff_area(e.unit, "Scorch", 10 * h.level(), "Burn", 1, k.opposing_list(e.unit), h.name()));
@@ -157,6 +214,19 @@ void add_powers(TraitRegistry& r) {
     r.trait("Incinerate")
         .on<HitEvent>("Incinerate", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.damage_tiles_at(e.attacker, 20, "fire", "Flame", 1, e.defender.residence, h.name()));
+        });
+
+    r.trait("Kendo")
+        .on<StepEvent>("Kendo", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            for (int64_t i = 0; i < whole(h.level()); ++i) k.push(k.attack_adjacent(e.unit, 1, h.name()));
+        });
+
+    r.trait("Kerjata")
+        .on<StepEvent>("Kerjata", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            const int64_t n = whole(h.level());
+            for (int64_t i = 0; i < n; ++i)
+                k.push(k.damage_path_range(e.unit, e.unit.get_SPEED() * h.level(), "lightning", "Zap", 1, 2, h.name()));
+            k.push(k.buff_on("Charge", e.unit, e.unit, h.level(), h.name()));
         });
 
     r.trait("MassMind")
@@ -170,6 +240,12 @@ void add_powers(TraitRegistry& r) {
     r.trait("MasterBleed")
         .on<AttackEvent>("MasterBleed", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Bleed", e.attacker, e.attacker, 5 * h.level(), h.name()));
+        });
+
+    r.trait("MasterDoom")
+        .on<DeathEvent>("MasterDoom", by::player, [](RuleKit& k, DeathEvent&, const Held& h) {
+            Unit& player = *k.player();
+            k.push(k.buff_on("Doom", player, player, 10 * h.level(), h.name()));
         });
 
     r.trait("MasterRepulsion")
@@ -210,6 +286,9 @@ void add_powers(TraitRegistry& r) {
     r.trait("Nartaka")
         .on<HitEvent>("Nartaka", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.damage_range(e.attacker, e.attacker.get_total_DEX() * e.attacker.get_total_WIL(), "lightning", "Zap", 1, 4, h.name()));
+        })
+        .on<StepEvent>("Nartaka", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.damage_range(e.unit, e.unit.get_total_DEX() * e.unit.get_total_WIL(), "lightning", "Zap", 1, 4, h.name()));
         });
 
     r.trait("Necromancy")
@@ -317,6 +396,13 @@ void add_powers(TraitRegistry& r) {
                     k.push(k.remove(e.defender, b, h.name()));
         });
 
+    r.trait("PurifyingStep")
+        .on<StepEvent>("PurifyingStep", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            const std::vector<Buff> buffs = e.unit.Buffs;
+            for (const Buff& b : buffs)
+                if (b.title == "Doom" || b.title == "Corrosion" || b.title == "Scorch") k.push(k.remove(e.unit, b, h.name()));
+        });
+
     r.trait("Rampage")
         .on<HitEvent>("Rampage", by::defender, [](RuleKit& k, HitEvent& e, const Held& h) {
             for (int64_t i = 0; i < RuleKit::times(h); ++i) k.push(k.attack_adjacent(e.defender, 1, h.name()));
@@ -346,6 +432,12 @@ void add_powers(TraitRegistry& r) {
     r.trait("Sparkform")
         .on<LevelEntryEvent>("Sparkform", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             k.push(k.buff_on("Sparkform", e.unit, e.unit, h.level() * 10, h.name()));
+        });
+
+    r.trait("StandGround")
+        .on<WaitEvent>("StandGround", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.buff_on("Poise", e.unit, e.unit, 10 * h.level(), h.name()));
+            for (int64_t i = 0; i < whole(h.level()); ++i) k.push(k.attack_adjacent(e.unit, 1, h.name()));
         });
 
     r.trait("Static")
@@ -432,6 +524,15 @@ void add_powers(TraitRegistry& r) {
             for (const Buff& b : RuleKit::buffs_named(e.defender, "Newtform"))
                 k.push(k.buff_area(e.defender, "Corrosion", 2 * static_cast<double>(b.duration), "Corrode", 3,
                                    k.opposing_list(e.defender), "Newtform"));
+        });
+
+    r.trait("Zahan")
+        .on<WaitEvent>("Zahan", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (k.foes_present()) {
+                if (auto b = k.buff_copy("Inflame", e.unit, e.unit, 4 * h.level()))
+                    k.push(k.buff_area(e.unit, *b, "Inflame", 1, k.in_enemies(e.unit) ? "Enemies" : "Allies", h.name()));
+                k.push(k.buff_on("Inflame", e.unit, e.unit, 4 * h.level(), h.name()));
+            }
         });
 }
 

@@ -5,6 +5,24 @@
 namespace quelm {
 
 void add_unit_traits(TraitRegistry& r) {
+    r.trait("AbsorbTime")
+        .on<DeathEvent>("AbsorbTime", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            k.push(k.bonus_on(killer, killer, "dodge", 1, h.name()));
+            k.push(k.bonus_on(killer, killer, "speed", 5, h.name()));
+        })
+        .on<SurvivorEvent>("AbsorbTime, an ally fell", by::survivor, [](RuleKit& k, SurvivorEvent& e, const Held& h) {
+            // An ally's fall feeds the survivor's time before its feast, an enemy's after it.
+            if (e.enemy_fell) return;
+            k.push(k.bonus_on(e.survivor, e.survivor, "dodge", 1, h.name()));
+            k.push(k.bonus_on(e.survivor, e.survivor, "speed", 5, h.name()));
+        })
+        .on<SurvivorEvent>("AbsorbTime, an enemy fell", by::survivor, [](RuleKit& k, SurvivorEvent& e, const Held& h) {
+            if (!e.enemy_fell) return;
+            k.push(k.bonus_on(e.survivor, e.survivor, "dodge", 1, h.name()));
+            k.push(k.bonus_on(e.survivor, e.survivor, "speed", 5, h.name()));
+        });
+
     r.trait("AuraBleed")
         .on<TurnEvent>("AuraBleed", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             k.push(k.buff_some(e.unit, "Bleed", 3, "Bleed", 2, 2, h.name()));
@@ -123,9 +141,43 @@ void add_unit_traits(TraitRegistry& r) {
             k.push(k.buff_on("Entangle", e.defender, e.attacker, 6, h.name()));
         });
 
+    r.trait("Exult")
+        .on<DeathEvent>("Exult", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            const std::string type = killer.get_DMG_type(nullptr);
+            k.push(k.damage_tiles(killer, 0.1 * killer.get_DMG_max(nullptr), type, translate::dmgtype_to_animation(type), 2, h.name()));
+        });
+
+    r.trait("FeastCruel")
+        .on<SurvivorEvent>("FeastCruel", by::survivor, [](RuleKit& k, SurvivorEvent& e, const Held& h) {
+            k.push(k.heal(0.1 * e.survivor.HP_max, e.survivor, e.survivor, h.name()));
+            k.push(k.bonus_on(e.survivor, e.survivor, "damage", 5, h.name()));
+            k.push(k.bonus_on(e.survivor, e.survivor, "life", 100, h.name()));
+        });
+
+    r.trait("FeastDeadly")
+        .on<DeathEvent>("FeastDeadly", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            k.push(k.bonus_on(killer, killer, "damage", 10, h.name()));
+        });
+
     r.trait("FireBreath")
         .on<AttackEvent>("FireBreath", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_range(e.attacker, 0.1 * RuleKit::damage_total(e.attacker), "fire", "Flame", 50, 3, h.name()));
+        });
+
+    r.trait("Frenzy")
+        .on<DeathEvent>("Frenzy", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            if (!killer.is_dead() && e.enemy_died()) {
+                for (int i = 0; i < 3; ++i) k.push(k.attack_adjacent(killer, 1, h.name()));
+                k.push(k.heal(5 * killer.get_total_STR(), killer, killer, h.name()));
+            }
+        });
+
+    r.trait("Gati")
+        .on<AnswerEvent>("Gati", by::enemy, [](RuleKit& k, AnswerEvent& e, const Held& h) {
+            k.push(k.buff_on("Repulsion", e.enemy, e.enemy, 5, h.name()));
         });
 
     r.trait("gorse")
@@ -164,9 +216,29 @@ void add_unit_traits(TraitRegistry& r) {
             for (size_t i = 0; i < n; ++i) k.push(k.hits_in_range_with(e.unit, e.unit.weapon_off, 25, 3, 1, h.name()));
         });
 
+    r.trait("NinhursServant")
+        .on<DeathEvent>("NinhursServant", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            if (!killer.is_dead()) {
+                Action a;
+                a.name = "change_tileset_in_area";
+                a.msg = h.name();
+                a.tile_target = killer.residence;
+                a.tileset = "ninhurs";
+                a.effect_range = 1;
+                a.effect_sprite = "Ninhurs";
+                k.push(a);
+            }
+        });
+
     r.trait("PoisonHit")
         .on<HitEvent>("PoisonHit", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.buff_on("Sickness", e.defender, e.attacker, 8, h.name()));
+        });
+
+    r.trait("Prescience")
+        .on<AnswerEvent>("Prescience", by::enemy, [](RuleKit& k, AnswerEvent& e, const Held& h) {
+            if (!e.stepped) k.push(k.buff_on("Meditate", e.enemy, e.enemy, 5, h.name()));
         });
 
     r.trait("ProjectiveForce")
@@ -176,6 +248,11 @@ void add_unit_traits(TraitRegistry& r) {
                                            h.name());
             a.name = "delayed_magic_damage_tiles_in_path_to_targets_in_range";
             k.push(std::move(a));
+        });
+
+    r.trait("Protection_Death")
+        .on<SurvivorEvent>("Protection_Death", by::survivor, [](RuleKit& k, SurvivorEvent& e, const Held& h) {
+            if (e.enemy_fell) k.push(k.buff_on("Protection", e.survivor, e.survivor, 1, h.name()));
         });
 
     r.trait("PsychicRetort")
@@ -189,9 +266,33 @@ void add_unit_traits(TraitRegistry& r) {
             k.push(back);
         });
 
+    r.trait("RatManFlourisher")
+        .on<DeathEvent>("RatManFlourisher", by::dying, [](RuleKit& k, DeathEvent&, const Held& h) {
+            Unit* p = k.player();
+            if (p) k.push(k.summon("ratman_peltast", *p, h.name(), true));
+        });
+
+    r.trait("Revenge")
+        .on<SurvivorEvent>("Revenge", by::survivor, [](RuleKit& k, SurvivorEvent& e, const Held& h) {
+            if (!e.survivor.is_dead()) k.push(k.attack_adjacent(e.survivor, 1, h.name()));
+        });
+
     r.trait("Scourge")
         .on<HitEvent>("Scourge", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.damage_tiles_at(e.attacker, 10, "death", "Curse", 2, e.defender.residence, h.name()));
+        });
+
+    r.trait("Seeker")
+        .on<AnswerEvent>("Seeker", by::enemy, [](RuleKit& k, AnswerEvent& e, const Held& h) {
+            if (!e.stepped || e.player.is_dead()) return;
+            k.push(k.strike(e.enemy, e.player, "Seeker"));
+            k.push(k.teleport_to(e.enemy, e.player.residence, h.name()));
+        });
+
+    r.trait("Sherkegar")
+        .on<DeathEvent>("Sherkegar", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            k.push(k.heal(50, killer, killer, h.name()));
         });
 
     r.trait("SummonBuds")
@@ -210,6 +311,37 @@ void add_unit_traits(TraitRegistry& r) {
             rise.alliance = "enemy";
             rise.summon_type = *kind;
             k.push(rise);
+        });
+
+    r.trait("Swipe")
+        .on<StepEvent>("Swipe", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            for (size_t i = 0; i < k.enemies().size(); ++i) k.push(k.hits_in_range(e.unit, 10, 1, 1, h.name()));
+        });
+
+    r.trait("Tracking")
+        .on<AnswerEvent>("Tracking", by::enemy, [](RuleKit& k, AnswerEvent& e, const Held& h) {
+            if (e.stepped) k.push(k.buff_on("Inflame", e.enemy, e.enemy, 2, h.name()));
+        });
+
+    r.trait("Trample")
+        .on<StepEvent>("Trample", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            const double w = e.unit.get_total_weight();
+            k.push(k.damage_tiles(e.unit, k.is_player(e.unit) ? 10 * w : 25 + w, "blunt", "Bash", 1, h.name()));
+        });
+
+    r.trait("TrampleFire")
+        .on<StepEvent>("TrampleFire", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.damage_tiles(e.unit, 20, "fire", "Flame", 1, h.name()));
+        });
+
+    r.trait("TrampleIce")
+        .on<StepEvent>("TrampleIce", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.damage_tiles(e.unit, 20, "ice", "Ice", 1, h.name()));
+        });
+
+    r.trait("TrampleZap")
+        .on<StepEvent>("TrampleZap", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.damage_tiles(e.unit, 20, "lightning", "Zap", 1, h.name()));
         });
 
     r.trait("VariGore")
@@ -235,6 +367,12 @@ void add_unit_traits(TraitRegistry& r) {
     r.trait("VariOkopodBeast")
         .on<TurnEvent>("VariOkopodBeast", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             k.push(k.summon_enemy("okopod", e.unit, h.name()));
+        });
+
+    r.trait("VileCoup")
+        .on<DeathEvent>("VileCoup", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            k.push(k.damage_path_range(killer, 5 * killer.get_total_DEX(), "poison", "PoisonHit", 1, 4, h.name()));
         });
 }
 
