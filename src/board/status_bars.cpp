@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/json_util.h"
 #include "platform/widgets.h"
 
 namespace quelm {
 
 namespace {
 
-std::string whole(double v) { return std::to_string(static_cast<int64_t>(v)); }
+std::string whole(double v) { return std::to_string(saturate_i64(v)); }
 
 constexpr Color kGreen{0, 153, 0, 255};
 constexpr Color kPurple{77, 51, 77, 255};
@@ -48,8 +49,9 @@ void StatusBars::draw_speed() {
     if (speed_fill >= 1.0 || b.game_turn_running) speed_fill = 1.0;
 }
 
-bool StatusBars::check_next_turn() const {
-    const BarSource b = read();
+bool StatusBars::check_next_turn() const { return next_turn_is_game_turn(read()); }
+
+bool StatusBars::next_turn_is_game_turn(const BarSource& b) {
     if (!b.has_player) return false;
     const double game_left = (100.0 - b.tick_new) / 5.0;
     if (b.speed <= 0) return true;
@@ -62,7 +64,7 @@ void StatusBars::update(double) {
     const BarSource b = read();
     if (!b.has_player) return;
     show_bars(b.hide_big_bar);
-    speed_green = b.game_turn_running || check_next_turn();
+    speed_green = b.game_turn_running || next_turn_is_game_turn(b);
     turn_label = speed_green ? "[right]-> turn" : "";
 }
 
