@@ -124,6 +124,7 @@ void TurnEngine::step_once() {
 
 void TurnEngine::new_game_turn() {
     effects_this_turn = 0;
+    ++game_turns_begun;
     cut_reported_ = false;
 }
 

@@ -443,5 +443,45 @@ TEST_F(Scenario, BrokenFixturesAreRefusedByName) {
     EXPECT_NE(missing.out.find("none.json: cannot be read"), std::string::npos) << missing.out;
 }
 
+// Counts the log lines that hold `part`.
+long lines_with(const std::vector<std::string>& log, const std::string& part) {
+    return std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+TEST_F(Scenario, OneAttackBringsTheExtraAttacksOfItsTraits) {
+    test::GameRun r = play("extra_attacks");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto lines = log();
+    // The player's first attack: one initial, one more from Attack Twice, two from Kashra.
+    EXPECT_EQ(lines_with(lines, "You attack the Hobgoblin  <- Initial"), 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines_with(lines, "You attack the Hobgoblin  <- Extra <- Attack Twice"), 1);
+    EXPECT_EQ(lines_with(lines, "You attack the Hobgoblin  <- Extra <- Kashra"), 2);
+    const Json end = state("end.json");
+    ASSERT_EQ(end["units"].size(), 1u);
+    EXPECT_LT(end["units"][0]["hp"].get<double>(), 5000.0);
+}
+
+TEST_F(Scenario, TheAttackRulesStrikeAndCurseOnTheBoard) {
+    test::GameRun r = play("attack_rules");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto lines = log();
+    EXPECT_EQ(lines_with(lines, "You shock the Hobgoblin for "), 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines_with(lines, " <- Shantih"), 1);
+    const Json end = state("end.json");
+    bool doomed = false;
+    for (const Json& b : end["player"]["buffs"]) doomed = doomed || b["name"] == "Doom";
+    EXPECT_TRUE(doomed) << end["player"].dump();
+}
+
+TEST_F(Scenario, DamageTurnsIntoOtherDamageAndComesBack) {
+    test::GameRun r = play("damage_rules");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto lines = log();
+    EXPECT_GE(lines_with(lines, " <- Mindcrush"), 1) << ::testing::PrintToString(lines);
+    EXPECT_GE(lines_with(lines, " <- Mindblade"), 1);
+    EXPECT_GE(lines_with(lines, "psyblasts you for ") , 1);
+    EXPECT_GE(lines_with(lines, " <- Koszmar Mask"), 1);
+}
+
 }  // namespace
 }  // namespace quelm

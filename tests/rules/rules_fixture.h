@@ -107,7 +107,7 @@ public:
     void recharge(const std::string& l) override { calls.push_back("+" + l); }
     void lose_charge(const std::string& l) override { calls.push_back("-" + l); }
     void force_lose_charge(const std::string& l) override { calls.push_back("!" + l); }
-    void cast(const std::string&, const std::string&) override {}
+    void cast(const std::string& key, const std::string&) override { calls.push_back("*" + key); }
 };
 
 class RulesTest : public TestGame {

@@ -10,6 +10,36 @@ void add_cultures_and_classes(TraitRegistry& r) {
             k.push(k.damage_range(e.attacker, 50, "lightning", "Zap", 1, 99, h.name()));
             k.push(k.buff_on("Charge", e.attacker, e.attacker, 2, h.name()));
         });
+
+    // ---- self-effects and strikes ----
+    r.trait("Ape")
+        .on<AttackEvent>("Ape", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (k.adjacent(e.attacker, e.defender))
+                k.push(k.buff_on("Inflame", e.attacker, e.attacker, e.attacker.get_total_STR(), h.name()));
+        });
+
+    r.trait("Cyclops")
+        .on<AttackEvent>("Cyclops", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.damage_tiles(e.attacker, std::max(1.0, 0.5 * e.attacker.HP), "blunt", "Bash", 1, h.name()));
+        });
+
+    r.trait("Apostle")
+        .on<AttackEvent>("Apostle", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.damage_self(e.attacker, 15, "astral", "Astral", h.name()));
+        });
+
+    r.trait("Mubarizun")
+        .on<AttackEvent>("Mubarizun", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (e.attacker.get_hands_used() != 2) return;
+            const Item* w = RuleKit::main_weapon(e.attacker);
+            k.push(k.hits_in_range_with(e.attacker, w ? std::optional<Item>(*w) : std::nullopt, 10, 1, 1, h.name()));
+        });
+
+    r.trait("Worshipper")
+        .on<AttackEvent>("Worshipper", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.damage_self(e.attacker, 500, "astral", "Astral", h.name()));
+            k.push(k.damage_range(e.attacker, 500, "astral", "Astral", 1, 1, h.name()));
+        });
 }
 
 }  // namespace quelm

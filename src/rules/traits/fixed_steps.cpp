@@ -11,6 +11,9 @@ void attack_steps(TraitRegistry& r) {
                         [&r](RuleKit& k, AttackEvent& e) { r.run_worn(k, e, "attacker's buffs", e.attacker); });
     r.step<AttackEvent>("defender's buffs",
                         [&r](RuleKit& k, AttackEvent& e) { r.run_worn(k, e, "defender's buffs", e.defender); });
+    // The last pass over the defender's buffs, which strike back at the attacker.
+    r.step<AttackEvent>("defender's buffs, last",
+                        [&r](RuleKit& k, AttackEvent& e) { r.run_worn(k, e, "defender's buffs, last", e.defender); });
     // The player's mirror ally throws back a share of each blow it takes.
     r.step<AttackEvent>("the mirror ally", [](RuleKit& k, AttackEvent& e) {
         Unit* p = k.player();
@@ -24,8 +27,36 @@ void attack_steps(TraitRegistry& r) {
     });
 }
 
+// The extra attacks that a worn buff brings to an initial attack.
+void extra_attack_steps(TraitRegistry& r) {
+    for (auto [place, buff, n] : {std::tuple{"the Anqarak buff", "Anqarak", 2}, {"the Berserk buff", "Berserk", 1}})
+        r.step<ExtraAttackEvent>(place, [buff, n](RuleKit& k, ExtraAttackEvent& e) {
+            if (!e.attacker.has_buff(buff)) return;
+            const int reach = e.attacker.get_range_attack(e.weapon);
+            for (int i = 0; i < n; ++i) k.push(k.strike_within(e.attacker, e.defender, reach, buff));
+        });
+}
+
+// A protection may shatter under a blow another unit deals; the line is written at the roll.
+void damage_steps(TraitRegistry& r) {
+    r.step<DamageEvent>("Protection shatters", [](RuleKit& k, DamageEvent& e) {
+        Unit& d = e.defender;
+        if (e.attacker == &d) return;
+        for (const Buff& b : RuleKit::buffs_named(d, "Protection")) {
+            if (k.roll(1, 10) > 2) continue;
+            k.push(k.remove(d, b, "Damaged"));
+            if (k.is_player(d)) k.log("[color=#f09090]", "Your protection is shattered!");
+            else k.log("[color=#c07070]", d.get_name_color() + " protection is shattered!");
+        }
+    });
+}
+
 }  // namespace
 
-void add_fixed_steps(TraitRegistry& r) { attack_steps(r); }
+void add_fixed_steps(TraitRegistry& r) {
+    attack_steps(r);
+    extra_attack_steps(r);
+    damage_steps(r);
+}
 
 }  // namespace quelm

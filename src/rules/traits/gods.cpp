@@ -36,6 +36,34 @@ void add_gods(TraitRegistry& r) {
             const Item* off = e.attacker.weapon_off ? &*e.attacker.weapon_off : nullptr;
             k.push(k.damage_range(e.attacker, std::max(1.0, 0.1 * e.attacker.get_DMG_total(off)), "pierce", "Pierce", 2, 2, h.name()));
         });
+
+    // ---- strikes and afflictions ----
+    // While the eird prayer is short of charge, enemies that attack are corroded, and the
+    // corrosion they carried turns into the player's life.
+    r.trait("Dudar")
+        .on<AttackEvent>("Dudar", by::player, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            Unit* p = k.player();
+            if (!p || e.attacker.object_type != "enemy") return;
+            const std::vector<Invoke>* list = k.invokes(*p);
+            if (!list) return;
+            auto eird = std::find_if(list->begin(), list->end(), [](const Invoke& v) { return v.title == "eird"; });
+            if (eird == list->end() || eird->use >= eird->use_max) return;
+            k.push(k.buff_on("Corrosion", e.attacker, *p, 3, h.name()));
+            for (int64_t turns : RuleKit::durations(e.attacker, "Corrosion")) {
+                k.push(k.heal(static_cast<double>(turns), *p, *p, h.name()));
+                k.push(k.damage_on(e.attacker, p, static_cast<double>(turns), "psychic", "Psychic", h.name()));
+            }
+        });
+
+    r.trait("Dorok")
+        .on<AttackEvent>("Dorok", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.buff_on("Poise", e.defender, e.defender, 3, h.name()));
+        });
+
+    r.trait("Takhal")
+        .on<DamageEvent>("Takhal", by::defender, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            k.push(k.buff_some(e.defender, "Plague", 3, "Plague", 1, 99, h.name()));
+        });
 }
 
 }  // namespace quelm
