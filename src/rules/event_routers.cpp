@@ -8,7 +8,6 @@
 #include "rules/routers.h"
 #include "rules/rows_turn.h"
 #include "rules/rows_death.h"
-#include "rules/rows_hit.h"
 
 namespace quelm {
 
@@ -62,7 +61,6 @@ RuleTables default_rule_tables() {
     });
     add_turn_rows(t);
     add_death_rows(t);
-    add_hit_rows(t);
     return t;
 }
 
@@ -90,12 +88,14 @@ std::string EventRouters::message_hit(Unit& d, Unit& a, const std::string& cause
 }
 void EventRouters::dodge(Unit& a, Unit& d, const Item* w) {
     if (kit.is_player(d)) kit.recharge("dodge");
-    for (const auto& row : kit.rules.dodge) row(kit, a, d, w);
+    DodgeEvent e{a, d, w};
+    traits.run(kit, e);
     kit.animate(d, "Dodge");
 }
 void EventRouters::block(Unit& a, Unit& d, const Item* w, double strength) {
     if (kit.is_player(d)) kit.recharge("block");
-    for (const auto& row : kit.rules.block) row(kit, a, d, w, strength);
+    BlockEvent e{a, d, w, strength};
+    traits.run(kit, e);
     kit.animate(d, "Block");
 }
 void EventRouters::shrug(Unit& a, Unit& d, const Item* w, double armor) {

@@ -24,13 +24,9 @@ struct RuleTables {
     // Buff application: the existing entry (the incoming copy itself for a new entry),
     // the incoming copy (rules change its duration), repeated, the detail texts.
     Rows<Buff&, Buff&, bool, std::vector<std::string>&> buff;
-    Rows<Unit&, Unit&, const Item*> dodge;
-    Rows<Unit&, Unit&, const Item*, double> block;
     Rows<Unit&, Unit&, const Item*, double> shrug;
-    Rows<Unit&, Unit&, const Item*, double> hit;          // attacker, defender, weapon, hit
     Rows<double, const std::string&, Unit*, Unit&> damage;  // final damage, type, attacker, defender
     Rows<Unit&, Unit*> death;                              // dying unit, killer (may be none)
-    Rows<Unit&> level_entry;                               // the player
     Rows<Unit&, TileRef, TileRef> step;                     // mover, start, end (before it is placed)
     Rows<Unit&> wait;                                      // the unit standing still
     Rows<const std::string&, const UnitType&, TileRef, Unit&> on_summon;  // alliance, kind, tile, summoner

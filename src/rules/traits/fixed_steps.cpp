@@ -51,12 +51,18 @@ void damage_steps(TraitRegistry& r) {
     });
 }
 
+void hit_steps(TraitRegistry& r) {
+    r.step<HitEvent>("defender's buffs",
+                     [&r](RuleKit& k, HitEvent& e) { r.run_worn(k, e, "defender's buffs", e.defender); });
+}
+
 }  // namespace
 
 void add_fixed_steps(TraitRegistry& r) {
     attack_steps(r);
     extra_attack_steps(r);
     damage_steps(r);
+    hit_steps(r);
 }
 
 }  // namespace quelm

@@ -61,6 +61,12 @@ void add_forms(TraitRegistry& r) {
             k.push(k.buff_on("Bleed", e.defender, e.attacker, 10 * turns, "Horrorform"));
         });
 
+    r.buff("Inflame")
+        .worn<HitEvent>("defender's buffs", [](RuleKit& k, HitEvent& e, const Buff& b) {
+            if (k.has(e.defender, "chest_gold")) return;
+            k.push(k.reduce(e.defender, b, static_cast<double>(b.duration / 2), "Being hit"));
+        });
+
     r.buff("Lizardform")
         .worn<AttackEvent>("attacker's buffs", [](RuleKit& k, AttackEvent& e, const Buff& b) {
             const double turns = static_cast<double>(b.duration);

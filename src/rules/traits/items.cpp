@@ -5,9 +5,25 @@
 namespace quelm {
 
 void add_items(TraitRegistry& r) {
+    r.trait("Acid_Shield")
+        .on<HitEvent>("Acid_Shield", by::defender, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Corrosion", e.attacker, e.defender, e.defender.get_total_STR(), h.name()));
+        })
+        .on<BlockEvent>("Acid_Shield", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            k.push(k.buff_on("Corrosion", e.attacker, e.defender, e.defender.get_total_STR(), h.name()));
+        });
+
     r.trait("Anwar")
         .on<AttackEvent>("Anwar", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Blind", e.defender, e.attacker, e.attacker.get_total_DEX(), h.name()));
+        });
+
+    r.trait("Ara")
+        .on<HitEvent>("Ara", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.attacker, 30 * h.level(), "astral", "Astral", 2, 99, h.name()));
+        })
+        .on<AttackEvent>("Ara", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.damage_on(e.defender, &e.attacker, 30 * h.level(), "astral", "Astral", h.name()));
         });
 
     r.trait("Arbestus")
@@ -20,14 +36,39 @@ void add_items(TraitRegistry& r) {
             for (int i = 0; i < n; ++i) k.push(k.hits_in_range(e.attacker, 10, 2, 1, h.name()));
         });
 
+    r.trait("Arjana")
+        .on<HitEvent>("Arjana", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Blind", e.defender, e.attacker, 1, h.name()));
+        });
+
     r.trait("Aslan")
         .on<AttackEvent>("Aslan", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (&e.attacker != &e.defender) k.push(k.hit_with(e.defender, e.attacker, 50, e.weapon, h.name()));
         });
 
+    r.trait("AstralTechnique")
+        .on<HitEvent>("AstralTechnique", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.damage_range(e.attacker, 100 * h.level(), "astral", "Astral", 3, 99, h.name()));
+        });
+
+    r.trait("Azar")
+        .on<HitEvent>("Azar", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            const double dmg = 30 * h.level();
+            if (k.adjacent(e.attacker, e.defender)) k.push(k.damage_tiles(e.attacker, dmg, "fire", "Flame", 1, h.name()));
+            else k.push(k.damage_tiles_at(e.attacker, dmg, "fire", "Flame", 1, e.defender.residence, h.name()));
+        });
+
     r.trait("BeastVisage")
         .on<AttackEvent>("BeastVisage", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if ((k.is_player(e.attacker) && k.s.sheet) && !k.s.sheet->armor_chest) k.push(k.buff_on("Berserk", e.attacker, e.attacker, 8, h.name()));
+        });
+
+    r.trait("BloodGuard")
+        .on<HitEvent>("BloodGuard", by::defender, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Bleed", e.attacker, e.defender, e.defender.get_total_DEX(), h.name()));
+        })
+        .on<BlockEvent>("BloodGuard", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            k.push(k.buff_on("Bleed", e.attacker, e.defender, e.defender.get_total_DEX(), h.name()));
         });
 
     r.trait("Brud")
@@ -37,6 +78,22 @@ void add_items(TraitRegistry& r) {
         })
         .on<DamageEvent>("Brud, damaged", by::defender, [](RuleKit& k, DamageEvent& e, const Held& h) {
             k.push(k.buff_some(e.defender, "Doom", 5, "Doom", 1, 5, h.name()));
+        });
+
+    r.trait("chest_blue")
+        .on<BlockEvent>("chest_blue", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            k.push(k.buff_on("Meditate", e.defender, e.defender, 3 * e.defender.get_total_inflex(), h.name()));
+        });
+
+    r.trait("Chuluma")
+        .on<HitEvent>("Chuluma", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            for (int64_t dur : RuleKit::durations(e.defender, "Entangle"))
+                k.push(k.damage_on(e.defender, &e.attacker, 5 * h.level() * double(dur), "blood", "Blood", h.name()));
+        });
+
+    r.trait("Counter")
+        .on<BlockEvent>("Counter", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            if (k.adjacent(e.attacker, e.defender)) k.push(k.strike(e.defender, e.attacker, h.name()));
         });
 
     r.trait("DragonSword")
@@ -59,6 +116,14 @@ void add_items(TraitRegistry& r) {
     r.trait("DullGoldMantle")
         .on<AttackEvent>("DullGoldMantle", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Blind", e.attacker, e.defender, 3, h.name()));
+        });
+
+    r.trait("FireShield")
+        .on<HitEvent>("FireShield", by::defender, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.damage_tiles(e.defender, e.defender.get_block_strength(), "fire", "Flame", 1, h.name()));
+        })
+        .on<BlockEvent>("FireShield", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            k.push(k.damage_tiles(e.defender, e.defender.get_block_strength(), "fire", "Flame", 1, h.name()));
         });
 
     r.trait("Gladius")
@@ -110,9 +175,31 @@ void add_items(TraitRegistry& r) {
             RuleKit::repeat(h.level(), [&] { k.push(k.strike_within(e.attacker, e.defender, reach, h.name())); });
         });
 
+    r.trait("Ikami")
+        .on<HitEvent>("Ikami", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Charge", e.attacker, e.attacker, h.level(), h.name()));
+        });
+
+    r.trait("Inuk")
+        .on<HitEvent>("Inuk", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.damage_range(e.attacker, 35 * h.level(), "ice", "Ice", 2, 1, h.name()));
+            k.push(k.buff_on("Freeze", e.defender, e.attacker, 5, h.name()));
+        });
+
     r.trait("KnifeFire")
         .on<AttackEvent>("KnifeFire", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Scorch", e.defender, e.attacker, 10, h.name()));
+        });
+
+    r.trait("Kull")
+        .on<DodgeEvent>("Kull", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
+            k.push(k.buff_on("Evasion", e.defender, e.defender, 3, h.name()));
+        });
+
+    r.trait("Lunge")
+        .on<DodgeEvent>("Lunge", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
+            if (!k.adjacent(e.attacker, e.defender)) return;
+            for (int i = k.armour_pieces(e.defender); i < 5; ++i) k.push(k.strike(e.defender, e.attacker, h.name()));
         });
 
     r.trait("Mask_Frenzy")
@@ -128,6 +215,17 @@ void add_items(TraitRegistry& r) {
             const int reach = e.attacker.get_range_attack(e.weapon);
             for (int64_t turns : RuleKit::durations(e.attacker, "Inflame"))
                 for (int64_t i = 0; i < turns; ++i) k.push(k.strike_within(e.attacker, e.defender, reach, h.name()));
+        });
+
+    r.trait("Naqui")
+        .on<LevelEntryEvent>("Naqui", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            double dur = 5;
+            for (const Invoke* i : k.reached_invokes(e.unit))
+                if (i->use >= i->use_max) dur += 5;
+            k.push(k.buff_on("Attune", e.unit, e.unit, dur, h.name()));
+        })
+        .on<AttackEvent>("Naqui", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.buff_on("Attune", e.defender, e.defender, 1, h.name()));
         });
 
     r.trait("Nihang")
@@ -146,6 +244,13 @@ void add_items(TraitRegistry& r) {
             }
         });
 
+    r.trait("Psiblade")
+        .on<HitEvent>("Psiblade", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            if (!RuleKit::bare_fist(e.weapon)) return;
+            k.push(k.damage_on(e.defender, &e.attacker, 50 * h.level(), "psychic", "Psychic", h.name()));
+            k.push(k.damage_on(e.defender, &e.attacker, 50 * h.level(), "slash", "Slash", h.name()));
+        });
+
     r.trait("RagnaAxe")
         .on<AttackEvent>("RagnaAxe", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_range(e.attacker, RuleKit::damage_total(e.attacker), "ice", "Ice", 1, 99, h.name()));
@@ -159,12 +264,22 @@ void add_items(TraitRegistry& r) {
             if (copy) k.push(k.buff_on(copy->title, e.defender, e.attacker, static_cast<double>(copy->duration), h.name()));
         });
 
+    r.trait("Scutum")
+        .on<BlockEvent>("Scutum", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            k.push(k.buff_on("Poise", e.defender, e.defender, 2, h.name()));
+        });
+
     r.trait("scythescorch")
         .on<AttackEvent>("scythescorch", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             const std::vector<Buff> old = RuleKit::buffs_named(e.defender, "Scorch");
             k.push(k.buff_on("Scorch", e.defender, e.attacker, 5, h.name()));
             for (const Buff& b : old)
                 k.push(k.damage_on(e.defender, &e.attacker, 15 * static_cast<double>(b.duration), "slash", "Slash", h.name()));
+        })
+        .on<HitEvent>("scythescorch", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Scorch", e.defender, e.attacker, 5, h.name()));
+            for (int64_t dur : RuleKit::durations(e.defender, "Scorch"))
+                k.push(k.damage_on(e.defender, &e.attacker, 15 * double(dur), "slash", "Slash", h.name()));
         });
 
     r.trait("scythevine")
@@ -173,6 +288,38 @@ void add_items(TraitRegistry& r) {
             k.push(k.buff_on("Entangle", e.defender, e.attacker, 5, h.name()));
             for (const Buff& b : old)
                 k.push(k.damage_on(e.defender, &e.attacker, 15 * static_cast<double>(b.duration), "slash", "Slash", h.name()));
+        })
+        .on<HitEvent>("scythevine", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Entangle", e.defender, e.attacker, 5, h.name()));
+            for (int64_t dur : RuleKit::durations(e.defender, "Entangle"))
+                k.push(k.damage_on(e.defender, &e.attacker, 15 * double(dur), "slash", "Slash", h.name()));
+        });
+
+    r.trait("ShieldMed")
+        .on<HitEvent>("ShieldMed", by::defender, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Meditate", e.defender, e.defender, e.defender.get_total_WIL(), h.name()));
+        })
+        .on<BlockEvent>("ShieldMed", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            k.push(k.buff_on("Meditate", e.defender, e.defender, e.defender.get_total_WIL(), h.name()));
+        });
+
+    r.trait("ShieldMirage")
+        .on<BlockEvent>("ShieldMirage", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            k.push(k.summon("psychomorph", e.defender, h.name()));
+        });
+
+    r.trait("ShieldThrow")
+        .on<BlockEvent>("ShieldThrow", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            k.push(k.damage_toward("magic_damage_tiles_in_path", e.defender, e.attacker, 200, "slash", "Slash", h.name()));
+        });
+
+    r.trait("Skiagh")
+        .on<HitEvent>("Skiagh", by::defender, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Inflame", e.defender, e.defender, 10.0 * (4 - k.armour_pieces(e.defender)), h.name()));
+        })
+        .on<BlockEvent>("Skiagh", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            const double dur = 10.0 * (4 - k.armour_pieces(e.defender));
+            if (dur > 0) k.push(k.buff_on("Inflame", e.defender, e.defender, dur, h.name()));
         });
 
     r.trait("StaffGala")
@@ -201,6 +348,11 @@ void add_items(TraitRegistry& r) {
     r.trait("Tachi")
         .on<AttackEvent>("Tachi", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_range(e.attacker, RuleKit::damage_total(e.attacker), "slash", "Wind", 1, 1, h.name()));
+        });
+
+    r.trait("TransalChakram")
+        .on<HitEvent>("TransalChakram", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.teleport_random(e.defender, h.name()));
         });
 
     r.trait("VoidHelm")
@@ -312,11 +464,6 @@ void add_items(TraitRegistry& r) {
             k.push(k.damage_path_range(e.attacker, 6 * e.attacker.get_SPEED(), "poison", "PoisonHit", 2, 3, h.name()));
         });
 
-    r.trait("Ara")
-        .on<AttackEvent>("Ara", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
-            k.push(k.damage_on(e.defender, &e.attacker, 30 * h.level(), "astral", "Astral", h.name()));
-        });
-
     r.trait("Pulwar")
         .on<AttackEvent>("Pulwar", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_on(e.defender, &e.attacker, 0.02 * e.defender.HP_max, "slash", "Slash", h.name()));
@@ -328,11 +475,6 @@ void add_items(TraitRegistry& r) {
             for (auto [type, sprite] : {std::pair{"lightning", "Zap"}, {"astral", "Astral"}, {"pierce", "Pierce"}})
                 k.push(k.damage_toward("magic_damage_tiles_in_line", e.attacker, e.defender, 100, type, sprite, h.name()));
             k.push(k.buff_on("Meditate", e.attacker, e.attacker, 5, h.name()));
-        });
-
-    r.trait("Naqui")
-        .on<AttackEvent>("Naqui", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
-            k.push(k.buff_on("Attune", e.defender, e.defender, 1, h.name()));
         });
 
     r.trait("RubyNecklace")

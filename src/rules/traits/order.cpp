@@ -226,6 +226,16 @@ const EventOrder& order_of<ExtraAttackEvent>() {
 template <>
 const EventOrder& order_of<DodgeEvent>() {
     static const EventOrder order{"dodge", {
+        "Lunge",
+        "Assassin",
+        "MirrorImage",
+        "Mesmer",
+        "Shantih",
+        "Aqliyya",
+        "Champion",
+        "Kull",
+        "Mubarizun",
+        "Elding",
     }};
     return order;
 }
@@ -233,6 +243,25 @@ const EventOrder& order_of<DodgeEvent>() {
 template <>
 const EventOrder& order_of<BlockEvent>() {
     static const EventOrder order{"block", {
+        "PurifyingDisplay",
+        "DeathKnight",
+        "Pallas",
+        "Scutum",
+        "Champion",
+        "Mubarizun",
+        "Weirding",
+        "ShieldThrow",
+        "Counter",
+        "ShieldMirage",
+        "Arjuta",
+        "FireShield",
+        "chest_blue",
+        "BloodGuard",
+        "Aqliyya",
+        "Acid_Shield",
+        "Skiagh",
+        "ShieldMed",
+        "Murmillo",
     }};
     return order;
 }
@@ -247,6 +276,67 @@ const EventOrder& order_of<ShrugEvent>() {
 template <>
 const EventOrder& order_of<HitEvent>() {
     static const EventOrder order{"hit", {
+        "defender's buffs",
+        "Humbaba",
+        "Batform",
+        "PsychicRetort",
+        "Psychomorphism, an ally struck",
+        "Psychomorphism, an ally striking",
+        "Vinakinesis",
+        "Rampage",
+        "Psiblade",
+        "UnstableThirst",
+        "AuraManica",
+        "Psychokinesis",
+        "FrostKnight",
+        "Purge",
+        "Damunja",
+        "Sesha",
+        "FireShield",
+        "BloodGuard",
+        "Acid_Shield",
+        "Skiagh",
+        "ShieldMed",
+        "Arjana",
+        "Azar",
+        "Elding",
+        "Inuk",
+        "MavetKa",
+        "Aim",
+        "Ikami",
+        "ArchMagus",
+        "Chuluma",
+        "Ara",
+        "Venite",
+        "HitZap",
+        "Incinerate",
+        "Scourge",
+        "PoisonHit",
+        "BleedHit",
+        "Hemokinesis",
+        "Volkite",
+        "ChillHit",
+        "HitParalysis",
+        "HitBlind",
+        "BurnHit",
+        "Agara",
+        "Nartaka",
+        "Sorcerer",
+        "Thunderblade",
+        "DoomBlade",
+        "Dianmai",
+        "scythescorch",
+        "EntangleHit",
+        "CorrosionHit",
+        "DoomHit",
+        "AstralTechnique",
+        "scythevine",
+        "FireHealing",
+        "PoisonPalm",
+        "DisruptionHit",
+        "TransalChakram",
+        "Autoblink",
+        "SummonDancingFlesh",
     }};
     return order;
 }
@@ -381,6 +471,20 @@ const EventOrder& order_of<SurvivorEvent>() {
 template <>
 const EventOrder& order_of<LevelEntryEvent>() {
     static const EventOrder order{"floor entry", {
+        "Zealot",
+        "Apophis",
+        "Templar",
+        "Alhaja",
+        "Liturgist",
+        "Acolyte",
+        "Ihra",
+        "LizardLord",
+        "Windblade",
+        "Humbaba",
+        "Naqui",
+        "Sparkform",
+        "Hazar",
+        "Ninhurs",
     }};
     return order;
 }

@@ -8,6 +8,9 @@ void add_prestige(TraitRegistry& r) {
     r.trait("Acolyte")
         .on<AttackEvent>("Acolyte", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_on(e.attacker, &e.attacker, e.attacker.get_total_WIL(), "psychic", "PsychicDark", h.name()));
+        })
+        .on<LevelEntryEvent>("Acolyte", by::unit, [](RuleKit& k, LevelEntryEvent&, const Held&) {
+            if (Invocations* inv = k.invocations()) inv->acolyte_recharge();
         });
 
     r.trait("Anqarak")
@@ -19,6 +22,17 @@ void add_prestige(TraitRegistry& r) {
     r.trait("Aqliyya")
         .on<AttackEvent>("Aqliyya", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (k.adjacent(e.attacker, e.defender) && e.attacker.get_hands_used() == 1) k.push(k.hits_in_range(e.attacker, RuleKit::damage_total(e.attacker), 99, 1, h.name()));
+        })
+        .on<BlockEvent>("Aqliyya", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            k.push(k.attack_adjacent(e.defender, 1, h.name()));
+        })
+        .on<DodgeEvent>("Aqliyya", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
+            k.push(k.attack_adjacent(e.defender, 1, h.name()));
+        });
+
+    r.trait("ArchMagus")
+        .on<HitEvent>("ArchMagus", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Meditate", e.attacker, e.attacker, 1, h.name()));
         });
 
     r.trait("BloodDrinker")
@@ -28,6 +42,46 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<DamageEvent>("BloodDrinker, blood", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
             if (e.type == "blood") k.push(k.heal(e.damage * 0.1, *e.attacker, *e.attacker, h.name()));
+        });
+
+    r.trait("Champion")
+        .on<BlockEvent>("Champion", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            k.push(k.buff_on("Poise", e.defender, e.defender, 2, h.name()));
+            k.push(k.attack_adjacent(e.defender, 1, h.name()));
+        })
+        .on<DodgeEvent>("Champion", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
+            k.push(k.buff_on("Poise", e.defender, e.defender, 2, h.name()));
+            k.push(k.attack_adjacent(e.defender, 1, h.name()));
+        });
+
+    r.trait("Damunja")
+        .on<HitEvent>("Damunja", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            const auto mine = RuleKit::durations(e.attacker, "Bleed"), theirs = RuleKit::durations(e.defender, "Bleed");
+            if (!mine.empty() && !theirs.empty()) {
+                const double p = RuleKit::sum(theirs) * RuleKit::sum(mine);
+                k.push(k.damage_on(e.defender, &e.attacker, p, "lightning", "Zap", h.name()));
+                k.push(k.damage_tiles(e.attacker, p, "lightning", "Zap", 1, h.name()));
+            }
+            k.push(k.damage_on(e.attacker, &e.attacker, 15, "lightning", "Zap", h.name()));
+        })
+        .on<DamageEvent>("Damunja", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.type == "lightning") k.push(k.buff_on("Bleed", e.defender, *e.attacker, 5, h.name()));
+        });
+
+    r.trait("DeathKnight")
+        .on<BlockEvent>("DeathKnight", by::player, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            if (!k.in_allies(e.defender)) return;
+            Unit& p = *k.player();
+            for (int64_t turns : RuleKit::durations(p, "Poise")) k.push(k.buff_on("Doom", e.attacker, p, double(turns), h.name()));
+        });
+
+    r.trait("Dianmai")
+        .on<HitEvent>("Dianmai", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            for (int64_t dur : RuleKit::durations(e.attacker, "Evasion"))
+                k.push(k.damage_on(e.defender, &e.attacker, 10 * double(dur), "pierce", "Pierce", h.name()));
+        })
+        .on<AttackEvent>("Dianmai", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (RuleKit::bare_fist(e.weapon)) k.push(k.buff_on("Sickness", e.defender, e.attacker, 5, h.name()));
         });
 
     r.trait("Doomsayer")
@@ -60,6 +114,10 @@ void add_prestige(TraitRegistry& r) {
     r.trait("FrostKnight")
         .on<AttackEvent>("FrostKnight", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Freeze", e.attacker, e.defender, 5, h.name()));
+        })
+        .on<HitEvent>("FrostKnight", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            for (int64_t dur : RuleKit::durations(e.defender, "Freeze"))
+                k.push(k.damage_tiles(e.attacker, e.attacker.get_total_weight() * double(dur), "blunt", "Bash", 2, h.name()));
         });
 
     r.trait("Gliva")
@@ -75,6 +133,27 @@ void add_prestige(TraitRegistry& r) {
             k.push(k.damage_on(e.attacker, p, fungi * p->get_total_WIL(), "psychic", "Psychic", h.name()));
         });
 
+    r.trait("Hazar")
+        .on<LevelEntryEvent>("Hazar", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held&) {
+            Action a;
+            a.name = "change_tileset_in_area";
+            a.tile_target = e.unit.residence;
+            a.tileset = "acid";
+            a.effect_range = 3;
+            k.push(a);
+        })
+        .on<AttackEvent>("Hazar", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            double fed = 0;
+            for (UnitRef r : k.enemies()) {
+                Unit* u = k.get(r);
+                const Tile* t = u ? k.tile_of(*u) : nullptr;
+                if (!t || t->tileset != "acid") continue;
+                fed += static_cast<double>(RuleKit::turns_of(*u, "Corrosion"));
+                k.push(k.buff_on("Corrosion", *u, e.attacker, 5, h.name()));
+            }
+            if (fed > 0) k.push(k.heal(fed, e.attacker, e.attacker, h.name()));
+        });
+
     r.trait("Kashra")
         .on<AttackEvent>("Kashra", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             const std::vector<Buff> list = e.attacker.Buffs;
@@ -85,6 +164,22 @@ void add_prestige(TraitRegistry& r) {
         .on<ExtraAttackEvent>("Kashra", by::attacker, [](RuleKit& k, ExtraAttackEvent& e, const Held& h) {
             const int reach = e.attacker.get_range_attack(e.weapon);
             for (int i = 0; i < 2; ++i) k.push(k.strike_within(e.attacker, e.defender, reach, h.name()));
+        });
+
+    r.trait("Liturgist")
+        .on<LevelEntryEvent>("Liturgist", by::unit, [](RuleKit& k, LevelEntryEvent&, const Held&) {
+            if (Invocations* inv = k.invocations()) inv->liturgist_recharge();
+        });
+
+    r.trait("LizardLord")
+        .on<LevelEntryEvent>("LizardLord", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            if (k.armour_pieces(e.unit) == 1 && k.is_player(e.unit) && k.s.sheet && k.s.sheet->armor_head)
+                k.push(k.buff_on("Lizardform", e.unit, e.unit, 2, h.name()));
+        });
+
+    r.trait("Mesmer")
+        .on<DodgeEvent>("Mesmer", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
+            k.push(k.buff_on("Repulsion", e.defender, e.defender, 2, h.name()));
         });
 
     r.trait("PainCleric")
@@ -104,6 +199,14 @@ void add_prestige(TraitRegistry& r) {
             if (!k.take_counter(e.counters, e.defender)) return;
             k.push(k.attack_adjacent(e.defender, 1, h.name()));
             k.push(k.heal(e.defender.get_total_STR(), e.defender, e.defender, h.name()));
+        });
+
+    r.trait("Shantih")
+        .on<DodgeEvent>("Shantih", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
+            k.push(k.buff_on("Charge", e.defender, e.defender, 2, h.name()));
+        })
+        .on<AttackEvent>("Shantih", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.damage_on(e.defender, &e.attacker, 100, "lightning", "Zap", h.name()));
         });
 
     r.trait("Surtmir")
@@ -145,6 +248,21 @@ void add_prestige(TraitRegistry& r) {
                     k.push(k.attack_adjacent(e.defender, 1, "Beastform"));
         });
 
+    r.trait("Venite")
+        .on<HitEvent>("Venite", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.attacker, 100, "poison", "PoisonHit", 3, 3, h.name()));
+        })
+        .on<ExtraAttackEvent>("Venite", by::attacker, [](RuleKit& k, ExtraAttackEvent& e, const Held& h) {
+            if (!e.defender.has_buff("Sickness")) return;
+            const int reach = e.attacker.get_range_attack(e.weapon);
+            for (int i = 0; i < 3; ++i) k.push(k.strike_within(e.attacker, e.defender, reach, h.name()));
+        });
+
+    r.trait("Windblade")
+        .on<LevelEntryEvent>("Windblade", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            k.push(k.buff_on("Windstrike", e.unit, e.unit, 3, h.name()));
+        });
+
     r.trait("WormMonk")
         .on<AttackEvent>("WormMonk", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (k.enemies().empty()) return;
@@ -175,13 +293,6 @@ void add_prestige(TraitRegistry& r) {
             }
         });
 
-    r.trait("Venite")
-        .on<ExtraAttackEvent>("Venite", by::attacker, [](RuleKit& k, ExtraAttackEvent& e, const Held& h) {
-            if (!e.defender.has_buff("Sickness")) return;
-            const int reach = e.attacker.get_range_attack(e.weapon);
-            for (int i = 0; i < 3; ++i) k.push(k.strike_within(e.attacker, e.defender, reach, h.name()));
-        });
-
     r.trait("Merzot")
         .on<AttackEvent>("Merzot", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             const Unit& d = e.defender;
@@ -209,34 +320,11 @@ void add_prestige(TraitRegistry& r) {
             }
         });
 
-    r.trait("Dianmai")
-        .on<AttackEvent>("Dianmai", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
-            if (RuleKit::bare_fist(e.weapon)) k.push(k.buff_on("Sickness", e.defender, e.attacker, 5, h.name()));
-        });
-
     // Feeds on the enemies standing in acid: each is corroded further, and the holder heals
     // by the corrosion they already carried.
-    r.trait("Hazar")
-        .on<AttackEvent>("Hazar", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
-            double fed = 0;
-            for (UnitRef r : k.enemies()) {
-                Unit* u = k.get(r);
-                const Tile* t = u ? k.tile_of(*u) : nullptr;
-                if (!t || t->tileset != "acid") continue;
-                fed += static_cast<double>(RuleKit::turns_of(*u, "Corrosion"));
-                k.push(k.buff_on("Corrosion", *u, e.attacker, 5, h.name()));
-            }
-            if (fed > 0) k.push(k.heal(fed, e.attacker, e.attacker, h.name()));
-        });
-
     r.trait("FlameKnight")
         .on<AttackEvent>("FlameKnight", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (k.adjacent(e.attacker, e.defender)) k.push(k.damage_on(e.defender, &e.attacker, 300, "fire", "Flame", h.name()));
-        });
-
-    r.trait("Shantih")
-        .on<AttackEvent>("Shantih", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
-            k.push(k.damage_on(e.defender, &e.attacker, 100, "lightning", "Zap", h.name()));
         });
 
     r.trait("Executioner")
@@ -304,7 +392,6 @@ void add_prestige(TraitRegistry& r) {
           {"Sahasi", {"astral", "slash", "blunt", "pierce"}, "Poise", false, 2.0},
           {"Alizeh", {"lightning", "astral"}, "Charge", false, 1.0},
           {"Pyromaniac", {"fire"}, "Inflame", false, 1.0},
-          {"Damunja", {"lightning"}, "Bleed", true, 5.0},
           {"Gothi", {"lightning"}, "Evasion", false, 1.0}})
         r.trait(title).on<DamageEvent>(title, by::attacker, [=](RuleKit& k, DamageEvent& e, const Held& h) {
             if (std::find(types.begin(), types.end(), e.type) == types.end()) return;
