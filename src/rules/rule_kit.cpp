@@ -601,7 +601,7 @@ Action RuleKit::strike_within(const Unit& attacker, const Unit& defender, int ra
 std::optional<Action> RuleKit::teleport_anywhere(const Unit& u, const std::string& msg) const {
     const Level* l = level();
     if (!l) return std::nullopt;
-    const TileRef t = RangeQueries::get_random_open_tile(*l, s.rng);
+    const TileRef t = range_queries::get_random_open_tile(*l, s.rng);
     if (t.is_none()) return std::nullopt;
     return teleport_to(u, t, msg);
 }

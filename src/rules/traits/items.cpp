@@ -1,5 +1,6 @@
 // The traits weapons and armour lend their wearer.
 // One entry per title; see the order file for the places of each event.
+#include "rules/routers.h"
 #include "rules/traits/families.h"
 
 namespace quelm {

@@ -1,5 +1,6 @@
 // The powers a character learns and levels.
 // One entry per title; see the order file for the places of each event.
+#include "rules/routers.h"
 #include "rules/traits/families.h"
 
 namespace quelm {

@@ -1,5 +1,6 @@
 // The prestige classes a character grows into.
 // One entry per title; see the order file for the places of each event.
+#include "core/interfaces.h"
 #include "rules/traits/families.h"
 
 namespace quelm {
