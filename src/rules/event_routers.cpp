@@ -6,8 +6,6 @@
 #include "core/services.h"
 #include "core/sheet.h"
 #include "rules/routers.h"
-#include "rules/rows_turn.h"
-#include "rules/rows_death.h"
 
 namespace quelm {
 
@@ -31,38 +29,7 @@ void install_default_ports(Services& s, RulePorts& p) {
 
 }  // namespace
 
-RuleTables default_rule_tables() {
-    RuleTables t;
-    // Step: KairosVeil stands still in the middle of the step, judged from the start tile.
-    t.step.push_back([](RuleKit& k, Unit& u, TileRef, TileRef) {
-        Held h = k.held(u, "KairosVeil");
-        if (!h || k.enemies().empty()) return;
-        k.log("[color=#c07070]", h.name() + " performs 'stand still' actions...");
-        EventMove::check_wait(k, u);
-    });
-    // Stand-still: the traits that perform the game-turn actions at once.
-    auto game_turn_now = [](RuleKit& k, Unit& u, const Held& h) {
-        k.log("[color=#c07070]", h.name() + " performs your 'game turn' actions...");
-        EventTurn::check(k, u);
-    };
-    t.wait.push_back([game_turn_now](RuleKit& k, Unit& u) {
-        if (Held h = k.held(u, "Kairos_Sash"); h && !k.enemies().empty()) game_turn_now(k, u, h);
-    });
-    t.wait.push_back([game_turn_now](RuleKit& k, Unit& u) {
-        if (Held h = k.held(u, "Geistform"); h && !k.enemies().empty() && u.has_buff("Crystalform"))
-            game_turn_now(k, u, h);
-    });
-    t.wait.push_back([](RuleKit& k, Unit& u) {
-        Held h = k.held(u, "Dreamer");
-        if (!h || k.enemies().empty()) return;
-        k.log("[color=#c07070]", h.name() + " performs your 'game turn' actions...");
-        k.push(k.buff_on("Dream", u, u, 5, h.name()));
-        EventTurn::check(k, u);
-    });
-    add_turn_rows(t);
-    add_death_rows(t);
-    return t;
-}
+RuleTables default_rule_tables() { return {}; }
 
 EventRouters::EventRouters(Services& s) : kit(s, ports), s_(s) {
     install_default_ports(s, ports);

@@ -12,12 +12,35 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<LevelEntryEvent>("Acolyte", by::unit, [](RuleKit& k, LevelEntryEvent&, const Held&) {
             if (Invocations* inv = k.invocations()) inv->acolyte_recharge();
+        })
+        .on<DeathEvent>("Acolyte", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& player = *k.player();
+            if (e.ally_died()) k.push(k.damage_self(player, player.get_total_WIL(), "psychic", "PsychicDark", h.name()));
+        });
+
+    r.trait("Alizeh")
+        .on<StepEvent>("Alizeh", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.damage_range(e.unit, 25, "astral", "Astral", 2, 99, h.name()));
+            k.push(k.damage_range(e.unit, 25, "lightning", "Zap", 2, 99, h.name()));
+        });
+
+    r.trait("Angiok")
+        .on<BuffEvent>("Angiok", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.is("Freeze") || !e.target || k.has(*e.target, "Parafrost") || k.has(*e.target, "VoidMage")) return;
+            k.push(k.damage_in_path(*e.source, e.target, 10 * e.source->get_total_WIL(), "ice", "Ice", h.name()));
+        })
+        .on<WaitEvent>("Angiok", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.buff_area(e.unit, "Freeze", 5, "Chill", 3, k.opposing_list(e.unit), h.name()));
         });
 
     r.trait("Anqarak")
         .on<AttackEvent>("Anqarak", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Freeze", e.defender, e.attacker, 2, h.name()));
             k.push(k.buff_on("Bleed", e.defender, e.attacker, 2, h.name()));
+        })
+        .on<BuffEvent>("Anqarak", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if ((e.is("Freeze") || e.is("Bleed")))
+                k.push(k.buff_on("Anqarak", *e.source, *e.source, e.incoming_turns(), h.name()));
         });
 
     r.trait("Aqliyya")
@@ -31,9 +54,38 @@ void add_prestige(TraitRegistry& r) {
             k.push(k.attack_adjacent(e.defender, 1, h.name()));
         });
 
+    r.trait("Arborus")
+        .on<TurnEvent>("Arborus", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit)) return;
+            const std::vector<Buff> buffs = e.unit.Buffs;
+            for (const Buff& b : buffs)
+                if (b.name == "Treeform")
+                    RuleKit::repeat(static_cast<double>(std::min<int64_t>(b.duration, 30)), [&] { k.push(k.summon("Wisp", e.unit, h.name())); });
+        });
+
     r.trait("ArchMagus")
         .on<HitEvent>("ArchMagus", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.buff_on("Meditate", e.attacker, e.attacker, 1, h.name()));
+        })
+        .on<BuffEvent>("ArchMagus", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Meditate")) k.push(k.damage_path_range(*e.source, 100, "astral", "Astral", 1, 99, h.name()));
+        });
+
+    r.trait("Berserker")
+        .on<DeathEvent>("Berserker", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            k.push(k.damage_self(killer, 15, "death", "Curse", h.name()));
+            k.push(k.damage_self(killer, 15, "blood", "Blood", h.name()));
+            k.push(k.damage_self(killer, 15, "ice", "Ice", h.name()));
+        })
+        .on<AttackEvent>("Berserker", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            for (auto [type, sprite] : {std::pair{"death", "Curse"}, {"blood", "Blood"}, {"ice", "Ice"}})
+                k.push(k.damage_self(e.attacker, 15, type, sprite, h.name()));
+        })
+        .on<DamageEvent>("Berserker, rage", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            Unit& a = *e.attacker;
+            if ((e.type == "blood" || e.type == "death" || e.type == "ice") && RuleKit::distance(a, e.defender) <= 1)
+                k.push(k.buff_on("Berserk", a, a, 2, h.name()));
         });
 
     r.trait("BloodDrinker")
@@ -43,6 +95,32 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<DamageEvent>("BloodDrinker, blood", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
             if (e.type == "blood") k.push(k.heal(e.damage * 0.1, *e.attacker, *e.attacker, h.name()));
+        });
+
+    r.trait("BloodMage")
+        .on<TurnEvent>("BloodMage", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit)) return;
+            k.push(k.buff_area(e.unit, "Bleed", 6, "Bleed", 3, k.opposing_list(e.unit), h.name()));
+        })
+        .on<BuffEvent>("BloodMage", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Bleed")) k.push(k.damage_tiles(*e.source, 0.1 * e.source->HP_max, "blood", "Blood", 2, h.name()));
+        })
+        .on<WaitEvent>("BloodMage", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.buff_area(e.unit, "Bleed", 6, "Bleed", 3, k.opposing_list(e.unit), h.name()));
+        })
+        .on<DamageEvent>("BloodMage", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            Unit& a = *e.attacker;
+            if (&a == &e.defender) k.push(k.buff_area(a, "Bleed", 6, "Bleed", 3, k.opposing_list(a), h.name()));
+        });
+
+    r.trait("Bolga")
+        .on<DeathEvent>("Bolga", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            if (e.enemy_died()) {
+                k.push(k.damage_tiles(killer, 100, "death", "Curse", 2, h.name()));
+                k.push(k.damage_tiles(killer, 100, "lightning", "Zap", 2, h.name()));
+                k.push(k.buff_on("Charge", killer, killer, 2, h.name()));
+            }
         });
 
     r.trait("Champion")
@@ -74,6 +152,23 @@ void add_prestige(TraitRegistry& r) {
             if (!k.in_allies(e.defender)) return;
             Unit& p = *k.player();
             for (int64_t turns : RuleKit::durations(p, "Poise")) k.push(k.buff_on("Doom", e.attacker, p, double(turns), h.name()));
+        })
+        .on<DeathEvent>("DeathKnight", by::player, [](RuleKit& k, DeathEvent&, const Held& h) {
+            Unit& player = *k.player();
+            k.push(k.buff_on("Poise", player, player, 10, h.name()));
+            k.push(k.heal(50, player, player, h.name()));
+        });
+
+    r.trait("Destroyer")
+        .on<TurnEvent>("Destroyer", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            k.push(k.damage_tiles(e.unit, 50, "death", "Curse", 99, h.name()));
+            k.push(k.damage_tiles(e.unit, 50, "astral", "Astral", 99, h.name()));
+        })
+        .on<DeathEvent>("Destroyer", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            if (killer.is_dead()) return;
+            k.push(k.buff_on("Meditate", killer, killer, 2, h.name()));
         });
 
     r.trait("Dianmai")
@@ -83,11 +178,44 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<AttackEvent>("Dianmai", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (RuleKit::bare_fist(e.weapon)) k.push(k.buff_on("Sickness", e.defender, e.attacker, 5, h.name()));
+        })
+        .on<BuffEvent>("Dianmai", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Sickness")) k.push(k.buff_on("Evasion", *e.source, *e.source, 2, h.name()));
         });
 
     r.trait("Doomsayer")
         .on<AttackEvent>("Doomsayer", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_area(e.attacker, "Doom", 15, "Doom", 3, k.opposing_list(e.attacker), h.name()));
+        })
+        .on<TurnEvent>("Doomsayer", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit)) return;
+            k.push(k.buff_area(e.unit, "Doom", 15, "Doom", 3, k.opposing_list(e.unit), h.name()));
+        })
+        .on<DeathEvent>("Doomsayer", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& player = *k.player();
+            if (e.enemy_died() && e.killer)
+                RuleKit::for_buffs(e.dying, "Doom", [&](const Buff& b) {
+                    if (auto copy = k.buff_copy("Doom", player, player, double(b.duration)))
+                        k.push(k.buff_targets(*e.killer, *copy, "Doom", 1, 99, false, h.name()));
+                });
+        })
+        .on<WaitEvent>("Doomsayer", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.buff_area(e.unit, "Doom", 15, "Doom", 3, k.opposing_list(e.unit), h.name()));
+        });
+
+    r.trait("Dreamer")
+        .on<WaitEvent>("Dreamer", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            k.log("[color=#c07070]", h.name() + " performs your 'game turn' actions...");
+            k.push(k.buff_on("Dream", e.unit, e.unit, 5, h.name()));
+            EventTurn::check(k, e.unit);
+        });
+
+    r.trait("EarthMage")
+        .on<TurnEvent>("EarthMage", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            k.push(k.buff_area(e.unit, "Entangle", 5, "Entangle", 2, k.opposing_list(e.unit), h.name()));
+            RuleKit::repeat(2, [&] { k.push(k.summon("gorse", e.unit, h.name())); });
         });
 
     r.trait("Elementalist")
@@ -100,6 +228,36 @@ void add_prestige(TraitRegistry& r) {
                     q += tr.Level * tr.cost;
                 }
             for (int i = 0; i < count; ++i) k.push(k.hit_with(e.attacker, e.defender, 20 * q, e.weapon, h.name()));
+        });
+
+    r.trait("Executioner")
+        .on<DeathEvent>("Executioner", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            if (e.enemy_died()) {
+                k.push(k.heal(100, killer, killer, h.name()));
+                k.push(k.attack_adjacent(killer, 1, h.name()));
+            }
+        })
+        .on<AttackEvent>("Executioner", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (!k.adjacent(e.attacker, e.defender) || e.attacker.get_hands_used() != 1) return;
+            k.push(k.damage_on(e.defender, &e.attacker, 500, "blood", "Blood", h.name()));
+            k.push(k.damage_on(e.defender, &e.attacker, 500, "slash", "Slash", h.name()));
+        });
+
+    r.trait("Exultite")
+        .on<TurnEvent>("Exultite", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            const double d = 10.0 * static_cast<double>(RuleKit::turns_of(e.unit, "Inflame"));
+            if (d > 0) {
+                k.push(k.damage_tiles(e.unit, d, "fire", "Flame", 3, h.name()));
+                k.push(k.damage_tiles(e.unit, d, "blood", "Blood", 3, h.name()));
+            }
+            k.push(k.buff_on("Inflame", e.unit, e.unit, 2, h.name()));
+        })
+        .on<DamageEvent>("Exultite", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            Unit& a = *e.attacker;
+            if (&a != &e.defender && k.opposing_list(a) == k.opposing_list(e.defender))
+                k.push(k.buff_on("Inflame", a, a, 2, h.name()));
         });
 
     r.trait("Frenzied")
@@ -119,6 +277,15 @@ void add_prestige(TraitRegistry& r) {
         .on<HitEvent>("FrostKnight", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             for (int64_t dur : RuleKit::durations(e.defender, "Freeze"))
                 k.push(k.damage_tiles(e.attacker, e.attacker.get_total_weight() * double(dur), "blunt", "Bash", 2, h.name()));
+        })
+        .on<BuffEvent>("FrostKnight", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Freeze")) k.push(k.buff_on("Poise", *e.source, *e.source, 1, h.name()));
+        });
+
+    r.trait("Gallus")
+        .on<TurnEvent>("Gallus", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            k.push(k.damage_tiles(e.unit, e.unit.get_total_weight(), "blunt", "Bash", 4, h.name()));
         });
 
     r.trait("Gliva")
@@ -132,6 +299,11 @@ void add_prestige(TraitRegistry& r) {
             for (UnitRef r : k.allies())
                 if (Unit* u = k.get(r); u && !k.is_player(*u) && RuleKit::tagged(*u, RuleKit::kFungusTag)) ++fungi;
             k.push(k.damage_on(e.attacker, p, fungi * p->get_total_WIL(), "psychic", "Psychic", h.name()));
+        });
+
+    r.trait("Gothi")
+        .on<StepEvent>("Gothi", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.unit, 300, "lightning", "Zap", 1, 3, h.name()));
         });
 
     r.trait("Hazar")
@@ -153,6 +325,58 @@ void add_prestige(TraitRegistry& r) {
                 k.push(k.buff_on("Corrosion", *u, e.attacker, 5, h.name()));
             }
             if (fed > 0) k.push(k.heal(fed, e.attacker, e.attacker, h.name()));
+        })
+        .on<TurnEvent>("Hazar", by::unit, [](RuleKit& k, TurnEvent& e, const Held&) {
+            if (!k.foes_present()) return;
+            Action a;
+            a.name = "change_tileset_in_area";
+            a.tile_target = e.unit.residence;
+            a.tileset = "acid";
+            a.effect_range = 3;
+            a.effect_sprite = "none";
+            k.push(std::move(a));
+        })
+        .on<WaitEvent>("Hazar", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            double total = 0;
+            const Level* l = k.level();
+            for (UnitRef r : k.enemies()) {
+                Unit* foe = k.get(r);
+                const Tile* tile = foe && l ? l->get(foe->residence) : nullptr;
+                if (!tile || tile->tileset != "acid") continue;
+                RuleKit::for_buffs(*foe, "Corrosion", [&](const Buff& b) { total += double(b.duration); });
+                k.push(k.buff_on("Corrosion", *foe, e.unit, 5, h.name()));
+            }
+            if (total > 0) k.push(k.heal(total, e.unit, e.unit, h.name()));
+        });
+
+    r.trait("Horror")
+        .on<DeathEvent>("Horror", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            RuleKit::for_buffs(killer, "Horrorform", [&](const Buff& b) {
+                    k.push(k.damage_tiles(killer, double(b.duration), "blood", "Blood", 2, h.name()));
+                    if (auto* inv = k.invocations()) inv->force_lose_charge(h.name());
+                });
+        })
+        .on<DamageEvent>("Horror", by::defender, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            k.push(k.buff_on("Horrorform", e.defender, e.defender, static_cast<double>(whole(e.damage)), h.name()));
+        });
+
+    r.trait("IceShah")
+        .on<TurnEvent>("IceShah", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            for (UnitRef r : k.enemies()) {
+                Unit* foe = k.get(r);
+                const Tile* tile = foe ? k.tile_of(*foe) : nullptr;
+                if (!tile || tile->tileset != "iceshah") continue;
+                k.push(k.buff_on("Entangle", *foe, e.unit, 5, h.name()));
+                k.push(k.damage_on(*foe, &e.unit, 200, "ice", "Ice", h.name()));
+            }
+        })
+        .on<DeathEvent>("IceShah", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& player = *k.player();
+            if (e.enemy_died() && !player.is_dead()) {
+                const Tile* tile = k.level() ? k.level()->get(e.dying.residence) : nullptr;
+                if (tile && tile->tileset == "iceshah") k.push(k.summon("livingice", player, h.name()));
+            }
         });
 
     r.trait("Kashra")
@@ -176,11 +400,97 @@ void add_prestige(TraitRegistry& r) {
         .on<LevelEntryEvent>("LizardLord", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             if (k.armour_pieces(e.unit) == 1 && k.is_player(e.unit) && k.s.sheet && k.s.sheet->armor_head)
                 k.push(k.buff_on("Lizardform", e.unit, e.unit, 2, h.name()));
+        })
+        .on<TurnEvent>("LizardLord", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            const Unit* p = k.player();
+            if (!p || p->get_armor_list().size() != 1) return;
+            if (!k.s.sheet || !k.s.sheet->armor_head) return;
+            k.push(k.buff_on("Lizardform", e.unit, e.unit, 2, h.name()));
         });
 
     r.trait("Mesmer")
         .on<DodgeEvent>("Mesmer", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
             k.push(k.buff_on("Repulsion", e.defender, e.defender, 2, h.name()));
+        })
+        .on<BuffEvent>("Mesmer", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Repulsion")) return;
+            e.lengthen(h.name(), 3);
+        });
+
+    r.trait("Mindbreaker")
+        .on<StepEvent>("Mindbreaker", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.buff_on("Repulsion", e.unit, e.unit, e.unit.get_total_DEX(), h.name()));
+        })
+        .on<DamageEvent>("Mindbreaker", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            const Unit& a = *e.attacker;
+            if (e.type == "psychic" && a.get_total_weight() <= a.get_total_STR())
+                k.push(k.damage_range(a, e.damage * 2, "blood", "Blood", 1, 1, h.name()));
+        });
+
+    r.trait("Necromancer")
+        .on<TurnEvent>("Necromancer", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            RuleKit::repeat(2, [&] { k.push(k.summon("skeleton", e.unit, h.name())); });
+        })
+        .on<DeathEvent>("Necromancer", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& player = *k.player();
+            if (e.ally_died() && e.killer && e.killer->object_type == "enemy")
+                k.push(k.hit_on(player, *e.killer, 20.0 * double(e.allies), h.name()));
+        });
+
+    r.trait("NightCrow")
+        .on<BuffEvent>("NightCrow", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.is("Meditate") || !k.head_piece_only(k.player())) return;
+            if (e.source->has_buff("Crowform")) {
+                const double d = 5.0 * static_cast<double>(RuleKit::turns_of(*e.source, "Crowform"));
+                k.push(k.damage_closest(*e.source, d, "death", "Curse", h.name()));
+                k.push(k.damage_on(*e.source, e.source, 15, "astral", "Astral", h.name()));
+            }
+            k.push(k.buff_on("Crowform", *e.source, *e.source, 2, h.name()));
+        })
+        .on<DeathEvent>("NightCrow", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            Unit* p = k.player();
+            const std::vector<Item> worn = p ? p->get_armor_list() : std::vector<Item>{};
+            if (worn.size() == 1 && worn.front().position == "head") {
+                double sum = 0;
+                bool crow = false;
+                RuleKit::for_buffs(killer, "Crowform", [&](const Buff& b) {
+                    sum += double(b.duration);
+                    crow = true;
+                });
+                if (crow) {
+                    k.push(k.damage_closest(killer, 5 * sum, "death", "Curse", h.name()));
+                    k.push(k.damage_self(killer, 15, "astral", "Astral", h.name()));
+                }
+                k.push(k.buff_on("Crowform", killer, killer, 2, h.name()));
+            }
+        });
+
+    r.trait("Oozemancer")
+        .on<TurnEvent>("Oozemancer", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            k.push(k.summon("ooze", e.unit, h.name()));
+        })
+        .on<DeathEvent>("Oozemancer", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& player = *k.player();
+            if (!player.is_dead() && e.enemy_died())
+                    k.push(k.summon("ooze", player, h.name()));
+        })
+        .on<WaitEvent>("Oozemancer", by::unit, [](RuleKit& k, WaitEvent&, const Held& h) {
+            for (UnitRef r : k.allies()) {
+                    Unit* a = k.get(r);
+                    if (a && !k.is_player(*a) && a->type() && a->type()->title == "ooze")
+                        k.push(k.attack_adjacent(*a, 1, h.name()));
+                }
+        })
+        .on<AttackEvent>("Oozemancer", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            (void)e;
+            for (UnitRef r : k.allies()) {
+                Unit* u = k.get(r);
+                if (u && !k.is_player(*u) && u->type() && u->type()->title == "ooze") k.push(k.attack_adjacent(*u, 1, h.name()));
+            }
         });
 
     r.trait("PainCleric")
@@ -193,6 +503,42 @@ void add_prestige(TraitRegistry& r) {
             if (&a == &e.defender || k.opposing_list(a) != k.opposing_list(e.defender)) return;
             k.push(k.damage_closest(a, 100, "death", "Curse", h.name()));
             k.push(k.buff_some(a, "Doom", 5, "Doom", 1, 99, h.name()));
+        });
+
+    r.trait("Paragon")
+        .on<BuffEvent>("Paragon", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.incoming.harmful || e.incoming.form || !e.target || e.target != e.source) return;
+            Buff copy = e.incoming;
+            copy.target = copy.source = e.source->self;
+            copy.duration = e.entry.duration;
+            copy.msg.reset();
+            copy.id = 0;
+            k.push(k.buff_targets(*e.source, copy, e.incoming.animation, 1, 99, true, h.name()));
+        });
+
+    r.trait("Plaguemancer")
+        .on<BuffEvent>("Plaguemancer", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if ((e.is("Sickness") || e.is("Doom")) && e.target && !(e.target && k.has(*e.target, "Plaguemancer")))
+                k.push(k.buff_on("Plague", *e.target, *e.source, 1, h.name()));
+        })
+        .on<DeathEvent>("Plaguemancer", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& player = *k.player();
+            if (e.enemy_died() && !player.is_dead())
+                for (UnitRef r : k.enemies())
+                    if (Unit* foe = k.get(r)) k.push(k.buff_on("Plague", *foe, player, 2, h.name()));
+        });
+
+    r.trait("Psychonaut")
+        .on<BuffEvent>("Psychonaut", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Repulsion")) return;
+            e.lengthen(h.name(), 3);
+        })
+        .on<DamageEvent>("Psychonaut, teleport", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.type == "psychic" && RuleKit::distance(*e.attacker, e.defender) <= 3)
+                k.push(k.teleport_anywhere(*e.attacker, h.name()));
+        })
+        .on<DamageEvent>("Psychonaut, cleansing", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.type == "astral") k.cleanse(*e.attacker, {"Stasis"}, h.name());
         });
 
     r.trait("Samnite")
@@ -210,9 +556,63 @@ void add_prestige(TraitRegistry& r) {
             k.push(k.damage_on(e.defender, &e.attacker, 100, "lightning", "Zap", h.name()));
         });
 
+    r.trait("Shapeshifter")
+        .on<BuffEvent>("Shapeshifter", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (e.incoming.form) e.lengthen(h.name(), 1);
+        })
+        .on<StepEvent>("Shapeshifter", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.buff_on("Wildform", e.unit, e.unit, 2, h.name()));
+        })
+        .on<AttackEvent>("Shapeshifter", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            for (int64_t turns : RuleKit::durations(e.attacker, "Wildform"))
+                for (auto [type, sprite] : {std::pair{"lightning", "Zap"}, {"fire", "Flame"}, {"poison", "PoisonHit"}})
+                    k.push(k.damage_path_range(e.attacker, 10 * static_cast<double>(turns), type, sprite, 1, 3, "Wildform"));
+            k.push(k.buff_on("Wildform", e.attacker, e.attacker, 2, h.name()));
+        });
+
+    r.trait("Shazuza")
+        .on<StepEvent>("Shazuza", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            const double amount = 0.2 * e.unit.get_DMG_total(k.main_weapon(e.unit));
+            for (UnitRef r : k.enemies()) {
+                Unit* foe = k.get(r);
+                if (!foe || !foe->has_buff("Sickness")) continue;
+                Action a = k.damage_on(*foe, &e.unit, amount, "lightning", "Zap", h.name());
+                a.name = "magic_damage_tiles_in_path";
+                k.push(a);
+                k.push(k.hit_on(e.unit, *foe, amount, h.name()));
+            }
+        });
+
+    r.trait("SnakeCharmer")
+        .on<StepEvent>("SnakeCharmer", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            if (k.foes_present()) k.push(k.summon("serpent", e.unit, h.name()));
+        });
+
+    r.trait("Starjumper")
+        .on<StepEvent>("Starjumper", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            if (k.foes_present() && k.closest_opposing(e.unit)) k.push(k.teleport_random(e.unit, h.name()));
+        });
+
+    r.trait("Stormbringer")
+        .on<TurnEvent>("Stormbringer", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            k.push(k.damage_tiles(e.unit, 100, "ice", "Ice", 4, h.name()));
+            k.push(k.damage_tiles(e.unit, 100, "lightning", "Zap", 4, h.name()));
+        });
+
     r.trait("Surtmir")
         .on<AttackEvent>("Surtmir", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_some(e.attacker, "Freeze", 5, "Chill", 20, 2, h.name()));
+        })
+        .on<BuffEvent>("Surtmir", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.is("Freeze") || !e.target) return;
+            if (!(e.target && k.has(*e.target, "Parafrost"))) {
+                double d = static_cast<double>(e.stacked);
+                for (const Buff& b : e.target->Buffs)
+                    if (b.name == "Scorch" || b.name == "Freeze") d += static_cast<double>(b.duration);
+                k.push(k.damage_on(*e.target, e.source, d, "fire", "Flame", h.name()));
+            }
+            k.push(k.buff_on("Scorch", *e.target, *e.source, e.incoming_turns(), h.name()));
         });
 
     r.trait("Suwag")
@@ -224,6 +624,9 @@ void add_prestige(TraitRegistry& r) {
             Action x = k.damage_on(e.defender, &e.attacker, 50 * p, "blood", "Blood", h.name());
             x.name = "magic_damage_tiles_in_line";
             k.push(x);
+        })
+        .on<StepEvent>("Suwag", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            for (int i = 0; i < 2; ++i) k.push(k.attack_adjacent(e.unit, 1, h.name()));
         });
 
     r.trait("Topheth")
@@ -236,6 +639,32 @@ void add_prestige(TraitRegistry& r) {
             if (e.attacker.object_type != "ally") return;
             Unit& p = *k.player();
             k.push(k.hit_with(p, e.attacker, 500, RuleKit::main_weapon(p), h.name()));
+        })
+        .on<DeathEvent>("Topheth", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& player = *k.player();
+            if (e.ally_died()) {
+                k.push(k.damage_self(player, 5.0 * double(e.allies), "fire", "Flame", h.name()));
+                for (UnitRef r : k.enemies())
+                    if (Unit* foe = k.get(r)) k.push(k.damage_on(*foe, &player, 20.0 * double(e.allies), "death", "Curse", h.name()));
+            }
+        });
+
+    r.trait("Torturer")
+        .on<BuffEvent>("Torturer", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.incoming.harmful || e.incoming.form || !e.target || e.target != e.source) return;
+            Buff copy = e.incoming;
+            copy.target = copy.source = e.source->self;
+            copy.duration = e.entry.duration;
+            copy.msg.reset();
+            copy.id = 0;
+            k.push(k.buff_targets(*e.source, copy, e.incoming.animation, 1, 99, false, h.name()));
+        });
+
+    r.trait("Uhrata")
+        .on<DeathEvent>("Uhrata", by::killer, [](RuleKit& k, DeathEvent& e, const Held&) {
+            Unit* p = k.player();
+            if (e.enemy_died() && p && RuleKit::within(e.dying, *p, 1))
+                if (auto* inv = k.invocations()) inv->uhrata();
         });
 
     r.trait("UrBeast")
@@ -247,6 +676,17 @@ void add_prestige(TraitRegistry& r) {
             for (const Buff& b : RuleKit::buffs_named(e.defender, "Beastform"))
                 for (int64_t i = 0; i < b.duration && k.take_counter(e.counters, e.defender); ++i)
                     k.push(k.attack_adjacent(e.defender, 1, "Beastform"));
+        })
+        .on<BuffEvent>("UrBeast", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Berserk") && e.target && k.head_piece_only(e.source)) k.push(k.buff_on("Beastform", *e.target, *e.source, 1, h.name()));
+        });
+
+    r.trait("Vengati")
+        .on<DeathEvent>("Vengati", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& player = *k.player();
+            RuleKit::for_buffs(e.dying, "Sickness", [&](const Buff& b) {
+                    k.push(k.buff_on("Repulsion", player, player, 5.0 * double(b.duration), h.name()));
+                });
         });
 
     r.trait("Venite")
@@ -259,9 +699,22 @@ void add_prestige(TraitRegistry& r) {
             for (int i = 0; i < 3; ++i) k.push(k.strike_within(e.attacker, e.defender, reach, h.name()));
         });
 
+    r.trait("VoidMage")
+        .on<DeathEvent>("VoidMage", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            if (whole(killer.get_total_weight()) <= whole(killer.get_total_STR())) {
+                RuleKit::for_buffs(killer, "Freeze", [&](const Buff& b) { k.push(k.remove(killer, b, h.name())); });
+                for (UnitRef r : k.enemies())
+                    if (Unit* foe = k.get(r)) k.push(k.damage_on(*foe, &killer, 25, "death", "Curse", h.name()));
+            }
+        });
+
     r.trait("Windblade")
         .on<LevelEntryEvent>("Windblade", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             k.push(k.buff_on("Windstrike", e.unit, e.unit, 3, h.name()));
+        })
+        .on<StepEvent>("Windblade", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            if (!e.unit.has_buff("Windstrike")) k.push(k.buff_on("Windstrike", e.unit, e.unit, 1, h.name()));
         });
 
     r.trait("WormMonk")
@@ -301,38 +754,11 @@ void add_prestige(TraitRegistry& r) {
             k.push(k.damage_tiles(d, 0.1 * d.HP_max, "poison", "PoisonHit", 2, h.name()));
         });
 
-    r.trait("Berserker")
-        .on<AttackEvent>("Berserker", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
-            for (auto [type, sprite] : {std::pair{"death", "Curse"}, {"blood", "Blood"}, {"ice", "Ice"}})
-                k.push(k.damage_self(e.attacker, 15, type, sprite, h.name()));
-        })
-        .on<DamageEvent>("Berserker, rage", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
-            Unit& a = *e.attacker;
-            if ((e.type == "blood" || e.type == "death" || e.type == "ice") && RuleKit::distance(a, e.defender) <= 1)
-                k.push(k.buff_on("Berserk", a, a, 2, h.name()));
-        });
-
-    r.trait("Oozemancer")
-        .on<AttackEvent>("Oozemancer", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
-            (void)e;
-            for (UnitRef r : k.allies()) {
-                Unit* u = k.get(r);
-                if (u && !k.is_player(*u) && u->type() && u->type()->title == "ooze") k.push(k.attack_adjacent(*u, 1, h.name()));
-            }
-        });
-
     // Feeds on the enemies standing in acid: each is corroded further, and the holder heals
     // by the corrosion they already carried.
     r.trait("FlameKnight")
         .on<AttackEvent>("FlameKnight", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (k.adjacent(e.attacker, e.defender)) k.push(k.damage_on(e.defender, &e.attacker, 300, "fire", "Flame", h.name()));
-        });
-
-    r.trait("Executioner")
-        .on<AttackEvent>("Executioner", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
-            if (!k.adjacent(e.attacker, e.defender) || e.attacker.get_hands_used() != 1) return;
-            k.push(k.damage_on(e.defender, &e.attacker, 500, "blood", "Blood", h.name()));
-            k.push(k.damage_on(e.defender, &e.attacker, 500, "slash", "Slash", h.name()));
         });
 
     r.trait("MindKnightPrestige")
@@ -347,27 +773,12 @@ void add_prestige(TraitRegistry& r) {
                                           translate::dmgtype_to_animation(type), h.name()));
         });
 
-    r.trait("Shapeshifter")
-        .on<AttackEvent>("Shapeshifter", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
-            for (int64_t turns : RuleKit::durations(e.attacker, "Wildform"))
-                for (auto [type, sprite] : {std::pair{"lightning", "Zap"}, {"fire", "Flame"}, {"poison", "PoisonHit"}})
-                    k.push(k.damage_path_range(e.attacker, 10 * static_cast<double>(turns), type, sprite, 1, 3, "Wildform"));
-            k.push(k.buff_on("Wildform", e.attacker, e.attacker, 2, h.name()));
-        });
-
     // ---- damage reactions, splashes, conversions and buffs ----
     r.trait("Ormjarl")
         .on<DamageEvent>("Ormjarl", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
             if (e.type != "lightning") return;
             for (UnitRef r : k.allies())
                 if (Unit* u = k.get(r); u && !k.is_player(*u)) k.push(k.heal(20, *e.attacker, *u, h.name()));
-        });
-
-    r.trait("Mindbreaker")
-        .on<DamageEvent>("Mindbreaker", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
-            const Unit& a = *e.attacker;
-            if (e.type == "psychic" && a.get_total_weight() <= a.get_total_STR())
-                k.push(k.damage_range(a, e.damage * 2, "blood", "Blood", 1, 1, h.name()));
         });
 
     // Psychic strikes turn into lightning; lightning blinds.
@@ -377,13 +788,6 @@ void add_prestige(TraitRegistry& r) {
             if (e.type == "psychic")
                 k.push(k.damage_on(e.defender, &a, 10 * a.get_total_DEX(), "lightning", "ZapLight", h.name()));
             if (e.type == "lightning") k.push(k.buff_on("Blind", e.defender, a, 1, h.name()));
-        });
-
-    r.trait("Exultite")
-        .on<DamageEvent>("Exultite", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
-            Unit& a = *e.attacker;
-            if (&a != &e.defender && k.opposing_list(a) == k.opposing_list(e.defender))
-                k.push(k.buff_on("Inflame", a, a, 2, h.name()));
         });
 
     for (auto [title, types, buff, on_defender, turns] :
@@ -407,26 +811,6 @@ void add_prestige(TraitRegistry& r) {
                 k.push(k.buff_on("Paralysis", e.defender, *e.attacker, 1, h.name()));
         });
 
-    // After a psychic blow close by the holder vanishes to a random tile; astral cleanses its Stasis.
-    r.trait("Psychonaut")
-        .on<DamageEvent>("Psychonaut, teleport", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
-            if (e.type == "psychic" && RuleKit::distance(*e.attacker, e.defender) <= 3)
-                k.push(k.teleport_anywhere(*e.attacker, h.name()));
-        })
-        .on<DamageEvent>("Psychonaut, cleansing", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
-            if (e.type == "astral") k.cleanse(*e.attacker, {"Stasis"}, h.name());
-        });
-
-    r.trait("BloodMage")
-        .on<DamageEvent>("BloodMage", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
-            Unit& a = *e.attacker;
-            if (&a == &e.defender) k.push(k.buff_area(a, "Bleed", 6, "Bleed", 3, k.opposing_list(a), h.name()));
-        });
-
-    r.trait("Horror")
-        .on<DamageEvent>("Horror", by::defender, [](RuleKit& k, DamageEvent& e, const Held& h) {
-            k.push(k.buff_on("Horrorform", e.defender, e.defender, static_cast<double>(whole(e.damage)), h.name()));
-        });
 }
 
 }  // namespace quelm
