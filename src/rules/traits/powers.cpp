@@ -791,8 +791,6 @@ void add_powers(TraitRegistry& r) {
             if (EventDamage::is_physical(e.type)) k.push(k.buff_on("Sickness", e.defender, *e.attacker, 2, h.name()));
         });
 
-        });
-
     r.trait("Zahan")
         .on<WaitEvent>("Zahan", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             if (k.foes_present()) {
