@@ -790,7 +790,7 @@ void add_items(TraitRegistry& r) {
         });
 
     for (auto [title, buff] : {std::pair{"knifebleed", "Bleed"}, {"AcidKnife", "Corrosion"}, {"knifepoison", "Sickness"}})
-        r.trait(title).on<AttackEvent>(title, by::attacker, [buff](RuleKit& k, AttackEvent& e, const Held& h) {
+        r.add_hook<AttackEvent>(title, title, by::attacker, [buff](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on(buff, e.defender, e.attacker, 2, h.name()));
         });
 
@@ -982,6 +982,7 @@ void add_items(TraitRegistry& r) {
             if (e.type == "fire" || e.type == "astral") k.push(k.buff_some(*e.attacker, "Blind", 5, "Blind", 2, 3, h.name()));
         });
 
+    for (const char* t : {"MalaYuga", "Gehivah", "Feith_Shillelagh", "Sioc_Shillelagh", "SigilFire", "SigilLightning", "SigilPsychic", "robe_earth"}) r.trait(t);  // their homes; the hooks follow
     for (auto [title, types, buff, on_defender, turns] :
          {std::tuple{"Rabbah", std::vector<std::string>{"death"}, "Doom", true, 0.0},
           {"MalaYuga", {"slash", "blunt", "pierce"}, "Bleed", true, 2.0},
@@ -993,7 +994,7 @@ void add_items(TraitRegistry& r) {
           {"SigilLightning", {"lightning"}, "Charge", false, 1.0},
           {"SigilPsychic", {"psychic"}, "Repulsion", false, 2.0},
           {"robe_earth", {"slash", "blunt", "pierce"}, "Poise", false, 2.0}})
-        r.trait(title).on<DamageEvent>(title, by::attacker, [=](RuleKit& k, DamageEvent& e, const Held& h) {
+        r.add_hook<DamageEvent>(title, title, by::attacker, [=](RuleKit& k, DamageEvent& e, const Held& h) {
             if (std::find(types.begin(), types.end(), e.type) == types.end()) return;
             Unit& a = *e.attacker;
             k.push(k.buff_on(buff, on_defender ? e.defender : a, a, turns > 0 ? turns : h.level(), h.name()));

@@ -790,6 +790,7 @@ void add_prestige(TraitRegistry& r) {
             if (e.type == "lightning") k.push(k.buff_on("Blind", e.defender, a, 1, h.name()));
         });
 
+    for (const char* t : {"Sahasi", "Pyromaniac"}) r.trait(t);  // their homes; the hooks follow
     for (auto [title, types, buff, on_defender, turns] :
          {std::tuple{"Stormbringer", std::vector<std::string>{"ice"}, "Charge", false, 1.0},
           {"VoidMage", {"death"}, "Freeze", false, 2.0},
@@ -798,7 +799,7 @@ void add_prestige(TraitRegistry& r) {
           {"Alizeh", {"lightning", "astral"}, "Charge", false, 1.0},
           {"Pyromaniac", {"fire"}, "Inflame", false, 1.0},
           {"Gothi", {"lightning"}, "Evasion", false, 1.0}})
-        r.trait(title).on<DamageEvent>(title, by::attacker, [=](RuleKit& k, DamageEvent& e, const Held& h) {
+        r.add_hook<DamageEvent>(title, title, by::attacker, [=](RuleKit& k, DamageEvent& e, const Held& h) {
             if (std::find(types.begin(), types.end(), e.type) == types.end()) return;
             Unit& a = *e.attacker;
             k.push(k.buff_on(buff, on_defender ? e.defender : a, a, turns, h.name()));

@@ -363,7 +363,7 @@ void add_unit_traits(TraitRegistry& r) {
 
     for (auto [title, type, sprite] : {std::tuple{"TrampleFire", "fire", "Flame"}, {"TrampleZap", "lightning", "Zap"},
                                        {"TrampleIce", "ice", "Ice"}})
-        r.trait(title).on<AttackEvent>(title, by::attacker, [type, sprite](RuleKit& k, AttackEvent& e, const Held& h) {
+        r.add_hook<AttackEvent>(title, title, by::attacker, [type, sprite](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_tiles(e.attacker, 20, type, sprite, 1, h.name()));
         });
 
@@ -392,11 +392,12 @@ void add_unit_traits(TraitRegistry& r) {
 
     // ---- damage reactions ----
     // Struck by the player's side, these call their kin to fight beside them.
+    for (const char* t : {"VariTaggla", "VariAstropede"}) r.trait(t);  // their homes; the hooks follow
     for (auto [title, kind, n] : {std::tuple{"VariGore", "gore_nymph", 1}, {"VariOkopod", "okopod", 1},
                                   {"VariOkokorpus", "okokorpus", 1}, {"VariOkopodBeast", "okopod", 1},
                                   {"VariLapsi", "lapsi", 2}, {"VariTaggla", "taggla", 1},
                                   {"VariAstropede", "astropede", 1}})
-        r.trait(title).on<DamageEvent>(title, by::defender, [=](RuleKit& k, DamageEvent& e, const Held& h) {
+        r.add_hook<DamageEvent>(title, title, by::defender, [=](RuleKit& k, DamageEvent& e, const Held& h) {
             if (!e.attacker || !k.in_allies(*e.attacker)) return;
             for (int i = 0; i < n; ++i) k.push(k.summon_enemy(kind, e.defender, h.name()));
         });
