@@ -285,7 +285,7 @@ TEST_F(AttackLate, PlantsAndFungiOfThePlayer) {
     EXPECT_EQ(attack(u('@'), u('A')),
               (std::vector<std::string>{"magic_damage_target dmg 3 psychic on @ by @ | Gliva", "add_buff Entangle:2 on @ | Overgrowth"}));
     u('b').kind->tags.clear();
-    EXPECT_EQ(attack(u('@'), u('A')).front(), "magic_damage_target psychic on @ by @ | Gliva");  // queued at 0
+    EXPECT_EQ(attack(u('@'), u('A')).front(), "magic_damage_target on @ by @ | Gliva");  // queued at 0
 }
 
 TEST_F(AttackLate, ProtectionShattersOneTimeInFive) {

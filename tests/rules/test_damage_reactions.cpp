@@ -79,7 +79,7 @@ TEST_F(DamageReactions, SplashesAndConversions) {
         {"Samsi: lightning blinds for 1", [](RuleUnit& p, RuleUnit&) { p.add_trait("Samsi"); }, '@', 'A', 40,
          "lightning", {"add_buff Blind:1 on A | Samsi"}},
         {"HeavyCleave without weight queues 0", [](RuleUnit& p, RuleUnit&) { p.add_trait("HeavyCleave"); }, '@', 'A',
-         40, "slash", {"magic_damage_target blunt on A by @ | HeavyCleave"}},
+         40, "slash", {"magic_damage_target on A by @ | HeavyCleave"}},
         {"Skera does not act on self-damage", [](RuleUnit& p, RuleUnit&) { p.add_trait("Skera"); }, '@', '@', 40,
          "slash", {}},
         {"MasterBleed with a Bleed of 3 strikes 5 x Level x 4 along the path",
