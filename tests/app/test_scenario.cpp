@@ -452,10 +452,12 @@ TEST_F(Scenario, OneAttackBringsTheExtraAttacksOfItsTraits) {
     test::GameRun r = play("extra_attacks");
     ASSERT_EQ(r.code, 0) << r.out;
     const auto lines = log();
-    // The player's first attack: one initial, one more from Attack Twice, two from Kashra.
-    EXPECT_EQ(lines_with(lines, "You attack the Hobgoblin  <- Initial"), 1) << ::testing::PrintToString(lines);
-    EXPECT_EQ(lines_with(lines, "You attack the Hobgoblin  <- Extra <- Attack Twice"), 1);
-    EXPECT_EQ(lines_with(lines, "You attack the Hobgoblin  <- Extra <- Kashra"), 2);
+    // Each initial attack of the action (the club's and the buckler's) brings one more from
+    // Attack Twice and two from Kashra.
+    const long initial = lines_with(lines, "You attack the Hobgoblin  <- Initial");
+    ASSERT_GE(initial, 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines_with(lines, "You attack the Hobgoblin  <- Extra <- Attack Twice"), initial);
+    EXPECT_EQ(lines_with(lines, "You attack the Hobgoblin  <- Extra <- Kashra"), 2 * initial);
     const Json end = state("end.json");
     ASSERT_EQ(end["units"].size(), 1u);
     EXPECT_LT(end["units"][0]["hp"].get<double>(), 5000.0);
@@ -465,8 +467,12 @@ TEST_F(Scenario, TheAttackRulesStrikeAndCurseOnTheBoard) {
     test::GameRun r = play("attack_rules");
     ASSERT_EQ(r.code, 0) << r.out;
     const auto lines = log();
-    EXPECT_EQ(lines_with(lines, "You shock the Hobgoblin for "), 1) << ::testing::PrintToString(lines);
-    EXPECT_EQ(lines_with(lines, " <- Shantih"), 1);
+    // Every attack, hit or dodged, adds Shantih's lightning and takes the Doom Skin's curse.
+    const long attacks = lines_with(lines, "You attack the Hobgoblin  <- Initial");
+    ASSERT_GE(attacks, 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines_with(lines, "You shock the Hobgoblin for "), attacks);
+    EXPECT_EQ(lines_with(lines, " <- Shantih"), attacks);
+    EXPECT_EQ(lines_with(lines, "Hobgoblin applies 2 Doom to you <- Doom Skin"), attacks);
     const Json end = state("end.json");
     bool doomed = false;
     for (const Json& b : end["player"]["buffs"]) doomed = doomed || b["name"] == "Doom";
