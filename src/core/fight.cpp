@@ -8,11 +8,11 @@
 #include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/unit.h"
+#include "core/palette.h"
 
 namespace quelm {
 
 namespace {
-constexpr const char* kGrey = "[color=#c0c0c0]";
 std::string whole(double v) { return std::to_string(static_cast<int64_t>(v)); }
 std::string name_of(const Unit& u) { return u.is_player() ? "You" : u.get_name_color(); }
 }  // namespace
@@ -34,7 +34,7 @@ int64_t FightResolver::roll(double lo, double hi) {
     return v < a ? a : (v > b ? b : v);
 }
 
-void FightResolver::log(const std::string& text) { s_.messages->add_message(kGrey, text); }
+void FightResolver::log(const std::string& text) { s_.messages->add_message(palette::kText, text); }
 
 void FightResolver::fight(Unit& attacker, Unit& defender, const Item* weapon, const std::string& msg) {
     IEvents* ev = s_.events;

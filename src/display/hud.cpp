@@ -494,7 +494,7 @@ bool Hud::open_window(const std::string& kind, bool gated) {
     if (kind == "traits" && s_.current) s_.ui->trait_glow = false;
     if (shared_.play_sound) shared_.play_sound("Hover");
     if (!shared_.windows) {
-        s_.console.warn("display: no character windows installed ('" + kind + "')");
+        s_.console.fault("display-no-windows-" + kind, "display: no character windows installed ('" + kind + "')");
         return false;
     }
     shared_.windows->open(kind, *this);

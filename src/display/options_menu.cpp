@@ -169,11 +169,11 @@ QuitFacts quit_facts(Services& s, bool player_dead) {
 
 void execute_quit(Services& s, const QuitPlan& plan, IRunEndFlow* flow, const QuitFacts& f) {
     ISaveStore* store = s.world ? s.world->store : nullptr;
-    if ((plan.save_run || plan.erase_run) && !store) s.console.warn("quit: no saved-run store installed");
+    if ((plan.save_run || plan.erase_run) && !store) s.console.fault("quit-no-store", "quit: no saved-run store installed");
     if (store && plan.save_run) store->save_run();
     if (store && plan.erase_run) store->erase_run();
     if (!plan.score_condition.empty() || plan.dust_key) {
-        if (!flow) s.console.warn("quit: no score flow installed");
+        if (!flow) s.console.fault("quit-no-flow", "quit: no score flow installed");
         else {
             if (!plan.score_condition.empty()) flow->build_score(plan.score_condition);
             if (plan.graveyard_add) flow->graveyard_add_player();

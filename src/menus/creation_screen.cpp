@@ -1032,8 +1032,8 @@ void CreationScreen::refresh_glory_bar() {
     const double glory = st.get_real("glory"), needed = st.get_real("glory_needed");
     double len = needed > 0 ? std::trunc(500 * glory / needed) : 500;
     meter_->value = std::clamp(len, 0.0, 500.0);
-    glory_label_->set_text("[color=#c0c0c0][center][color=#ffff50]" + ct::whole(glory) +
-                           "[/color]  [color=#707070]/" + ct::whole(needed) + "[/color]    " +
+    glory_label_->set_text("[color=#c0c0c0][center][color=#ffff50]" + whole_text(glory) +
+                           "[/color]  [color=#707070]/" + whole_text(needed) + "[/color]    " +
                            int_to_cycle_name(static_cast<double>(st.get_int("cycle_current"))));
 }
 

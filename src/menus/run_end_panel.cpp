@@ -20,7 +20,6 @@ namespace {
 
 constexpr float kW = 420, kH = 300;
 
-std::string whole_text(int64_t n) { return std::to_string(n); }
 
 }  // namespace
 
@@ -85,7 +84,7 @@ void RunEndPanel::play_screen(const Unit* killer, const std::string& type) {
     if (hooks_.clear_hover) hooks_.clear_hover();
 
     flow_.build_score(type == "victory" ? "victory" : "death");
-    const std::string glory_line = "You won " + whole_text(award_) + " Glory";
+    const std::string glory_line = "You won " + std::to_string(award_) + " Glory";
     if (type == "victory") {
         condition_ = "victory";
         s_.sheet->score_data["condition"] = "victory";

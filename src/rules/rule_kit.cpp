@@ -18,14 +18,6 @@
 
 namespace quelm {
 
-int64_t whole(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 9.2e18) return std::numeric_limits<int64_t>::max();
-    if (v <= -9.2e18) return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(v);  // toward zero
-}
-
-std::string whole_text(double v) { return std::to_string(whole(v)); }
 
 std::string number_text(double v) {
     if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 9.2e18) return std::to_string(whole(v));

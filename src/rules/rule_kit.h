@@ -10,6 +10,7 @@
 
 #include "core/action.h"
 #include "core/unit.h"
+#include "core/text.h"
 #include "rules/rule_ports.h"
 #include "rules/rule_tables.h"
 
@@ -28,8 +29,6 @@ struct Held {
 };
 
 // Cuts toward zero and saturates at the 64-bit range (NaN gives 0).
-int64_t whole(double v);
-std::string whole_text(double v);  // whole(v) in plain digits
 std::string number_text(double v);  // a whole value without decimals, else the shortest form
 
 class RuleKit {
