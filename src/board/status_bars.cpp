@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/json_util.h"
 #include "platform/widgets.h"
 #include "core/text.h"
 

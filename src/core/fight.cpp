@@ -9,11 +9,11 @@
 #include "core/services.h"
 #include "core/unit.h"
 #include "core/palette.h"
+#include "core/text.h"
 
 namespace quelm {
 
 namespace {
-std::string whole(double v) { return std::to_string(static_cast<int64_t>(v)); }
 std::string name_of(const Unit& u) { return u.is_player() ? "You" : u.get_name_color(); }
 }  // namespace
 
@@ -27,8 +27,8 @@ double FightResolver::total_limit_to_not_max_life(double total, const Unit& defe
 }
 
 int64_t FightResolver::roll(double lo, double hi) {
-    auto a = static_cast<int64_t>(lo);
-    auto b = static_cast<int64_t>(hi);
+    auto a = saturate_i64(lo);
+    auto b = saturate_i64(hi);
     if (b < a) b = a;  // a total below 1 still rolls its lower bound
     int64_t v = roller_ ? roller_(a, b) : rng_.randi_range(a, b);
     return v < a ? a : (v > b ? b : v);
@@ -43,7 +43,7 @@ void FightResolver::fight(Unit& attacker, Unit& defender, const Item* weapon, co
     if (ev) log(ev->message_hit(defender, attacker, msg));
     result = Result::miss;
 
-    auto hit = static_cast<int64_t>(calculate_hit(attacker, defender, weapon));
+    auto hit = saturate_i64(calculate_hit(attacker, defender, weapon));
     last_hit = hit;
     if (ev) ev->on_attack(attacker, defender, weapon, msg);
     if (hit >= 1) fight_string += ", result = Hit " + std::to_string(hit);
@@ -92,14 +92,14 @@ double FightResolver::calculate_damage(Unit& a, Unit& d, const Item* w) {
     double total = static_cast<double>(roll(1, dmg_total));
     if (total < 0.1 * d.HP_max) total = 0.1 * d.HP_max;
     if (total > dmg_total) total = dmg_total;  // the cap wins over the floor
-    fight_string += ", initial hit roll " + whole(total);
+    fight_string += ", initial hit roll " + whole_text(total);
     const double before_block = total;
 
     if (static_cast<double>(roll(1, 100)) <= d.get_block_chance()) {
         double strength = d.get_block_strength();
         if (d.has_trait("Myrmidon") && !s_.engine->hooks.tile_is_in_range(a.residence, d.residence, 1)) strength *= 2;
         strength = factor_down(strength, a, d, w);
-        fight_string += ", block -" + whole(strength);
+        fight_string += ", block -" + whole_text(strength);
         if (strength >= before_block) {
             total = 0;
             if (s_.events) s_.events->block(a, d, w, strength);
@@ -118,7 +118,7 @@ double FightResolver::calculate_damage(Unit& a, Unit& d, const Item* w) {
     if (total >= 1) {
         double armor = factor_down(d.get_ARM(), a, d, w);
         if (roll(1, 10) <= 9) {
-            fight_string += ", armor -" + whole(armor);
+            fight_string += ", armor -" + whole_text(armor);
             total = before_armor < armor ? 0 : total - armor;
         } else {
             total = total_limit_to_not_max_life(total, d);
