@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/text.h"
 #include "core/data_tables.h"
 #include "core/current_level.h"
 #include "core/services.h"
@@ -150,7 +151,7 @@ std::string left_column(const Json& rec, const CycleName& cycle_name) {
     if (condition == "victory") {
         t += "[color=#ff3000]Victory![/color]";
     } else if (condition == "death") {
-        t += "Killed by a " + text_of(rec, "killer_name") + "..." + text_of(rec, "place_suffix") + " " +
+        t += "Killed by " + translate::a_or_an(text_of(rec, "killer_name")) + text_of(rec, "killer_name") + "..." + text_of(rec, "place_suffix") + " " +
              text_of(rec, "place") + "...";
     } else if (condition == "abandon") {
         t += "[color=#ff5050]Abandoned the path...[/color]";
