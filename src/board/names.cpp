@@ -9,7 +9,7 @@ namespace {
 // Keeps the typed fields and the record's JSON in step for the keys a preta changes,
 // so a saved preta and a live one read the same.
 void sync_raw(UnitType& u) {
-    Json& r = u.raw;
+    Json& r = u.raw.edit();
     if (!r.is_object()) r = Json::object();
     r["title"] = u.title;
     r["name"] = u.name;

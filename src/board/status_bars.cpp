@@ -49,8 +49,9 @@ void StatusBars::draw_speed() {
     if (speed_fill >= 1.0 || b.game_turn_running) speed_fill = 1.0;
 }
 
-bool StatusBars::check_next_turn() const {
-    const BarSource b = read();
+bool StatusBars::check_next_turn() const { return next_turn_is_game_turn(read()); }
+
+bool StatusBars::next_turn_is_game_turn(const BarSource& b) {
     if (!b.has_player) return false;
     const double game_left = (100.0 - b.tick_new) / 5.0;
     if (b.speed <= 0) return true;
@@ -63,7 +64,7 @@ void StatusBars::update(double) {
     const BarSource b = read();
     if (!b.has_player) return;
     show_bars(b.hide_big_bar);
-    speed_green = b.game_turn_running || check_next_turn();
+    speed_green = b.game_turn_running || next_turn_is_game_turn(b);
     turn_label = speed_green ? "[right]-> turn" : "";
 }
 

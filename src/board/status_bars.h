@@ -57,6 +57,7 @@ public:
 
 private:
     BarSource read() const { return source ? source() : BarSource{}; }
+    static bool next_turn_is_game_turn(const BarSource& b);
     CachedRichLayout life_cache_, glory_cache_, turn_cache_;
 };
 

@@ -165,15 +165,19 @@ void SceneTree::draw(Canvas& canvas, Color clear) {
     canvas.end_frame();
 }
 
-Node* SceneTree::top_modal() {
+namespace {
+
+// The last modal of a draw list, and the top-most node of it under a point.
+template <class DrawList>
+Node* modal_in(const DrawList& list) {
     Node* top = nullptr;
-    for (const Drawn& d : draw_list())
+    for (const auto& d : list)
         if (d.node->modal) top = d.node;
     return top;
 }
 
-Node* SceneTree::hit_test(Vec2 p, Node* within) {
-    auto list = draw_list();
+template <class DrawList>
+Node* hit_in(const DrawList& list, Vec2 p, Node* within) {
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         Node* n = it->node;
         if (n->mouse_filter == MouseFilter::Ignore || !n->can_process()) continue;
@@ -185,6 +189,12 @@ Node* SceneTree::hit_test(Vec2 p, Node* within) {
     return nullptr;
 }
 
+}  // namespace
+
+Node* SceneTree::top_modal() { return modal_in(draw_list()); }
+
+Node* SceneTree::hit_test(Vec2 p, Node* within) { return hit_in(draw_list(), p, within); }
+
 void SceneTree::set_hovered(Node* n) {
     Node* old = hovered_.get();
     if (old == n) return;
@@ -193,7 +203,11 @@ void SceneTree::set_hovered(Node* n) {
     if (n && hovered_.get() == n) n->mouse_entered();
 }
 
-void SceneTree::refresh_hover() { set_hovered(hit_test(input_.pointer(), top_modal())); }
+void SceneTree::refresh_hover() {
+    // Once a frame at least: one walk of the tree serves the modal and the hit test.
+    const std::vector<Drawn> list = draw_list();
+    set_hovered(hit_in(list, input_.pointer(), modal_in(list)));
+}
 
 void SceneTree::dispatch(InputEvent& ev) {
     input_.observe(ev);
