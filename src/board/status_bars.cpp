@@ -83,7 +83,7 @@ void StatusBars::draw(Canvas& canvas) {
     if (texts_shown) {
         draw_rich(canvas, life_cache_.get(canvas, life, size.x, font), {0, 36}, font, kWhite);
         draw_rich(canvas, glory_cache_.get(canvas, glory, size.x, font), {0, 36}, font, kWhite);
-        draw_rich(canvas, turn_cache_.get(canvas, turn_label, size.x, font), {0, 50}, font, kWhite);
+        draw_rich(canvas, turn_cache_.get(canvas, turn_label, size.x, font), {0, 54}, font, kWhite);
     }
 }
 
