@@ -11,6 +11,7 @@
 #include "core/data_tables.h"
 #include "core/services.h"
 #include "core/validate.h"
+#include "menus/poems.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
@@ -37,7 +38,9 @@ std::optional<std::string> read_script_text(const std::string& path) {
 int run_game(const Options& opts) {
     if (opts.check_data) {
         const std::string dir = opts.check_data->empty() ? default_data_dir() : *opts.check_data;
-        const int tables = run_check_data(dir, std::cout);
+        const int tables = run_check_data(dir, std::cout, [](const std::string& d, std::vector<std::string>& problems) {
+            PoemWords::load(join_path(d, "Table_Poems.json"), problems);
+        });
         return run_check_bindings(dir, std::cout) | tables;
     }
 
@@ -62,6 +65,7 @@ int run_game(const Options& opts) {
     Services services(cfg);
     Console& console = services.console;
     if (!ensure_dir(cfg.user_dir)) console.warn("Cannot make the user folder " + cfg.user_dir);
+    sweep_stale_temp_files(cfg.user_dir, console);
 
     // The whole script is checked before anything opens, so a bad line changes nothing.
     ScriptParse script;
