@@ -38,14 +38,12 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         {"Familiar", "board/enemy_actions.cpp, core/current_level.cpp, core/paths.cpp, core/turn_engine.cpp, rules/on_summon.cpp"},
         // board/enemy_actions.cpp, core/stat_mods.cpp
         {"robe_wind", "board/enemy_actions.cpp, core/stat_mods.cpp"},
-        // board/enemy_actions.cpp, rules/on_intervention.cpp, rules/on_learn.cpp
-        {"Hemogoblin", "board/enemy_actions.cpp, rules/on_intervention.cpp, rules/on_learn.cpp"},
+        // board/enemy_actions.cpp, rules/on_intervention.cpp, rules/on_learn.cpp, rules/traits/powers.cpp
+        {"Hemogoblin", "board/enemy_actions.cpp, rules/on_intervention.cpp, rules/on_learn.cpp, rules/traits/powers.cpp"},
         // board/enemy_actions.cpp, rules/on_learn.cpp
         {"Beastmaster", "board/enemy_actions.cpp, rules/on_learn.cpp"},
         // board/player.cpp
         {"Ogham", "board/player.cpp"},
-        // board/player.cpp, rules/on_turn.cpp
-        {"MasterEntangle", "board/player.cpp, rules/on_turn.cpp"},
         // board/player_stats.cpp
         {"Ape", "board/player_stats.cpp"},
         {"Arba", "board/player_stats.cpp"},
@@ -53,15 +51,18 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         {"Koszmar", "board/player_stats.cpp"},
         {"MindKnightPrestige", "board/player_stats.cpp"},
         {"Taugh", "board/player_stats.cpp"},
-        {"Vineform", "board/player_stats.cpp"},
         // board/player_stats.cpp, core/fight.cpp, rules/on_damage.cpp
         {"Myrmidon", "board/player_stats.cpp, core/fight.cpp, rules/on_damage.cpp"},
         // board/player_stats.cpp, core/stat_mods.cpp
         {"Isaz", "board/player_stats.cpp, core/stat_mods.cpp"},
         {"MindKnight", "board/player_stats.cpp, core/stat_mods.cpp"},
         {"Tenacity", "board/player_stats.cpp, core/stat_mods.cpp"},
+        // board/player_stats.cpp, rules/traits/fixed_steps.cpp, rules/traits/forms.cpp
+        {"Vineform", "board/player_stats.cpp, rules/traits/fixed_steps.cpp, rules/traits/forms.cpp"},
         // board/spawner.cpp, core/cycles.cpp
         {"Amplification", "board/spawner.cpp, core/cycles.cpp"},
+        // core/buff_queries.cpp, rules/traits/forms.cpp, rules/traits/powers.cpp
+        {"MasterEntangle", "core/buff_queries.cpp, rules/traits/forms.cpp, rules/traits/powers.cpp"},
         // core/cycles.cpp
         {"Rupture", "core/cycles.cpp"},
         // core/effect_primitives.cpp, core/stat_mods.cpp, rules/on_hit.cpp
@@ -73,7 +74,6 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         {"BheithNochti", "core/stat_mods.cpp"},
         {"BoulderStyle", "core/stat_mods.cpp"},
         {"chest_green", "core/stat_mods.cpp"},
-        {"GoreCleave", "core/stat_mods.cpp"},
         {"Immaculate", "core/stat_mods.cpp"},
         {"LiRen", "core/stat_mods.cpp"},
         {"Might", "core/stat_mods.cpp"},
@@ -86,6 +86,8 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         // core/stat_mods.cpp, rules/on_damage.cpp
         {"FlameKnight", "core/stat_mods.cpp, rules/on_damage.cpp"},
         {"Siku", "core/stat_mods.cpp, rules/on_damage.cpp"},
+        // core/stat_mods.cpp, rules/traits/prestige.cpp
+        {"GoreCleave", "core/stat_mods.cpp, rules/traits/prestige.cpp"},
         // rules/on_damage.cpp
         {"AssassinClass", "rules/on_damage.cpp"},
         {"Baghatar", "rules/on_damage.cpp"},
@@ -114,18 +116,23 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         {"FulminantCult", "rules/on_learn.cpp"},
         {"GroveCult", "rules/on_learn.cpp"},
         {"MinionFeast", "rules/on_learn.cpp"},
-        {"Mura", "rules/on_learn.cpp"},
         {"Ormjarl", "rules/on_learn.cpp"},
         {"StarCult", "rules/on_learn.cpp"},
         {"Strijela", "rules/on_learn.cpp"},
         {"Uspori", "rules/on_learn.cpp"},
         // rules/on_learn.cpp, rules/on_teleport.cpp
         {"Shimmergang", "rules/on_learn.cpp, rules/on_teleport.cpp"},
+        // rules/on_learn.cpp, rules/traits/fixed_steps.cpp
+        {"Mura", "rules/on_learn.cpp, rules/traits/fixed_steps.cpp"},
         // rules/on_move.cpp
         {"Vigilance", "rules/on_move.cpp"},
         // rules/on_teleport.cpp
         {"AstralSeeking", "rules/on_teleport.cpp"},
         {"CosmicDiscplate", "rules/on_teleport.cpp"},
+        // rules/traits/forms.cpp
+        {"chest_gold", "rules/traits/forms.cpp"},
+        {"Tamasa", "rules/traits/forms.cpp"},
+        {"VoidChest", "rules/traits/forms.cpp"},
     };
     return list;
 }
