@@ -1,7 +1,7 @@
 #pragma once
 // The shared kit of every router: trait lookup, the records rules queue, the sides of
-// the board, the log's cause arrow and the player's charges. A rule row then reads:
-//   if (auto t = kit.held(u, "Qamar")) kit.push(kit.remove(u, buff, t.name()));
+// the board, the log's cause arrow and the player's charges. A trait's hook then reads:
+//   k.push(k.buff_on("Poise", e.attacker, e.attacker, 5, h.name()));
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -13,7 +13,6 @@
 #include "core/unit.h"
 #include "core/text.h"
 #include "rules/rule_ports.h"
-#include "rules/rule_tables.h"
 #include "rules/traits/events.h"
 
 namespace quelm {
@@ -42,7 +41,6 @@ public:
 
     Services& s;
     RulePorts& ports;
-    RuleTables rules;  // the rows of every event; empty until a table fills them
     const TraitRegistry* traits = nullptr;  // the trait entries the routers run
     CounterCap counter_attacks;             // counter-attacks since the last game turn
     uint64_t next_buff_id = 1;  // identity of each applied buff entry
