@@ -135,10 +135,31 @@ std::optional<Json> SaveLoad::create_player_file(IRunSnapshot& run) {
     return rec;
 }
 
+namespace {
+// A run of another save format: never loaded, never overwritten.
+bool other_format(const Json& rec) {
+    if (!rec.is_object() || !rec.contains("EXISTS") || rec["EXISTS"] != Json(true)) return false;
+    const Json* vn = rec.contains("version_number") ? &rec["version_number"] : nullptr;
+    return !vn || !vn->is_number() || vn->get<double>() != kSaveFormat;
+}
+}  // namespace
+
 bool SaveLoad::saveData(const Json& record) {
     if (!ensure_dir(user_dir_)) {
         con_.error("Could not make the user folder " + user_dir_);
         return false;
+    }
+    // A run of another format stays where it is until something else is written in its
+    // place; then it is kept aside under a new name first.
+    const std::optional<std::string> old = read_text_file(path());
+    const JsonParse parsed = old ? parse_json(*old, path()) : JsonParse{};
+    if (parsed.value && other_format(*parsed.value)) {
+        if (auto dest = set_file_aside(path(), "old-version", con_)) {
+            con_.warn("The saved run of another format was set aside as " + *dest);
+        } else {
+            con_.error("The saved run of another format could not be set aside; nothing is written over it");
+            return false;
+        }
     }
     return atomic_write(path(), dump_json(record), con_);
 }
@@ -276,7 +297,10 @@ LoadedRun SaveLoad::load_for_continue() {
     const Json* vn = rec.contains("version_number") ? &rec["version_number"] : nullptr;
     if (!vn || !vn->is_number() || vn->get<double>() != kSaveFormat) {
         con_.line("SAVE FROM INVALID VERSION");
-        return set_aside(SaveStatus::InvalidVersion, "old-version", "another save format");
+        // Not loadable, and left as it is: only a new run written in its place sets it aside.
+        out.status = SaveStatus::InvalidVersion;
+        out.problem = "another save format";
+        return out;
     }
     const std::string problem = check_saved_game(rec);
     if (!problem.empty()) return set_aside(SaveStatus::Damaged, "damaged", problem);

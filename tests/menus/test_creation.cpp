@@ -187,7 +187,7 @@ TEST_F(CreationTest, LoadedCharacterShowsTheSavedSheet) {
     EXPECT_NE(strip_bbcode(line).find("Saved[img]../../etc/x.png[/img]"), std::string::npos);
 }
 
-TEST_F(CreationTest, SaveOfAnotherVersionIsSetAsideAndANewRunStarts) {
+TEST_F(CreationTest, SaveOfAnotherVersionIsLeftAsItIsAndANewRunStarts) {
     {
         creation();
         write_saved_run();
@@ -200,6 +200,7 @@ TEST_F(CreationTest, SaveOfAnotherVersionIsSetAsideAndANewRunStarts) {
     EXPECT_EQ(c.save_status(), SaveStatus::InvalidVersion);
     EXPECT_TRUE(console_has("SAVE FROM INVALID VERSION"));
     EXPECT_TRUE(button("Continue")->disabled);
+    EXPECT_EQ(read_save(), rec) << "opening the creation screen changed the saved run";
     c.press_start();
     EXPECT_EQ(root_.asked, std::vector<std::string>{"verse"});
 }
