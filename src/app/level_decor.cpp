@@ -44,6 +44,7 @@ public:
                 f.DEX = u->get_total_DEX();
                 f.WIL = u->get_total_WIL();
                 f.SPEED = u->SPEED;
+                f.HP_max = u->HP_max;
                 if (auto* pl = dynamic_cast<Player*>(u)) {
                     f.level = pl->level;
                     f.POINTS_TRAITS = pl->POINTS_TRAITS;
@@ -55,12 +56,6 @@ public:
             return f;
         };
         deps.info = s.tables->info_table.info_data;
-        deps.hp_up = [sp, who] {
-            if (Unit* u = sp->current->get(who)) {
-                u->HP_max += 50;
-                u->HP += 50;
-            }
-        };
         NodeRef level_ref = s.game ? dynamic_cast<Node*>(s.game)->ref() : NodeRef{};
         deps.set_leveling_up = [level_ref](bool on) {
             if (auto* l = level_ref.as<LevelScreen>()) {
@@ -74,8 +69,7 @@ public:
         deps.choose = [sp, who](int gain) {
             auto* p = dynamic_cast<Player*>(sp->current->get(who));
             if (!p) return;
-            if (gain >= 1 && gain <= 4) p->choose_level_gain(static_cast<LevelGain>(gain));
-            else p->choose_level_gain(LevelGain::Vigor);
+            if (gain >= 1 && gain <= 5) p->choose_level_gain(static_cast<LevelGain>(gain));
         };
         deps.play_sound = [sp](const std::string& n) {
             if (sp->current->play_sound) sp->current->play_sound(n);

@@ -324,6 +324,11 @@ void Player::apply_gain(LevelGain gain) {
             }
             break;
         }
+        case LevelGain::Life:
+            HP_max += 50;
+            HP += 50;
+            update();
+            break;
     }
 }
 
