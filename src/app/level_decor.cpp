@@ -7,6 +7,7 @@
 #include "board/unit_world.h"
 #include "core/data_tables.h"
 #include "core/current_level.h"
+#include "core/level.h"
 #include "core/effect_primitives.h"
 #include "core/services.h"
 #include "display/hover.h"
@@ -152,9 +153,11 @@ void install_level_decor(GameApp& app) {
         HudHooks hooks;
         if (screen) {
             NodeRef ref = screen->ref();
-            hooks.level_paused = [ref] {
+            // Once the run is over the board's pause never lifts: the menu and the log
+            // must still open over the ended run.
+            hooks.level_paused = [ref, ap] {
                 auto* l = ref.as<LevelScreen>();
-                return !l || l->paused;
+                return !l || (l->paused && !ap->unit_world().game_over());
             };
             hooks.leveling_up = [ref] {
                 auto* l = ref.as<LevelScreen>();
@@ -181,9 +184,7 @@ void install_level_decor(GameApp& app) {
         // After the player's death no turn of its own ever unpauses the board, so the
         // board's pause does not hold the panel once the run is over; the engine's own
         // flags still do.
-        rh.level_paused = [gate = panel_gate.level_paused, ap] {
-            return gate && gate() && !ap->unit_world().game_over();
-        };
+        rh.level_paused = panel_gate.level_paused;
         NodeRef hud_ref = hud.ref();
         rh.window_open = [hud_ref] {
             auto* h = hud_ref.as<Hud>();
@@ -205,6 +206,10 @@ void install_level_decor(GameApp& app) {
             if (ap->display().play_sound) ap->display().play_sound(n);
         };
         rh.world = &ap->unit_world();
+        rh.on_board = [](Vec2 at) {
+            const Rect board{float(kBoardOffsetX), float(kBoardOffsetY), float(kLevelWidth * kTileSize), float(kLevelHeight * kTileSize)};
+            return board.contains(at);
+        };
         auto& panel = level.add<RunEndPanel>(ap->services(), ap->run_end_flow(), std::move(rh));
         panel.z = 20;
         ap->unit_world().run_end = &panel;

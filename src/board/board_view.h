@@ -2,7 +2,8 @@
 // Draws the level: tiles in their tileset's pictures (or tinted squares when the art is
 // missing), dimming and glitter, piles, graves, delayed events, and every unit as a
 // tinted figure with its kind's initial and a life bar. Slides take 0.3 s; a wobble is a
-// short shake. A left click picks the unit or tile under the pointer.
+// short shake. A left click picks the unit or tile under the pointer; the pointer resting
+// on one shows its description in the message area.
 #include <string>
 #include <unordered_map>
 
@@ -34,6 +35,7 @@ public:
 private:
     void draw_tile(Canvas& c, const Tile& t);
     void draw_unit(Canvas& c, const Unit& u, const Tile& t);
+    void hover_at(Vec2 pos);
 
     LevelScreen& screen_;
     struct Shake {
@@ -42,6 +44,7 @@ private:
     };
     std::unordered_map<UnitRef, Shake> shakes_;
     bool animating_ = false;
+    bool hovering_ = false;  // the board set the hover description
 };
 
 }  // namespace quelm
