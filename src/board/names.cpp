@@ -165,7 +165,7 @@ void PretaMaker::set_randomized_attributes(UnitType& u, const std::string& doubl
     else if (doubled == "dodge") u.dodge[0] *= 2;
     else if (doubled == "accuracy") u.accuracy[0] *= 2;
 
-    if (u.damage[0] > 100) u.damage[0] = 100 + static_cast<double>(static_cast<int64_t>((u.damage[0] - 100) / 5));
+    if (u.damage[0] > 100) u.damage[0] = 100 + std::trunc((u.damage[0] - 100) / 5);
 }
 
 UnitType PretaMaker::compose_preta(const UnitType& base, int64_t m) {

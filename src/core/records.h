@@ -15,6 +15,11 @@ namespace quelm {
 
 using Resists = std::map<std::string, double>;  // damage type -> percent, from resist_<type> keys
 
+// A trait's level counts repeats of its effect; no record, saved or shipped, goes past it.
+inline constexpr double kMaxTraitLevel = 100;
+// A buff's duration is counted down a turn at a time and stacked; a record holds no more.
+inline constexpr int64_t kMaxBuffDuration = 10000;
+
 struct Trait {
     std::string title, Name, Description, Description_Unit;
     double Level = 1, cost = 1, base = 0;
