@@ -136,7 +136,7 @@ std::optional<Json> SaveLoad::create_player_file(IRunSnapshot& run) {
 }
 
 namespace {
-// A run of another save format: never loaded, never overwritten.
+// A run of another save format: never loaded; a new character sets it aside.
 bool other_format(const Json& rec) {
     if (!rec.is_object() || !rec.contains("EXISTS") || rec["EXISTS"] != Json(true)) return false;
     const Json* vn = rec.contains("version_number") ? &rec["version_number"] : nullptr;
@@ -148,18 +148,6 @@ bool SaveLoad::saveData(const Json& record) {
     if (!ensure_dir(user_dir_)) {
         con_.error("Could not make the user folder " + user_dir_);
         return false;
-    }
-    // A run of another format stays where it is until something else is written in its
-    // place; then it is kept aside under a new name first.
-    const std::optional<std::string> old = read_text_file(path());
-    const JsonParse parsed = old ? parse_json(*old, path()) : JsonParse{};
-    if (parsed.value && other_format(*parsed.value)) {
-        if (auto dest = set_file_aside(path(), "old-version", con_)) {
-            con_.warn("The saved run of another format was set aside as " + *dest);
-        } else {
-            con_.error("The saved run of another format could not be set aside; nothing is written over it");
-            return false;
-        }
     }
     return atomic_write(path(), dump_json(record), con_);
 }
@@ -211,6 +199,18 @@ bool SaveLoad::save_run(IRunSnapshot& run) {
     }
     con_.line("Character saved");
     return true;
+}
+
+bool SaveLoad::set_aside_other_format() {
+    const std::optional<std::string> old = read_text_file(path());
+    const JsonParse parsed = old ? parse_json(*old, path()) : JsonParse{};
+    if (!parsed.value || !other_format(*parsed.value)) return false;
+    if (auto dest = set_file_aside(path(), "old-version", con_)) {
+        con_.warn("The saved run of another format was set aside as " + *dest);
+        return true;
+    }
+    con_.error("The saved run of another format could not be set aside; it stays as it is");
+    return false;
 }
 
 LoadedRun SaveLoad::keep_unusable(const std::string& problem) {

@@ -203,6 +203,10 @@ TEST_F(CreationTest, SaveOfAnotherVersionIsLeftAsItIsAndANewRunStarts) {
     EXPECT_EQ(read_save(), rec) << "opening the creation screen changed the saved run";
     c.press_start();
     EXPECT_EQ(root_.asked, std::vector<std::string>{"verse"});
+    // The new character set the old run aside, whole, before anything was written.
+    const auto kept = read_text_file(save_path() + ".old-version-1");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(parse_json(*kept, "kept").value.value_or(Json()), rec);
 }
 
 TEST_F(CreationTest, ARunWhoseMapCannotBeRebuiltIsKeptAsideBeforeANewStart) {

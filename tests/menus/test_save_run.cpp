@@ -137,7 +137,8 @@ TEST_F(SavedRun, OtherFormatIsLeftUntilANewRunIsWrittenThenSetAside) {
         EXPECT_EQ(read("game-data.json"), old) << "a read changed the file";
         EXPECT_EQ(store().load_for_continue().status, SaveStatus::InvalidVersion);
         EXPECT_EQ(files_starting("game-data.json.old-version-").size(), static_cast<size_t>(n - 1));
-        // The new character's first write: the old run goes aside, then the new record.
+        // A new character starts: the old run goes aside, then the new record is written.
+        EXPECT_TRUE(store().set_aside_other_format());
         EXPECT_TRUE(store().erase_run());
         ASSERT_EQ(files_starting("game-data.json.old-version-").size(), static_cast<size_t>(n));
         EXPECT_EQ(read("game-data.json.old-version-" + std::to_string(n)), old);
