@@ -122,6 +122,7 @@ int run_game(const Options& opts) {
     Runtime rt(*backend, console);
     rt.set_max_frames(opts.frames);
     GameApp app(opts, services, rt, player.get());
+    rt.hooks.queue_effect = [&app](const Json& record) { return queue_scripted_effect(app, record); };
     if (have_scenario) {
         app.prepare();
         const std::string problem = start_scenario(app, scenario.doc);

@@ -315,6 +315,11 @@ void Player::apply_gain(LevelGain gain) {
             }
             break;
         }
+        case LevelGain::Life:
+            HP_max += 50;
+            HP += 50;
+            update();
+            break;
     }
 }
 

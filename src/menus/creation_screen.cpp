@@ -991,6 +991,8 @@ void CreationScreen::press_start() {
     }
     s.world->cycle = s.settings->get_int("cycle_current");
     if (!was_loaded) {
+        // A run of another format was left as it is; a new character sets it aside first.
+        if (save_status_ == SaveStatus::InvalidVersion) saveload_.set_aside_other_format();
         // The start tile is unexplored, so entering it empties the saved run.
         s.world->restart();
         if (!s.world->store) saveload_.erase_run();
