@@ -30,7 +30,7 @@ public:
     double SPEED = 8, POINTS = 3, POINTS_TRAITS = 1, level = 1, xp = 0, xp_needed = 5;
     std::vector<std::string> ELEMENTS;         // elements of the learned powers, in learning order
     std::vector<std::string> TRAITS_UNLOCKED;  // powers offered for learning
-    std::map<std::string, Trait> abilities;    // title -> copy: every trait of the character
+    TraitMap abilities;    // title -> copy: every trait of the character
     std::vector<Invoke> invokes;               // the god's invocations, in the god's order
     std::string title_name = "Telemachus", title_race = "Human", title_class = "Phalangite";
     Json RACE;  // the race record (null until set)

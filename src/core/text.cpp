@@ -8,8 +8,13 @@
 #include "core/unit.h"
 #include "platform/console.h"
 #include "platform/json_util.h"
+#include "platform/rich_text.h"
 
 namespace quelm {
+
+int64_t whole(double v) { return saturate_i64(std::trunc(v)); }
+
+std::string whole_text(double v) { return std::to_string(whole(v)); }
 
 namespace {
 
@@ -131,7 +136,15 @@ std::string add_commas(const std::string& digits) {
 
 std::string add_commas(int64_t n) { return add_commas(std::to_string(n)); }
 
-double element_to_points(const std::map<std::string, Trait>* traits, const std::string& e) {
+std::string a_or_an(const std::string& markup) {
+    for (char c : strip_bbcode(markup)) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) continue;
+        return std::string("aeiouAEIOU").find(c) != std::string::npos ? "an " : "a ";
+    }
+    return "a ";
+}
+
+double element_to_points(const TraitMap* traits, const std::string& e) {
     if (!traits) return 0;
     double sum = 0;
     for (const auto& [title, t] : *traits)
@@ -160,8 +173,8 @@ std::string get_shield_or_aoe_text(const Item& w) {
     return out;
 }
 
-bool check_immune(const Unit& unit, const std::map<std::string, Trait>& unit_traits, const Unit* source,
-                  const std::map<std::string, Trait>* source_traits, bool unit_is_ally) {
+bool check_immune(const Unit& unit, const TraitMap& unit_traits, const Unit* source,
+                  const TraitMap* source_traits, bool unit_is_ally) {
     if (unit_traits.count("DamageImmune")) return true;
     if (!source || !unit_is_ally || source == &unit || !source->is_player()) return false;
     if (source_traits)

@@ -247,7 +247,6 @@ void EventDamage::check_go(RuleKit& k, double dmg, const std::string& dmg_type, 
     if (!cause.empty()) line += "[color=#707070] <- " + textstrip::strip_bbcode(cause) + "[/color]";
     k.log("[color=#c0c0c0]", line);
 
-    for (const auto& row : k.rules.damage) row(k, final_dmg, dmg_type, attacker, defender);
     if (k.traits && k.take_chain(k.damage_reactions, "damage reactions")) {
         DamageEvent e{final_dmg, dmg_type, attacker, defender};
         k.traits->run(k, e);

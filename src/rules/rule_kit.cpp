@@ -23,11 +23,6 @@
 
 namespace quelm {
 
-int64_t whole(double v) {
-    return saturate_i64(v);  // toward zero
-}
-
-std::string whole_text(double v) { return std::to_string(whole(v)); }
 
 std::string number_text(double v) {
     if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 9.2e18) return std::to_string(whole(v));

@@ -1,7 +1,7 @@
 #pragma once
 // The shared kit of every router: trait lookup, the records rules queue, the sides of
-// the board, the log's cause arrow and the player's charges. A rule row then reads:
-//   if (auto t = kit.held(u, "Qamar")) kit.push(kit.remove(u, buff, t.name()));
+// the board, the log's cause arrow and the player's charges. A trait's hook then reads:
+//   k.push(k.buff_on("Poise", e.attacker, e.attacker, 5, h.name()));
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -11,8 +11,8 @@
 
 #include "core/action.h"
 #include "core/unit.h"
+#include "core/text.h"
 #include "rules/rule_ports.h"
-#include "rules/rule_tables.h"
 #include "rules/traits/events.h"
 
 namespace quelm {
@@ -33,8 +33,6 @@ struct Held {
 };
 
 // Cuts toward zero and saturates at the 64-bit range (NaN gives 0).
-int64_t whole(double v);
-std::string whole_text(double v);  // whole(v) in plain digits
 std::string number_text(double v);  // a whole value without decimals, else the shortest form
 
 class RuleKit {
@@ -43,7 +41,6 @@ public:
 
     Services& s;
     RulePorts& ports;
-    RuleTables rules;  // the rows of every event; empty until a table fills them
     const TraitRegistry* traits = nullptr;  // the trait entries the routers run
     CounterCap counter_attacks;             // counter-attacks since the last game turn
     ChainCap damage_reactions{kDamageReactionsPerTurn};  // damage events whose reactions ran this turn

@@ -119,7 +119,7 @@ TEST_F(Scenario, TheHudsSidePanelsOnAFloor) {
     const Json start = state("start.json")["hud"];
     ASSERT_EQ(start["buffs"].size(), 3u) << start.dump();
     EXPECT_EQ(start["buffs"][2]["name"], "Poise");
-    EXPECT_EQ(start["buffs"][2]["pos"], Json::parse("[0.0, 40.0]"));
+    EXPECT_EQ(start["buffs"][2]["pos"], Json::parse("[80.0, 0.0]"));  // in a row under the board
     ASSERT_TRUE(start["order"].is_object());
     EXPECT_EQ(start["order"]["order"], "attack");
     EXPECT_NE(start["order"]["label"].get<std::string>().find("[color=#b050b0]1[/color]"), std::string::npos);
@@ -154,7 +154,9 @@ TEST_F(Scenario, OnThePathThePadWalksTheWorldMap) {
     const Json start = state("start.json")["hud"]["deck"];
     ASSERT_GE(start["columns"].size(), 6u) << start.dump();
     EXPECT_EQ(start["columns"][4], Json::parse(R"(["Swap", "Enter"])"));
-    EXPECT_EQ(start["columns"].back(), Json::parse(R"(["Enter"])"));
+    // The enter button alone, then the root's automatic-attribute button last.
+    EXPECT_EQ(start["columns"][start["columns"].size() - 2], Json::parse(R"(["Enter"])"));
+    EXPECT_EQ(start["columns"].back(), Json::parse(R"(["ButtonAutoLevel"])"));
     EXPECT_EQ(start["index"], Json::parse("[4, 0]"));
     EXPECT_EQ(start["selected"], "Swap");
     // Right: the first preview, its description in the pop-up; down: the enter button below it.
@@ -367,6 +369,21 @@ TEST_F(Scenario, AnEmptyFixtureIsTheFirstFloorOfANewRun) {
     EXPECT_FALSE(st["units"].empty());
 }
 
+// The current cycle is held within the unlocked ones whichever key the fixture writes first.
+TEST_F(Scenario, FixtureSettingsDoNotDependOnKeyOrder) {
+    const std::string s = write("s.txt", "quit\n");
+    for (const std::string order : {R"("cycle_current": 3, "cycle_unlocked": 3)", R"("cycle_unlocked": 3, "cycle_current": 3)"}) {
+        const std::string user = (dir / "user").string();
+        fs::remove_all(user);
+        const std::string f = write("cycles.json", "{\"settings\": {" + order + "}}");
+        test::GameRun r = test::run_game_binary("--headless --seed 3 --user-dir " + user + " --scenario " + f + " --script " + s);
+        ASSERT_EQ(r.code, 0) << r.out;
+        const Json profile = read_json(user + "/settings-data.json");
+        EXPECT_EQ(profile["cycle_current"], 3) << order << "\n" << profile.dump();
+        EXPECT_EQ(profile["cycle_unlocked"], 3) << order;
+    }
+}
+
 // A fixture the game cannot build as written stops it, naming the problem.
 TEST_F(Scenario, BrokenFixturesAreRefusedByName) {
     const std::string rows =
@@ -405,6 +422,9 @@ TEST_F(Scenario, BrokenFixturesAreRefusedByName) {
         {R"({"player": {"buffs": [{"name": "Stasis", "source": "e7"}]}})", "player.buffs[0].source: no unit \"e7\""},
         {R"({"units": [{"id": "e1", "side": "enemy", "kind": "nope", "x": 3, "y": 3}]})",
          "units[0].kind: no enemy kind \"nope\""},
+        {R"({"units": [{"id": "e1", "side": "enemy", "kind": "hobgoblin", "x": 3, "y": 3,
+                        "type": {"abilities": ["none", "NoSuchTrait"]}}]})",
+         "units[0].type.abilities[1]: no trait \"NoSuchTrait\""},
         {R"({"units": [{"id": "e1", "side": "foe", "kind": "hobgoblin", "x": 3, "y": 3}]})",
          "units[0].side: wants \"enemy\" or \"ally\""},
         {R"({"units": [{"id": "e1", "side": "enemy", "kind": "hobgoblin", "x": 16, "y": 3}]})",

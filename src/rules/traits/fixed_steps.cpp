@@ -118,9 +118,14 @@ void move_steps(TraitRegistry& r) {
     r.step<WaitEvent>("the enemies' answers", [&r](RuleKit& k, WaitEvent& e) { enemies_answer(r, k, e, false); });
 }
 
+void invoke_steps(TraitRegistry& r) {
+    r.step<InvokeEvent>("charges fed by the recital", [](RuleKit& k, InvokeEvent& e) { k.recharge(e.label); });
+}
+
 }  // namespace
 
 void add_fixed_steps(TraitRegistry& r) {
+    invoke_steps(r);
     death_steps(r);
     move_steps(r);
     attack_steps(r);

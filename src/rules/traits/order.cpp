@@ -643,6 +643,7 @@ const EventOrder& order_of<SpawnEvent>() {
 template <>
 const EventOrder& order_of<InvokeEvent>() {
     static const EventOrder order{"invocation", {
+        "charges fed by the recital",
     }};
     return order;
 }
