@@ -73,10 +73,10 @@ void Spawner::spawn_message(const Unit& unit, const Unit& summoner, const std::s
     if (!s_.messages) return;
     const std::string suffix = cause_suffix(msg);
     if (summoner.is_player())
-        s_.messages->add_message("[color=#c0c0c0]", "You summon a " + unit.get_name_color() + suffix);
+        s_.messages->add_message("[color=#c0c0c0]", "You summon " + translate::a_or_an(unit.get_name_color()) + unit.get_name_color() + suffix);
     else
         s_.messages->add_message("[color=#707070]",
-                                 summoner.get_name_color() + " summons a " + unit.get_name_color() + suffix);
+                                 summoner.get_name_color() + " summons " + translate::a_or_an(unit.get_name_color()) + unit.get_name_color() + suffix);
 }
 
 Unit* Spawner::spawn_unit(const std::string& alliance, const UnitType& type, TileRef target_tile, Unit& summoner,
@@ -99,7 +99,7 @@ Unit* Spawner::spawn_unit(const std::string& alliance, const UnitType& type, Til
     if (hooks_.play_animation) hooks_.play_animation("Summon", target_tile);
     update_info_buttons(alliance, copy);
     if (!hooks_.create_unit) {
-        s_.console.warn_once("spawn-no-factory", "spawn: no unit factory installed; the unit is not made");
+        s_.console.fault("spawn-no-factory", "spawn: no unit factory installed; the unit is not made");
         return nullptr;
     }
     Unit* unit = hooks_.create_unit(alliance, std::move(copy), target_tile);
@@ -107,7 +107,7 @@ Unit* Spawner::spawn_unit(const std::string& alliance, const UnitType& type, Til
     if (by_other && level) ++level->summons_by_others;
     spawn_message(*unit, summoner, msg);
     if (s_.events) s_.events->spawn(*unit, alliance);
-    else s_.console.warn_once("spawn-no-events", "spawn: no event routers installed; the spawn rules are skipped");
+    else s_.console.fault("spawn-no-events", "spawn: no event routers installed; the spawn rules are skipped");
     return unit;
 }
 

@@ -147,7 +147,9 @@ std::vector<SceneTree::Drawn> SceneTree::draw_list() {
     return list;
 }
 
-void SceneTree::draw(Canvas& canvas, Color clear) {
+void SceneTree::draw(Canvas& canvas, Color clear) { draw_observed(canvas, nullptr, clear); }
+
+void SceneTree::draw_observed(Canvas& canvas, const std::function<void(const Node&)>& before, Color clear) {
     canvas.begin_frame(clear);
     std::optional<Rect> current_clip;  // a canvas starts each frame unclipped
     for (const Drawn& d : draw_list()) {
@@ -157,6 +159,7 @@ void SceneTree::draw(Canvas& canvas, Color clear) {
         }
         canvas.set_origin(d.origin);
         canvas.set_modulate(d.modulate);
+        if (before) before(*d.node);
         d.node->draw(canvas);
     }
     if (current_clip) canvas.set_clip_global(std::nullopt);

@@ -85,8 +85,8 @@ ScriptParse parse_script(std::string_view text, const std::string& origin) {
             c.n = kDefaultIdleFrames;
             if (!want(0, 1) || (nargs == 1 && (!parse_int(words[1], c.n) || c.n < 0)))
                 return fail("idle takes at most one whole number MAX >= 0");
-        } else if (cmd == "screenshot" || cmd == "state") {
-            c.op = cmd == "screenshot" ? Op::Screenshot : Op::State;
+        } else if (cmd == "screenshot" || cmd == "state" || cmd == "layout") {
+            c.op = cmd == "screenshot" ? Op::Screenshot : cmd == "layout" ? Op::Layout : Op::State;
             if (!want(1, 1)) return fail(std::string(cmd) + " needs one PATH");
             c.arg = std::string(words[1]);
         } else if (cmd == "log") {
@@ -94,6 +94,14 @@ ScriptParse parse_script(std::string_view text, const std::string& origin) {
             if (!want(1, 2) || (nargs == 2 && words[2] != "raw")) return fail("log needs PATH and optionally raw");
             c.arg = std::string(words[1]);
             c.raw = nargs == 2;
+        } else if (cmd == "effect") {
+            c.op = Op::Effect;
+            const size_t at = line.find("effect") + 6;
+            const std::string body(line.substr(std::min(at, line.size())));
+            JsonParse p = parse_json(body, origin);
+            if (!p.value || !p.value->is_object()) return fail("effect needs an action record as a JSON object");
+            c.record = std::move(*p.value);
+            c.arg = "effect";
         } else if (cmd == "quit") {
             c.op = Op::Quit;
             if (!want(0, 0)) return fail("quit takes no arguments");
@@ -127,8 +135,18 @@ ScriptEnd run_script(Runtime& rt, const std::vector<ScriptCommand>& commands) {
             case Op::Frames: rt.run_frames(c.n); break;
             case Op::Idle: rt.idle(c.n); break;
             case Op::Screenshot: ok = rt.screenshot(c.arg); break;
+            case Op::Layout: ok = rt.write_layout(c.arg); break;
             case Op::Log: ok = rt.write_log(c.arg, c.raw); break;
             case Op::State: ok = rt.write_state(c.arg); break;
+            case Op::Effect: {
+                const std::string problem =
+                    rt.hooks.queue_effect ? rt.hooks.queue_effect(c.record) : std::string("nothing takes action records here");
+                if (!problem.empty()) {
+                    rt.console().error("script line " + std::to_string(c.line) + ": effect not queued: " + problem);
+                    return ScriptEnd::Failed;
+                }
+                break;
+            }
             case Op::Quit: rt.request_quit(0); return ScriptEnd::Quit;
         }
         if (!ok) {

@@ -29,11 +29,9 @@ void install_default_ports(Services& s, RulePorts& p) {
 
 }  // namespace
 
-RuleTables default_rule_tables() { return {}; }
 
 EventRouters::EventRouters(Services& s) : kit(s, ports), s_(s) {
     install_default_ports(s, ports);
-    kit.rules = default_rule_tables();
     add_all_traits(traits);
     kit.traits = &traits;
     for (const std::string& p : traits.problems()) s.console.error("traits: " + p);
@@ -83,7 +81,8 @@ void EventRouters::teleport(Unit& unit, TileRef tile, const std::string& cause) 
 }
 void EventRouters::spawn(Unit& unit, const std::string& alliance) {
     if (unit.get_name() == "Gilded Dead") kit.recharge("gilded");
-    for (const auto& row : kit.rules.spawn) row(kit, unit, alliance);
+    SpawnEvent e{unit, alliance};
+    traits.run(kit, e);
 }
 void EventRouters::enter_level(Unit& unit, TileRef) { EventEnterLevel::check(kit, unit); }
 void EventRouters::apply_buff(const Buff& buff) { EventApplyBuff::check(kit, buff); }
@@ -109,19 +108,18 @@ void EventRouters::invoke(const std::string& key) {
         explicit Depth(int& x) : d(++x) {}
         ~Depth() { --d; }
     } depth(invoke_depth_);
-    // The recital first charges whatever feeds on it, then the player's invocation traits.
-    kit.recharge(key);
-    if (kit.s.sheet) kit.s.sheet->score_add("times_pray", 1);
-    for (const auto& row : kit.rules.invoke) row(kit, key);
+    // The recital's own steps (charges, the prayer count, the player's buffs) come first in its order.
     InvokeEvent e{key};
     traits.run(kit, e);
 }
 void EventRouters::levelup(Unit& player) {
-    for (const auto& row : kit.rules.levelup) row(kit, player);
+    LevelUpEvent e{player};
+    traits.run(kit, e);
 }
 void EventRouters::pickup(Item& item) {
     kit.recharge("pickup");
-    for (const auto& row : kit.rules.pickup) row(kit, item);
+    PickupEvent e{item};
+    traits.run(kit, e);
 }
 void EventRouters::intervention(Unit& player) {
     const int64_t n = ++interventions_[player.self];

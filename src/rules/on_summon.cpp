@@ -8,6 +8,7 @@
 #include "core/services.h"
 #include "rules/rule_kit.h"
 #include "rules/routers.h"
+#include "rules/traits/registry.h"
 
 namespace quelm {
 
@@ -39,7 +40,9 @@ UnitType EventSummon::modify_abilities(RuleKit& k, const UnitType& type, Unit& s
 
 void EventSummon::check_effects(RuleKit& k, const std::string& alliance, const UnitType& type, TileRef tile,
                                 Unit& summoner) {
-    for (const auto& row : k.rules.on_summon) row(k, alliance, type, tile, summoner);
+    if (!k.traits) return;
+    SummonEvent e{alliance, type, tile, summoner};
+    k.traits->run(k, e);
 }
 
 void EventSummon::check(RuleKit& k, const std::string& alliance, const UnitType& type, TileRef tile, Unit& summoner,

@@ -268,6 +268,7 @@ TEST_F(StandStill, ShrugOffRows) {
     p.add_trait("Bully");
     p.add_trait("DeathKnight", 1, "Death Knight");
     give('@', "Poise", 4);
+    e.HP = e.HP_max = 1e6;  // the flame knight's burn must not kill it: a kill brings more Poise
     events->shrug(e, p, nullptr, 10);
     Lines q;
     for (const Action& a : services().engine->queue_effects) q.insert(q.begin(), a.name + " <" + a.msg + ">");
@@ -386,9 +387,9 @@ TEST_F(StandStill, BheithNochtiGrowsTheMainWeaponUpToAHundred) {
 // A recital that recites again inside itself stops after a few levels, with a console line.
 TEST_F(StandStill, RecitalsInsideRecitalsAreCut) {
     int depth = 0;
-    events->kit.rules.invoke.push_back([&](RuleKit&, const std::string& key) {
+    events->traits.step<InvokeEvent>("the prayer counted", [&](RuleKit&, InvokeEvent& e) {
         ++depth;
-        events->invoke(key);
+        events->invoke(e.label);
     });
     events->invoke("meditate");
     EXPECT_EQ(depth, 8);

@@ -18,6 +18,9 @@ void add_cultures_and_classes(TraitRegistry& r) {
     r.trait("Apostle")
         .on<WaitEvent>("Apostle", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             if (k.foes_present()) k.push(k.damage_self(e.unit, 15, "astral", "Astral", h.name()));
+        })
+        .on<AttackEvent>("Apostle", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.damage_self(e.attacker, 15, "astral", "Astral", h.name()));
         });
 
     r.trait("Ascetic")
@@ -43,6 +46,11 @@ void add_cultures_and_classes(TraitRegistry& r) {
         })
         .on<DodgeEvent>("Mubarizun", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
             k.push(k.attack_adjacent(e.defender, 1, h.name()));
+        })
+        .on<AttackEvent>("Mubarizun", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (e.attacker.get_hands_used() != 2) return;
+            const Item* w = RuleKit::main_weapon(e.attacker);
+            k.push(k.hits_in_range_with(e.attacker, w ? std::optional<Item>(*w) : std::nullopt, 10, 1, 1, h.name()));
         })
         .on<StepEvent>("Mubarizun", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             k.push(k.attack_adjacent(e.unit, 1, h.name()));
@@ -121,6 +129,18 @@ void add_cultures_and_classes(TraitRegistry& r) {
             k.push(k.buff_on("Charge", e.attacker, e.attacker, 2, h.name()));
         });
 
+    // ---- self-effects and strikes ----
+    r.trait("Ape")
+        .on<AttackEvent>("Ape", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (k.adjacent(e.attacker, e.defender))
+                k.push(k.buff_on("Inflame", e.attacker, e.attacker, e.attacker.get_total_STR(), h.name()));
+        });
+
+    r.trait("Cyclops")
+        .on<AttackEvent>("Cyclops", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.damage_tiles(e.attacker, std::max(1.0, 0.5 * e.attacker.HP), "blunt", "Bash", 1, h.name()));
+        });
+
     r.trait("Warlock")
         .on<BuffEvent>("Warlock", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
             if (!e.is("Inflame")) return;
@@ -154,6 +174,10 @@ void add_cultures_and_classes(TraitRegistry& r) {
         .on<TurnEvent>("Worshipper", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             k.push(k.damage_self(e.unit, 500, "astral", "Astral", h.name()));
             k.push(k.damage_range(e.unit, 500, "astral", "Astral", 1, 1, h.name()));
+        })
+        .on<AttackEvent>("Worshipper", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.damage_self(e.attacker, 500, "astral", "Astral", h.name()));
+            k.push(k.damage_range(e.attacker, 500, "astral", "Astral", 1, 1, h.name()));
         });
 
     r.trait("Zealot")

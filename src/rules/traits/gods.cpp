@@ -71,6 +71,19 @@ void add_gods(TraitRegistry& r) {
                 k.push(k.heal(double(b.duration), player, player, h.name()));
                 k.push(k.damage_on(e.unit, &player, double(b.duration), "psychic", "Psychic", h.name()));
             });
+        })
+        .on<AttackEvent>("Dudar", by::player, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            Unit* p = k.player();
+            if (!p || e.attacker.object_type != "enemy") return;
+            const std::vector<Invoke>* list = k.invokes(*p);
+            if (!list) return;
+            auto eird = std::find_if(list->begin(), list->end(), [](const Invoke& v) { return v.title == "eird"; });
+            if (eird == list->end() || eird->use >= eird->use_max) return;
+            k.push(k.buff_on("Corrosion", e.attacker, *p, 3, h.name()));
+            for (int64_t turns : RuleKit::durations(e.attacker, "Corrosion")) {
+                k.push(k.heal(static_cast<double>(turns), *p, *p, h.name()));
+                k.push(k.damage_on(e.attacker, p, static_cast<double>(turns), "psychic", "Psychic", h.name()));
+            }
         });
 
     r.trait("Eresh")
@@ -202,6 +215,16 @@ void add_gods(TraitRegistry& r) {
             if (e.defender.get_hands_used() != 2) return;
             const double dmg = std::max(1.0, 0.1 * e.defender.get_DMG_total(e.defender.weapon_off ? &*e.defender.weapon_off : nullptr));
             k.push(k.damage_range(e.defender, dmg, "pierce", "Pierce", 2, 2, h.name()));
+        });
+
+    r.trait("Dorok")
+        .on<AttackEvent>("Dorok", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.buff_on("Poise", e.defender, e.defender, 3, h.name()));
+        });
+
+    r.trait("Takhal")
+        .on<DamageEvent>("Takhal", by::defender, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            k.push(k.buff_some(e.defender, "Plague", 3, "Plague", 1, 99, h.name()));
         });
 
     r.trait("Phoenix")

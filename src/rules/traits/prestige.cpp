@@ -1,5 +1,6 @@
 // The prestige classes a character grows into.
 // One entry per title; see the order file for the places of each event.
+#include "core/interfaces.h"
 #include "rules/traits/families.h"
 #include "rules/traits/hook_kit.h"
 
@@ -91,12 +92,24 @@ void add_prestige(TraitRegistry& r) {
             k.push(k.damage_self(killer, 15, "death", "Curse", h.name()));
             k.push(k.damage_self(killer, 15, "blood", "Blood", h.name()));
             k.push(k.damage_self(killer, 15, "ice", "Ice", h.name()));
+        })
+        .on<AttackEvent>("Berserker", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            for (auto [type, sprite] : {std::pair{"death", "Curse"}, {"blood", "Blood"}, {"ice", "Ice"}})
+                k.push(k.damage_self(e.attacker, 15, type, sprite, h.name()));
+        })
+        .on<DamageEvent>("Berserker, rage", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            Unit& a = *e.attacker;
+            if ((e.type == "blood" || e.type == "death" || e.type == "ice") && RuleKit::distance(a, e.defender) <= 1)
+                k.push(k.buff_on("Berserk", a, a, 2, h.name()));
         });
 
     r.trait("BloodDrinker")
         .on<AttackEvent>("BloodDrinker", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (range_queries::get_range_between_tiles(e.attacker.residence, e.defender.residence) <= 1)
                 k.push(k.damage_on(e.defender, &e.attacker, 0.02 * e.defender.HP_max, "blood", "Blood", h.name()));
+        })
+        .on<DamageEvent>("BloodDrinker, blood", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.type == "blood") k.push(k.heal(e.damage * 0.1, *e.attacker, *e.attacker, h.name()));
         });
 
     r.trait("BloodMage")
@@ -112,6 +125,10 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<InvokeEvent>("BloodMage", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
             k.push(k.buff_area(*k.player(), "Bleed", 3, "Bleed", 3, "Enemies", h.name()));
+        })
+        .on<DamageEvent>("BloodMage", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            Unit& a = *e.attacker;
+            if (&a == &e.defender) k.push(k.buff_area(a, "Bleed", 6, "Bleed", 3, k.opposing_list(a), h.name()));
         });
 
     r.trait("Bolga")
@@ -147,6 +164,9 @@ void add_prestige(TraitRegistry& r) {
                 k.push(k.damage_tiles(e.attacker, p, "lightning", "Zap", 1, h.name()));
             }
             k.push(k.damage_on(e.attacker, &e.attacker, 15, "lightning", "Zap", h.name()));
+        })
+        .on<DamageEvent>("Damunja", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.type == "lightning") k.push(k.buff_on("Bleed", e.defender, *e.attacker, 5, h.name()));
         });
 
     r.trait("DeathKnight")
@@ -184,6 +204,9 @@ void add_prestige(TraitRegistry& r) {
         .on<HitEvent>("Dianmai", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             for (int64_t dur : RuleKit::durations(e.attacker, "Evasion"))
                 k.push(k.damage_on(e.defender, &e.attacker, 10 * double(dur), "pierce", "Pierce", h.name()));
+        })
+        .on<AttackEvent>("Dianmai", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (RuleKit::bare_fist(e.weapon)) k.push(k.buff_on("Sickness", e.defender, e.attacker, 5, h.name()));
         })
         .on<BuffEvent>("Dianmai", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
             if (e.is("Sickness")) k.push(k.buff_on("Evasion", *e.source, *e.source, 2, h.name()));
@@ -253,6 +276,11 @@ void add_prestige(TraitRegistry& r) {
                 k.push(k.heal(100, killer, killer, h.name()));
                 k.push(k.attack_adjacent(killer, 1, h.name()));
             }
+        })
+        .on<AttackEvent>("Executioner", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (!k.adjacent(e.attacker, e.defender) || e.attacker.get_hands_used() != 1) return;
+            k.push(k.damage_on(e.defender, &e.attacker, 500, "blood", "Blood", h.name()));
+            k.push(k.damage_on(e.defender, &e.attacker, 500, "slash", "Slash", h.name()));
         });
 
     r.trait("Exultite")
@@ -274,6 +302,11 @@ void add_prestige(TraitRegistry& r) {
                 k.push(k.damage_tiles(p, d, "blood", "Blood", 3, h.name()));
             }
             hook_kit::self_buff(k, p, "Inflame", 2, h.name());
+        })
+        .on<DamageEvent>("Exultite", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            Unit& a = *e.attacker;
+            if (&a != &e.defender && k.opposing_list(a) == k.opposing_list(e.defender))
+                k.push(k.buff_on("Inflame", a, a, 2, h.name()));
         });
 
     r.trait("Frenzied")
@@ -325,6 +358,14 @@ void add_prestige(TraitRegistry& r) {
             if (!k.foes_present()) return;
             k.push(k.summon("Mushroom", e.unit, h.name(), true));
             k.push(k.summon("Mushroom", e.unit, h.name(), true));
+        })
+        .on<AttackEvent>("Gliva, the player's", by::player, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            Unit* p = k.player();
+            if (!p || k.is_player(e.defender) || !RuleKit::tagged(e.defender, RuleKit::kFungusTag)) return;
+            double fungi = 0;
+            for (UnitRef r : k.allies())
+                if (Unit* u = k.get(r); u && !k.is_player(*u) && RuleKit::tagged(*u, RuleKit::kFungusTag)) ++fungi;
+            k.push(k.damage_on(e.attacker, p, fungi * p->get_total_WIL(), "psychic", "Psychic", h.name()));
         });
 
     r.trait("Gothi")
@@ -340,6 +381,17 @@ void add_prestige(TraitRegistry& r) {
             a.tileset = "acid";
             a.effect_range = 3;
             k.push(a);
+        })
+        .on<AttackEvent>("Hazar", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            double fed = 0;
+            for (UnitRef r : k.enemies()) {
+                Unit* u = k.get(r);
+                const Tile* t = u ? k.tile_of(*u) : nullptr;
+                if (!t || t->tileset != "acid") continue;
+                fed += static_cast<double>(RuleKit::turns_of(*u, "Corrosion"));
+                k.push(k.buff_on("Corrosion", *u, e.attacker, 5, h.name()));
+            }
+            if (fed > 0) k.push(k.heal(fed, e.attacker, e.attacker, h.name()));
         })
         .on<TurnEvent>("Hazar", by::unit, [](RuleKit& k, TurnEvent& e, const Held&) {
             if (!k.foes_present()) return;
@@ -371,6 +423,9 @@ void add_prestige(TraitRegistry& r) {
                     k.push(k.damage_tiles(killer, double(b.duration), "blood", "Blood", 2, h.name()));
                     if (auto* inv = k.invocations()) inv->force_lose_charge(h.name());
                 });
+        })
+        .on<DamageEvent>("Horror", by::defender, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            k.push(k.buff_on("Horrorform", e.defender, e.defender, static_cast<double>(whole(e.damage)), h.name()));
         });
 
     r.trait("IceShah")
@@ -400,6 +455,10 @@ void add_prestige(TraitRegistry& r) {
             for (const Buff& b : list)
                 if (b.name != "Inflame") k.push(k.remove(e.attacker, b, h.name()));
             k.push(k.buff_on("Inflame", e.attacker, e.attacker, 3, h.name()));
+        })
+        .on<ExtraAttackEvent>("Kashra", by::attacker, [](RuleKit& k, ExtraAttackEvent& e, const Held& h) {
+            const int reach = e.attacker.get_range_attack(e.weapon);
+            for (int i = 0; i < 2; ++i) k.push(k.strike_within(e.attacker, e.defender, reach, h.name()));
         });
 
     r.trait("Liturgist")
@@ -442,6 +501,11 @@ void add_prestige(TraitRegistry& r) {
     r.trait("Mindbreaker")
         .on<StepEvent>("Mindbreaker", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             k.push(k.buff_on("Repulsion", e.unit, e.unit, e.unit.get_total_DEX(), h.name()));
+        })
+        .on<DamageEvent>("Mindbreaker", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            const Unit& a = *e.attacker;
+            if (e.type == "psychic" && a.get_total_weight() <= a.get_total_STR())
+                k.push(k.damage_range(a, e.damage * 2, "blood", "Blood", 1, 1, h.name()));
         });
 
     r.trait("Necromancer")
@@ -500,12 +564,25 @@ void add_prestige(TraitRegistry& r) {
                     if (a && !k.is_player(*a) && a->type() && a->type()->title == "ooze")
                         k.push(k.attack_adjacent(*a, 1, h.name()));
                 }
+        })
+        .on<AttackEvent>("Oozemancer", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            (void)e;
+            for (UnitRef r : k.allies()) {
+                Unit* u = k.get(r);
+                if (u && !k.is_player(*u) && u->type() && u->type()->title == "ooze") k.push(k.attack_adjacent(*u, 1, h.name()));
+            }
         });
 
     r.trait("PainCleric")
         .on<AttackEvent>("PainCleric", by::player, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (e.defender.object_type == "ally")
                 k.push(k.damage_on(e.defender, k.player(), 100, "blood", "Blood", h.name()));
+        })
+        .on<DamageEvent>("PainCleric, damage", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            Unit& a = *e.attacker;
+            if (&a == &e.defender || k.opposing_list(a) != k.opposing_list(e.defender)) return;
+            k.push(k.damage_closest(a, 100, "death", "Curse", h.name()));
+            k.push(k.buff_some(a, "Doom", 5, "Doom", 1, 99, h.name()));
         });
 
     r.trait("Paragon")
@@ -538,6 +615,13 @@ void add_prestige(TraitRegistry& r) {
         .on<BuffEvent>("Psychonaut", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
             if (!e.is("Repulsion")) return;
             e.lengthen(h.name(), 3);
+        })
+        .on<DamageEvent>("Psychonaut, teleport", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.type == "psychic" && RuleKit::distance(*e.attacker, e.defender) <= 3)
+                k.push(k.teleport_anywhere(*e.attacker, h.name()));
+        })
+        .on<DamageEvent>("Psychonaut, cleansing", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.type == "astral") k.cleanse(*e.attacker, {"Stasis"}, h.name());
         });
 
     r.trait("Samnite")
@@ -550,6 +634,9 @@ void add_prestige(TraitRegistry& r) {
     r.trait("Shantih")
         .on<DodgeEvent>("Shantih", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
             k.push(k.buff_on("Charge", e.defender, e.defender, 2, h.name()));
+        })
+        .on<AttackEvent>("Shantih", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.damage_on(e.defender, &e.attacker, 100, "lightning", "Zap", h.name()));
         });
 
     r.trait("Shapeshifter")
@@ -558,6 +645,12 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<StepEvent>("Shapeshifter", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             k.push(k.buff_on("Wildform", e.unit, e.unit, 2, h.name()));
+        })
+        .on<AttackEvent>("Shapeshifter", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            for (int64_t turns : RuleKit::durations(e.attacker, "Wildform"))
+                for (auto [type, sprite] : {std::pair{"lightning", "Zap"}, {"fire", "Flame"}, {"poison", "PoisonHit"}})
+                    k.push(k.damage_path_range(e.attacker, 10 * static_cast<double>(turns), type, sprite, 1, 3, "Wildform"));
+            k.push(k.buff_on("Wildform", e.attacker, e.attacker, 2, h.name()));
         });
 
     r.trait("Shazuza")
@@ -695,6 +788,11 @@ void add_prestige(TraitRegistry& r) {
     r.trait("Venite")
         .on<HitEvent>("Venite", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.damage_path_range(e.attacker, 100, "poison", "PoisonHit", 3, 3, h.name()));
+        })
+        .on<ExtraAttackEvent>("Venite", by::attacker, [](RuleKit& k, ExtraAttackEvent& e, const Held& h) {
+            if (!e.defender.has_buff("Sickness")) return;
+            const int reach = e.attacker.get_range_attack(e.weapon);
+            for (int i = 0; i < 3; ++i) k.push(k.strike_within(e.attacker, e.defender, reach, h.name()));
         });
 
     r.trait("VoidMage")
@@ -728,6 +826,9 @@ void add_prestige(TraitRegistry& r) {
     r.trait("FlameKnight")
         .on<ShrugEvent>("FlameKnight", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
             hook_kit::self_buff(k, e.defender, "Inflame", 2, h.name());
+        })
+        .on<AttackEvent>("FlameKnight", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (k.adjacent(e.attacker, e.defender)) k.push(k.damage_on(e.defender, &e.attacker, 300, "fire", "Flame", h.name()));
         });
 
     r.trait("BheithNochti")
@@ -758,11 +859,21 @@ void add_prestige(TraitRegistry& r) {
     r.trait("Ormjarl")
         .on<LevelEntryEvent>("Ormjarl", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             hook_kit::summon_allies(k, "BlueWyrm", e.unit, 3, h.name());
+        })
+        .on<DamageEvent>("Ormjarl", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.type != "lightning") return;
+            for (UnitRef r : k.allies())
+                if (Unit* u = k.get(r); u && !k.is_player(*u)) k.push(k.heal(20, *e.attacker, *u, h.name()));
         });
 
     r.trait("Uspori")
         .on<LevelEntryEvent>("Uspori", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             hook_kit::summon_allies(k, "Bukavac", e.unit, 1, h.name());
+        })
+        .on<DamageEvent>("Uspori", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.defender.object_type == "enemy" && (e.type == "poison" || e.type == "ice") &&
+                RuleKit::within(*e.attacker, e.defender, 2))
+                k.push(k.buff_on("Paralysis", e.defender, *e.attacker, 1, h.name()));
         });
 
     r.trait("Beastmaster")
@@ -835,6 +946,76 @@ void add_prestige(TraitRegistry& r) {
             k.push(k.damage_path_range(e.unit, 100, "fire", "Flame", 2, 99, h.name()));
             hook_kit::self_buff(k, e.unit, "Charge", 5, h.name());
         });
+
+    // ---- extra attacks, self-effects, strikes and retaliation ----
+    // Each attack recites random prayers, one per empty armour slot; a prayer out of charge
+    // is recited all the same.
+    r.trait("Ogham")
+        .on<ExtraAttackEvent>("Ogham", by::attacker, [](RuleKit& k, ExtraAttackEvent& e, const Held&) {
+            if (!k.is_player(e.attacker)) return;
+            std::vector<Invoke>* list = k.invokes(e.attacker);
+            if (!list) return;
+            const double lv = k.player_level(e.attacker);
+            for (int i = k.armour_pieces(e.attacker); i < 4; ++i) {
+                std::vector<size_t> pool;
+                for (size_t j = 0; j < list->size(); ++j)
+                    if ((*list)[j].level_required <= lv) pool.push_back(j);
+                if (pool.empty()) return;
+                Invoke& v = (*list)[pool[static_cast<size_t>(k.roll(0, static_cast<int64_t>(pool.size()) - 1))]];
+                if (v.use > 0) v.use = std::max(0.0, v.use - 1);
+                const std::string key = v.title;
+                if (k.s.invokes) k.s.invokes->cast(key, key);
+                list = k.invokes(e.attacker);  // a recital may change the list
+                if (!list) return;
+            }
+        });
+
+    r.trait("Merzot")
+        .on<AttackEvent>("Merzot", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            const Unit& d = e.defender;
+            k.push(k.damage_tiles(d, 0.1 * d.HP_max, "blood", "Blood", 2, h.name()));
+            k.push(k.damage_tiles(d, 0.1 * d.HP_max, "poison", "PoisonHit", 2, h.name()));
+        });
+
+    // Feeds on the enemies standing in acid: each is corroded further, and the holder heals
+    // by the corrosion they already carried.
+    r.trait("MindKnightPrestige")
+        .on<AttackEvent>("MindKnightPrestige", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.buff_on("Repulsion", e.defender, e.defender, e.defender.get_total_STR(), h.name()));
+        });
+
+    r.trait("Strijela")
+        .on<AttackEvent>("Strijela", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            const std::string type = e.attacker.get_DMG_type(e.weapon);
+            k.push(k.damage_path_furthest(e.attacker, 10 * e.attacker.get_total_DEX(), type,
+                                          translate::dmgtype_to_animation(type), h.name()));
+        });
+
+    // ---- damage reactions, splashes, conversions and buffs ----
+    // Psychic strikes turn into lightning; lightning blinds.
+    r.trait("Samsi")
+        .on<DamageEvent>("Samsi", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            Unit& a = *e.attacker;
+            if (e.type == "psychic")
+                k.push(k.damage_on(e.defender, &a, 10 * a.get_total_DEX(), "lightning", "ZapLight", h.name()));
+            if (e.type == "lightning") k.push(k.buff_on("Blind", e.defender, a, 1, h.name()));
+        });
+
+    for (const char* t : {"Sahasi", "Pyromaniac"}) r.trait(t);  // their homes; the hooks follow
+    for (auto [title, types, buff, on_defender, turns] :
+         {std::tuple{"Stormbringer", std::vector<std::string>{"ice"}, "Charge", false, 1.0},
+          {"VoidMage", {"death"}, "Freeze", false, 2.0},
+          {"Vengati", {"psychic"}, "Sickness", true, 1.0},
+          {"Sahasi", {"astral", "slash", "blunt", "pierce"}, "Poise", false, 2.0},
+          {"Alizeh", {"lightning", "astral"}, "Charge", false, 1.0},
+          {"Pyromaniac", {"fire"}, "Inflame", false, 1.0},
+          {"Gothi", {"lightning"}, "Evasion", false, 1.0}})
+        r.add_hook<DamageEvent>(title, title, by::attacker, [=](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (std::find(types.begin(), types.end(), e.type) == types.end()) return;
+            Unit& a = *e.attacker;
+            k.push(k.buff_on(buff, on_defender ? e.defender : a, a, turns, h.name()));
+        });
+
 }
 
 }  // namespace quelm
