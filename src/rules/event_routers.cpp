@@ -111,10 +111,7 @@ void EventRouters::summon(const std::string& alliance, const UnitType& type, Til
 void EventRouters::teleport(Unit& unit, TileRef tile, const std::string& cause) {
     EventTeleport::check(kit, unit, tile, cause);
 }
-void EventRouters::spawn(Unit& unit, const std::string& alliance) {
-    if (unit.get_name() == "Gilded Dead") kit.recharge("gilded");
-    for (const auto& row : kit.rules.spawn) row(kit, unit, alliance);
-}
+void EventRouters::spawn(Unit& unit, const std::string& alliance) { EventSpawn::check(kit, unit, alliance); }
 void EventRouters::enter_level(Unit& unit, TileRef) { EventEnterLevel::check(kit, unit); }
 void EventRouters::apply_buff(const Buff& buff) { EventApplyBuff::check(kit, buff); }
 void EventRouters::remove_buff(Unit& unit, const Buff& buff, const std::string& cause) {
