@@ -7,7 +7,6 @@
 #include "core/sheet.h"
 #include "rules/routers.h"
 #include "rules/rows_turn.h"
-#include "rules/rows_attack.h"
 #include "rules/rows_death.h"
 #include "rules/rows_hit.h"
 
@@ -62,7 +61,6 @@ RuleTables default_rule_tables() {
         EventTurn::check(k, u);
     });
     add_turn_rows(t);
-    add_attack_rows(t);
     add_death_rows(t);
     add_hit_rows(t);
     return t;
@@ -71,6 +69,9 @@ RuleTables default_rule_tables() {
 EventRouters::EventRouters(Services& s) : kit(s, ports), s_(s) {
     install_default_ports(s, ports);
     kit.rules = default_rule_tables();
+    add_all_traits(traits);
+    kit.traits = &traits;
+    for (const std::string& p : traits.problems()) s.console.error("traits: " + p);
 }
 
 void EventRouters::on_attack(Unit& a, Unit& d, const Item* w, const std::string& cause) {

@@ -10,6 +10,7 @@
 #include "core/interfaces.h"
 #include "rules/rule_kit.h"
 #include "rules/rule_ports.h"
+#include "rules/traits/registry.h"
 
 namespace quelm {
 
@@ -26,7 +27,8 @@ public:
     EventRouters& operator=(const EventRouters&) = delete;
 
     RulePorts ports;  // filled with defaults; the app may replace any of them
-    RuleKit kit;      // kit.rules holds the rule rows
+    RuleKit kit;      // kit.rules holds the rule rows not yet in the registry
+    TraitRegistry traits;  // every trait's entry; kit.traits points here
 
     void on_attack(Unit& attacker, Unit& defender, const Item* weapon, const std::string& cause) override;
     double on_hit(Unit& attacker, Unit& defender, const Item* weapon, double hit, const std::string& cause) override;

@@ -5,6 +5,7 @@
 #include "core/sheet.h"
 #include "rules/rule_kit.h"
 #include "rules/routers.h"
+#include "rules/traits/registry.h"
 
 namespace quelm {
 
@@ -19,10 +20,14 @@ void EventAttack::check(RuleKit& k, Unit& attacker, Unit& defender, const Item* 
     if (ap && RuleKit::bare_fist(weapon)) k.recharge("attack bare fist");
     if (ap && k.adjacent(attacker, defender)) k.recharge("adjacent attack");
     if (k.is_player(defender) && k.adjacent(attacker, defender)) k.recharge("attacked adjacent");
-    if (msg == "Initial")
-        for (const auto& row : k.rules.attack_extra) row(k, attacker, defender, weapon);
+    if (msg == "Initial" && k.traits) {
+        ExtraAttackEvent extra{attacker, defender, weapon};
+        k.traits->run(k, extra);
+    }
     add_score(k, attacker);  // the attack rules count every attack of the player first
-    for (const auto& row : k.rules.attack) row(k, attacker, defender, weapon);
+    if (!k.traits) return;
+    AttackEvent e{attacker, defender, weapon, k.counter_attacks};
+    k.traits->run(k, e);
 }
 
 void EventAttack::add_score(RuleKit& k, Unit& unit) {

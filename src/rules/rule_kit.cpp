@@ -1,12 +1,16 @@
 #include "rules/rule_kit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
 #include "core/data_tables.h"
 #include "core/current_level.h"
+#include "core/range_queries.h"
+#include "core/world_state.h"
+#include "board/player.h"
 #include "core/interfaces.h"
 #include "core/level.h"
 #include "core/message_log.h"
@@ -299,6 +303,257 @@ Action RuleKit::teleport_random(const Unit& u, const std::string& msg) const {
         a.unit = u.self;
         return a;
     }();
+}
+
+std::vector<Buff> RuleKit::buffs_named(const Unit& u, const std::string& name) {
+    std::vector<Buff> out;
+    for (const Buff& b : u.Buffs)
+        if (b.name == name) out.push_back(b);
+    return out;
+}
+
+std::vector<int64_t> RuleKit::durations(const Unit& u, const std::string& name) {
+    std::vector<int64_t> out;
+    for (const Buff& b : u.Buffs)
+        if (b.name == name) out.push_back(b.duration);
+    return out;
+}
+
+double RuleKit::total_duration(const Unit& u, std::initializer_list<const char*> names) {
+    double sum = 0;
+    for (const Buff& b : u.Buffs)
+        if (std::any_of(names.begin(), names.end(), [&](const char* n) { return b.name == n; }))
+            sum += static_cast<double>(b.duration);
+    return sum;
+}
+
+double RuleKit::damage_total(const Unit& u) { return u.get_DMG_total(main_weapon(u)); }
+
+std::optional<Buff> RuleKit::shortest_affliction(const Unit& u) {
+    if (u.Buffs.empty()) return std::nullopt;
+    const Buff* pick = &u.Buffs.front();
+    for (const Buff& b : u.Buffs)
+        if (b.harmful && b.duration < pick->duration) pick = &b;
+    if (!pick->harmful) return std::nullopt;
+    return *pick;
+}
+
+std::string RuleKit::plain_lower(const std::string& text) {
+    std::string out = textstrip::strip_bbcode(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+bool RuleKit::holds_any(const Unit& u, std::initializer_list<const char*> titles) const {
+    return std::any_of(titles.begin(), titles.end(), [&](const char* t) { return has(u, t); });
+}
+
+int RuleKit::charged_invokes(Unit& u) const {
+    std::vector<Invoke>* list = invokes(u);
+    if (!list) return 0;
+    const double lv = player_level(u);
+    return static_cast<int>(std::count_if(list->begin(), list->end(), [lv](const Invoke& i) {
+        return i.level_required <= lv && i.use >= i.use_max;
+    }));
+}
+
+bool RuleKit::take_counter(CounterCap& cap, const Unit& u) const {
+    return cap.take(s.engine ? s.engine->effects_this_turn : 0, u.self);
+}
+
+Action RuleKit::hit_with(const Unit& attacker, const Unit& defender, double hit, const Item* weapon,
+                         const std::string& msg) const {
+    Action a = hit_on(attacker, defender, hit, msg);
+    if (weapon) a.weapon = *weapon;
+    else a.weapon.reset();
+    return a;
+}
+
+Action RuleKit::hits_in_range(const Unit& attacker, double hit, int range, int targets, const std::string& msg) const {
+    Action a = hit_on(attacker, attacker, hit, msg);
+    a.name = "hit_targets_range";
+    a.defender = UnitRef{};
+    a.effect_range = range;
+    a.number_of_targets = targets;
+    return a;
+}
+
+Action RuleKit::hits_in_range_with(const Unit& attacker, const std::optional<Item>& weapon, double hit, int range,
+                                   int targets, const std::string& msg) const {
+    Action a = hits_in_range(attacker, hit, range, targets, msg);
+    a.weapon = weapon;
+    return a;
+}
+
+Action RuleKit::damage_from(const Unit& target, UnitRef caster, double damage, const std::string& type,
+                            const std::string& sprite, const std::string& msg) const {
+    Action a = damage_on(target, nullptr, damage, type, sprite, msg);
+    a.caster = caster;
+    return a;
+}
+
+Action RuleKit::damage_self(const Unit& u, double damage, const std::string& type, const std::string& sprite,
+                            const std::string& msg) const {
+    return damage_on(u, &u, damage, type, sprite, msg);
+}
+
+Action RuleKit::damage_path_furthest(const Unit& caster, double damage, const std::string& type,
+                                     const std::string& sprite, const std::string& msg) const {
+    Action a = damage_closest(caster, damage, type, sprite, msg);
+    a.name = "magic_damage_tiles_in_path_to_furthest";
+    return a;
+}
+
+Action RuleKit::damage_tiles_at(const Unit& caster, double damage, const std::string& type, const std::string& sprite,
+                                int range, TileRef at, const std::string& msg) const {
+    Action a = damage_tiles(caster, damage, type, sprite, range, msg);
+    a.name = "magic_damage_tiles_in_area";
+    a.target_tile = at;
+    return a;
+}
+
+Action RuleKit::damage_toward(const char* how, const Unit& caster, const Unit& target, double damage,
+                              const std::string& type, const std::string& sprite, const std::string& msg) const {
+    Action a = damage_on(target, &caster, damage, type, sprite, msg);
+    a.name = how;
+    return a;
+}
+
+Action RuleKit::buff_area(const Unit& caster, const Buff& buff, const std::string& sprite, int range,
+                          const std::string& alliance, const std::string& msg) const {
+    Action a = buff_targets(caster, buff, sprite, 0, range, false, msg);
+    a.name = "buff_tiles_in_range";
+    a.alliance = alliance;
+    return a;
+}
+
+std::optional<Action> RuleKit::buff_area(const Unit& caster, const std::string& title, double duration,
+                                         const std::string& sprite, int range, const std::string& alliance,
+                                         const std::string& msg) const {
+    auto b = buff_copy(title, caster, caster, duration);
+    if (!b) return std::nullopt;
+    return buff_area(caster, *b, sprite, range, alliance, msg);
+}
+
+std::optional<Action> RuleKit::buff_some(const Unit& caster, const std::string& title, double duration,
+                                         const std::string& sprite, int targets, int range, const std::string& msg,
+                                         bool is_allied) const {
+    auto b = buff_copy(title, caster, caster, duration);
+    if (!b) return std::nullopt;
+    return buff_targets(caster, *b, sprite, targets, range, is_allied, msg);
+}
+
+Action RuleKit::bonus(const char* name, const Unit& origin, const std::string& type, double amount,
+                      const std::string& msg) const {
+    Action a;
+    a.name = name;
+    a.msg = msg;
+    a.origin = origin.self;
+    a.bonus_type = type;
+    a.amount = amount;
+    return a;
+}
+
+Action RuleKit::bonus_on(const Unit& target, const Unit& origin, const std::string& type, double amount,
+                         const std::string& msg) const {
+    Action a = bonus("apply_bonus", origin, type, amount, msg);
+    a.target = target.self;
+    return a;
+}
+
+std::optional<Action> RuleKit::summon_enemy(const std::string& enemy_key, const Unit& summoner,
+                                            const std::string& msg, bool random_tile) const {
+    const UnitType* kind = s.tables ? s.tables->enemy(enemy_key) : nullptr;
+    if (!kind) return std::nullopt;
+    return summon_kind(*kind, "enemy", summoner, msg, random_tile);
+}
+
+Action RuleKit::teleport_to(const Unit& u, TileRef tile, const std::string& msg) const {
+    Action a;
+    a.name = "teleport";
+    a.msg = msg;
+    a.unit = u.self;
+    a.tile_target = tile;
+    return a;
+}
+
+std::vector<Unit*> RuleKit::allies_named(const std::string& name) const {
+    std::vector<Unit*> out;
+    for (UnitRef r : allies())
+        if (Unit* a = get(r); a && a->get_name() == name) out.push_back(a);
+    return out;
+}
+
+bool RuleKit::head_piece_only(const Unit* u) const {
+    if (!u || !is_player(*u) || armour_pieces(*u) != 1) return false;
+    return s.sheet && s.sheet->armor_head.has_value();
+}
+
+bool RuleKit::on_dust() const { return s.world && s.world->land == "dust"; }
+
+bool RuleKit::no_chest(const Unit& u) const {
+    if (!is_player(u)) return true;
+    return !(ports.wears_chest && ports.wears_chest(u));
+}
+
+bool RuleKit::within(const Unit& a, const Unit& b, int range) {
+    return !a.residence.is_none() && !b.residence.is_none() &&
+           range_queries::tile_is_in_range(a.residence, b.residence, range);
+}
+
+Unit* RuleKit::closest_opposing(const Unit& u) const {
+    Unit* best = nullptr;
+    double best_d = 0;
+    for (UnitRef r : opposing(u)) {
+        Unit* e = get(r);
+        if (!e || e == &u || e->is_dead() || e->residence.is_none() || u.residence.is_none()) continue;
+        const double d = range_queries::pixel_distance(u.residence, e->residence);
+        if (!best || d < best_d) best = e, best_d = d;
+    }
+    return best;
+}
+
+const Tile* RuleKit::tile_of(const Unit& u) const {
+    Level* l = level();
+    if (!l || u.residence.is_none()) return nullptr;
+    return l->tile(u.residence.x, u.residence.y);
+}
+
+std::vector<const Invoke*> RuleKit::reached_invokes(Unit& u) const {
+    std::vector<const Invoke*> out;
+    const double lvl = player_level(u);
+    if (auto* list = invokes(u))
+        for (const Invoke& i : *list)
+            if (i.level_required <= lvl) out.push_back(&i);
+    return out;
+}
+
+int RuleKit::charged_invokes_of(const Unit& u) {
+    const auto* pl = dynamic_cast<const Player*>(&u);
+    return pl ? pl->get_charged_invokes() : 0;
+}
+
+int64_t RuleKit::turns_of(const Unit& u, const std::string& name) {
+    int64_t n = 0;
+    for (const Buff& b : u.Buffs)
+        if (b.name == name) n += b.duration;
+    return n;
+}
+
+double RuleKit::sum(const std::vector<int64_t>& v) {
+    double total = 0;
+    for (int64_t d : v) total += static_cast<double>(d);
+    return total;
+}
+
+int RuleKit::range_of(double v) { return static_cast<int>(std::clamp<int64_t>(whole(v), 0, 1000)); }
+
+std::optional<Action> RuleKit::damage_in_path(const Unit& caster, const Unit* target, double damage,
+                                              const std::string& type, const std::string& sprite,
+                                              const std::string& msg) const {
+    if (!target) return std::nullopt;
+    return damage_toward("magic_damage_tiles_in_path", caster, *target, damage, type, sprite, msg);
 }
 
 void RuleKit::push(Action a) const {

@@ -4,6 +4,7 @@
 //   if (auto t = kit.held(u, "Qamar")) kit.push(kit.remove(u, buff, t.name()));
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,11 +13,14 @@
 #include "core/unit.h"
 #include "rules/rule_ports.h"
 #include "rules/rule_tables.h"
+#include "rules/traits/events.h"
 
 namespace quelm {
 
 struct Services;
 class Level;
+class TraitRegistry;
+struct Tile;
 
 // A trait a unit holds, or none. `level()` is the record's Level, `name()` its display name.
 struct Held {
@@ -39,6 +43,8 @@ public:
     Services& s;
     RulePorts& ports;
     RuleTables rules;  // the rows of every event; empty until a table fills them
+    const TraitRegistry* traits = nullptr;  // the trait entries the routers run
+    CounterCap counter_attacks;             // counter-attacks since the last game turn
     uint64_t next_buff_id = 1;  // identity of each applied buff entry
 
     // Traits.
@@ -65,6 +71,52 @@ public:
     static bool bare_fist(const Item* weapon);
     int bare_fists(const Unit& u) const;  // 1 per bare hand in use
     int armour_pieces(const Unit& u) const;
+
+    // What the rules read of a unit's buffs, hands and invocations.
+    static std::vector<Buff> buffs_named(const Unit& u, const std::string& name);  // copies, in list order
+    static std::vector<int64_t> durations(const Unit& u, const std::string& name);  // in list order
+    static double total_duration(const Unit& u, std::initializer_list<const char*> names);
+    static double damage_total(const Unit& u);  // with its main weapon
+    // The harmful buff with the shortest time left, judged against the first buff of the list.
+    static std::optional<Buff> shortest_affliction(const Unit& u);
+    static std::string plain_lower(const std::string& text);  // markup stripped, lower case
+    bool holds_any(const Unit& u, std::initializer_list<const char*> titles) const;
+    // The player's invocations that its level unlocks and whose charges are full.
+    int charged_invokes(Unit& u) const;
+    bool foes_present() const { return !enemies().empty(); }
+    // The list names that area records read: the side `u` fights, or its own.
+    std::string opposing_list(const Unit& u) const { return in_enemies(u) ? "Allies" : "Enemies"; }
+    std::string own_list(const Unit& u) const { return in_allies(u) ? "Allies" : "Enemies"; }
+    // One more counter-attack of `u` before the next game turn, if the cap allows it.
+    bool take_counter(CounterCap& cap, const Unit& u) const;
+    std::vector<Unit*> allies_named(const std::string& name) const;  // allies with that display name
+    // The player in exactly one armour piece, and that piece on the head.
+    bool head_piece_only(const Unit* u) const;
+    bool on_dust() const;                     // the run is on the Path of Dust
+    bool no_chest(const Unit& u) const;       // only the player wears armour
+    static bool within(const Unit& a, const Unit& b, int range);
+    // The closest living unit opposed to `u` that stands on a tile; none when there is none.
+    Unit* closest_opposing(const Unit& u) const;
+    const Tile* tile_of(const Unit& u) const;
+    std::vector<const Invoke*> reached_invokes(Unit& u) const;  // the invocations the player's level reached
+    static int charged_invokes_of(const Unit& u);               // a player unit's full invocations
+    // How many times a rule repeats: a trait's whole level, never below 0.
+    static int64_t times(const Held& h) { return std::max<int64_t>(0, whole(h.level())); }
+    // "Level times": a fractional count still runs its last part (at most 1000 times).
+    template <class F>
+    static void repeat(double n, F f) {
+        for (double i = 0; i < n && i < 1000; ++i) f();
+    }
+    static int64_t turns_of(const Unit& u, const std::string& name);  // total duration of the buffs of that name
+    static double sum(const std::vector<int64_t>& v);
+    static int range_of(double v);  // a range from a level: its whole part within 0..1000
+    // Calls f for each buff of that title on `u`, over a copy of the list.
+    template <class F>
+    static void for_buffs(const Unit& u, const std::string& title, F f) {
+        const std::vector<Buff> buffs = u.Buffs;
+        for (const Buff& b : buffs)
+            if (b.title == title) f(b);
+    }
 
     // Records. Every builder fixes its numbers now; targets it names are handles.
     std::optional<Buff> buff_copy(const std::string& title, const Unit& target, const Unit& source,
@@ -94,6 +146,43 @@ public:
     Action remove(const Unit& target, const Buff& buff, const std::string& msg) const;
     Action reduce(const Unit& target, const Buff& buff, double by, const std::string& msg) const;
     Action teleport_random(const Unit& u, const std::string& msg) const;
+    Action hit_with(const Unit& attacker, const Unit& defender, double hit, const Item* weapon,
+                    const std::string& msg) const;  // hit_on with that weapon (none: bare)
+    Action hits_in_range(const Unit& attacker, double hit, int range, int targets, const std::string& msg) const;
+    Action hits_in_range_with(const Unit& attacker, const std::optional<Item>& weapon, double hit, int range,
+                              int targets, const std::string& msg) const;
+    Action damage_from(const Unit& target, UnitRef caster, double damage, const std::string& type,
+                       const std::string& sprite, const std::string& msg) const;
+    Action damage_self(const Unit& u, double damage, const std::string& type, const std::string& sprite,
+                       const std::string& msg) const;
+    Action damage_path_furthest(const Unit& caster, double damage, const std::string& type, const std::string& sprite,
+                                const std::string& msg) const;
+    Action damage_tiles_at(const Unit& caster, double damage, const std::string& type, const std::string& sprite,
+                           int range, TileRef at, const std::string& msg) const;
+    // Damage along the tiles toward `target`: "magic_damage_tiles_in_path" or "..._in_line".
+    Action damage_toward(const char* how, const Unit& caster, const Unit& target, double damage,
+                         const std::string& type, const std::string& sprite, const std::string& msg) const;
+    // A buff on every unit of a list ("Allies" or "Enemies") within range of the caster.
+    Action buff_area(const Unit& caster, const Buff& buff, const std::string& sprite, int range,
+                     const std::string& alliance, const std::string& msg) const;
+    std::optional<Action> buff_area(const Unit& caster, const std::string& title, double duration,
+                                    const std::string& sprite, int range, const std::string& alliance,
+                                    const std::string& msg) const;
+    // The caster's own copy of a buff on some units in range (buff_targets).
+    std::optional<Action> buff_some(const Unit& caster, const std::string& title, double duration,
+                                    const std::string& sprite, int targets, int range, const std::string& msg,
+                                    bool is_allied = false) const;
+    // A bonus record: "apply_bonus" (then set .target), "apply_bonus_random_ally" ...
+    Action bonus(const char* name, const Unit& origin, const std::string& type, double amount,
+                 const std::string& msg) const;
+    Action bonus_on(const Unit& target, const Unit& origin, const std::string& type, double amount,
+                    const std::string& msg) const;  // apply_bonus
+    std::optional<Action> summon_enemy(const std::string& enemy_key, const Unit& summoner, const std::string& msg,
+                                       bool random_tile = false) const;
+    Action teleport_to(const Unit& u, TileRef tile, const std::string& msg) const;
+    std::optional<Action> damage_in_path(const Unit& caster, const Unit* target, double damage,
+                                         const std::string& type, const std::string& sprite,
+                                         const std::string& msg) const;  // none without a target
     void push(Action a) const;  // front of the effect queue
     void push(const std::optional<Action>& a) const {
         if (a) push(*a);

@@ -24,9 +24,6 @@ struct RuleTables {
     // Buff application: the existing entry (the incoming copy itself for a new entry),
     // the incoming copy (rules change its duration), repeated, the detail texts.
     Rows<Buff&, Buff&, bool, std::vector<std::string>&> buff;
-    // Attack: the extra attacks of an initial attack, then the attack rules.
-    Rows<Unit&, Unit&, const Item*> attack_extra;
-    Rows<Unit&, Unit&, const Item*> attack;
     Rows<Unit&, Unit&, const Item*> dodge;
     Rows<Unit&, Unit&, const Item*, double> block;
     Rows<Unit&, Unit&, const Item*, double> shrug;

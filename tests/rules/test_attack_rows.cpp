@@ -2,7 +2,7 @@
 // read back from the effect queue in the order the records will take effect.
 #include "core/fight.h"
 #include "rules/routers.h"
-#include "rules/rows_attack.h"
+#include "rules/traits/events.h"
 #include "rules_fixture.h"
 
 namespace quelm::rules_test {

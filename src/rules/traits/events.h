@@ -1,0 +1,231 @@
+#pragma once
+// The records the routers build for the trait hooks: one per event, holding the units in
+// it, the numbers it carries and the state its hooks share while it is being processed.
+// `first()` and `second()` are the units whose traits a hook may be bound to (Who).
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "core/handles.h"
+#include "core/records.h"
+#include "core/unit.h"
+
+namespace quelm {
+
+class RuleKit;
+
+// Whose trait a hook is: the event's first or second unit, the player, or nobody's (a fixed step).
+enum class Who : uint8_t { first, second, player, anyone };
+
+// The names of the units of each event, for reading an entry.
+namespace by {
+inline constexpr Who attacker = Who::first;  // attack, hit, dodge, block, shrug, damage
+inline constexpr Who defender = Who::second;
+inline constexpr Who dying = Who::first;  // death
+inline constexpr Who killer = Who::second;
+inline constexpr Who survivor = Who::first;  // a survivor of the dying unit's side
+inline constexpr Who unit = Who::first;      // game turn, step, stand-still, floor entry, spawn, summon
+inline constexpr Who enemy = Who::first;     // an enemy answering the player
+inline constexpr Who source = Who::first;    // buff application
+inline constexpr Who target = Who::second;
+inline constexpr Who player = Who::player;
+}  // namespace by
+
+// Counter-attacks one unit may answer with between two game turns; two units that answer
+// each other would otherwise trade blows for ever.
+inline constexpr int kCounterAttacksPerTurn = 16;
+
+// The counter-attacks each unit has queued since the last game turn (the engine's effect
+// count drops back when a game turn falls due). It outlives single attacks: the kit owns it.
+class CounterCap {
+public:
+    bool take(int64_t effects_this_turn, UnitRef u);
+
+private:
+    int64_t seen_ = 0;
+    std::vector<std::pair<UnitRef, int>> used_;
+};
+
+struct AttackEvent {
+    Unit& attacker;
+    Unit& defender;
+    const Item* weapon;
+    CounterCap& counters;  // shared by every counter-attack rule
+    const Unit* first() const { return &attacker; }
+    const Unit* second() const { return &defender; }
+};
+
+// The extra attacks an initial attack brings, before the attack rules.
+struct ExtraAttackEvent {
+    Unit& attacker;
+    Unit& defender;
+    const Item* weapon;
+    const Unit* first() const { return &attacker; }
+    const Unit* second() const { return &defender; }
+};
+
+struct DodgeEvent {
+    Unit& attacker;
+    Unit& defender;
+    const Item* weapon;
+    const Unit* first() const { return &attacker; }
+    const Unit* second() const { return &defender; }
+};
+
+struct BlockEvent {
+    Unit& attacker;
+    Unit& defender;
+    const Item* weapon;
+    double strength;
+    const Unit* first() const { return &attacker; }
+    const Unit* second() const { return &defender; }
+};
+
+struct ShrugEvent {
+    Unit& attacker;
+    Unit& defender;
+    const Item* weapon;
+    double armor;
+    const Unit* first() const { return &attacker; }
+    const Unit* second() const { return &defender; }
+};
+
+struct HitEvent {
+    Unit& attacker;
+    Unit& defender;
+    const Item* weapon;
+    double hit;
+    const Unit* first() const { return &attacker; }
+    const Unit* second() const { return &defender; }
+};
+
+struct DamageEvent {
+    double damage;  // final, after resistances
+    const std::string& type;
+    Unit* attacker;  // may be none
+    Unit& defender;
+    const Unit* first() const { return attacker; }
+    const Unit* second() const { return &defender; }
+};
+
+struct DeathEvent {
+    Unit& dying;
+    Unit* killer;   // may be none
+    size_t allies;  // units in Allies as the death is processed
+    const Unit* first() const { return &dying; }
+    const Unit* second() const { return killer; }
+    bool enemy_died() const { return dying.object_type == "enemy"; }
+    bool ally_died() const { return dying.object_type == "ally"; }
+};
+
+// One unit of the dying unit's side, answering the death.
+struct SurvivorEvent {
+    Unit& survivor;
+    Unit& dying;
+    bool enemy_fell;  // the dying unit was an enemy (else an ally)
+    const Unit* first() const { return &survivor; }
+    const Unit* second() const { return &dying; }
+};
+
+struct LevelEntryEvent {
+    Unit& unit;  // the player
+    const Unit* first() const { return &unit; }
+    const Unit* second() const { return nullptr; }
+};
+
+struct StepEvent {
+    Unit& unit;
+    TileRef start, end;  // before the unit is placed on `end`
+    const Unit* first() const { return &unit; }
+    const Unit* second() const { return nullptr; }
+};
+
+struct WaitEvent {
+    Unit& unit;  // the unit standing still
+    const Unit* first() const { return &unit; }
+    const Unit* second() const { return nullptr; }
+};
+
+// One enemy answering the player's step or stand-still.
+struct AnswerEvent {
+    Unit& enemy;
+    Unit& player;
+    bool stepped;  // a step (else a stand-still)
+    const Unit* first() const { return &enemy; }
+    const Unit* second() const { return &player; }
+};
+
+struct SummonEvent {
+    const std::string& alliance;
+    const UnitType& type;
+    TileRef tile;
+    Unit& summoner;
+    const Unit* first() const { return &summoner; }
+    const Unit* second() const { return nullptr; }
+};
+
+struct SpawnEvent {
+    Unit& unit;
+    const std::string& alliance;
+    const Unit* first() const { return &unit; }
+    const Unit* second() const { return nullptr; }
+};
+
+struct InvokeEvent {
+    const std::string& label;  // the recited invocation's label
+    const Unit* first() const { return nullptr; }
+    const Unit* second() const { return nullptr; }
+};
+
+struct LevelUpEvent {
+    Unit& player;
+    const Unit* first() const { return &player; }
+    const Unit* second() const { return nullptr; }
+};
+
+struct PickupEvent {
+    Item& item;
+    const Unit* first() const { return nullptr; }
+    const Unit* second() const { return nullptr; }
+};
+
+// One unit's game turn, its traits as read at the start of the turn.
+struct TurnEvent {
+    Unit& unit;
+    const TraitMap& traits;
+    const Unit* first() const { return &unit; }
+    const Unit* second() const { return nullptr; }
+    const TraitMap* traits_of(Who w) const { return w == Who::first ? &traits : nullptr; }
+};
+
+// One buff application. The stacked duration is fixed before any hook runs; hooks that
+// lengthen the buff change `incoming` and add a text to `detail`.
+struct BuffEvent {
+    Buff& entry;     // the existing entry (the incoming copy itself for a new entry)
+    Buff& incoming;  // the incoming copy
+    bool repeated;
+    std::vector<std::string>& detail;
+    Unit* source;  // may be gone
+    Unit* target;
+    int64_t stacked;
+    const Unit* first() const { return source; }
+    const Unit* second() const { return target; }
+    bool is(const char* name) const { return incoming.name == name; }
+    double incoming_turns() const { return static_cast<double>(incoming.duration); }
+    // Lengthens the incoming copy; the cause's text goes to the log's detail.
+    void lengthen(const std::string& name, double amount);
+};
+
+template <class E>
+struct EventHooks;
+
+using AllEventHooks =
+    std::tuple<EventHooks<AttackEvent>, EventHooks<ExtraAttackEvent>, EventHooks<DodgeEvent>, EventHooks<BlockEvent>,
+               EventHooks<ShrugEvent>, EventHooks<HitEvent>, EventHooks<DamageEvent>, EventHooks<DeathEvent>,
+               EventHooks<SurvivorEvent>, EventHooks<LevelEntryEvent>, EventHooks<StepEvent>, EventHooks<WaitEvent>,
+               EventHooks<AnswerEvent>, EventHooks<SummonEvent>, EventHooks<SpawnEvent>, EventHooks<InvokeEvent>,
+               EventHooks<LevelUpEvent>, EventHooks<PickupEvent>, EventHooks<TurnEvent>, EventHooks<BuffEvent>>;
+
+}  // namespace quelm

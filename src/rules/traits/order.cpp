@@ -1,0 +1,248 @@
+// The order of every event's rules: each event lists its places, trait places and the
+// routers' fixed steps alike, in the order they run. A hook registered at a place runs
+// there; a place without a hook, or a hook at a place not listed, is a fault the registry
+// reports (and a test fails on).
+//
+// How to add a trait:
+//   1. Give it a data row (Table_Traits.json for a power, Table_TraitsGeneric.json for the
+//      others, Table_Buffs.json for a buff that acts while worn).
+//   2. Write ONE entry in its family's file: powers.cpp, items.cpp, unit_traits.cpp,
+//      prestige.cpp, gods.cpp, cultures_and_classes.cpp, or forms.cpp for a worn buff:
+//        r.trait("Gladius").on<AttackEvent>("Gladius", by::attacker,
+//            [](RuleKit& k, AttackEvent& e, const Held& h) {
+//                k.push(k.buff_on("Poise", e.attacker, e.attacker, 5, h.name()));
+//            });
+//      Further events of the same trait chain on the same entry: .on<HitEvent>(...).
+//      `by::` names whose trait it is (the attacker, the defender, the player ...); the
+//      records come from the kit's shared builders (rule_kit.h), the event's numbers and
+//      shared state from its record (events.h).
+//   3. Put its place into the event's list below, where the rule runs among the others.
+//      Records a hook pushes go to the front of the effect queue: a later place's records
+//      take effect first.
+// `quelm --check-data` then binds the entry to the data: a title the registry names that
+// the data lacks is an error; a trait handed out that promises an effect and has neither
+// an entry nor `"rule": "none"` in its record is one too.
+#include "rules/traits/order.h"
+
+namespace quelm {
+
+template <>
+const EventOrder& order_of<AttackEvent>() {
+    static const EventOrder order{"attack", {
+        "WindRibbon",
+        "Slime",
+        "BloodDrinker",
+        "attacker's buffs",
+        "defender's buffs",
+        "PurifyingDisplay",
+        "scythescorch",
+        "scythevine",
+        "DoomBlade",
+        "PainCleric",
+        "Doomsayer",
+        "FrostKnight",
+        "UrBeast",
+        "BeastVisage",
+        "SummonRedDragon",
+        "Surtmir",
+        "Angra",
+        "StaffStasis",
+        "DeathBreath",
+        "FireBreath",
+        "Tachi",
+        "RagnaAxe",
+        "HelmAmethyst",
+        "Wormform, attacker's side",
+        "Wormform, defender's side",
+        "BurningOoze",
+        "Necromancy",
+        "Hat_Curse",
+        "Gladius",
+        "PilumAmir",
+        "StaffGala",
+        "Anqarak",
+        "GloveFire",
+        "KnifeFire",
+        "RebelJambiya",
+        "Aslan",
+        "HelmJade",
+        "Suwag",
+        "Elementalist",
+        "Nihang",
+        "Pallas",
+        "Hadad",
+        "Kashra",
+        "Herja",
+        "Frenzied",
+        "GreenCrown",
+        "Ashem",
+        "VotiveSkirt",
+        "VotiveHelm",
+        "VoidHelm",
+        "Anwar",
+        "DullGoldMantle",
+        "PsychicRetort",
+        "DreadHoplon",
+        "Apophis",
+        "SunHelm",
+        "the mirror ally",
+        "UrBeast, counter-attacks",
+        "Samnite",
+        "Gliva",
+        "WormMonk",
+        "MasterScorch",
+        "MasterBleed",
+        "DisgorgeWretch",
+        "DisgorgeFireSnake",
+        "Brud",
+        "RapidStrikes",
+        "Tengu",
+        "GoldenSword",
+        "DragonSword",
+        "Mask_Frenzy",
+        "Topheth, the defender an ally",
+        "Topheth, the attacker an ally",
+        "Vinakinesis",
+        "Acolyte",
+        "Aqliyya",
+        "DreadHelm",
+        "Bash",
+        "Arbestus",
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<ExtraAttackEvent>() {
+    static const EventOrder order{"extra attacks", {
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<DodgeEvent>() {
+    static const EventOrder order{"dodge", {
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<BlockEvent>() {
+    static const EventOrder order{"block", {
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<ShrugEvent>() {
+    static const EventOrder order{"shrug-off", {
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<HitEvent>() {
+    static const EventOrder order{"hit", {
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<DamageEvent>() {
+    static const EventOrder order{"damage", {
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<DeathEvent>() {
+    static const EventOrder order{"death", {
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<SurvivorEvent>() {
+    static const EventOrder order{"survivor of a death", {
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<LevelEntryEvent>() {
+    static const EventOrder order{"floor entry", {
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<StepEvent>() {
+    static const EventOrder order{"step", {
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<WaitEvent>() {
+    static const EventOrder order{"stand-still", {
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<AnswerEvent>() {
+    static const EventOrder order{"enemies' answer", {
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<SummonEvent>() {
+    static const EventOrder order{"summon", {
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<SpawnEvent>() {
+    static const EventOrder order{"spawn", {
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<InvokeEvent>() {
+    static const EventOrder order{"invocation", {
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<LevelUpEvent>() {
+    static const EventOrder order{"glory level-up", {
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<PickupEvent>() {
+    static const EventOrder order{"pickup", {
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<TurnEvent>() {
+    static const EventOrder order{"game turn", {
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<BuffEvent>() {
+    static const EventOrder order{"buff application", {
+    }};
+    return order;
+}
+
+}  // namespace quelm

@@ -1,0 +1,39 @@
+#pragma once
+// Each event's places, in the order its rules run (traits/order.cpp).
+#include <string_view>
+#include <vector>
+
+#include "rules/traits/events.h"
+
+namespace quelm {
+
+struct EventOrder {
+    std::string_view event;               // the event's name, for problems
+    std::vector<std::string_view> places;  // trait places and fixed steps, in running order
+};
+
+template <class E>
+const EventOrder& order_of();
+
+template <> const EventOrder& order_of<AttackEvent>();
+template <> const EventOrder& order_of<ExtraAttackEvent>();
+template <> const EventOrder& order_of<DodgeEvent>();
+template <> const EventOrder& order_of<BlockEvent>();
+template <> const EventOrder& order_of<ShrugEvent>();
+template <> const EventOrder& order_of<HitEvent>();
+template <> const EventOrder& order_of<DamageEvent>();
+template <> const EventOrder& order_of<DeathEvent>();
+template <> const EventOrder& order_of<SurvivorEvent>();
+template <> const EventOrder& order_of<LevelEntryEvent>();
+template <> const EventOrder& order_of<StepEvent>();
+template <> const EventOrder& order_of<WaitEvent>();
+template <> const EventOrder& order_of<AnswerEvent>();
+template <> const EventOrder& order_of<SummonEvent>();
+template <> const EventOrder& order_of<SpawnEvent>();
+template <> const EventOrder& order_of<InvokeEvent>();
+template <> const EventOrder& order_of<LevelUpEvent>();
+template <> const EventOrder& order_of<PickupEvent>();
+template <> const EventOrder& order_of<TurnEvent>();
+template <> const EventOrder& order_of<BuffEvent>();
+
+}  // namespace quelm

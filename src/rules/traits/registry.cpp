@@ -1,0 +1,90 @@
+#include "rules/traits/registry.h"
+
+#include <set>
+
+#include "rules/traits/families.h"
+
+namespace quelm {
+
+bool CounterCap::take(int64_t effects_this_turn, UnitRef u) {
+    if (effects_this_turn < seen_) used_.clear();
+    seen_ = effects_this_turn;
+    auto it = std::find_if(used_.begin(), used_.end(), [&](const auto& p) { return p.first == u; });
+    if (it == used_.end()) it = used_.insert(used_.end(), {u, 0});
+    if (it->second >= kCounterAttacksPerTurn) return false;
+    ++it->second;
+    return true;
+}
+
+TraitEntry& TraitRegistry::entry(const std::string& title, bool buff) {
+    auto key = std::make_pair(buff, title);
+    if (auto it = by_title_.find(key); it != by_title_.end()) {
+        note(std::string(buff ? "buff" : "trait") + " '" + title + "' is entered twice; each has one home");
+        return *it->second;
+    }
+    entries_.emplace_back(*this, title, buff);
+    by_title_[key] = &entries_.back();
+    return entries_.back();
+}
+
+namespace {
+
+template <class E>
+void unfilled(const EventHooks<E>& t, std::vector<std::string>& out) {
+    const EventOrder& order = order_of<E>();
+    std::set<std::string_view> filled;
+    for (const auto& h : t.hooks) filled.insert(h.place);
+    for (const auto& w : t.worn) {
+        filled.insert(w.place);
+        if (std::find(order.places.begin(), order.places.end(), w.place) == order.places.end())
+            out.push_back(std::string(order.event) + ": worn buff '" + w.buff + "' has no place '" + w.place +
+                          "' in the order");
+    }
+    std::set<std::string_view> seen;
+    for (std::string_view p : order.places) {
+        if (!seen.insert(p).second) out.push_back(std::string(order.event) + ": place '" + std::string(p) + "' is listed twice");
+        if (!filled.count(p)) out.push_back(std::string(order.event) + ": place '" + std::string(p) + "' has no hook");
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> TraitRegistry::problems() const {
+    std::vector<std::string> out = problems_;
+    std::apply([&](const auto&... t) { (unfilled(t, out), ...); }, events_);
+    return out;
+}
+
+std::vector<std::string> TraitRegistry::trait_titles() const {
+    std::vector<std::string> out;
+    for (const auto& [key, e] : by_title_)
+        if (!key.first) out.push_back(key.second);
+    return out;
+}
+
+std::vector<std::string> TraitRegistry::buff_titles() const {
+    std::vector<std::string> out;
+    for (const auto& [key, e] : by_title_)
+        if (key.first) out.push_back(key.second);
+    return out;
+}
+
+bool TraitRegistry::has_trait(const std::string& title) const { return by_title_.count({false, title}) > 0; }
+
+void add_all_traits(TraitRegistry& r) {
+    add_fixed_steps(r);
+    add_forms(r);
+    add_powers(r);
+    add_items(r);
+    add_unit_traits(r);
+    add_prestige(r);
+    add_gods(r);
+    add_cultures_and_classes(r);
+}
+
+void BuffEvent::lengthen(const std::string& name, double amount) {
+    incoming.duration = whole(static_cast<double>(incoming.duration) + amount);
+    detail.push_back(name + " +" + whole_text(amount));
+}
+
+}  // namespace quelm

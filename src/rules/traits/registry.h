@@ -1,0 +1,222 @@
+#pragma once
+// The trait registry: one entry per trait title (or per worn buff), each holding its hooks
+// per event, every hook at a named place of that event's order (traits/order.cpp).
+//
+//   r.trait("Aslan").on<AttackEvent>("Aslan", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
+//       if (&e.attacker != &e.defender) k.push(k.hit_on(e.defender, e.attacker, 50, h.name()));
+//   });
+//
+// A router builds the event's record and calls run(): the hooks of the traits its units
+// hold run in the event's order, around the fixed steps that sit at their own places.
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "rules/rule_kit.h"
+#include "rules/traits/events.h"
+#include "rules/traits/order.h"
+
+namespace quelm {
+
+class TraitRegistry;
+
+template <class E>
+using TraitHook = std::function<void(RuleKit&, E&, const Held&)>;
+template <class E>
+using StepHook = std::function<void(RuleKit&, E&)>;
+template <class E>
+using BuffHook = std::function<void(RuleKit&, E&, const Buff&)>;
+
+// The hooks of one event, kept in the order of its places.
+template <class E>
+struct EventHooks {
+    struct Hook {
+        std::string title;  // empty for a fixed step
+        std::string place;
+        Who who = Who::first;
+        size_t rank = 0;  // index of the place in the event's order
+        TraitHook<E> fn;
+    };
+    struct Worn {
+        std::string buff;
+        std::string place;
+        BuffHook<E> fn;
+    };
+    std::vector<Hook> hooks;
+    std::vector<Worn> worn;
+    std::unordered_map<std::string, std::vector<size_t>> by_title;  // title -> hooks
+    std::vector<size_t> steps;                                      // fixed steps
+};
+
+// One trait's home: its title and the events it acts in.
+class TraitEntry {
+public:
+    TraitEntry(TraitRegistry& r, std::string title, bool buff) : r_(&r), title_(std::move(title)), buff_(buff) {}
+    const std::string& title() const { return title_; }
+    bool is_buff() const { return buff_; }
+
+    // A hook of a trait the event's first unit holds (the attacker, the dying unit ...).
+    template <class E>
+    TraitEntry& on(std::string_view place, TraitHook<E> fn) {
+        return on<E>(place, Who::first, std::move(fn));
+    }
+    template <class E>
+    TraitEntry& on(std::string_view place, Who who, TraitHook<E> fn);
+    // A hook of a worn buff, run by the event's fixed step at `place` for each such buff.
+    template <class E>
+    TraitEntry& worn(std::string_view place, BuffHook<E> fn);
+
+private:
+    TraitRegistry* r_;
+    std::string title_;
+    bool buff_;
+};
+
+class TraitRegistry {
+public:
+    TraitRegistry() = default;
+    TraitRegistry(const TraitRegistry&) = delete;
+    TraitRegistry& operator=(const TraitRegistry&) = delete;
+
+    TraitEntry& trait(const std::string& title) { return entry(title, false); }
+    TraitEntry& buff(const std::string& title) { return entry(title, true); }
+    // A fixed step of the router, at its place in the event's order.
+    template <class E>
+    void step(std::string_view place, StepHook<E> fn);
+
+    // Runs the hooks for the event in its order.
+    template <class E>
+    void run(RuleKit& k, E& e) const;
+    // Runs the worn-buff hooks at `place` for each buff of `u` in its list order (a copy:
+    // the hooks only queue, yet the loop must not see the list change under it).
+    template <class E>
+    void run_worn(RuleKit& k, E& e, std::string_view place, const Unit& u) const;
+
+    // Problems of the binding between hooks and places: a hook at a place its event does
+    // not list, a place no hook fills, a title entered twice.
+    std::vector<std::string> problems() const;
+    // Every title the registry names, traits and buffs apart.
+    std::vector<std::string> trait_titles() const;
+    std::vector<std::string> buff_titles() const;
+    bool has_trait(const std::string& title) const;
+
+    template <class E>
+    EventHooks<E>& hooks() {
+        return std::get<EventHooks<E>>(events_);
+    }
+    template <class E>
+    const EventHooks<E>& hooks() const {
+        return std::get<EventHooks<E>>(events_);
+    }
+    void note(std::string problem) { problems_.push_back(std::move(problem)); }
+    template <class E>
+    void add_hook(std::string title, std::string_view place, Who who, TraitHook<E> fn);
+
+private:
+    TraitEntry& entry(const std::string& title, bool buff);
+    std::deque<TraitEntry> entries_;
+    std::map<std::pair<bool, std::string>, TraitEntry*> by_title_;
+    std::vector<std::string> problems_;
+    AllEventHooks events_;
+};
+
+// Enters every family of traits: the registry the game runs.
+void add_all_traits(TraitRegistry& r);
+
+// ---- templates ----
+
+// The traits a hook bound to `w` reads: the unit's own, or the ones the event fixed.
+template <class E>
+const TraitMap* traits_of(const RuleKit& k, const E& e, Who w) {
+    if (w == Who::anyone) return nullptr;
+    if constexpr (requires { e.traits_of(w); })
+        if (const TraitMap* t = e.traits_of(w)) return t;
+    const Unit* u = w == Who::player ? k.player() : w == Who::first ? e.first() : e.second();
+    return u ? &u->get_traits() : nullptr;
+}
+
+template <class E>
+void TraitRegistry::add_hook(std::string title, std::string_view place, Who who, TraitHook<E> fn) {
+    const EventOrder& order = order_of<E>();
+    auto at = std::find(order.places.begin(), order.places.end(), place);
+    if (at == order.places.end()) {
+        note(std::string(order.event) + ": '" + (title.empty() ? "(fixed step)" : title) + "' has no place '" +
+             std::string(place) + "' in the order");
+        return;
+    }
+    EventHooks<E>& t = hooks<E>();
+    const size_t rank = static_cast<size_t>(at - order.places.begin());
+    auto pos = std::upper_bound(t.hooks.begin(), t.hooks.end(), rank,
+                                [](size_t r, const auto& h) { return r < h.rank; });
+    t.hooks.insert(pos, {std::move(title), std::string(place), who, rank, std::move(fn)});
+    t.by_title.clear();
+    t.steps.clear();
+    for (size_t i = 0; i < t.hooks.size(); ++i) {
+        if (t.hooks[i].who == Who::anyone) t.steps.push_back(i);
+        else t.by_title[t.hooks[i].title].push_back(i);
+    }
+}
+
+template <class E>
+TraitEntry& TraitEntry::on(std::string_view place, Who who, TraitHook<E> fn) {
+    r_->template add_hook<E>(title_, place, who, std::move(fn));
+    return *this;
+}
+
+template <class E>
+TraitEntry& TraitEntry::worn(std::string_view place, BuffHook<E> fn) {
+    auto& h = r_->template hooks<E>();
+    h.worn.push_back({title_, std::string(place), std::move(fn)});
+    return *this;
+}
+
+template <class E>
+void TraitRegistry::step(std::string_view place, StepHook<E> fn) {
+    add_hook<E>("", place, Who::anyone, [fn = std::move(fn)](RuleKit& k, E& e, const Held&) { fn(k, e); });
+}
+
+template <class E>
+void TraitRegistry::run(RuleKit& k, E& e) const {
+    const EventHooks<E>& t = hooks<E>();
+    std::vector<size_t> due = t.steps;
+    for (Who w : {Who::first, Who::second, Who::player}) {
+        const TraitMap* traits = traits_of(k, e, w);
+        if (!traits) continue;
+        for (const auto& [title, trait] : *traits) {
+            auto it = t.by_title.find(title);
+            if (it == t.by_title.end()) continue;
+            for (size_t i : it->second)
+                if (t.hooks[i].who == w) due.push_back(i);
+        }
+    }
+    std::sort(due.begin(), due.end());
+    due.erase(std::unique(due.begin(), due.end()), due.end());
+    for (size_t i : due) {
+        const auto& hook = t.hooks[i];
+        if (hook.who == Who::anyone) {
+            hook.fn(k, e, Held{});
+            continue;
+        }
+        // Judged again now: an earlier hook may have taken the trait away.
+        const TraitMap* traits = traits_of(k, e, hook.who);
+        Held h = traits ? RuleKit::held_in(*traits, hook.title) : Held{};
+        if (h) hook.fn(k, e, h);
+    }
+}
+
+template <class E>
+void TraitRegistry::run_worn(RuleKit& k, E& e, std::string_view place, const Unit& u) const {
+    const EventHooks<E>& t = hooks<E>();
+    const std::vector<Buff> worn = u.Buffs;
+    for (const Buff& b : worn)
+        for (const auto& w : t.worn)
+            if (w.place == place && w.buff == b.name) w.fn(k, e, b);
+}
+
+}  // namespace quelm

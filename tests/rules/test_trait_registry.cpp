@@ -1,0 +1,70 @@
+// The trait registry: every hook sits at a place its event lists, every place has a hook,
+// and the router runs only the hooks of the traits the event's units hold, in the event's order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "rules/traits/registry.h"
+#include "rules_fixture.h"
+
+namespace quelm::rules_test {
+namespace {
+
+bool mentions(const std::vector<std::string>& lines, const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+TEST(TraitRegistry, ShippedEntriesAndOrdersMatch) {
+    TraitRegistry r;
+    add_all_traits(r);
+    const std::vector<std::string> problems = r.problems();
+    for (const std::string& p : problems) ADD_FAILURE() << p;
+    EXPECT_FALSE(r.trait_titles().empty());
+}
+
+TEST(TraitRegistry, ReportsAHookWithoutPlaceAPlaceWithoutHookAndATitleEnteredTwice) {
+    TraitRegistry r;
+    r.trait("Gladius").on<AttackEvent>("Gladius", by::attacker, [](RuleKit&, AttackEvent&, const Held&) {});
+    r.trait("Gladius").on<AttackEvent>("Gladius, misspelt", by::attacker, [](RuleKit&, AttackEvent&, const Held&) {});
+    const std::vector<std::string> problems = r.problems();
+    EXPECT_TRUE(mentions(problems, "attack: 'Gladius' has no place 'Gladius, misspelt'"));
+    EXPECT_TRUE(mentions(problems, "attack: place 'Aslan' has no hook"));
+    EXPECT_FALSE(mentions(problems, "place 'Gladius' has no hook"));
+    EXPECT_TRUE(mentions(problems, "trait 'Gladius' is entered twice"));
+}
+
+class RegistryRun : public RulesTest {
+protected:
+    void SetUp() override {
+        RulesTest::SetUp();
+        draw({"@A.B"});
+    }
+};
+
+// Hooks run in the order of the event's places, whatever order they were entered in, and
+// only for the unit the hook is bound to.
+TEST_F(RegistryRun, RunsTheHeldTraitsInTheEventsOrder) {
+    TraitRegistry r;
+    std::vector<std::string> ran;
+    auto note = [&ran](const char* what) {
+        return [&ran, what](RuleKit&, AttackEvent&, const Held& h) { ran.push_back(std::string(what) + " " + h.name()); };
+    };
+    r.trait("Aslan").on<AttackEvent>("Aslan", by::defender, note("Aslan"));  // later in the order
+    r.trait("Slime").on<AttackEvent>("Slime", by::attacker, note("Slime"));
+    r.trait("Gladius").on<AttackEvent>("Gladius", by::attacker, note("Gladius"));
+    RuleUnit& a = u('A');
+    RuleUnit& d = u('B');
+    a.add_trait("Gladius");
+    a.add_trait("Aslan");  // the attacker's Aslan is not a defender's
+    d.add_trait("Aslan");
+    d.add_trait("Slime");  // nor is the defender's Slime an attacker's
+    CounterCap cap;
+    AttackEvent e{a, d, nullptr, cap};
+    r.run(kit(), e);
+    EXPECT_EQ(ran, (std::vector<std::string>{"Gladius Gladius", "Aslan Aslan"}));
+}
+
+}  // namespace
+}  // namespace quelm::rules_test
