@@ -131,11 +131,14 @@ void EventRouters::invoke(const std::string& key) {
     if (kit.s.sheet) kit.s.sheet->score_add("times_pray", 1);
 }
 void EventRouters::levelup(Unit& player) {
-    for (const auto& row : kit.rules.levelup) row(kit, player);
+    LevelUpEvent e{player};
+    traits.run(kit, e);
 }
 void EventRouters::pickup(Item& item) {
     kit.recharge("pickup");
-    for (const auto& row : kit.rules.pickup) row(kit, item);
+    PickupEvent e{item};
+    traits.run(kit, e);
+    if (e.transformed) kit.recharge("transform item");
 }
 void EventRouters::intervention(Unit& player) {
     const int64_t n = ++interventions_[player.self];

@@ -1,10 +1,11 @@
 // A unit entering a level: its announcements, the cycle's amplification of an enemy, the
-// "gilded" charges, then the spawn rows (the retinues).
+// "gilded" charges, then its traits' spawn hooks (the retinues).
 #include "core/cycles.h"
 #include "core/services.h"
 #include "core/world_state.h"
 #include "rules/routers.h"
 #include "rules/rule_kit.h"
+#include "rules/traits/registry.h"
 
 namespace quelm {
 
@@ -35,7 +36,10 @@ void EventSpawn::check(RuleKit& k, Unit& unit, const std::string& alliance) {
         CycleRules::apply_cycle_bonus(unit, list, CycleRules::state(k.s), k.s.rng, [&k](Action a) { k.push(std::move(a)); });
     }
     if (unit.get_name() == "Gilded Dead") k.recharge("gilded");
-    for (const auto& row : k.rules.spawn) row(k, unit, alliance);
+    if (k.traits) {
+        SpawnEvent e{unit, alliance};
+        k.traits->run(k, e);
+    }
 }
 
 }  // namespace quelm

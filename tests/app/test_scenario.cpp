@@ -400,8 +400,11 @@ TEST_F(Scenario, EnemiesEnteringInCycleEightAreAmplifiedWithinTheirBounds) {
                 a = k["hp"].get<double>() * rr;
                 if (!k.value("boss", false) && a > 8000) a = 8000 + 200.0 * rr;
             } else if (b.attribute == "Hit") {
-                a = k["damage"][0].get<double>() * rr;
-                if (a > 100) a = 100 + 5.0 * rr;
+                // A kind whose cycle list lacks "hit" still gains hits, from half a roll.
+                const Json& list = k["cycle"];
+                const int rh = std::find(list.begin(), list.end(), "hit") != list.end() ? rr : std::max(1, rr / 2);
+                a = k["damage"][0].get<double>() * rh;
+                if (a > 100) a = 100 + 5.0 * rh;
                 a = std::floor(a) * 10;
             } else if (b.attribute == "Armor") {
                 a = k["arm"].get<double>() * rr;
@@ -420,6 +423,10 @@ TEST_F(Scenario, EnemiesEnteringInCycleEightAreAmplifiedWithinTheirBounds) {
     for (const Json& u : start["units"])
         if (u["kind"] == "hobgoblin") hobgoblins.push_back(u["hp"].get<double>());
     ASSERT_EQ(hobgoblins.size(), 2u) << start["units"].dump();
+    // The King of Rats came with its retinue of five.
+    EXPECT_EQ(std::count_if(start["units"].begin(), start["units"].end(),
+                            [](const Json& u) { return u["kind"] == "ratman_phalangite"; }),
+              5);
     EXPECT_EQ(hobgoblins[0], 80);
     EXPECT_GT(hobgoblins[1], 80 * 6 - 1);
 }

@@ -1,5 +1,5 @@
 // Units entering a level: the cycle's amplification of enemies, the boss and preta
-// pop-ups and the "gilded" charges.
+// pop-ups, the "gilded" charges and the retinues.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -150,6 +150,106 @@ TEST_F(SpawnRules, EveryGildedDeadRefillsTheGildedCharges) {
     enter(gilded, 8, 4, "enemy");
     enter(kind("hobgoblin"), 9, 4, "enemy");
     EXPECT_EQ(std::count(invokes.calls.begin(), invokes.calls.end(), "+gilded"), 5);
+}
+
+TEST_F(SpawnRules, RetinuesJoinTheirCallersSide) {
+    in_cycle(1, 0);
+    enter(kind("rat_king"), 7, 5, "ally");
+    drain();
+    EXPECT_EQ(count_units(level->Allies, "ratman_phalangite"), 5u);
+    EXPECT_EQ(count_units(level->Enemies, "ratman_phalangite"), 0u);
+    EXPECT_GE(lines_with(log(), "summons a "), 5u);
+
+    // Two hobgoblins for the gang, then the trait's base in hounds; the newcomers are
+    // enemies amplified like any other once the cycle calls for it.
+    in_cycle(8, 2);
+    Enemy& chief = enter(kind("hob_chieftain"), 12, 7);
+    drain();
+    EXPECT_EQ(count_units(level->Enemies, "hobgoblin"), 2u);
+    const Trait* pack = services().tables->generic_table.trait_data.find("Packmaster");
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(count_units(level->Enemies, "hound"), static_cast<size_t>(pack->base));
+    for (UnitRef r : level->Enemies) {
+        const Unit* u = level->get(r);
+        if (u != &chief) {
+            EXPECT_TRUE(u->type()->has_ability("Amplification")) << u->type()->title;
+        }
+    }
+}
+
+// Every kind's retinue, as the spawn event calls it; none leads back to its caller, or a
+// floor would fill with callers calling callers.
+TEST_F(SpawnRules, NoRetinueCallsItsCallerBack) {
+    const DataTables& t = *services().tables;
+    std::map<std::string, std::set<std::string>> calls;  // kind -> kinds it calls
+    for (const std::string& key : t.enemy_table.enemy_data.keys()) {
+        services().engine->queue_effects.clear();
+        RuleUnit probe;
+        probe.object_type = "enemy";
+        probe.services = &services();
+        for (const std::string& a : t.enemy(key)->abilities)
+            if (const Trait* tr = t.generic_table.trait_data.find(a)) probe.trait_memory[a] = *tr;
+        events->spawn(probe, "enemy");
+        for (const Action& a : services().engine->queue_effects)
+            if (a.name == "summon" && a.summon_type) calls[key].insert(a.summon_type->title);
+    }
+    EXPECT_GE(calls.size(), 20u) << "the retinues of the bosses and their courts";
+    std::map<std::string, int> state;  // 1 on the current path, 2 done
+    std::vector<std::string> path;
+    std::function<void(const std::string&)> visit = [&](const std::string& key) {
+        if (state[key] == 2) return;
+        ASSERT_NE(state[key], 1) << "retinue cycle through " << testing::PrintToString(path) << " back to " << key;
+        state[key] = 1;
+        path.push_back(key);
+        for (const std::string& next : calls[key]) visit(next);
+        path.pop_back();
+        state[key] = 2;
+    };
+    for (const auto& [key, called] : calls) visit(key);
+}
+
+// The rows of the retinue table on a bare unit: counts, order, the trait's base.
+class RetinueRows : public RulesTest {
+protected:
+    void SetUp() override {
+        RulesTest::SetUp();
+        draw({"@...", "..E.", "...."});
+    }
+    std::vector<std::string> summons() {
+        std::vector<std::string> out;
+        for (const Action& a : services().engine->queue_effects)
+            if (a.name == "summon") out.push_back(a.alliance + " " + a.summon_type->title + " <- " + a.msg);
+        std::reverse(out.begin(), out.end());  // in the order they were pushed
+        return out;
+    }
+};
+
+TEST_F(RetinueRows, EachTraitQueuesItsKindsInOrder) {
+    struct Case {
+        std::string trait;
+        double base;
+        std::string side;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"SummonGranga", 0, "enemy", {"enemy GrangaGutSpiller <- G", "enemy GrangaRadiant <- G"}},
+        {"SummonCrestGuard", 0, "ally", {"ally FeyBlueCrest <- G", "ally FeyRedCrest <- G"}},
+        {"VariOkopod", 0, "enemy", {"enemy okopod <- G", "enemy okopod <- G", "enemy okopod <- G"}},
+        {"Packmaster", 2, "enemy", {"enemy hound <- G", "enemy hound <- G"}},
+        {"Packmaster", 0, "enemy", {}},
+        {"Slaghmaster", 1, "ally", {"ally slagh_skirmisher <- G"}},
+        {"Trample", 0, "enemy", {}},
+    };
+    for (const Case& c : cases) {
+        RuleUnit& e = u('E');
+        e.trait_memory.clear();
+        e.add_trait(c.trait, 1, "G");
+        e.trait_memory[c.trait].base = c.base;
+        e.object_type = c.side;
+        services().engine->queue_effects.clear();
+        events->spawn(e, c.side);
+        EXPECT_EQ(summons(), c.expected) << c.trait << " base " << c.base;
+    }
 }
 
 }  // namespace

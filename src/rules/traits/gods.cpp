@@ -1,5 +1,6 @@
 // The gods' gifts to their worshipper.
 // One entry per title; see the order file for the places of each event.
+#include "rules/gear_reshaping.h"
 #include "rules/traits/families.h"
 
 namespace quelm {
@@ -21,6 +22,11 @@ void add_gods(TraitRegistry& r) {
             k.push(k.buff_on("Grace", e.defender, e.defender, 1, h.name()));
         });
 
+    r.trait("Dumuzi")
+        .on<PickupEvent>("Dumuzi", by::player, [](RuleKit&, PickupEvent& e, const Held&) {
+            if (reshape_dumuzi(e.item)) e.transformed = true;
+        });
+
     r.trait("Hadad")
         .on<AttackEvent>("Hadad", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             for (int i = k.charged_invokes(e.attacker); i > 0; --i) {
@@ -30,11 +36,25 @@ void add_gods(TraitRegistry& r) {
             }
         });
 
+    // A helm picked up grows into Mardok's, heavier by the bearer's Strength.
+    r.trait("Mardok")
+        .on<PickupEvent>("Mardok", by::player, [](RuleKit& k, PickupEvent& e, const Held&) {
+            if (const Unit* p = k.player()) reshape_mardok(e.item, p->get_total_STR());
+        });
+
+    r.trait("Oros")
+        .on<PickupEvent>("Oros", by::player, [](RuleKit&, PickupEvent& e, const Held&) {
+            if (reshape_oros(e.item)) e.transformed = true;
+        });
+
     r.trait("Pallas")
         .on<AttackEvent>("Pallas", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (e.attacker.get_hands_used() != 2) return;
             const Item* off = e.attacker.weapon_off ? &*e.attacker.weapon_off : nullptr;
             k.push(k.damage_range(e.attacker, std::max(1.0, 0.1 * e.attacker.get_DMG_total(off)), "pierce", "Pierce", 2, 2, h.name()));
+        })
+        .on<PickupEvent>("Pallas", by::player, [](RuleKit&, PickupEvent& e, const Held&) {
+            if (reshape_pallas(e.item)) e.transformed = true;
         });
 }
 

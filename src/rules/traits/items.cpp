@@ -121,6 +121,16 @@ void add_items(TraitRegistry& r) {
     r.trait("Nihang")
         .on<AttackEvent>("Nihang", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             for (int i = k.charged_invokes(e.attacker); i > 0; --i) k.push(k.hit_with(e.attacker, e.defender, 100, e.weapon, h.name()));
+        })
+        // Each glory level sharpens the wielded weapon (the off hand's when the main is empty).
+        .on<LevelUpEvent>("Nihang", by::player, [](RuleKit& k, LevelUpEvent& e, const Held&) {
+            Unit& u = e.player;
+            Item* w = u.weapon_main ? &*u.weapon_main : u.weapon_off ? &*u.weapon_off : nullptr;
+            if (!w) return;
+            w->dmg += 2;
+            k.log("[color=#c0c0c0]", "You upgrade your " + w->name + " [color=#ff8030]+20 Hit[/color] [color=#707070]to " +
+                                         number_text(w->dmg * 10));
+            if (w->name.find("Abdi") == std::string::npos) w->name = "[color=#a08080]Abdi-blessed[/color] " + w->name;
         });
 
     r.trait("PilumAmir")

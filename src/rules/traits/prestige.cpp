@@ -1,8 +1,21 @@
 // The prestige classes a character grows into.
 // One entry per title; see the order file for the places of each event.
+#include "board/player.h"
+#include "rules/gear_reshaping.h"
 #include "rules/traits/families.h"
 
 namespace quelm {
+
+namespace {
+
+// The elements of the powers the player has learned (the sheet's, off a level).
+const std::vector<std::string>& learned_elements(const RuleKit& k, const Unit& u) {
+    static const std::vector<std::string> kNone;
+    if (const auto* pl = dynamic_cast<const Player*>(&u)) return pl->ELEMENTS;
+    return k.s.sheet ? k.s.sheet->ELEMENTS : kNone;
+}
+
+}  // namespace
 
 void add_prestige(TraitRegistry& r) {
     r.trait("Acolyte")
@@ -14,6 +27,28 @@ void add_prestige(TraitRegistry& r) {
         .on<AttackEvent>("Anqarak", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Freeze", e.defender, e.attacker, 2, h.name()));
             k.push(k.buff_on("Bleed", e.defender, e.attacker, 2, h.name()));
+        });
+
+    // While no power is learned, each glory level hones both hands, heals and purges.
+    r.trait("Anroth")
+        .on<LevelUpEvent>("Anroth", by::player, [](RuleKit& k, LevelUpEvent& e, const Held&) {
+            Unit& u = e.player;
+            if (!learned_elements(k, u).empty()) return;
+            for (std::optional<Item>* slot : {&u.weapon_main, &u.weapon_off}) {
+                if (!*slot) continue;
+                Item& w = **slot;
+                w.dmg += 10;
+                w.arm += 100;
+                k.log("[color=#c0c0c0]", "You upgrade your " + w.name +
+                                             " [color=#ff8030]+100 Hit[/color] / [color=#5050ff]+100 Block[/color] "
+                                             "[color=#707070]to " + number_text(w.dmg * 10) + " Hit / " + number_text(w.arm) +
+                                             " Block[/color]");
+                if (w.name.find("Anroth") == std::string::npos) w.name = "[color=#309fbf]Anrothic[/color] " + w.name;
+            }
+            // Queued first, so the purges run before the heal.
+            k.push(k.heal(u.HP_max - u.HP, u, u, "Anroth"));
+            for (const Buff& b : std::vector<Buff>(u.Buffs))
+                if (b.source != u.self) k.push(k.remove(u, b, "Anroth"));
         });
 
     r.trait("Aqliyya")
@@ -89,6 +124,9 @@ void add_prestige(TraitRegistry& r) {
         .on<AttackEvent>("Surtmir", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_some(e.attacker, "Freeze", 5, "Chill", 20, 2, h.name()));
         });
+
+    r.trait("Strijela")
+        .on<PickupEvent>("Strijela", by::player, [](RuleKit&, PickupEvent& e, const Held&) { reshape_strijela(e.item); });
 
     r.trait("Suwag")
         .on<AttackEvent>("Suwag", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
