@@ -6,9 +6,6 @@
 #include "core/services.h"
 #include "core/sheet.h"
 #include "rules/routers.h"
-#include "rules/rows_turn.h"
-#include "rules/rows_death.h"
-#include "rules/rows_hit.h"
 
 namespace quelm {
 
@@ -32,39 +29,7 @@ void install_default_ports(Services& s, RulePorts& p) {
 
 }  // namespace
 
-RuleTables default_rule_tables() {
-    RuleTables t;
-    // Step: KairosVeil stands still in the middle of the step, judged from the start tile.
-    t.step.push_back([](RuleKit& k, Unit& u, TileRef, TileRef) {
-        Held h = k.held(u, "KairosVeil");
-        if (!h || k.enemies().empty()) return;
-        k.log("[color=#c07070]", h.name() + " performs 'stand still' actions...");
-        EventMove::check_wait(k, u);
-    });
-    // Stand-still: the traits that perform the game-turn actions at once.
-    auto game_turn_now = [](RuleKit& k, Unit& u, const Held& h) {
-        k.log("[color=#c07070]", h.name() + " performs your 'game turn' actions...");
-        EventTurn::check(k, u);
-    };
-    t.wait.push_back([game_turn_now](RuleKit& k, Unit& u) {
-        if (Held h = k.held(u, "Kairos_Sash"); h && !k.enemies().empty()) game_turn_now(k, u, h);
-    });
-    t.wait.push_back([game_turn_now](RuleKit& k, Unit& u) {
-        if (Held h = k.held(u, "Geistform"); h && !k.enemies().empty() && u.has_buff("Crystalform"))
-            game_turn_now(k, u, h);
-    });
-    t.wait.push_back([](RuleKit& k, Unit& u) {
-        Held h = k.held(u, "Dreamer");
-        if (!h || k.enemies().empty()) return;
-        k.log("[color=#c07070]", h.name() + " performs your 'game turn' actions...");
-        k.push(k.buff_on("Dream", u, u, 5, h.name()));
-        EventTurn::check(k, u);
-    });
-    add_turn_rows(t);
-    add_death_rows(t);
-    add_hit_rows(t);
-    return t;
-}
+RuleTables default_rule_tables() { return {}; }
 
 EventRouters::EventRouters(Services& s) : kit(s, ports), s_(s) {
     install_default_ports(s, ports);
@@ -90,12 +55,14 @@ std::string EventRouters::message_hit(Unit& d, Unit& a, const std::string& cause
 }
 void EventRouters::dodge(Unit& a, Unit& d, const Item* w) {
     if (kit.is_player(d)) kit.recharge("dodge");
-    for (const auto& row : kit.rules.dodge) row(kit, a, d, w);
+    DodgeEvent e{a, d, w};
+    traits.run(kit, e);
     kit.animate(d, "Dodge");
 }
 void EventRouters::block(Unit& a, Unit& d, const Item* w, double strength) {
     if (kit.is_player(d)) kit.recharge("block");
-    for (const auto& row : kit.rules.block) row(kit, a, d, w, strength);
+    BlockEvent e{a, d, w, strength};
+    traits.run(kit, e);
     kit.animate(d, "Block");
 }
 void EventRouters::shrug(Unit& a, Unit& d, const Item* w, double armor) {

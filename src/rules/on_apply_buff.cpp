@@ -3,6 +3,7 @@
 #include "core/sheet.h"
 #include "rules/rule_kit.h"
 #include "rules/routers.h"
+#include "rules/traits/registry.h"
 
 namespace quelm {
 
@@ -58,6 +59,18 @@ bool from_player(RuleKit& k, UnitRef r) {
 
 }  // namespace
 
+namespace {
+
+// The buff-application rules of the traits of the buff's source, target and the player.
+void buff_rules(RuleKit& k, Buff& entry, Buff& incoming, bool repeated, std::vector<std::string>& detail) {
+    if (!k.traits) return;
+    const int64_t stacked = repeated ? entry.duration + incoming.duration : incoming.duration;
+    BuffEvent e{entry, incoming, repeated, detail, k.get(incoming.source), k.get(incoming.target), stacked};
+    k.traits->run(k, e);
+}
+
+}  // namespace
+
 void EventApplyBuff::truecheck(RuleKit& k, const Buff& buff) {
     Unit* target = k.get(buff.target);
     if (!target) return;
@@ -75,7 +88,7 @@ void EventApplyBuff::truecheck(RuleKit& k, const Buff& buff) {
             Buff& entry = target->Buffs[i];
             if (entry.name == copy.name) {
                 repeated = true;
-                for (const auto& row : k.rules.buff) row(k, entry, copy, true, detail);
+                buff_rules(k, entry, copy, true, detail);
                 Buff& e = target->Buffs[i];  // rows only queue, but keep the reference honest
                 e.duration = whole(static_cast<double>(e.duration) + static_cast<double>(copy.duration));
                 if (k.log_detail()) msg = RuleKit::detail(cause, detail);
@@ -96,7 +109,7 @@ void EventApplyBuff::truecheck(RuleKit& k, const Buff& buff) {
     }
 
     if (!repeated && copy.duration > 0) {
-        for (const auto& row : k.rules.buff) row(k, copy, copy, false, detail);
+        buff_rules(k, copy, copy, false, detail);
         if (k.log_detail()) msg = RuleKit::detail(cause, detail);
         msg += inherited;
         if (copy.duration > cap) {

@@ -8,6 +8,7 @@
 #include "core/sheet.h"
 #include "rules/rule_kit.h"
 #include "rules/routers.h"
+#include "rules/traits/registry.h"
 
 namespace quelm {
 
@@ -89,7 +90,10 @@ void EventDeath::check(RuleKit& k, Unit& dying, Unit* killer) {
             if (k.ports.hide_unit) k.ports.hide_unit(dying);
             charge_labels(k, dying, killer);
             if (Tile* t = l->get(dying.residence); t && t->resident == dying.self) t->resident = {};
-            for (const auto& row : k.rules.death) row(k, dying, killer);
+            if (k.traits) {
+                DeathEvent e{dying, killer, l->Allies.size()};
+                k.traits->run(k, e);
+            }
         }
     }
     if (k.is_player(dying)) {

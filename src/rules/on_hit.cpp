@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "rules/rule_kit.h"
 #include "rules/routers.h"
+#include "rules/traits/registry.h"
 
 namespace quelm {
 
@@ -21,7 +22,10 @@ void EventHit::check(RuleKit& k, Unit& attacker, Unit& defender, const Item* wea
     if (!art.empty()) k.animate(defender, art);
     if (k.is_player(defender)) k.lose_charge("being hit");
     k.log("[color=#c0c0c0]", message_hit(k, defender, attacker, hit, msg));
-    for (const auto& row : k.rules.hit) row(k, attacker, defender, weapon, hit);
+    if (k.traits) {
+        HitEvent e{attacker, defender, weapon, hit};
+        k.traits->run(k, e);
+    }
     EventDamage::check(k, hit, type, &attacker, defender, "Hit");
 }
 

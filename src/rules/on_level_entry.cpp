@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/world_state.h"
 #include "rules/routers.h"
+#include "rules/traits/registry.h"
 #include "rules/rule_kit.h"
 #include "core/build_info.h"
 
@@ -67,7 +68,10 @@ void EventEnterLevel::check_effects(RuleKit& k, Unit& unit) {
             return a;
         }());
     }
-    for (const auto& row : k.rules.level_entry) row(k, unit);
+    if (k.traits) {
+        LevelEntryEvent e{unit};
+        k.traits->run(k, e);
+    }
 }
 
 }  // namespace quelm

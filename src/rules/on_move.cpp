@@ -8,6 +8,7 @@
 #include "core/sheet.h"
 #include "rules/rule_kit.h"
 #include "rules/routers.h"
+#include "rules/traits/registry.h"
 
 namespace quelm {
 
@@ -67,7 +68,9 @@ void EventMove::check_move(RuleKit& k, Unit& unit, TileRef start, TileRef end) {
         k.log("[color=#c0c0c0]", "You take a step");
     }
     if (unit.object_type == "enemy" && unit.has_buff("Corrosion")) k.recharge("dudar step");
-    for (const auto& row : k.rules.step) row(k, unit, start, end);
+    if (!k.traits) return;
+    StepEvent e{unit, start, end};
+    k.traits->run(k, e);
 }
 
 void EventMove::check_wait(RuleKit& k, Unit& unit) {
@@ -78,7 +81,9 @@ void EventMove::check_wait(RuleKit& k, Unit& unit) {
         if (k.adjacent_to_any(unit, foes)) k.recharge("stand still adjacent");
         if (!foes.empty()) k.recharge("stand still");
     }
-    for (const auto& row : k.rules.wait) row(k, unit);
+    if (!k.traits) return;
+    WaitEvent e{unit};
+    k.traits->run(k, e);
 }
 
 }  // namespace quelm

@@ -6,6 +6,7 @@
 #include "core/sheet.h"
 #include "core/world_state.h"
 #include "rules/routers.h"
+#include "rules/traits/registry.h"
 #include "rules/rule_kit.h"
 
 namespace quelm {
@@ -129,7 +130,9 @@ void EventTurn::check(RuleKit& k, Unit& unit) {
             if (Held q = RuleKit::held_in(traits, "Qamar")) k.push(k.remove(unit, b, q.name()));
     }
 
-    for (const auto& row : k.rules.turn) row(k, unit, traits);
+    if (!k.traits) return;
+    TurnEvent e{unit, traits};
+    k.traits->run(k, e);
 }
 
 }  // namespace quelm

@@ -11,6 +11,7 @@
 #include "core/range_queries.h"
 #include "core/world_state.h"
 #include "board/player.h"
+#include "display/invokes.h"
 #include "core/interfaces.h"
 #include "core/level.h"
 #include "core/message_log.h"
@@ -528,6 +529,8 @@ std::vector<const Invoke*> RuleKit::reached_invokes(Unit& u) const {
             if (i.level_required <= lvl) out.push_back(&i);
     return out;
 }
+
+Invocations* RuleKit::invocations() const { return dynamic_cast<Invocations*>(s.invokes); }
 
 int RuleKit::charged_invokes_of(const Unit& u) {
     const auto* pl = dynamic_cast<const Player*>(&u);

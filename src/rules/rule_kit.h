@@ -20,6 +20,7 @@ namespace quelm {
 struct Services;
 class Level;
 class TraitRegistry;
+class Invocations;
 struct Tile;
 
 // A trait a unit holds, or none. `level()` is the record's Level, `name()` its display name.
@@ -98,7 +99,8 @@ public:
     // The closest living unit opposed to `u` that stands on a tile; none when there is none.
     Unit* closest_opposing(const Unit& u) const;
     const Tile* tile_of(const Unit& u) const;
-    std::vector<const Invoke*> reached_invokes(Unit& u) const;  // the invocations the player's level reached
+    std::vector<const Invoke*> reached_invokes(Unit& u) const;
+    Invocations* invocations() const;  // the invocation service with its special recharges, if any  // the invocations the player's level reached
     static int charged_invokes_of(const Unit& u);               // a player unit's full invocations
     // How many times a rule repeats: a trait's whole level, never below 0.
     static int64_t times(const Held& h) { return std::max<int64_t>(0, whole(h.level())); }

@@ -19,25 +19,10 @@ struct RuleTables {
     template <class... A>
     using Rows = std::vector<std::function<void(RuleKit&, A...)>>;
 
-    // One unit's game-turn rules, given its traits as read at the start of its turn.
-    Rows<Unit&, const TraitMap&> turn;
-    // Buff application: the existing entry (the incoming copy itself for a new entry),
-    // the incoming copy (rules change its duration), repeated, the detail texts.
-    Rows<Buff&, Buff&, bool, std::vector<std::string>&> buff;
-    Rows<Unit&, Unit&, const Item*> dodge;
-    Rows<Unit&, Unit&, const Item*, double> block;
     Rows<Unit&, Unit&, const Item*, double> shrug;
-    Rows<Unit&, Unit&, const Item*, double> hit;          // attacker, defender, weapon, hit
     Rows<double, const std::string&, Unit*, Unit&> damage;  // final damage, type, attacker, defender
-    Rows<Unit&, Unit*> death;                              // dying unit, killer (may be none)
-    Rows<Unit&> level_entry;                               // the player
-    Rows<Unit&, TileRef, TileRef> step;                     // mover, start, end (before it is placed)
-    Rows<Unit&> wait;                                      // the unit standing still
     Rows<const std::string&, const UnitType&, TileRef, Unit&> on_summon;  // alliance, kind, tile, summoner
-    Rows<Unit&, const std::string&> spawn;                 // the new unit, its side
     Rows<const std::string&> invoke;                       // the recited invocation's label
-    Rows<Unit&> levelup;
-    Rows<Item&> pickup;
 };
 
 }  // namespace quelm

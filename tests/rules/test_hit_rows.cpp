@@ -1,5 +1,6 @@
 // The rows of a landed hit, a full block and a dodge: what each queues, given a small board.
 #include "rules/routers.h"
+#include "rules/traits/registry.h"
 #include "rules_fixture.h"
 
 namespace quelm::rules_test {
@@ -56,13 +57,16 @@ protected:
         return out;
     }
     void hit_rows(char att, char def, const Item* w = nullptr) {
-        for (const auto& row : kit().rules.hit) row(kit(), u(att), u(def), w, 10);
+        HitEvent e{u(att), u(def), w, 10};
+        kit().traits->run(kit(), e);
     }
     void block_rows(char att, char def) {
-        for (const auto& row : kit().rules.block) row(kit(), u(att), u(def), nullptr, 5);
+        BlockEvent e{u(att), u(def), nullptr, 5};
+        kit().traits->run(kit(), e);
     }
     void dodge_rows(char att, char def) {
-        for (const auto& row : kit().rules.dodge) row(kit(), u(att), u(def), nullptr);
+        DodgeEvent e{u(att), u(def), nullptr};
+        kit().traits->run(kit(), e);
     }
     void give(char c, const std::string& name, int64_t duration) {
         Buff b = buff(name, u(c), u(c), duration);
@@ -395,7 +399,8 @@ TEST_F(HitRows, ChargesAndPicturesOfBlockAndDodge) {
 TEST_F(HitRows, FloorEntryRows) {
     RuleUnit& p = u('@');
     auto entry = [&] {
-        for (const auto& row : kit().rules.level_entry) row(kit(), p);
+        LevelEntryEvent e{p};
+        kit().traits->run(kit(), e);
         return taken();
     };
     // Reached invocations: three at level 5, two of them full; one out of reach.
@@ -418,7 +423,8 @@ TEST_F(HitRows, FloorEntryRows) {
 
     p.add_trait("LizardLord");  // no helmet worn
     p.add_trait("Hazar");
-    for (const auto& row : kit().rules.level_entry) row(kit(), p);
+    LevelEntryEvent entering{p};
+    kit().traits->run(kit(), entering);
     const auto& q = services().engine->queue_effects;
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(q[0].name, "change_tileset_in_area");

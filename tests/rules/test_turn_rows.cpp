@@ -3,6 +3,7 @@
 
 #include "core/tile.h"
 #include "rules/routers.h"
+#include "rules/traits/registry.h"
 #include "rules_fixture.h"
 
 namespace quelm::rules_test {
@@ -45,7 +46,8 @@ protected:
     std::vector<std::string> rows(Unit& x) {
         services().engine->queue_effects.clear();
         const TraitMap traits = x.get_traits();
-        for (const auto& r : kit().rules.turn) r(kit(), x, traits);
+        TurnEvent e{x, traits};
+        kit().traits->run(kit(), e);
         std::vector<std::string> out;
         const auto& q = services().engine->queue_effects;
         for (auto it = q.rbegin(); it != q.rend(); ++it) out.push_back(describe(*it));
@@ -377,7 +379,9 @@ TEST_F(BuffRows, FrostRowsUseTheStackAndSpareParafrost) {
     e.Buffs = {buff("Scorch", e, p, 4)};
     std::vector<std::string> detail;
     services().engine->queue_effects.clear();
-    for (const auto& r : kit().rules.buff) r(kit(), entry, in, true, detail);
+    BuffEvent applying{entry, in, true, detail, kit().get(in.source), kit().get(in.target),
+                       entry.duration + in.duration};
+    kit().traits->run(kit(), applying);
     Lines got;
     for (auto it = services().engine->queue_effects.rbegin(); it != services().engine->queue_effects.rend(); ++it)
         got.push_back(describe(*it));

@@ -6,9 +6,101 @@
 namespace quelm {
 
 void add_cultures_and_classes(TraitRegistry& r) {
+    r.trait("Alhaja")
+        .on<LevelEntryEvent>("Alhaja", by::unit, [](RuleKit& k, LevelEntryEvent&, const Held&) {
+            if (Invocations* inv = k.invocations()) inv->alhaja_recharge();
+        });
+
+    r.trait("Apostle")
+        .on<WaitEvent>("Apostle", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (k.foes_present()) k.push(k.damage_self(e.unit, 15, "astral", "Astral", h.name()));
+        });
+
+    r.trait("Ascetic")
+        .on<BuffEvent>("Ascetic", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Meditate")) return;
+            e.lengthen(h.name(), 1);
+        });
+
     r.trait("Ihra")
+        .on<LevelEntryEvent>("Ihra", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            k.push(k.buff_on("Protection", e.unit, e.unit, 1, h.name()));
+        })
+        .on<TurnEvent>("Ihra", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.buff_on("Protection", e.unit, e.unit, 1, h.name()));
+        })
         .on<PickupEvent>("Ihra", by::player, [](RuleKit&, PickupEvent& e, const Held&) {
             if (reshape_ihra(e.item)) e.transformed = true;
+        });
+
+    r.trait("Mubarizun")
+        .on<BlockEvent>("Mubarizun", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            k.push(k.attack_adjacent(e.defender, 1, h.name()));
+        })
+        .on<DodgeEvent>("Mubarizun", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
+            k.push(k.attack_adjacent(e.defender, 1, h.name()));
+        })
+        .on<StepEvent>("Mubarizun", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.attack_adjacent(e.unit, 1, h.name()));
+        });
+
+    r.trait("Peltast")
+        .on<StepEvent>("Peltast", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            const double range = e.unit.get_range_attack(k.main_weapon(e.unit));
+            const Level* l = k.level();
+            for (UnitRef r : k.enemies()) {
+                Unit* foe = k.get(r);
+                const Tile* tile = foe && l ? l->get(foe->residence) : nullptr;
+                if (tile && tile->visible) k.push(k.buff_on("Mark", *foe, e.unit, range, h.name()));
+            }
+        });
+
+    r.trait("Priest")
+        .on<BuffEvent>("Priest", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            e.lengthen(h.name(), static_cast<double>(std::min<int64_t>(100, e.incoming.duration / 2)));
+        });
+
+    r.trait("Saurian")
+        .on<StepEvent>("Saurian", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.unit, 10 * (e.unit.get_total_STR() + e.unit.get_total_DEX()), "poison", "PoisonHit", 1, 3, h.name()));
+        })
+        .on<WaitEvent>("Saurian", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.unit, 10 * (e.unit.get_total_STR() + e.unit.get_total_DEX()), "poison", "PoisonHit", 1, 3,
+                                                   h.name()));
+        });
+
+    r.trait("Secutor")
+        .on<TurnEvent>("Secutor", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            static const char* const kinds[] = {"Poise", "Evasion", "Inflame", "Anoint"};
+            const double high = std::max({e.unit.get_total_STR(), e.unit.get_total_DEX(), e.unit.get_total_WIL()});
+            int64_t longest = 0;
+            for (const Buff& b : e.unit.Buffs) longest = std::max(longest, b.duration);
+            k.push(k.buff_on(kinds[k.roll(0, 3)], e.unit, e.unit, high, h.name()));
+            if (longest > 0) k.push(k.heal(static_cast<double>(longest), e.unit, e.unit, h.name()));
+        });
+
+    r.trait("Sorcerer")
+        .on<HitEvent>("Sorcerer", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            const double dmg = 5 * k.player_level(e.attacker);
+            if (dmg <= 0) return;
+            const std::string type = e.attacker.get_DMG_type(RuleKit::main_weapon(e.attacker));
+            k.push(k.damage_path_range(e.attacker, dmg, type, translate::dmgtype_to_animation(type), 1, 99, h.name()));
+        })
+        .on<WaitEvent>("Sorcerer", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            const std::string type = e.unit.get_DMG_type(k.main_weapon(e.unit));
+            k.push(k.damage_path_range(e.unit, 5 * k.player_level(e.unit), type, translate::dmgtype_to_animation(type), 1, 99,
+                                       h.name()));
+        });
+
+    r.trait("Templar")
+        .on<LevelEntryEvent>("Templar", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            k.push(k.buff_on("Anoint", e.unit, e.unit, 2, h.name()));
+        })
+        .on<DeathEvent>("Templar", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            if (killer.is_dead() || !killer.has_buff("Anoint")) return;
+            k.push(k.buff_on("Anoint", killer, killer, 3, h.name()));
         });
 
     r.trait("Tengu")
@@ -20,6 +112,41 @@ void add_cultures_and_classes(TraitRegistry& r) {
     r.trait("Virya")
         .on<PickupEvent>("Virya", by::player, [](RuleKit&, PickupEvent& e, const Held&) {
             if (reshape_virya(e.item)) e.transformed = true;
+        });
+
+    r.trait("Warlock")
+        .on<BuffEvent>("Warlock", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Inflame")) return;
+            e.lengthen(h.name(), 2);
+        })
+        .on<DeathEvent>("Warlock", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            if (!e.killer) return;
+            Unit& player = *k.player();
+            if (e.ally_died()) {
+                k.push(k.buff_on("Inflame", player, player, 3, h.name()));
+                k.push(k.damage_closest(player, 100, "fire", "Flame", h.name()));
+            }
+        });
+
+    r.trait("Warrior")
+        .on<TurnEvent>("Warrior", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit)) return;
+            k.push(k.buff_on("Poise", e.unit, e.unit, 7, h.name()));
+        })
+        .on<BuffEvent>("Warrior", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Poise")) return;
+            e.lengthen(h.name(), 3);
+        });
+
+    r.trait("Worshipper")
+        .on<TurnEvent>("Worshipper", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.damage_self(e.unit, 500, "astral", "Astral", h.name()));
+            k.push(k.damage_range(e.unit, 500, "astral", "Astral", 1, 1, h.name()));
+        });
+
+    r.trait("Zealot")
+        .on<LevelEntryEvent>("Zealot", by::unit, [](RuleKit& k, LevelEntryEvent&, const Held&) {
+            if (Invocations* inv = k.invocations()) inv->zealot_recharge();
         });
 }
 

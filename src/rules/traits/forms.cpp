@@ -14,6 +14,17 @@ void add_forms(TraitRegistry& r) {
         .worn<AttackEvent>("attacker's buffs", [](RuleKit& k, AttackEvent& e, const Buff& b) {
             if (k.holds_any(e.attacker, {"MasterBleed", "Damunja"})) return;
             k.push(k.damage_from(e.attacker, b.source, 5 * static_cast<double>(b.duration), "blood", "Blood", "Bleed"));
+        })
+        .worn<StepEvent>("walking buffs", [](RuleKit& k, StepEvent& e, const Buff& b) {
+            if (k.has(e.unit, "MasterBleed") || k.has(e.unit, "Damunja")) return;
+            if (Unit* target = k.get(b.target))
+                k.push(k.damage_on(*target, k.get(b.source), 5.0 * double(b.duration), "blood", "Blood", "Bleed"));
+        });
+
+    r.buff("Charge")
+        .worn<WaitEvent>("resting buffs", [](RuleKit& k, WaitEvent& e, const Buff& b) {
+            if (k.has(e.unit, "Tamasa")) return;
+            k.push(k.reduce(e.unit, b, double(b.duration / 2), "Standing still"));
         });
 
     r.buff("Corrosion")
@@ -36,12 +47,41 @@ void add_forms(TraitRegistry& r) {
     r.buff("Dream")
         .worn<AttackEvent>("attacker's buffs", [](RuleKit& k, AttackEvent& e, const Buff& b) {
             k.push(k.remove(e.attacker, b, "Attacking"));
+        })
+        .worn<TurnEvent>("the unit's buffs", [](RuleKit& k, TurnEvent& e, const Buff& b) {
+            const double d = 10.0 * static_cast<double>(b.duration);
+            k.push(k.damage_closest(e.unit, d, "psychic", "Psychic", "Dream"));
+            k.push(k.damage_closest(e.unit, d, "ice", "Ice", "Dream"));
+        })
+        .worn<StepEvent>("walking buffs", [](RuleKit& k, StepEvent& e, const Buff& b) {
+            k.push(k.remove(e.unit, b, "Stepping"));
+        })
+        .worn<WaitEvent>("resting buffs", [](RuleKit& k, WaitEvent& e, const Buff& b) {
+            k.push(k.damage_closest(e.unit, 10.0 * double(b.duration), "psychic", "Psychic", "Dream"));
+            k.push(k.damage_closest(e.unit, 10.0 * double(b.duration), "ice", "Ice", "Dream"));
+        });
+
+    r.buff("Entangle")
+        .worn<StepEvent>("walking buffs", [](RuleKit& k, StepEvent& e, const Buff& b) {
+            if (k.has(e.unit, "MasterEntangle")) return;
+            if (Unit* target = k.get(b.target))
+                k.push(k.damage_on(*target, k.get(b.source), 5.0 * double(b.duration), "pierce", "Pierce", "Entangle"));
+        });
+
+    r.buff("Evasion")
+        .worn<WaitEvent>("resting buffs", [](RuleKit& k, WaitEvent& e, const Buff& b) {
+            k.push(k.reduce(e.unit, b, double(b.duration / 2), "Standing still"));
         });
 
     r.buff("Freeze")
         .worn<AttackEvent>("defender's buffs", [](RuleKit& k, AttackEvent& e, const Buff& b) {
             if (k.holds_any(e.defender, {"Parafrost", "VoidMage"})) return;
             k.push(k.damage_from(e.defender, b.source, static_cast<double>(b.duration), "blunt", "Bash", "Freeze"));
+        })
+        .worn<WaitEvent>("resting buffs", [](RuleKit& k, WaitEvent& e, const Buff& b) {
+            if (k.has(e.unit, "Parafrost") || k.has(e.unit, "VoidMage")) return;
+            if (Unit* target = k.get(b.target))
+                k.push(k.damage_on(*target, k.get(b.source), 5.0 * double(b.duration), "ice", "Ice", "Freeze"));
         });
 
     r.buff("Gust")
@@ -58,11 +98,28 @@ void add_forms(TraitRegistry& r) {
             k.push(k.buff_on("Bleed", e.defender, e.attacker, 10 * turns, "Horrorform"));
         });
 
+    r.buff("Inflame")
+        .worn<HitEvent>("defender's buffs", [](RuleKit& k, HitEvent& e, const Buff& b) {
+            if (k.has(e.defender, "chest_gold")) return;
+            k.push(k.reduce(e.defender, b, static_cast<double>(b.duration / 2), "Being hit"));
+        });
+
     r.buff("Lizardform")
         .worn<AttackEvent>("attacker's buffs", [](RuleKit& k, AttackEvent& e, const Buff& b) {
             const double turns = static_cast<double>(b.duration);
             for (const char* n : {"Scorch", "Corrosion", "Sickness"}) k.push(k.buff_on(n, e.defender, e.attacker, 5 * turns, "Lizardform"));
             k.push(k.heal(10 * turns, e.attacker, e.attacker, "Lizardform"));
+        });
+
+    r.buff("Meditate")
+        .worn<StepEvent>("walking buffs", [](RuleKit& k, StepEvent& e, const Buff& b) {
+            k.push(k.reduce(e.unit, b, double(b.duration / 2), "Stepping"));
+        });
+
+    r.buff("Poise")
+        .worn<StepEvent>("walking buffs", [](RuleKit& k, StepEvent& e, const Buff& b) {
+            if (k.has(e.unit, "Champion") && e.unit.get_range_attack(k.main_weapon(e.unit)) == 1) return;
+            k.push(k.reduce(e.unit, b, double(b.duration / 4), "Stepping"));
         });
 
     r.buff("Stasis")
@@ -74,6 +131,14 @@ void add_forms(TraitRegistry& r) {
     r.buff("Treeform")
         .worn<AttackEvent>("attacker's buffs", [](RuleKit& k, AttackEvent& e, const Buff& b) {
             k.push(k.remove(e.attacker, b, "Attacking"));
+        })
+        .worn<StepEvent>("walking buffs", [](RuleKit& k, StepEvent& e, const Buff& b) {
+            k.push(k.remove(e.unit, b, "Stepping"));
+        });
+
+    r.buff("Vineform")
+        .worn<StepEvent>("worn Vineform", [](RuleKit& k, StepEvent& e, const Buff&) {
+            k.push(k.attack_adjacent(e.unit, 1, "Vineform"));
         });
 
     r.buff("Windstrike")

@@ -2,10 +2,17 @@
 // One entry per title; see the order file for the places of each event.
 #include "rules/gear_reshaping.h"
 #include "rules/traits/families.h"
+#include "board/level_screen.h"
 
 namespace quelm {
 
 void add_gods(TraitRegistry& r) {
+    r.trait("Agara")
+        .on<HitEvent>("Agara", by::defender, [](RuleKit& k, HitEvent& e, const Held& h) {
+            for (auto [type, sprite] : {std::pair{"ice", "Ice"}, {"fire", "Flame"}, {"lightning", "Zap"}, {"astral", "Astral"}})
+                k.push(k.damage_tiles(e.defender, 30, type, sprite, 2, h.name()));
+        });
+
     r.trait("Angra")
         .on<AttackEvent>("Angra", by::player, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (e.defender.object_type == "ally") k.push(k.damage_on(e.defender, &e.defender, e.defender.HP_max, "blood", "Blood", h.name()));
@@ -15,6 +22,20 @@ void add_gods(TraitRegistry& r) {
     r.trait("Apophis")
         .on<AttackEvent>("Apophis", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_on(e.defender, &e.defender, 0.07 * e.defender.HP_max, "astral", "AFlame", h.name()));
+        })
+        .on<LevelEntryEvent>("Apophis", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held&) {
+            e.unit.STR += 1;
+            e.unit.HP_max += 25;
+            e.unit.HP += 25;
+            k.log("[color=#a0c0c0]", "Praise [color=#700090]Apophis[/color]! Your [color=#ff7050]Strength[/color] rises! "
+                                     "[color=#707070]+25 life[/color]");
+            const int64_t cycle = k.s.settings ? k.s.settings->get_int("cycle_current") : 1;
+            if (cycle > 1) {
+                e.unit.HP_max += double(2 * cycle);
+                e.unit.HP += double(2 * cycle);
+                k.log("[color=#ff5050]",
+                      "You are invigorated by the cycle...[color=#707070] +" + std::to_string(2 * cycle) + " life[/color]");
+            }
         });
 
     r.trait("Ashem")
@@ -27,6 +48,67 @@ void add_gods(TraitRegistry& r) {
             if (reshape_dumuzi(e.item)) e.transformed = true;
         });
 
+    r.trait("Dudar")
+        .on<StepEvent>("Dudar", by::player, [](RuleKit& k, StepEvent& e, const Held& h) {
+            // A stepping enemy feeds the player's Dudar while "eird" is not full.
+            if (e.unit.object_type != "enemy") return;
+            Unit& player = *k.player();
+            std::vector<Invoke>* invokes = k.invokes(player);
+            if (!invokes) return;
+            const Invoke* eird = nullptr;
+            for (const Invoke& v : *invokes)
+                if (v.title == "eird") eird = &v;
+            if (!eird || !(eird->use < eird->use_max)) return;
+            k.push(k.buff_on("Corrosion", e.unit, player, 3, h.name()));
+            RuleKit::for_buffs(e.unit, "Corrosion", [&](const Buff& b) {
+                k.push(k.heal(double(b.duration), player, player, h.name()));
+                k.push(k.damage_on(e.unit, &player, double(b.duration), "psychic", "Psychic", h.name()));
+            });
+        });
+
+    r.trait("Eresh")
+        .on<DeathEvent>("Eresh", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            if (!e.killer) return;
+            Unit& player = *k.player();
+            if (e.ally_died() && k.foes_present()) {
+                double bag = 0;
+                if (k.on_dust()) bag = 33;
+                else if (auto* pl = dynamic_cast<Player*>(&player)) bag = double(pl->bag.size());  // the level's own copy
+                else if (k.s.sheet) bag = double(k.s.sheet->bag.size());
+                const double amount = 5 * bag;
+                k.push(k.damage_path_range(player, amount, "death", "Curse", 1, 99, h.name()));
+                k.push(k.heal(amount, player, player, h.name()));
+            }
+        });
+
+    r.trait("Eris")
+        .on<DeathEvent>("Eris", by::player, [](RuleKit& k, DeathEvent& e, const Held&) {
+            Unit& player = *k.player();
+            // A fallen boss makes the player's weapon half as good again.
+            if (!e.enemy_died() || !e.dying.type() || !e.dying.type()->boss || k.on_dust()) return;
+            Item* w = player.weapon_main ? &*player.weapon_main : (player.weapon_off ? &*player.weapon_off : nullptr);
+            if (!w) return;
+            for (double* v : {&w->dmg, &w->arm, &w->acc}) *v += std::trunc(*v / 2);
+            if (w->name.find("Eris") == std::string::npos) w->name += " of [color=#fff0a0]Eris[/color]";
+            k.animate(e.dying, "Eris");
+            k.log("[color=#c0c0c0]", "[color=#fff0a0]Struggler! Eris[/color] upgrades your " + w->name +
+                                         " [color=#ffff50]+50%[/color] [color=#ff8030]Hit[/color] / [color=#ffa050]Acc[/color] / "
+                                         "[color=#5050ff]Block[/color]");
+        });
+
+    r.trait("Fawdaa")
+        .on<TurnEvent>("Fawdaa", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            k.push(k.teleport_random(e.unit, h.name()));
+        });
+
+    r.trait("Formus")
+        .on<TurnEvent>("Formus", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            static const char* const kinds[] = {"AntPoison", "AntFire", "AntBlood", "AntAstral"};
+            k.push(k.summon(kinds[k.roll(0, 3)], e.unit, h.name()));
+        });
+
     r.trait("Hadad")
         .on<AttackEvent>("Hadad", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             for (int i = k.charged_invokes(e.attacker); i > 0; --i) {
@@ -36,10 +118,60 @@ void add_gods(TraitRegistry& r) {
             }
         });
 
+    r.trait("Humbaba")
+        .on<HitEvent>("Humbaba", by::player, [](RuleKit& k, HitEvent& e, const Held&) {
+            if (e.attacker.HP >= e.attacker.HP_max) return;
+            for (int64_t turns : RuleKit::durations(e.attacker, "Bloodrage"))
+                k.push(k.heal(5.0 * double(turns), e.attacker, e.attacker, "Bloodrage"));
+        })
+        .on<LevelEntryEvent>("Humbaba", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            k.push(k.buff_on("Bloodrage", e.unit, e.unit, 2, h.name()));
+        })
+        .on<DeathEvent>("Humbaba", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            k.push(k.heal(10, killer, killer, h.name()));
+        });
+
     // A helm picked up grows into Mardok's, heavier by the bearer's Strength.
     r.trait("Mardok")
         .on<PickupEvent>("Mardok", by::player, [](RuleKit& k, PickupEvent& e, const Held&) {
             if (const Unit* p = k.player()) reshape_mardok(e.item, p->get_total_STR());
+        });
+
+    r.trait("Mehtar")
+        .on<TurnEvent>("Mehtar", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            const int64_t count = std::min<int64_t>(5, 1 + RuleKit::turns_of(e.unit, "Dream"));
+            const bool foes = k.foes_present();
+            for (int64_t i = 0; i < count; ++i) {
+                if (foes) k.push(k.hits_in_range_with(e.unit, e.unit.weapon_main, 10, 4, 1, h.name()));
+                k.push(k.summon("phantasm", e.unit, h.name(), true));
+                k.push(k.buff_on("Dream", e.unit, e.unit, 1, h.name()));
+            }
+        });
+
+    r.trait("Ninhurs")
+        .on<LevelEntryEvent>("Ninhurs", by::unit, [](RuleKit& k, LevelEntryEvent&, const Held&) {
+            auto* screen = dynamic_cast<LevelScreen*>(k.s.game);
+            if (!screen || screen->tile_start.is_none()) return;
+            Action path;
+            path.name = "change_tileset_in_path";
+            path.tile_start = screen->tile_start;
+            path.tile_end = screen->tile_exit;
+            path.tileset = "ninhurs";
+            Action area;
+            area.name = "change_tileset_in_area";
+            area.tile_target = screen->tile_start;
+            area.tileset = "ninhurs";
+            area.effect_range = 1;
+            k.push(area);
+            k.push(path);
+        })
+        .on<TurnEvent>("Ninhurs", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            for (UnitRef r : k.enemies()) {
+                Unit* foe = k.get(r);
+                const Tile* tile = foe ? k.tile_of(*foe) : nullptr;
+                if (tile && tile->tileset == "ninhurs") k.push(k.buff_on("Entangle", *foe, e.unit, 10, h.name()));
+            }
         });
 
     r.trait("Oros")
@@ -53,8 +185,38 @@ void add_gods(TraitRegistry& r) {
             const Item* off = e.attacker.weapon_off ? &*e.attacker.weapon_off : nullptr;
             k.push(k.damage_range(e.attacker, std::max(1.0, 0.1 * e.attacker.get_DMG_total(off)), "pierce", "Pierce", 2, 2, h.name()));
         })
+        .on<BlockEvent>("Pallas", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            if (e.defender.get_hands_used() != 2) return;
+            const double dmg = std::max(1.0, 0.1 * e.defender.get_DMG_total(e.defender.weapon_off ? &*e.defender.weapon_off : nullptr));
+            k.push(k.damage_range(e.defender, dmg, "pierce", "Pierce", 2, 2, h.name()));
+        })
         .on<PickupEvent>("Pallas", by::player, [](RuleKit&, PickupEvent& e, const Held&) {
             if (reshape_pallas(e.item)) e.transformed = true;
+        });
+
+    r.trait("Phoenix")
+        .on<WaitEvent>("Phoenix", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (k.foes_present()) for (int i = 0, n = RuleKit::charged_invokes_of(e.unit); i < n; ++i)
+                            k.push(k.damage_self(e.unit, 0.01 * e.unit.HP_max * e.unit.get_total_WIL(), "fire", "Flame", h.name()));
+        });
+
+    r.trait("Tengri")
+        .on<StepEvent>("Tengri", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            const auto* pl = dynamic_cast<const Player*>(&e.unit);
+            const int charged = pl ? pl->get_charged_invokes() : 0;
+            for (int i = 0; i < charged; ++i) k.push(k.damage_path_range(e.unit, 2 * e.unit.get_SPEED(), "slash", "Wind", 1, 3, h.name()));
+        });
+
+    r.trait("Yu")
+        .on<TurnEvent>("Yu", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            k.push(k.buff_on("Refraction", e.unit, e.unit, e.unit.get_total_WIL(), h.name()));
+            const std::vector<Buff> buffs = e.unit.Buffs;
+            for (const Buff& b : buffs)
+                if (b.source == e.unit.self) k.push(k.buff_on(b.title, e.unit, e.unit, static_cast<double>(b.duration / 10), h.name()));
+        })
+        .on<BuffEvent>("Yu", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            e.lengthen(h.name(), 5);
         });
 }
 

@@ -5,9 +5,45 @@
 namespace quelm {
 
 void add_items(TraitRegistry& r) {
+    r.trait("Acid_Necklace")
+        .on<TurnEvent>("Acid_Necklace", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            const std::vector<Buff> buffs = e.unit.Buffs;
+            for (const Buff& b : buffs) {
+                if (b.name != "Corrosion") continue;
+                k.push(k.damage_self(e.unit, static_cast<double>(b.duration), "fire", "Flame", h.name()));
+                k.push(k.buff_on("Corrosion", e.unit, e.unit, static_cast<double>(b.duration), h.name()));
+            }
+            k.push(k.buff_on("Corrosion", e.unit, e.unit, 5, h.name()));
+        });
+
+    r.trait("Acid_Shield")
+        .on<HitEvent>("Acid_Shield", by::defender, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Corrosion", e.attacker, e.defender, e.defender.get_total_STR(), h.name()));
+        })
+        .on<BlockEvent>("Acid_Shield", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            k.push(k.buff_on("Corrosion", e.attacker, e.defender, e.defender.get_total_STR(), h.name()));
+        });
+
+    r.trait("AcidKnife")
+        .on<BuffEvent>("AcidKnife", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Corrosion")) k.push(k.damage_tiles(*e.source, 10.0 * static_cast<double>(e.stacked), "fire", "Flame", 1, h.name()));
+        });
+
+    r.trait("Albaz")
+        .on<TurnEvent>("Albaz", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            k.push(k.heal(100 + 10 * e.unit.get_total_DEX(), e.unit, e.unit, h.name()));
+        });
+
     r.trait("Anwar")
         .on<AttackEvent>("Anwar", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Blind", e.defender, e.attacker, e.attacker.get_total_DEX(), h.name()));
+        });
+
+    r.trait("Ara")
+        .on<HitEvent>("Ara", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.attacker, 30 * h.level(), "astral", "Astral", 2, 99, h.name()));
         });
 
     r.trait("Arbestus")
@@ -18,6 +54,21 @@ void add_items(TraitRegistry& r) {
             if (RuleKit::bare_fist(RuleKit::main_weapon(e.attacker))) ++n;
             if (e.attacker.get_hands_used() == 2 && RuleKit::bare_fist(off)) ++n;
             for (int i = 0; i < n; ++i) k.push(k.hits_in_range(e.attacker, 10, 2, 1, h.name()));
+        })
+        .on<WaitEvent>("Arbestus", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (k.foes_present()) {
+                        const int strikes = 1 + k.bare_fists(e.unit);
+                        for (int i = 0; i < strikes; ++i) k.push(k.hits_in_range(e.unit, 10, 2, 1, h.name()));
+                    }
+        });
+
+    r.trait("Arjana")
+        .on<HitEvent>("Arjana", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Blind", e.defender, e.attacker, 1, h.name()));
+        })
+        .on<BuffEvent>("Arjana", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Blind") && !e.is("Freeze")) return;
+            e.lengthen(h.name(), e.source->get_total_DEX());
         });
 
     r.trait("Aslan")
@@ -25,15 +76,104 @@ void add_items(TraitRegistry& r) {
             if (&e.attacker != &e.defender) k.push(k.hit_with(e.defender, e.attacker, 50, e.weapon, h.name()));
         });
 
+    r.trait("AstralTechnique")
+        .on<HitEvent>("AstralTechnique", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.damage_range(e.attacker, 100 * h.level(), "astral", "Astral", 3, 99, h.name()));
+        });
+
+    r.trait("Azar")
+        .on<HitEvent>("Azar", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            const double dmg = 30 * h.level();
+            if (k.adjacent(e.attacker, e.defender)) k.push(k.damage_tiles(e.attacker, dmg, "fire", "Flame", 1, h.name()));
+            else k.push(k.damage_tiles_at(e.attacker, dmg, "fire", "Flame", 1, e.defender.residence, h.name()));
+        })
+        .on<DeathEvent>("Azar", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            k.push(k.damage_tiles(killer, 30 * h.level(), "fire", "Flame", 2, h.name()));
+        });
+
     r.trait("BeastVisage")
         .on<AttackEvent>("BeastVisage", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if ((k.is_player(e.attacker) && k.s.sheet) && !k.s.sheet->armor_chest) k.push(k.buff_on("Berserk", e.attacker, e.attacker, 8, h.name()));
+        });
+
+    r.trait("BerserkerAxe")
+        .on<BuffEvent>("BerserkerAxe", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.is("Berserk")) return;
+            e.lengthen(h.name(), [&] {
+            const Unit* p = k.player();
+                    return 4.0 - (p ? k.armour_pieces(*p) : 0);
+            }());
+        })
+        .on<DeathEvent>("BerserkerAxe", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            if (killer.is_dead()) return;
+            k.push(k.buff_on("Berserk", killer, killer, 5, h.name()));
+        });
+
+    r.trait("BloodGuard")
+        .on<HitEvent>("BloodGuard", by::defender, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Bleed", e.attacker, e.defender, e.defender.get_total_DEX(), h.name()));
+        })
+        .on<BlockEvent>("BloodGuard", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            k.push(k.buff_on("Bleed", e.attacker, e.defender, e.defender.get_total_DEX(), h.name()));
+        });
+
+    r.trait("BloodMask")
+        .on<BuffEvent>("BloodMask", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Bleed")) return;
+            e.lengthen(h.name(), 3);
         });
 
     r.trait("Brud")
         .on<AttackEvent>("Brud", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             const double sum = RuleKit::total_duration(e.defender, {"Sickness", "Doom", "Bleed", "Plague"});
             if (sum > 0) k.push(k.heal(sum, e.attacker, e.attacker, h.name()));
+        });
+
+    r.trait("chest_blue")
+        .on<BlockEvent>("chest_blue", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            k.push(k.buff_on("Meditate", e.defender, e.defender, 3 * e.defender.get_total_inflex(), h.name()));
+        });
+
+    r.trait("Chuluma")
+        .on<HitEvent>("Chuluma", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            for (int64_t dur : RuleKit::durations(e.defender, "Entangle"))
+                k.push(k.damage_on(e.defender, &e.attacker, 5 * h.level() * double(dur), "blood", "Blood", h.name()));
+        })
+        .on<TurnEvent>("Chuluma", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.buff_some(e.unit, "Entangle", 3 * h.level(), "Entangle", 2, 3, h.name()));
+        });
+
+    r.trait("CosmicFlail")
+        .on<DeathEvent>("CosmicFlail", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            const double dmg = 0.1 * e.dying.HP_max;
+            const int range = killer.get_range_attack(k.main_weapon(killer));
+            k.push(k.damage_tiles(killer, dmg, "astral", "Astral", range, h.name()));
+            k.push(k.damage_tiles(killer, dmg, "blunt", "Bash", range, h.name()));
+        });
+
+    r.trait("Counter")
+        .on<BlockEvent>("Counter", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            if (k.adjacent(e.attacker, e.defender)) k.push(k.strike(e.defender, e.attacker, h.name()));
+        });
+
+    r.trait("CrowVisage")
+        .on<DeathEvent>("CrowVisage", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& player = *k.player();
+            if (e.enemy_died() && !player.is_dead() && k.no_chest(player)) {
+                k.log("[color=#c07070]", h.name() + " performs 'stand still' actions...");
+                EventMove::check_wait(k, player);
+            }
+        })
+        .on<WaitEvent>("CrowVisage", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.damage_self(e.unit, 25, "astral", "Astral", h.name()));
+        });
+
+    r.trait("Daruq")
+        .on<BuffEvent>("Daruq", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Freeze") && e.target) k.push(k.buff_on("Doom", *e.target, *e.source, e.incoming_turns(), h.name()));
         });
 
     r.trait("DragonSword")
@@ -58,6 +198,37 @@ void add_items(TraitRegistry& r) {
             k.push(k.buff_on("Blind", e.attacker, e.defender, 3, h.name()));
         });
 
+    r.trait("EmeraldChakram")
+        .on<DeathEvent>("EmeraldChakram", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            if (!killer.is_dead() && e.enemy_died()) {
+                k.push(k.summon("serpent", killer, h.name()));
+                Action a = k.bonus_on(killer, killer, "speed", 20, h.name());
+                a.name = "apply_bonus_random_ally";
+                a.target = {};
+                k.push(a);
+            }
+        });
+
+    r.trait("FireShield")
+        .on<HitEvent>("FireShield", by::defender, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.damage_tiles(e.defender, e.defender.get_block_strength(), "fire", "Flame", 1, h.name()));
+        })
+        .on<BlockEvent>("FireShield", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            k.push(k.damage_tiles(e.defender, e.defender.get_block_strength(), "fire", "Flame", 1, h.name()));
+        });
+
+    r.trait("Gala")
+        .on<TurnEvent>("Gala", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            for (UnitRef r : k.allies()) {
+                const Unit* a = k.get(r);
+                if (!a || k.is_player(*a)) continue;
+                if (const UnitType* kind = a->type(); kind && kind->title == "WarPriest") return;
+            }
+            k.push(k.summon("WarPriest", e.unit, h.name()));
+        });
+
     r.trait("Gladius")
         .on<AttackEvent>("Gladius", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Poise", e.attacker, e.attacker, 5, h.name()));
@@ -67,6 +238,16 @@ void add_items(TraitRegistry& r) {
         .on<AttackEvent>("GloveFire", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.summon("BurningBlade", e.attacker, h.name()));
             k.push(k.buff_on("Scorch", e.defender, e.attacker, e.attacker.get_total_WIL(), h.name()));
+        });
+
+    r.trait("GloveLightning")
+        .on<StepEvent>("GloveLightning", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.unit, 10 * e.unit.get_SPEED(), "lightning", "Zap", 1, 2, h.name()));
+        });
+
+    r.trait("GoldenGreaves")
+        .on<StepEvent>("GoldenGreaves", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.buff_on("Inflame", e.unit, e.unit, e.unit.get_total_STR(), h.name()));
         });
 
     r.trait("GoldenSword")
@@ -79,10 +260,27 @@ void add_items(TraitRegistry& r) {
             k.push(k.buff_on("Inflame", e.defender, e.defender, 5, h.name()));
         });
 
+    r.trait("greenhead")
+        .on<TurnEvent>("greenhead", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            k.push(k.heal(0.05 * e.unit.HP_max, e.unit, e.unit, h.name()));
+        });
+
+    r.trait("Hat_Astral")
+        .on<BuffEvent>("Hat_Astral", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Meditate")) k.push(k.damage_range(*e.source, 25, "astral", "Astral", 1, 99, h.name()));
+        });
+
     r.trait("Hat_Curse")
         .on<AttackEvent>("Hat_Curse", by::player, [](RuleKit& k, AttackEvent& e, const Held& h) {
             Unit* p = k.player();
             if (k.in_allies(e.attacker) && !k.is_player(e.attacker)) k.push(k.buff_on("Doom", e.defender, *p, 2, h.name()));
+        });
+
+    r.trait("helm_blue")
+        .on<BuffEvent>("helm_blue", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Freeze") && !e.is("Meditate")) return;
+            e.lengthen(h.name(), e.source->get_total_inflex());
         });
 
     r.trait("HelmAmethyst")
@@ -103,9 +301,114 @@ void add_items(TraitRegistry& r) {
             k.push(k.damage_path_furthest(e.attacker, 50 * h.level(), "lightning", "Zap", h.name()));
         });
 
+    r.trait("IceNecklace")
+        .on<BuffEvent>("IceNecklace", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.is("Freeze") || !e.target || k.has(*e.target, "Parafrost") || k.has(*e.target, "VoidMage")) return;
+            k.push(k.damage_in_path(*e.source, e.target, 10.0 * static_cast<double>(e.stacked), "ice", "Ice", h.name()));
+        });
+
+    r.trait("Ikami")
+        .on<HitEvent>("Ikami", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Charge", e.attacker, e.attacker, h.level(), h.name()));
+        });
+
+    r.trait("Intabah")
+        .on<WaitEvent>("Intabah", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.buff_on("Repulsion", e.unit, e.unit, 5, h.name()));
+        });
+
+    r.trait("Inuk")
+        .on<HitEvent>("Inuk", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.damage_range(e.attacker, 35 * h.level(), "ice", "Ice", 2, 1, h.name()));
+            k.push(k.buff_on("Freeze", e.defender, e.attacker, 5, h.name()));
+        })
+        .on<BuffEvent>("Inuk", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.is("Freeze") || !e.target || k.has(*e.target, "Parafrost") || k.has(*e.target, "VoidMage")) return;
+            k.push(k.damage_on(*e.target, e.source, 35 * h.level(), "ice", "Ice", h.name()));
+        });
+
+    r.trait("JadeBracers")
+        .on<TurnEvent>("JadeBracers", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            RuleKit::repeat(static_cast<double>(e.unit.Buffs.size()), [&] { k.push(k.summon("JadeSoldier", e.unit, h.name())); });
+        });
+
+    r.trait("Kairos_Sash")
+        .on<WaitEvent>("Kairos_Sash", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            k.log("[color=#c07070]", h.name() + " performs your 'game turn' actions...");
+            EventTurn::check(k, e.unit);
+        });
+
+    r.trait("KairosVeil")
+        .on<StepEvent>("KairosVeil", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            // It stands still in the middle of the step, judged from the start tile.
+            if (!k.foes_present()) return;
+            k.log("[color=#c07070]", h.name() + " performs 'stand still' actions...");
+            EventMove::check_wait(k, e.unit);
+        });
+
+    r.trait("knifebleed")
+        .on<BuffEvent>("knifebleed", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Bleed")) k.push(k.damage_range(*e.source, 10.0 * static_cast<double>(e.stacked), "blood", "Blood", 2, 1, h.name()));
+        });
+
     r.trait("KnifeFire")
         .on<AttackEvent>("KnifeFire", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Scorch", e.defender, e.attacker, 10, h.name()));
+        });
+
+    r.trait("knifepoison")
+        .on<BuffEvent>("knifepoison", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Sickness")) k.push(k.damage_in_path(*e.source, e.target, 10.0 * static_cast<double>(e.stacked), "poison", "PoisonHit", h.name()));
+        });
+
+    r.trait("Kuga")
+        .on<DeathEvent>("Kuga", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            if (auto b = k.buff_copy("Plague", killer, killer, 3 * h.level()))
+                    k.push(k.buff_targets(killer, *b, "Plague", 1, 3, false, h.name()));
+        });
+
+    r.trait("Kull")
+        .on<DodgeEvent>("Kull", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
+            k.push(k.buff_on("Evasion", e.defender, e.defender, 3, h.name()));
+        })
+        .on<StepEvent>("Kull", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.buff_on("Evasion", e.unit, e.unit, 3, h.name()));
+        });
+
+    r.trait("LizardVisage")
+        .on<DeathEvent>("LizardVisage", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            if (k.no_chest(killer)) k.push(k.heal(50, killer, killer, h.name()));
+        });
+
+    r.trait("Lunge")
+        .on<DodgeEvent>("Lunge", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
+            if (!k.adjacent(e.attacker, e.defender)) return;
+            for (int i = k.armour_pieces(e.defender); i < 5; ++i) k.push(k.strike(e.defender, e.attacker, h.name()));
+        });
+
+    r.trait("MalaTora")
+        .on<BuffEvent>("MalaTora", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Bleed") && e.target) k.push(k.buff_on("Doom", *e.target, *e.source, e.incoming_turns(), h.name()));
+        });
+
+    r.trait("Mask_Acid")
+        .on<BuffEvent>("Mask_Acid", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Corrosion")) return;
+            e.lengthen(h.name(), 3);
+        });
+
+    r.trait("Mask_Flame")
+        .on<BuffEvent>("Mask_Flame", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Scorch")) return;
+            e.lengthen(h.name(), 3);
+        })
+        .on<DeathEvent>("Mask_Flame", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            if (auto b = k.buff_copy("Scorch", killer, killer, 2)) k.push(k.buff_area(killer, *b, "Burn", 4, k.opposing_list(killer), h.name()));
         });
 
     r.trait("Mask_Frenzy")
@@ -116,6 +419,25 @@ void add_items(TraitRegistry& r) {
                 k.push(k.damage_on(e.defender, &e.attacker, 3 * dur, "fire", "Flame", h.name()));
             }
             k.push(k.buff_on("Inflame", e.attacker, e.attacker, 2, h.name()));
+        });
+
+    r.trait("Mask_Vine")
+        .on<BuffEvent>("Mask_Vine", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Entangle")) return;
+            e.lengthen(h.name(), 2);
+        });
+
+    r.trait("MurunaSash")
+        .on<StepEvent>("MurunaSash", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.attack_adjacent(e.unit, 1, h.name()));
+        });
+
+    r.trait("Naqui")
+        .on<LevelEntryEvent>("Naqui", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            double dur = 5;
+            for (const Invoke* i : k.reached_invokes(e.unit))
+                if (i->use >= i->use_max) dur += 5;
+            k.push(k.buff_on("Attune", e.unit, e.unit, dur, h.name()));
         });
 
     r.trait("Nihang")
@@ -133,6 +455,17 @@ void add_items(TraitRegistry& r) {
             if (w->name.find("Abdi") == std::string::npos) w->name = "[color=#a08080]Abdi-blessed[/color] " + w->name;
         });
 
+    r.trait("NullChausses")
+        .on<StepEvent>("NullChausses", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.buff_on("Stasis", e.unit, e.unit, 3, h.name()));
+        });
+
+    r.trait("PaintedLoincloth")
+        .on<BuffEvent>("PaintedLoincloth", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.incoming.form) return;
+            if (const int n = 4 - k.armour_pieces(*e.source); n > 0) e.lengthen(h.name(), n);
+        });
+
     r.trait("PilumAmir")
         .on<AttackEvent>("PilumAmir", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             for (UnitRef r : k.allies()) {
@@ -144,10 +477,38 @@ void add_items(TraitRegistry& r) {
             }
         });
 
+    r.trait("Psiblade")
+        .on<HitEvent>("Psiblade", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            if (!RuleKit::bare_fist(e.weapon)) return;
+            k.push(k.damage_on(e.defender, &e.attacker, 50 * h.level(), "psychic", "Psychic", h.name()));
+            k.push(k.damage_on(e.defender, &e.attacker, 50 * h.level(), "slash", "Slash", h.name()));
+        });
+
+    r.trait("Qamar")
+        .on<WaitEvent>("Qamar", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (k.foes_present()) k.push(k.teleport_random(e.unit, h.name()));
+        });
+
+    r.trait("Rabbah")
+        .on<DeathEvent>("Rabbah", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            if (!e.killer) return;
+            Unit& player = *k.player();
+            if (e.enemy_died()) {
+                    k.push(k.heal(h.base() * h.level(), player, player, h.name()));
+                    k.push(k.damage_range(player, 50 * h.level(), "death", "Curse", 2, 1, h.name()));
+                }
+        });
+
     r.trait("RagnaAxe")
         .on<AttackEvent>("RagnaAxe", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_range(e.attacker, RuleKit::damage_total(e.attacker), "ice", "Ice", 1, 99, h.name()));
             k.push(k.damage_range(e.attacker, RuleKit::damage_total(e.attacker), "fire", "Flame", 1, 99, h.name()));
+        });
+
+    r.trait("RatBanner")
+        .on<TurnEvent>("RatBanner", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            k.push(k.summon("ratman_flourisher", e.unit, h.name()));
         });
 
     r.trait("RebelJambiya")
@@ -157,12 +518,22 @@ void add_items(TraitRegistry& r) {
             if (copy) k.push(k.buff_on(copy->title, e.defender, e.attacker, static_cast<double>(copy->duration), h.name()));
         });
 
+    r.trait("Scutum")
+        .on<BlockEvent>("Scutum", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            k.push(k.buff_on("Poise", e.defender, e.defender, 2, h.name()));
+        });
+
     r.trait("scythescorch")
         .on<AttackEvent>("scythescorch", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             const std::vector<Buff> old = RuleKit::buffs_named(e.defender, "Scorch");
             k.push(k.buff_on("Scorch", e.defender, e.attacker, 5, h.name()));
             for (const Buff& b : old)
                 k.push(k.damage_on(e.defender, &e.attacker, 15 * static_cast<double>(b.duration), "slash", "Slash", h.name()));
+        })
+        .on<HitEvent>("scythescorch", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Scorch", e.defender, e.attacker, 5, h.name()));
+            for (int64_t dur : RuleKit::durations(e.defender, "Scorch"))
+                k.push(k.damage_on(e.defender, &e.attacker, 15 * double(dur), "slash", "Slash", h.name()));
         });
 
     r.trait("scythevine")
@@ -171,11 +542,73 @@ void add_items(TraitRegistry& r) {
             k.push(k.buff_on("Entangle", e.defender, e.attacker, 5, h.name()));
             for (const Buff& b : old)
                 k.push(k.damage_on(e.defender, &e.attacker, 15 * static_cast<double>(b.duration), "slash", "Slash", h.name()));
+        })
+        .on<HitEvent>("scythevine", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Entangle", e.defender, e.attacker, 5, h.name()));
+            for (int64_t dur : RuleKit::durations(e.defender, "Entangle"))
+                k.push(k.damage_on(e.defender, &e.attacker, 15 * double(dur), "slash", "Slash", h.name()));
+        });
+
+    r.trait("ShieldMed")
+        .on<HitEvent>("ShieldMed", by::defender, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Meditate", e.defender, e.defender, e.defender.get_total_WIL(), h.name()));
+        })
+        .on<BlockEvent>("ShieldMed", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            k.push(k.buff_on("Meditate", e.defender, e.defender, e.defender.get_total_WIL(), h.name()));
+        });
+
+    r.trait("ShieldMirage")
+        .on<BlockEvent>("ShieldMirage", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            k.push(k.summon("psychomorph", e.defender, h.name()));
+        })
+        .on<WaitEvent>("ShieldMirage", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.summon("psychomorph", e.unit, h.name()));
+        });
+
+    r.trait("ShieldThrow")
+        .on<BlockEvent>("ShieldThrow", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            k.push(k.damage_toward("magic_damage_tiles_in_path", e.defender, e.attacker, 200, "slash", "Slash", h.name()));
+        });
+
+    r.trait("SikuApak")
+        .on<TurnEvent>("SikuApak", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.buff_some(e.unit, "Freeze", 5 * h.level(), "Chill", 2, 3, h.name()));
+        });
+
+    r.trait("Skiagh")
+        .on<HitEvent>("Skiagh", by::defender, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Inflame", e.defender, e.defender, 10.0 * (4 - k.armour_pieces(e.defender)), h.name()));
+        })
+        .on<BlockEvent>("Skiagh", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            const double dur = 10.0 * (4 - k.armour_pieces(e.defender));
+            if (dur > 0) k.push(k.buff_on("Inflame", e.defender, e.defender, dur, h.name()));
+        });
+
+    r.trait("SkullHelm")
+        .on<BuffEvent>("SkullHelm", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Doom")) return;
+            e.lengthen(h.name(), 2);
+        });
+
+    r.trait("staffcrimson")
+        .on<WaitEvent>("staffcrimson", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.buff_area(e.unit, "Bleed", e.unit.get_total_weapon_size(), "Bleed", 4, k.opposing_list(e.unit), h.name()));
+        });
+
+    r.trait("stafffire")
+        .on<DeathEvent>("stafffire", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            k.push(k.damage_range(killer, 5 * killer.get_total_WIL(), "fire", "Flame", 1, 2, h.name()));
         });
 
     r.trait("StaffGala")
         .on<AttackEvent>("StaffGala", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_on(e.attacker, &e.defender, 0.05 * e.attacker.HP_max, "psychic", "Psychic", h.name()));
+        });
+
+    r.trait("stafflightning")
+        .on<StepEvent>("stafflightning", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.unit, 2 * e.unit.get_SPEED(), "lightning", "Zap", 2, 99, h.name()));
         });
 
     r.trait("StaffStasis")
@@ -199,6 +632,42 @@ void add_items(TraitRegistry& r) {
     r.trait("Tachi")
         .on<AttackEvent>("Tachi", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_range(e.attacker, RuleKit::damage_total(e.attacker), "slash", "Wind", 1, 1, h.name()));
+        });
+
+    r.trait("ThunderMask")
+        .on<BuffEvent>("ThunderMask", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Charge")) return;
+            e.lengthen(h.name(), 1);
+        })
+        .on<DeathEvent>("ThunderMask", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            k.push(k.buff_on("Charge", killer, killer, 1, h.name()));
+        });
+
+    r.trait("ToothedSword")
+        .on<DeathEvent>("ToothedSword", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            k.push(k.damage_self(killer, 50, "blood", "Blood", h.name()));
+            k.push(k.damage_closest(killer, 0.5 * killer.get_DMG_total(k.main_weapon(killer)), "blood", "Blood", h.name()));
+        });
+
+    r.trait("TransalChakram")
+        .on<HitEvent>("TransalChakram", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.teleport_random(e.defender, h.name()));
+        });
+
+    r.trait("Upuat")
+        .on<DeathEvent>("Upuat", by::killer, [](RuleKit& k, DeathEvent& e, const Held&) {
+            Unit& killer = *e.killer;
+            RuleKit::for_buffs(killer, "Jackalform", [&](const Buff& b) {
+                    k.push(k.heal(5.0 * double(b.duration), killer, killer, "Jackalform"));
+                });
+        });
+
+    r.trait("Valr")
+        .on<DeathEvent>("Valr", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& player = *k.player();
+            if (e.ally_died()) k.push(k.damage_range(player, 0.2 * player.get_block_strength(), "death", "Bastral", 1, 99, h.name()));
         });
 
     r.trait("VoidHelm")

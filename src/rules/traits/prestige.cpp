@@ -21,12 +21,38 @@ void add_prestige(TraitRegistry& r) {
     r.trait("Acolyte")
         .on<AttackEvent>("Acolyte", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_on(e.attacker, &e.attacker, e.attacker.get_total_WIL(), "psychic", "PsychicDark", h.name()));
+        })
+        .on<LevelEntryEvent>("Acolyte", by::unit, [](RuleKit& k, LevelEntryEvent&, const Held&) {
+            if (Invocations* inv = k.invocations()) inv->acolyte_recharge();
+        })
+        .on<DeathEvent>("Acolyte", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& player = *k.player();
+            if (e.ally_died()) k.push(k.damage_self(player, player.get_total_WIL(), "psychic", "PsychicDark", h.name()));
+        });
+
+    r.trait("Alizeh")
+        .on<StepEvent>("Alizeh", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.damage_range(e.unit, 25, "astral", "Astral", 2, 99, h.name()));
+            k.push(k.damage_range(e.unit, 25, "lightning", "Zap", 2, 99, h.name()));
+        });
+
+    r.trait("Angiok")
+        .on<BuffEvent>("Angiok", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.is("Freeze") || !e.target || k.has(*e.target, "Parafrost") || k.has(*e.target, "VoidMage")) return;
+            k.push(k.damage_in_path(*e.source, e.target, 10 * e.source->get_total_WIL(), "ice", "Ice", h.name()));
+        })
+        .on<WaitEvent>("Angiok", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.buff_area(e.unit, "Freeze", 5, "Chill", 3, k.opposing_list(e.unit), h.name()));
         });
 
     r.trait("Anqarak")
         .on<AttackEvent>("Anqarak", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Freeze", e.defender, e.attacker, 2, h.name()));
             k.push(k.buff_on("Bleed", e.defender, e.attacker, 2, h.name()));
+        })
+        .on<BuffEvent>("Anqarak", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if ((e.is("Freeze") || e.is("Bleed")))
+                k.push(k.buff_on("Anqarak", *e.source, *e.source, e.incoming_turns(), h.name()));
         });
 
     // While no power is learned, each glory level hones both hands, heals and purges.
@@ -54,6 +80,37 @@ void add_prestige(TraitRegistry& r) {
     r.trait("Aqliyya")
         .on<AttackEvent>("Aqliyya", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (k.adjacent(e.attacker, e.defender) && e.attacker.get_hands_used() == 1) k.push(k.hits_in_range(e.attacker, RuleKit::damage_total(e.attacker), 99, 1, h.name()));
+        })
+        .on<BlockEvent>("Aqliyya", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            k.push(k.attack_adjacent(e.defender, 1, h.name()));
+        })
+        .on<DodgeEvent>("Aqliyya", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
+            k.push(k.attack_adjacent(e.defender, 1, h.name()));
+        });
+
+    r.trait("Arborus")
+        .on<TurnEvent>("Arborus", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit)) return;
+            const std::vector<Buff> buffs = e.unit.Buffs;
+            for (const Buff& b : buffs)
+                if (b.name == "Treeform")
+                    RuleKit::repeat(static_cast<double>(std::min<int64_t>(b.duration, 30)), [&] { k.push(k.summon("Wisp", e.unit, h.name())); });
+        });
+
+    r.trait("ArchMagus")
+        .on<HitEvent>("ArchMagus", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Meditate", e.attacker, e.attacker, 1, h.name()));
+        })
+        .on<BuffEvent>("ArchMagus", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Meditate")) k.push(k.damage_path_range(*e.source, 100, "astral", "Astral", 1, 99, h.name()));
+        });
+
+    r.trait("Berserker")
+        .on<DeathEvent>("Berserker", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            k.push(k.damage_self(killer, 15, "death", "Curse", h.name()));
+            k.push(k.damage_self(killer, 15, "blood", "Blood", h.name()));
+            k.push(k.damage_self(killer, 15, "ice", "Ice", h.name()));
         });
 
     r.trait("BloodDrinker")
@@ -62,9 +119,115 @@ void add_prestige(TraitRegistry& r) {
                 k.push(k.damage_on(e.defender, &e.attacker, 0.02 * e.defender.HP_max, "blood", "Blood", h.name()));
         });
 
+    r.trait("BloodMage")
+        .on<TurnEvent>("BloodMage", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit)) return;
+            k.push(k.buff_area(e.unit, "Bleed", 6, "Bleed", 3, k.opposing_list(e.unit), h.name()));
+        })
+        .on<BuffEvent>("BloodMage", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Bleed")) k.push(k.damage_tiles(*e.source, 0.1 * e.source->HP_max, "blood", "Blood", 2, h.name()));
+        })
+        .on<WaitEvent>("BloodMage", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.buff_area(e.unit, "Bleed", 6, "Bleed", 3, k.opposing_list(e.unit), h.name()));
+        });
+
+    r.trait("Bolga")
+        .on<DeathEvent>("Bolga", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            if (e.enemy_died()) {
+                k.push(k.damage_tiles(killer, 100, "death", "Curse", 2, h.name()));
+                k.push(k.damage_tiles(killer, 100, "lightning", "Zap", 2, h.name()));
+                k.push(k.buff_on("Charge", killer, killer, 2, h.name()));
+            }
+        });
+
+    r.trait("Champion")
+        .on<BlockEvent>("Champion", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            k.push(k.buff_on("Poise", e.defender, e.defender, 2, h.name()));
+            k.push(k.attack_adjacent(e.defender, 1, h.name()));
+        })
+        .on<DodgeEvent>("Champion", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
+            k.push(k.buff_on("Poise", e.defender, e.defender, 2, h.name()));
+            k.push(k.attack_adjacent(e.defender, 1, h.name()));
+        });
+
+    r.trait("Damunja")
+        .on<HitEvent>("Damunja", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            const auto mine = RuleKit::durations(e.attacker, "Bleed"), theirs = RuleKit::durations(e.defender, "Bleed");
+            if (!mine.empty() && !theirs.empty()) {
+                const double p = RuleKit::sum(theirs) * RuleKit::sum(mine);
+                k.push(k.damage_on(e.defender, &e.attacker, p, "lightning", "Zap", h.name()));
+                k.push(k.damage_tiles(e.attacker, p, "lightning", "Zap", 1, h.name()));
+            }
+            k.push(k.damage_on(e.attacker, &e.attacker, 15, "lightning", "Zap", h.name()));
+        });
+
+    r.trait("DeathKnight")
+        .on<BlockEvent>("DeathKnight", by::player, [](RuleKit& k, BlockEvent& e, const Held& h) {
+            if (!k.in_allies(e.defender)) return;
+            Unit& p = *k.player();
+            for (int64_t turns : RuleKit::durations(p, "Poise")) k.push(k.buff_on("Doom", e.attacker, p, double(turns), h.name()));
+        })
+        .on<DeathEvent>("DeathKnight", by::player, [](RuleKit& k, DeathEvent&, const Held& h) {
+            Unit& player = *k.player();
+            k.push(k.buff_on("Poise", player, player, 10, h.name()));
+            k.push(k.heal(50, player, player, h.name()));
+        });
+
+    r.trait("Destroyer")
+        .on<TurnEvent>("Destroyer", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            k.push(k.damage_tiles(e.unit, 50, "death", "Curse", 99, h.name()));
+            k.push(k.damage_tiles(e.unit, 50, "astral", "Astral", 99, h.name()));
+        })
+        .on<DeathEvent>("Destroyer", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            if (killer.is_dead()) return;
+            k.push(k.buff_on("Meditate", killer, killer, 2, h.name()));
+        });
+
+    r.trait("Dianmai")
+        .on<HitEvent>("Dianmai", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            for (int64_t dur : RuleKit::durations(e.attacker, "Evasion"))
+                k.push(k.damage_on(e.defender, &e.attacker, 10 * double(dur), "pierce", "Pierce", h.name()));
+        })
+        .on<BuffEvent>("Dianmai", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Sickness")) k.push(k.buff_on("Evasion", *e.source, *e.source, 2, h.name()));
+        });
+
     r.trait("Doomsayer")
         .on<AttackEvent>("Doomsayer", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_area(e.attacker, "Doom", 15, "Doom", 3, k.opposing_list(e.attacker), h.name()));
+        })
+        .on<TurnEvent>("Doomsayer", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit)) return;
+            k.push(k.buff_area(e.unit, "Doom", 15, "Doom", 3, k.opposing_list(e.unit), h.name()));
+        })
+        .on<DeathEvent>("Doomsayer", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& player = *k.player();
+            if (e.enemy_died() && e.killer)
+                RuleKit::for_buffs(e.dying, "Doom", [&](const Buff& b) {
+                    if (auto copy = k.buff_copy("Doom", player, player, double(b.duration)))
+                        k.push(k.buff_targets(*e.killer, *copy, "Doom", 1, 99, false, h.name()));
+                });
+        })
+        .on<WaitEvent>("Doomsayer", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.buff_area(e.unit, "Doom", 15, "Doom", 3, k.opposing_list(e.unit), h.name()));
+        });
+
+    r.trait("Dreamer")
+        .on<WaitEvent>("Dreamer", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            k.log("[color=#c07070]", h.name() + " performs your 'game turn' actions...");
+            k.push(k.buff_on("Dream", e.unit, e.unit, 5, h.name()));
+            EventTurn::check(k, e.unit);
+        });
+
+    r.trait("EarthMage")
+        .on<TurnEvent>("EarthMage", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            k.push(k.buff_area(e.unit, "Entangle", 5, "Entangle", 2, k.opposing_list(e.unit), h.name()));
+            RuleKit::repeat(2, [&] { k.push(k.summon("gorse", e.unit, h.name())); });
         });
 
     r.trait("Elementalist")
@@ -77,6 +240,26 @@ void add_prestige(TraitRegistry& r) {
                     q += tr.Level * tr.cost;
                 }
             for (int i = 0; i < count; ++i) k.push(k.hit_with(e.attacker, e.defender, 20 * q, e.weapon, h.name()));
+        });
+
+    r.trait("Executioner")
+        .on<DeathEvent>("Executioner", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            if (e.enemy_died()) {
+                k.push(k.heal(100, killer, killer, h.name()));
+                k.push(k.attack_adjacent(killer, 1, h.name()));
+            }
+        });
+
+    r.trait("Exultite")
+        .on<TurnEvent>("Exultite", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            const double d = 10.0 * static_cast<double>(RuleKit::turns_of(e.unit, "Inflame"));
+            if (d > 0) {
+                k.push(k.damage_tiles(e.unit, d, "fire", "Flame", 3, h.name()));
+                k.push(k.damage_tiles(e.unit, d, "blood", "Blood", 3, h.name()));
+            }
+            k.push(k.buff_on("Inflame", e.unit, e.unit, 2, h.name()));
         });
 
     r.trait("Frenzied")
@@ -92,11 +275,88 @@ void add_prestige(TraitRegistry& r) {
     r.trait("FrostKnight")
         .on<AttackEvent>("FrostKnight", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Freeze", e.attacker, e.defender, 5, h.name()));
+        })
+        .on<HitEvent>("FrostKnight", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            for (int64_t dur : RuleKit::durations(e.defender, "Freeze"))
+                k.push(k.damage_tiles(e.attacker, e.attacker.get_total_weight() * double(dur), "blunt", "Bash", 2, h.name()));
+        })
+        .on<BuffEvent>("FrostKnight", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Freeze")) k.push(k.buff_on("Poise", *e.source, *e.source, 1, h.name()));
+        });
+
+    r.trait("Gallus")
+        .on<TurnEvent>("Gallus", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            k.push(k.damage_tiles(e.unit, e.unit.get_total_weight(), "blunt", "Bash", 4, h.name()));
         });
 
     r.trait("Gliva")
         .on<AttackEvent>("Gliva", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (!k.enemies().empty()) k.push(k.summon("Mushroom", e.defender, h.name()));
+        });
+
+    r.trait("Gothi")
+        .on<StepEvent>("Gothi", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.unit, 300, "lightning", "Zap", 1, 3, h.name()));
+        });
+
+    r.trait("Hazar")
+        .on<LevelEntryEvent>("Hazar", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held&) {
+            Action a;
+            a.name = "change_tileset_in_area";
+            a.tile_target = e.unit.residence;
+            a.tileset = "acid";
+            a.effect_range = 3;
+            k.push(a);
+        })
+        .on<TurnEvent>("Hazar", by::unit, [](RuleKit& k, TurnEvent& e, const Held&) {
+            if (!k.foes_present()) return;
+            Action a;
+            a.name = "change_tileset_in_area";
+            a.tile_target = e.unit.residence;
+            a.tileset = "acid";
+            a.effect_range = 3;
+            a.effect_sprite = "none";
+            k.push(std::move(a));
+        })
+        .on<WaitEvent>("Hazar", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            double total = 0;
+            const Level* l = k.level();
+            for (UnitRef r : k.enemies()) {
+                Unit* foe = k.get(r);
+                const Tile* tile = foe && l ? l->get(foe->residence) : nullptr;
+                if (!tile || tile->tileset != "acid") continue;
+                RuleKit::for_buffs(*foe, "Corrosion", [&](const Buff& b) { total += double(b.duration); });
+                k.push(k.buff_on("Corrosion", *foe, e.unit, 5, h.name()));
+            }
+            if (total > 0) k.push(k.heal(total, e.unit, e.unit, h.name()));
+        });
+
+    r.trait("Horror")
+        .on<DeathEvent>("Horror", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            RuleKit::for_buffs(killer, "Horrorform", [&](const Buff& b) {
+                    k.push(k.damage_tiles(killer, double(b.duration), "blood", "Blood", 2, h.name()));
+                    if (auto* inv = k.invocations()) inv->force_lose_charge(h.name());
+                });
+        });
+
+    r.trait("IceShah")
+        .on<TurnEvent>("IceShah", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            for (UnitRef r : k.enemies()) {
+                Unit* foe = k.get(r);
+                const Tile* tile = foe ? k.tile_of(*foe) : nullptr;
+                if (!tile || tile->tileset != "iceshah") continue;
+                k.push(k.buff_on("Entangle", *foe, e.unit, 5, h.name()));
+                k.push(k.damage_on(*foe, &e.unit, 200, "ice", "Ice", h.name()));
+            }
+        })
+        .on<DeathEvent>("IceShah", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& player = *k.player();
+            if (e.enemy_died() && !player.is_dead()) {
+                const Tile* tile = k.level() ? k.level()->get(e.dying.residence) : nullptr;
+                if (tile && tile->tileset == "iceshah") k.push(k.summon("livingice", player, h.name()));
+            }
         });
 
     r.trait("Kashra")
@@ -107,10 +367,129 @@ void add_prestige(TraitRegistry& r) {
             k.push(k.buff_on("Inflame", e.attacker, e.attacker, 3, h.name()));
         });
 
+    r.trait("Liturgist")
+        .on<LevelEntryEvent>("Liturgist", by::unit, [](RuleKit& k, LevelEntryEvent&, const Held&) {
+            if (Invocations* inv = k.invocations()) inv->liturgist_recharge();
+        });
+
+    r.trait("LizardLord")
+        .on<LevelEntryEvent>("LizardLord", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            if (k.armour_pieces(e.unit) == 1 && k.is_player(e.unit) && k.s.sheet && k.s.sheet->armor_head)
+                k.push(k.buff_on("Lizardform", e.unit, e.unit, 2, h.name()));
+        })
+        .on<TurnEvent>("LizardLord", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            const Unit* p = k.player();
+            if (!p || p->get_armor_list().size() != 1) return;
+            if (!k.s.sheet || !k.s.sheet->armor_head) return;
+            k.push(k.buff_on("Lizardform", e.unit, e.unit, 2, h.name()));
+        });
+
+    r.trait("Mesmer")
+        .on<DodgeEvent>("Mesmer", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
+            k.push(k.buff_on("Repulsion", e.defender, e.defender, 2, h.name()));
+        })
+        .on<BuffEvent>("Mesmer", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Repulsion")) return;
+            e.lengthen(h.name(), 3);
+        });
+
+    r.trait("Mindbreaker")
+        .on<StepEvent>("Mindbreaker", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.buff_on("Repulsion", e.unit, e.unit, e.unit.get_total_DEX(), h.name()));
+        });
+
+    r.trait("Necromancer")
+        .on<TurnEvent>("Necromancer", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            RuleKit::repeat(2, [&] { k.push(k.summon("skeleton", e.unit, h.name())); });
+        })
+        .on<DeathEvent>("Necromancer", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& player = *k.player();
+            if (e.ally_died() && e.killer && e.killer->object_type == "enemy")
+                k.push(k.hit_on(player, *e.killer, 20.0 * double(e.allies), h.name()));
+        });
+
+    r.trait("NightCrow")
+        .on<BuffEvent>("NightCrow", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.is("Meditate") || !k.head_piece_only(k.player())) return;
+            if (e.source->has_buff("Crowform")) {
+                const double d = 5.0 * static_cast<double>(RuleKit::turns_of(*e.source, "Crowform"));
+                k.push(k.damage_closest(*e.source, d, "death", "Curse", h.name()));
+                k.push(k.damage_on(*e.source, e.source, 15, "astral", "Astral", h.name()));
+            }
+            k.push(k.buff_on("Crowform", *e.source, *e.source, 2, h.name()));
+        })
+        .on<DeathEvent>("NightCrow", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            Unit* p = k.player();
+            const std::vector<Item> worn = p ? p->get_armor_list() : std::vector<Item>{};
+            if (worn.size() == 1 && worn.front().position == "head") {
+                double sum = 0;
+                bool crow = false;
+                RuleKit::for_buffs(killer, "Crowform", [&](const Buff& b) {
+                    sum += double(b.duration);
+                    crow = true;
+                });
+                if (crow) {
+                    k.push(k.damage_closest(killer, 5 * sum, "death", "Curse", h.name()));
+                    k.push(k.damage_self(killer, 15, "astral", "Astral", h.name()));
+                }
+                k.push(k.buff_on("Crowform", killer, killer, 2, h.name()));
+            }
+        });
+
+    r.trait("Oozemancer")
+        .on<TurnEvent>("Oozemancer", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            k.push(k.summon("ooze", e.unit, h.name()));
+        })
+        .on<DeathEvent>("Oozemancer", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& player = *k.player();
+            if (!player.is_dead() && e.enemy_died())
+                    k.push(k.summon("ooze", player, h.name()));
+        })
+        .on<WaitEvent>("Oozemancer", by::unit, [](RuleKit& k, WaitEvent&, const Held& h) {
+            for (UnitRef r : k.allies()) {
+                    Unit* a = k.get(r);
+                    if (a && !k.is_player(*a) && a->type() && a->type()->title == "ooze")
+                        k.push(k.attack_adjacent(*a, 1, h.name()));
+                }
+        });
+
     r.trait("PainCleric")
         .on<AttackEvent>("PainCleric", by::player, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (e.defender.object_type == "ally")
                 k.push(k.damage_on(e.defender, k.player(), 100, "blood", "Blood", h.name()));
+        });
+
+    r.trait("Paragon")
+        .on<BuffEvent>("Paragon", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.incoming.harmful || e.incoming.form || !e.target || e.target != e.source) return;
+            Buff copy = e.incoming;
+            copy.target = copy.source = e.source->self;
+            copy.duration = e.entry.duration;
+            copy.msg.reset();
+            copy.id = 0;
+            k.push(k.buff_targets(*e.source, copy, e.incoming.animation, 1, 99, true, h.name()));
+        });
+
+    r.trait("Plaguemancer")
+        .on<BuffEvent>("Plaguemancer", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if ((e.is("Sickness") || e.is("Doom")) && e.target && !(e.target && k.has(*e.target, "Plaguemancer")))
+                k.push(k.buff_on("Plague", *e.target, *e.source, 1, h.name()));
+        })
+        .on<DeathEvent>("Plaguemancer", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& player = *k.player();
+            if (e.enemy_died() && !player.is_dead())
+                for (UnitRef r : k.enemies())
+                    if (Unit* foe = k.get(r)) k.push(k.buff_on("Plague", *foe, player, 2, h.name()));
+        });
+
+    r.trait("Psychonaut")
+        .on<BuffEvent>("Psychonaut", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (!e.is("Repulsion")) return;
+            e.lengthen(h.name(), 3);
         });
 
     r.trait("Samnite")
@@ -120,9 +499,62 @@ void add_prestige(TraitRegistry& r) {
             k.push(k.heal(e.defender.get_total_STR(), e.defender, e.defender, h.name()));
         });
 
+    r.trait("Shantih")
+        .on<DodgeEvent>("Shantih", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
+            k.push(k.buff_on("Charge", e.defender, e.defender, 2, h.name()));
+        });
+
+    r.trait("Shapeshifter")
+        .on<BuffEvent>("Shapeshifter", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
+            if (e.incoming.form) e.lengthen(h.name(), 1);
+        })
+        .on<StepEvent>("Shapeshifter", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.buff_on("Wildform", e.unit, e.unit, 2, h.name()));
+        });
+
+    r.trait("Shazuza")
+        .on<StepEvent>("Shazuza", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            const double amount = 0.2 * e.unit.get_DMG_total(k.main_weapon(e.unit));
+            for (UnitRef r : k.enemies()) {
+                Unit* foe = k.get(r);
+                if (!foe || !foe->has_buff("Sickness")) continue;
+                Action a = k.damage_on(*foe, &e.unit, amount, "lightning", "Zap", h.name());
+                a.name = "magic_damage_tiles_in_path";
+                k.push(a);
+                k.push(k.hit_on(e.unit, *foe, amount, h.name()));
+            }
+        });
+
+    r.trait("SnakeCharmer")
+        .on<StepEvent>("SnakeCharmer", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            if (k.foes_present()) k.push(k.summon("serpent", e.unit, h.name()));
+        });
+
+    r.trait("Starjumper")
+        .on<StepEvent>("Starjumper", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            if (k.foes_present() && k.closest_opposing(e.unit)) k.push(k.teleport_random(e.unit, h.name()));
+        });
+
+    r.trait("Stormbringer")
+        .on<TurnEvent>("Stormbringer", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit) || !k.foes_present()) return;
+            k.push(k.damage_tiles(e.unit, 100, "ice", "Ice", 4, h.name()));
+            k.push(k.damage_tiles(e.unit, 100, "lightning", "Zap", 4, h.name()));
+        });
+
     r.trait("Surtmir")
         .on<AttackEvent>("Surtmir", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_some(e.attacker, "Freeze", 5, "Chill", 20, 2, h.name()));
+        })
+        .on<BuffEvent>("Surtmir", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.is("Freeze") || !e.target) return;
+            if (!(e.target && k.has(*e.target, "Parafrost"))) {
+                double d = static_cast<double>(e.stacked);
+                for (const Buff& b : e.target->Buffs)
+                    if (b.name == "Scorch" || b.name == "Freeze") d += static_cast<double>(b.duration);
+                k.push(k.damage_on(*e.target, e.source, d, "fire", "Flame", h.name()));
+            }
+            k.push(k.buff_on("Scorch", *e.target, *e.source, e.incoming_turns(), h.name()));
         });
 
     r.trait("Strijela")
@@ -137,6 +569,9 @@ void add_prestige(TraitRegistry& r) {
             Action x = k.damage_on(e.defender, &e.attacker, 50 * p, "blood", "Blood", h.name());
             x.name = "magic_damage_tiles_in_line";
             k.push(x);
+        })
+        .on<StepEvent>("Suwag", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            for (int i = 0; i < 2; ++i) k.push(k.attack_adjacent(e.unit, 1, h.name()));
         });
 
     r.trait("Topheth")
@@ -149,6 +584,32 @@ void add_prestige(TraitRegistry& r) {
             if (e.attacker.object_type != "ally") return;
             Unit& p = *k.player();
             k.push(k.hit_with(p, e.attacker, 500, RuleKit::main_weapon(p), h.name()));
+        })
+        .on<DeathEvent>("Topheth", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& player = *k.player();
+            if (e.ally_died()) {
+                k.push(k.damage_self(player, 5.0 * double(e.allies), "fire", "Flame", h.name()));
+                for (UnitRef r : k.enemies())
+                    if (Unit* foe = k.get(r)) k.push(k.damage_on(*foe, &player, 20.0 * double(e.allies), "death", "Curse", h.name()));
+            }
+        });
+
+    r.trait("Torturer")
+        .on<BuffEvent>("Torturer", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.incoming.harmful || e.incoming.form || !e.target || e.target != e.source) return;
+            Buff copy = e.incoming;
+            copy.target = copy.source = e.source->self;
+            copy.duration = e.entry.duration;
+            copy.msg.reset();
+            copy.id = 0;
+            k.push(k.buff_targets(*e.source, copy, e.incoming.animation, 1, 99, false, h.name()));
+        });
+
+    r.trait("Uhrata")
+        .on<DeathEvent>("Uhrata", by::killer, [](RuleKit& k, DeathEvent& e, const Held&) {
+            Unit* p = k.player();
+            if (e.enemy_died() && p && RuleKit::within(e.dying, *p, 1))
+                if (auto* inv = k.invocations()) inv->uhrata();
         });
 
     r.trait("UrBeast")
@@ -160,6 +621,40 @@ void add_prestige(TraitRegistry& r) {
             for (const Buff& b : RuleKit::buffs_named(e.defender, "Beastform"))
                 for (int64_t i = 0; i < b.duration && k.take_counter(e.counters, e.defender); ++i)
                     k.push(k.attack_adjacent(e.defender, 1, "Beastform"));
+        })
+        .on<BuffEvent>("UrBeast", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (e.is("Berserk") && e.target && k.head_piece_only(e.source)) k.push(k.buff_on("Beastform", *e.target, *e.source, 1, h.name()));
+        });
+
+    r.trait("Vengati")
+        .on<DeathEvent>("Vengati", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& player = *k.player();
+            RuleKit::for_buffs(e.dying, "Sickness", [&](const Buff& b) {
+                    k.push(k.buff_on("Repulsion", player, player, 5.0 * double(b.duration), h.name()));
+                });
+        });
+
+    r.trait("Venite")
+        .on<HitEvent>("Venite", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.attacker, 100, "poison", "PoisonHit", 3, 3, h.name()));
+        });
+
+    r.trait("VoidMage")
+        .on<DeathEvent>("VoidMage", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            if (whole(killer.get_total_weight()) <= whole(killer.get_total_STR())) {
+                RuleKit::for_buffs(killer, "Freeze", [&](const Buff& b) { k.push(k.remove(killer, b, h.name())); });
+                for (UnitRef r : k.enemies())
+                    if (Unit* foe = k.get(r)) k.push(k.damage_on(*foe, &killer, 25, "death", "Curse", h.name()));
+            }
+        });
+
+    r.trait("Windblade")
+        .on<LevelEntryEvent>("Windblade", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            k.push(k.buff_on("Windstrike", e.unit, e.unit, 3, h.name()));
+        })
+        .on<StepEvent>("Windblade", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            if (!e.unit.has_buff("Windstrike")) k.push(k.buff_on("Windstrike", e.unit, e.unit, 1, h.name()));
         });
 
     r.trait("WormMonk")

@@ -216,7 +216,7 @@ void TraitRegistry::run_worn(RuleKit& k, E& e, std::string_view place, const Uni
     const std::vector<Buff> worn = u.Buffs;
     for (const Buff& b : worn)
         for (const auto& w : t.worn)
-            if (w.place == place && w.buff == b.name) w.fn(k, e, b);
+            if (w.place == place && (w.buff == b.name || w.buff == b.title)) w.fn(k, e, b);
 }
 
 }  // namespace quelm

@@ -22,6 +22,102 @@ TraitHook<SpawnEvent> retinue(std::vector<std::pair<std::string, int>> kinds) {
 }  // namespace
 
 void add_unit_traits(TraitRegistry& r) {
+    r.trait("AbsorbTime")
+        .on<DeathEvent>("AbsorbTime", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            k.push(k.bonus_on(killer, killer, "dodge", 1, h.name()));
+            k.push(k.bonus_on(killer, killer, "speed", 5, h.name()));
+        })
+        .on<SurvivorEvent>("AbsorbTime, an ally fell", by::survivor, [](RuleKit& k, SurvivorEvent& e, const Held& h) {
+            // An ally's fall feeds the survivor's time before its feast, an enemy's after it.
+            if (e.enemy_fell) return;
+            k.push(k.bonus_on(e.survivor, e.survivor, "dodge", 1, h.name()));
+            k.push(k.bonus_on(e.survivor, e.survivor, "speed", 5, h.name()));
+        })
+        .on<SurvivorEvent>("AbsorbTime, an enemy fell", by::survivor, [](RuleKit& k, SurvivorEvent& e, const Held& h) {
+            if (!e.enemy_fell) return;
+            k.push(k.bonus_on(e.survivor, e.survivor, "dodge", 1, h.name()));
+            k.push(k.bonus_on(e.survivor, e.survivor, "speed", 5, h.name()));
+        });
+
+    r.trait("AuraBleed")
+        .on<TurnEvent>("AuraBleed", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.buff_some(e.unit, "Bleed", 3, "Bleed", 2, 2, h.name()));
+        });
+
+    r.trait("AuraCharge")
+        .on<TurnEvent>("AuraCharge", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            k.push(k.buff_area(e.unit, "Charge", 2, "Charge", 3, k.own_list(e.unit), h.name()));
+            k.push(k.buff_on("Charge", e.unit, e.unit, 3, h.name()));
+        });
+
+    r.trait("AuraFreeze")
+        .on<TurnEvent>("AuraFreeze", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.buff_some(e.unit, "Freeze", 3, "Chill", 2, 2, h.name()));
+        });
+
+    r.trait("AuraInflame")
+        .on<TurnEvent>("AuraInflame", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            k.push(k.buff_area(e.unit, "Inflame", 3, "Inflame", 2, k.own_list(e.unit), h.name()));
+            k.push(k.buff_on("Inflame", e.unit, e.unit, 3, h.name()));
+        });
+
+    r.trait("AuraManica")
+        .on<HitEvent>("AuraManica", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Inflame", e.attacker, e.attacker, 5, h.name()));
+        });
+
+    r.trait("AuraScorch")
+        .on<TurnEvent>("AuraScorch", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.buff_some(e.unit, "Scorch", 3, "Burn", 2, 2, h.name()));
+        });
+
+    r.trait("AuraSick")
+        .on<TurnEvent>("AuraSick", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.buff_some(e.unit, "Sickness", 3, "Poison", 2, 2, h.name()));
+        });
+
+    r.trait("Autoblink")
+        .on<HitEvent>("Autoblink", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            // The tile is drawn now; with none open the teleport is dropped when its turn comes.
+            TileRef tile;
+            if (k.s.engine && k.s.engine->hooks.get_random_open_tile) tile = k.s.engine->hooks.get_random_open_tile();
+            k.push(k.teleport_to(e.attacker, tile, h.name()));
+        });
+
+    r.trait("BleedHit")
+        .on<HitEvent>("BleedHit", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Bleed", e.defender, e.attacker, 5, h.name()));
+        });
+
+    r.trait("BurnHit")
+        .on<HitEvent>("BurnHit", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Scorch", e.defender, e.attacker, 7, h.name()));
+        });
+
+    r.trait("ChillHit")
+        .on<HitEvent>("ChillHit", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Freeze", e.defender, e.attacker, 8, h.name()));
+        });
+
+    r.trait("CorrosionAura")
+        .on<TurnEvent>("CorrosionAura", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.buff_some(e.unit, "Corrosion", 3, "Corrode", 2, 2, h.name()));
+        });
+
+    r.trait("CorrosionHit")
+        .on<HitEvent>("CorrosionHit", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Corrosion", e.defender, e.attacker, 7, h.name()));
+        });
+
+    r.trait("CrushingFrost")
+        .on<BuffEvent>("CrushingFrost", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
+            if (!e.is("Freeze") || !e.target || k.has(*e.target, "Parafrost") || k.has(*e.target, "VoidMage")) return;
+            k.push(k.damage_on(*e.target, e.source, static_cast<double>(e.stacked), "blunt", "Bash", h.name()));
+        });
+
     r.trait("DeathBreath")
         .on<AttackEvent>("DeathBreath", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_range(e.attacker, 0.1 * RuleKit::damage_total(e.attacker), "death", "Curse", 50, 3, h.name()));
@@ -38,20 +134,273 @@ void add_unit_traits(TraitRegistry& r) {
             k.push(k.summon_enemy("golden_wretch", e.attacker, h.name()));
         });
 
+    r.trait("DisruptionHit")
+        .on<HitEvent>("DisruptionHit", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.teleport_random(e.defender, h.name()));
+        });
+
+    r.trait("DoomAura")
+        .on<TurnEvent>("DoomAura", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.buff_some(e.unit, "Doom", 3, "Doom", 2, 2, h.name()));
+        });
+
+    r.trait("DoomHit")
+        .on<HitEvent>("DoomHit", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Doom", e.defender, e.attacker, 5, h.name()));
+        });
+
+    r.trait("EntangleAura")
+        .on<TurnEvent>("EntangleAura", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.buff_some(e.unit, "Entangle", 3, "Entangle", 2, 2, h.name()));
+        });
+
+    r.trait("EntangleHit")
+        .on<HitEvent>("EntangleHit", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Entangle", e.defender, e.attacker, 6, h.name()));
+        });
+
+    r.trait("Exult")
+        .on<DeathEvent>("Exult", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            const std::string type = killer.get_DMG_type(nullptr);
+            k.push(k.damage_tiles(killer, 0.1 * killer.get_DMG_max(nullptr), type, translate::dmgtype_to_animation(type), 2, h.name()));
+        });
+
+    r.trait("FeastCruel")
+        .on<SurvivorEvent>("FeastCruel", by::survivor, [](RuleKit& k, SurvivorEvent& e, const Held& h) {
+            k.push(k.heal(0.1 * e.survivor.HP_max, e.survivor, e.survivor, h.name()));
+            k.push(k.bonus_on(e.survivor, e.survivor, "damage", 5, h.name()));
+            k.push(k.bonus_on(e.survivor, e.survivor, "life", 100, h.name()));
+        });
+
+    r.trait("FeastDeadly")
+        .on<DeathEvent>("FeastDeadly", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            k.push(k.bonus_on(killer, killer, "damage", 10, h.name()));
+        });
+
     r.trait("FireBreath")
         .on<AttackEvent>("FireBreath", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_range(e.attacker, 0.1 * RuleKit::damage_total(e.attacker), "fire", "Flame", 50, 3, h.name()));
         });
 
+    r.trait("Frenzy")
+        .on<DeathEvent>("Frenzy", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            if (!killer.is_dead() && e.enemy_died()) {
+                for (int i = 0; i < 3; ++i) k.push(k.attack_adjacent(killer, 1, h.name()));
+                k.push(k.heal(5 * killer.get_total_STR(), killer, killer, h.name()));
+            }
+        });
+
+    r.trait("Gati")
+        .on<AnswerEvent>("Gati", by::enemy, [](RuleKit& k, AnswerEvent& e, const Held& h) {
+            k.push(k.buff_on("Repulsion", e.enemy, e.enemy, 5, h.name()));
+        });
+
+    r.trait("gorse")
+        .on<TurnEvent>("gorse", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            k.push(k.heal(0.25 * e.unit.HP_max, e.unit, e.unit, h.name()));
+        });
+
+    r.trait("HitBlind")
+        .on<HitEvent>("HitBlind", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Blind", e.defender, e.attacker, 5, h.name()));
+        });
+
+    r.trait("HitParalysis")
+        .on<HitEvent>("HitParalysis", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Paralysis", e.defender, e.attacker, 2, h.name()));
+        });
+
+    r.trait("HitZap")
+        .on<HitEvent>("HitZap", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            const Action zap = k.damage_path_range(e.attacker, e.attacker.get_SPEED(), "lightning", "Zap", 2, 99, h.name());
+            k.push(zap);
+            k.push(zap);
+        });
+
+    r.trait("KingSummon")
+        .on<TurnEvent>("KingSummon", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            static const char* const kinds[] = {"demongreen", "demonred", "demonwhite", "demongold", "demonviolet"};
+            k.push(k.summon_enemy(kinds[k.roll(0, 4)], e.unit, h.name(), true));
+        })
+        .on<SpawnEvent>("KingSummon", by::unit, retinue({{"arbiter", 3}}));
+
+    r.trait("Lash")
+        .on<TurnEvent>("Lash", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            if (!k.is_player(e.unit)) return;
+            const size_t n = k.allies().size();
+            for (size_t i = 0; i < n; ++i) k.push(k.hits_in_range_with(e.unit, e.unit.weapon_off, 25, 3, 1, h.name()));
+        });
+
+    r.trait("NinhursServant")
+        .on<DeathEvent>("NinhursServant", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            if (!killer.is_dead()) {
+                Action a;
+                a.name = "change_tileset_in_area";
+                a.msg = h.name();
+                a.tile_target = killer.residence;
+                a.tileset = "ninhurs";
+                a.effect_range = 1;
+                a.effect_sprite = "Ninhurs";
+                k.push(a);
+            }
+        });
+
+    r.trait("PoisonHit")
+        .on<HitEvent>("PoisonHit", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.buff_on("Sickness", e.defender, e.attacker, 8, h.name()));
+        });
+
+    r.trait("Prescience")
+        .on<AnswerEvent>("Prescience", by::enemy, [](RuleKit& k, AnswerEvent& e, const Held& h) {
+            if (!e.stepped) k.push(k.buff_on("Meditate", e.enemy, e.enemy, 5, h.name()));
+        });
+
+    r.trait("ProjectiveForce")
+        .on<TurnEvent>("ProjectiveForce", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            const std::string type = e.unit.get_DMG_type(nullptr);
+            Action a = k.damage_path_range(e.unit, e.unit.get_DMG_max(nullptr), type, translate::dmgtype_to_animation(type), 1, 99,
+                                           h.name());
+            a.name = "delayed_magic_damage_tiles_in_path_to_targets_in_range";
+            k.push(std::move(a));
+        });
+
+    r.trait("Protection_Death")
+        .on<SurvivorEvent>("Protection_Death", by::survivor, [](RuleKit& k, SurvivorEvent& e, const Held& h) {
+            if (e.enemy_fell) k.push(k.buff_on("Protection", e.survivor, e.survivor, 1, h.name()));
+        });
+
     r.trait("PsychicRetort")
         .on<AttackEvent>("PsychicRetort", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Repulsion", e.defender, e.defender, 5 * h.level(), h.name()));
+        })
+        .on<HitEvent>("PsychicRetort", by::defender, [](RuleKit& k, HitEvent& e, const Held& h) {
+            Action back = k.hit_on(e.defender, e.attacker, 1 + RuleKit::sum(RuleKit::durations(e.defender, "Repulsion")), h.name());
+            back.weapon = e.weapon ? std::optional<Item>(*e.weapon) : std::nullopt;
+            k.push(back);
+            k.push(back);
+        });
+
+    r.trait("RatManFlourisher")
+        .on<DeathEvent>("RatManFlourisher", by::dying, [](RuleKit& k, DeathEvent&, const Held& h) {
+            Unit* p = k.player();
+            if (p) k.push(k.summon("ratman_peltast", *p, h.name(), true));
+        });
+
+    r.trait("Revenge")
+        .on<SurvivorEvent>("Revenge", by::survivor, [](RuleKit& k, SurvivorEvent& e, const Held& h) {
+            if (!e.survivor.is_dead()) k.push(k.attack_adjacent(e.survivor, 1, h.name()));
+        });
+
+    r.trait("Scourge")
+        .on<HitEvent>("Scourge", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            k.push(k.damage_tiles_at(e.attacker, 10, "death", "Curse", 2, e.defender.residence, h.name()));
+        });
+
+    r.trait("Seeker")
+        .on<AnswerEvent>("Seeker", by::enemy, [](RuleKit& k, AnswerEvent& e, const Held& h) {
+            if (!e.stepped || e.player.is_dead()) return;
+            k.push(k.strike(e.enemy, e.player, "Seeker"));
+            k.push(k.teleport_to(e.enemy, e.player.residence, h.name()));
+        });
+
+    r.trait("Sherkegar")
+        .on<DeathEvent>("Sherkegar", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            k.push(k.heal(50, killer, killer, h.name()));
+        });
+
+    r.trait("SummonBuds")
+        .on<TurnEvent>("SummonBuds", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            RuleKit::repeat(5, [&] { k.push(k.summon_enemy("GlimmeringBud", e.unit, h.name())); });
+        })
+        .on<SpawnEvent>("SummonBuds", by::unit, retinue({{"GlimmeringBud", 3}}));
+
+    r.trait("SummonDancingFlesh")
+        .on<HitEvent>("SummonDancingFlesh", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
+            const UnitType* kind = k.s.tables ? k.s.tables->enemy("dancing_flesh") : nullptr;
+            if (!kind) return;
+            Action rise;
+            rise.name = "summon";
+            rise.msg = h.name();
+            rise.summoner = e.attacker.self;
+            rise.alliance = "enemy";
+            rise.summon_type = *kind;
+            k.push(rise);
+        });
+
+    r.trait("Swipe")
+        .on<StepEvent>("Swipe", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            for (size_t i = 0; i < k.enemies().size(); ++i) k.push(k.hits_in_range(e.unit, 10, 1, 1, h.name()));
+        });
+
+    r.trait("Tracking")
+        .on<AnswerEvent>("Tracking", by::enemy, [](RuleKit& k, AnswerEvent& e, const Held& h) {
+            if (e.stepped) k.push(k.buff_on("Inflame", e.enemy, e.enemy, 2, h.name()));
+        });
+
+    r.trait("Trample")
+        .on<StepEvent>("Trample", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            const double w = e.unit.get_total_weight();
+            k.push(k.damage_tiles(e.unit, k.is_player(e.unit) ? 10 * w : 25 + w, "blunt", "Bash", 1, h.name()));
+        });
+
+    r.trait("TrampleFire")
+        .on<StepEvent>("TrampleFire", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.damage_tiles(e.unit, 20, "fire", "Flame", 1, h.name()));
+        });
+
+    r.trait("TrampleIce")
+        .on<StepEvent>("TrampleIce", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.damage_tiles(e.unit, 20, "ice", "Ice", 1, h.name()));
+        });
+
+    r.trait("TrampleZap")
+        .on<StepEvent>("TrampleZap", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
+            k.push(k.damage_tiles(e.unit, 20, "lightning", "Zap", 1, h.name()));
+        });
+
+    r.trait("VariGore")
+        .on<TurnEvent>("VariGore", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.summon_enemy("gore_nymph", e.unit, h.name()));
+        });
+
+    r.trait("VariLapsi")
+        .on<TurnEvent>("VariLapsi", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            RuleKit::repeat(2, [&] { k.push(k.summon_enemy("lapsi", e.unit, h.name())); });
+        });
+
+    r.trait("VariOkokorpus")
+        .on<TurnEvent>("VariOkokorpus", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.summon_enemy("okokorpus", e.unit, h.name()));
+        })
+        .on<SpawnEvent>("VariOkokorpus", by::unit, retinue({{"okokorpus", 1}}));
+
+    r.trait("VariOkopod")
+        .on<TurnEvent>("VariOkopod", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.summon_enemy("okopod", e.unit, h.name()));
+        })
+        .on<SpawnEvent>("VariOkopod", by::unit, retinue({{"okopod", 3}}));
+
+    r.trait("VariOkopodBeast")
+        .on<TurnEvent>("VariOkopodBeast", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
+            k.push(k.summon_enemy("okopod", e.unit, h.name()));
+        })
+        .on<SpawnEvent>("VariOkopodBeast", by::unit, retinue({{"okopod", 3}}));
+
+    r.trait("VileCoup")
+        .on<DeathEvent>("VileCoup", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
+            Unit& killer = *e.killer;
+            k.push(k.damage_path_range(killer, 5 * killer.get_total_DEX(), "poison", "PoisonHit", 1, 4, h.name()));
         });
 
     // The retinues: kinds called onto the caller's side as it enters.
     r.trait("FleshRetinue").on<SpawnEvent>("FleshRetinue", by::unit, retinue({{"dancing_flesh", 4}}));
     r.trait("Hobgang").on<SpawnEvent>("Hobgang", by::unit, retinue({{"hobgoblin", 2}}));
-    r.trait("KingSummon").on<SpawnEvent>("KingSummon", by::unit, retinue({{"arbiter", 3}}));
     r.trait("Packmaster").on<SpawnEvent>("Packmaster", by::unit, retinue({{"hound", 0}}));
     r.trait("RatKing").on<SpawnEvent>("RatKing", by::unit, retinue({{"ratman_phalangite", 5}}));
     r.trait("Slaghmaster").on<SpawnEvent>("Slaghmaster", by::unit, retinue({{"slagh_skirmisher", 0}}));
@@ -61,7 +410,6 @@ void add_unit_traits(TraitRegistry& r) {
     r.trait("SummonBloodGuard").on<SpawnEvent>("SummonBloodGuard", by::unit, retinue({{"BloodWretch", 10}}));
     r.trait("SummonBramble").on<SpawnEvent>("SummonBramble", by::unit, retinue({{"Bramble", 2}}));
     r.trait("SummonBrungles").on<SpawnEvent>("SummonBrungles", by::unit, retinue({{"Brungle", 4}}));
-    r.trait("SummonBuds").on<SpawnEvent>("SummonBuds", by::unit, retinue({{"GlimmeringBud", 3}}));
     r.trait("SummonBurningBody").on<SpawnEvent>("SummonBurningBody", by::unit, retinue({{"BurningBody", 2}}));
     r.trait("SummonCrestGuard").on<SpawnEvent>("SummonCrestGuard", by::unit, retinue({{"FeyBlueCrest", 1}, {"FeyRedCrest", 1}}));
     r.trait("SummonEldite").on<SpawnEvent>("SummonEldite", by::unit, retinue({{"Eldite", 2}}));
@@ -90,9 +438,6 @@ void add_unit_traits(TraitRegistry& r) {
     r.trait("SummonZahrat").on<SpawnEvent>("SummonZahrat", by::unit, retinue({{"Zahrat", 2}}));
     r.trait("SummonZealots").on<SpawnEvent>("SummonZealots", by::unit, retinue({{"moroidzealot", 6}}));
     r.trait("VariAstropede").on<SpawnEvent>("VariAstropede", by::unit, retinue({{"astropede", 2}}));
-    r.trait("VariOkokorpus").on<SpawnEvent>("VariOkokorpus", by::unit, retinue({{"okokorpus", 1}}));
-    r.trait("VariOkopod").on<SpawnEvent>("VariOkopod", by::unit, retinue({{"okopod", 3}}));
-    r.trait("VariOkopodBeast").on<SpawnEvent>("VariOkopodBeast", by::unit, retinue({{"okopod", 3}}));
     r.trait("VariTaggla").on<SpawnEvent>("VariTaggla", by::unit, retinue({{"taggla", 2}}));
 }
 
