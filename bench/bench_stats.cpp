@@ -1,4 +1,4 @@
-// The stat getters run many times a frame; the buff ticks once per unit per game turn.
+// The buff ticks run once per unit per game turn.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,35 +11,6 @@ namespace quelm {
 namespace {
 
 using testing::ModsUnit;
-
-const char* const kTraits[30] = {
-    "BheithNochti", "Kendo",     "Kerjata",   "GoreCleave", "Mindbreaker", "WormMonk",     "HelmAmethyst", "Aim",
-    "Skera",        "Shamsar",   "Might",     "Samnite",    "MindKnight",  "Weirding",     "Isaz",         "LiRen",
-    "Murmillo",     "Volkite",   "Rampage",   "Tenacity",   "Arjuta",      "Frostpulse",   "Siku",         "Imp",
-    "Tengri",       "Skeleton",  "Assassin",  "Berserker",  "chest_green", "Astrohunting"};
-const char* const kBuffs[10] = {"Freeze", "Jin-bu",    "Poise", "Inflame", "Berserk",
-                                "Blind",  "Corrosion", "Doom",  "Attune",  "Evasion"};
-
-void BM_StatGetters(benchmark::State& state) {
-    Level level(1);
-    auto p = std::make_unique<ModsUnit>();
-    ModsUnit& u = *p;
-    level.Allies.push_back(level.add_unit(std::move(p)));
-    u.object_type = "player";
-    u.env.level = &level;
-    for (int i = 0; i < 30; ++i) u.add_trait(kTraits[i], 1 + i % 3, 1);
-    for (int i = 0; i < 10; ++i) u.add_buff(kBuffs[i], 1 + i);
-    Item helm;
-    helm.position = "head";
-    u.armor = {helm};
-    for (auto _ : state) {
-        double sum = u.get_SPEED() + u.get_DEF_total() + u.get_DEF_sides() + u.get_ACC_total(nullptr) +
-                     u.get_DMG_total(nullptr) + u.get_block_chance() + u.get_ARM() + u.get_encumbrance() +
-                     u.get_total_inflex();
-        benchmark::DoNotOptimize(sum);
-    }
-}
-BENCHMARK(BM_StatGetters);
 
 // One game turn of buff ticks: the damage over time, then each unit's tick (durations
 // down, persistent animations checked) and its clean-up.

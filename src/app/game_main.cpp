@@ -11,6 +11,7 @@
 #include "core/data_tables.h"
 #include "core/services.h"
 #include "core/validate.h"
+#include "menus/poems.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
@@ -34,7 +35,11 @@ std::optional<std::string> read_script_text(const std::string& path) {
 }  // namespace
 
 int run_game(const Options& opts) {
-    if (opts.check_data) return run_check_data(opts.check_data->empty() ? default_data_dir() : *opts.check_data, std::cout);
+    if (opts.check_data)
+        return run_check_data(opts.check_data->empty() ? default_data_dir() : *opts.check_data, std::cout,
+                              [](const std::string& dir, std::vector<std::string>& problems) {
+                                  PoemWords::load(join_path(dir, "Table_Poems.json"), problems);
+                              });
 
     // A fixture's seed seeds everything, so it is read before the services exist.
     ScenarioFile scenario;
@@ -57,6 +62,7 @@ int run_game(const Options& opts) {
     Services services(cfg);
     Console& console = services.console;
     if (!ensure_dir(cfg.user_dir)) console.warn("Cannot make the user folder " + cfg.user_dir);
+    sweep_stale_temp_files(cfg.user_dir, console);
 
     // The whole script is checked before anything opens, so a bad line changes nothing.
     ScriptParse script;

@@ -29,6 +29,7 @@ AutoplaySummary run_autoplay(Services& s, LevelRunStats& stats, const AutoplayOp
     const int64_t max_frames = opt.max_frames > 0 ? opt.max_frames : 2000 * (opt.turns + 1);
     int64_t frames = 0, quiet = 0, last_turns = stats.game_turns;
     const int64_t first_turns = stats.game_turns;
+    int64_t floor_seen = stats.floors, floor_start = stats.game_turns;
     if (!opt.step_frame) {
         sum.outcome = "error";
         return sum;
@@ -59,6 +60,15 @@ AutoplaySummary run_autoplay(Services& s, LevelRunStats& stats, const AutoplayOp
             quiet = 0;
         } else if (++quiet > opt.stuck_frames) {
             sum.outcome = s.game ? "stuck" : "error";
+            break;
+        }
+        if (stats.floors != floor_seen) {
+            floor_seen = stats.floors;
+            floor_start = stats.game_turns;
+        } else if (opt.floor_turns > 0 && stats.game_turns - floor_start > opt.floor_turns) {
+            s.console.error("autoplay seed " + std::to_string(opt.seed) + ": the floor did not clear in " +
+                            std::to_string(opt.floor_turns) + " game turns");
+            sum.outcome = "stuck";
             break;
         }
         if (frames >= max_frames) {

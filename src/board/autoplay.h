@@ -28,6 +28,7 @@ struct AutoplayOptions {
     int64_t turns = 100;
     int64_t max_frames = 0;            // 0: 2000 frames per turn asked
     int64_t stuck_frames = 20000;      // frames with no game turn: the run is stuck
+    int64_t floor_turns = 5000;        // game turns on one floor: the floor never clears, stuck
     std::function<void()> step_frame;  // one frame of the game's loop
     std::function<double()> now;       // seconds on a monotonic clock (the summary's time)
     std::function<void()> on_path;     // on the world map's path: enter the next map tile

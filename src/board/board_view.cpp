@@ -74,7 +74,11 @@ void BoardView::update(double dt) {
             u->visual.slide_time = std::max(0.0, u->visual.slide_time - dt);
             animating_ = true;
         }
-        Shake& sh = shakes_[r];
+        // A fallen unit is not drawn: its shake plays out, then its view state goes with it.
+        auto it = shakes_.find(r);
+        const bool dead = u->is_dead();
+        if (dead && it == shakes_.end()) continue;
+        Shake& sh = it != shakes_.end() ? it->second : shakes_[r];
         if (u->visual.wobble_count != sh.seen) {
             sh.seen = u->visual.wobble_count;
             sh.left = kWobbleTime;
@@ -83,6 +87,7 @@ void BoardView::update(double dt) {
             sh.left = std::max(0.0, sh.left - dt);
             animating_ = true;
         }
+        if (dead && sh.left <= 0) shakes_.erase(r);
     }
 }
 

@@ -191,7 +191,7 @@ void Enemy::apply_bonus(const std::string& label, double increase, const std::st
     if (!msg.empty()) {
         const double shown = (label == "accuracy" || label == "damage" || label == "dodge") ? n * 10 : n;
         line += std::string(kGrey) + " <- " + textstrip::strip_bbcode(msg);
-        if (world->log_detail()) line += " +" + std::to_string(static_cast<int64_t>(shown));
+        if (world->log_detail()) line += " +" + std::to_string(saturate_i64(shown));
         line += "[/color]";
     }
     world->add_message(kGrey, line);

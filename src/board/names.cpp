@@ -9,7 +9,7 @@ namespace {
 // Keeps the typed fields and the record's JSON in step for the keys a preta changes,
 // so a saved preta and a live one read the same.
 void sync_raw(UnitType& u) {
-    Json& r = u.raw;
+    Json& r = u.raw.edit();
     if (!r.is_object()) r = Json::object();
     r["title"] = u.title;
     r["name"] = u.name;
@@ -165,7 +165,7 @@ void PretaMaker::set_randomized_attributes(UnitType& u, const std::string& doubl
     else if (doubled == "dodge") u.dodge[0] *= 2;
     else if (doubled == "accuracy") u.accuracy[0] *= 2;
 
-    if (u.damage[0] > 100) u.damage[0] = 100 + static_cast<double>(static_cast<int64_t>((u.damage[0] - 100) / 5));
+    if (u.damage[0] > 100) u.damage[0] = 100 + std::trunc((u.damage[0] - 100) / 5);
 }
 
 UnitType PretaMaker::compose_preta(const UnitType& base, int64_t m) {

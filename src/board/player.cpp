@@ -19,7 +19,7 @@ std::string json_text(const Json& j, const char* key) {
     return "";
 }
 
-std::string whole_text(double v) { return std::to_string(static_cast<int64_t>(v)); }
+std::string whole_text(double v) { return std::to_string(saturate_i64(v)); }
 
 const char* kCounters[] = {"game_turns",         "damage_dealt",     "highest_damage",          "highest_damage_type",
                            "enemies_killed",     "enemies_killed_by_allies", "allies_summoned", "allies_killed",

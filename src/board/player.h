@@ -3,6 +3,7 @@
 // character sheet (load_from), placed, started (initiate) and, when the level is left,
 // written back (write_to). It holds its own copies of the sheet's lists and items while
 // on the level; the sheet is the truth between levels.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,6 +110,8 @@ public:
     int get_hands_used() const override;
     double get_aoe(const Item* weapon) const override;
     std::vector<Item> get_armor_list() const override;
+    size_t armor_count() const override;
+    bool wears_armor_at(std::string_view position) const override;
     int get_range_attack(const Item* weapon) const override;
     std::string get_projectile_art(const Item* weapon) const override;
     double get_ACC(const Item* weapon) const override;
@@ -136,8 +139,13 @@ public:
 
 private:
     double M(const std::string& label) const;
-    double trait_level(const std::string& title) const;  // 0 without the trait
+    double trait_level(std::string_view title) const;  // 0 without the trait
     bool no_chest() const { return !armor_chest.has_value(); }
+    // The armour slots in the order of get_armor_list (chest, legs, head, hands); null when empty.
+    std::array<const Item*, 4> worn() const {
+        auto at = [](const std::optional<Item>& slot) { return slot ? &*slot : nullptr; };
+        return {at(armor_chest), at(armor_legs), at(armor_head), at(armor_hands)};
+    }
     bool intervene();  // true when a divine intervention saved the player
     void apply_gain(LevelGain gain);
     int paused_for_choice_ = 0;

@@ -34,7 +34,7 @@ double Player::M(const std::string& label) const {
     return world->stat_mod(*this, label, env);
 }
 
-double Player::trait_level(const std::string& title) const {
+double Player::trait_level(std::string_view title) const {
     auto it = get_traits().find(title);
     return it == get_traits().end() ? 0.0 : it->second.Level;
 }
@@ -52,7 +52,8 @@ double Player::get_total_weight() const {
 
 double Player::get_total_inflex() const {
     double t = 1;
-    for (const Item& piece : get_armor_list()) t += piece.inflex;
+    for (const Item* piece : worn())
+        if (piece) t += piece->inflex;
     t += M("inflex");
     if (has_trait("Myrmidon")) t += whole_part(DEX / 5);
     if (has_trait("MurunaSash") && get_total_weight() <= STR) t -= 6;
@@ -80,9 +81,21 @@ double Player::get_aoe(const Item* weapon) const { return weapon ? weapon->aoe :
 
 std::vector<Item> Player::get_armor_list() const {
     std::vector<Item> out;
-    for (const auto* slot : {&armor_chest, &armor_legs, &armor_head, &armor_hands})
-        if (*slot) out.push_back(**slot);
+    for (const Item* piece : worn())
+        if (piece) out.push_back(*piece);
     return out;
+}
+
+size_t Player::armor_count() const {
+    size_t n = 0;
+    for (const Item* piece : worn()) n += piece != nullptr;
+    return n;
+}
+
+bool Player::wears_armor_at(std::string_view position) const {
+    for (const Item* piece : worn())
+        if (piece && piece->position == position) return true;
+    return false;
 }
 
 int Player::get_charged_invokes() const {
@@ -192,7 +205,7 @@ double Player::get_DMG_total(const Item* weapon) const {
     const double allies = lv ? static_cast<double>(lv->Allies.size()) : 0;
     if (has_trait("WormMonk") && allies > 1) more += std::max(0.0, t * (0.5 * allies - 1));
     if (has_trait("Rampage"))
-        more += t * 0.1 * (4 - static_cast<double>(get_armor_list().size())) * trait_level("Rampage");
+        more += t * 0.1 * (4 - static_cast<double>(armor_count())) * trait_level("Rampage");
     if (has_trait("Taugh") && HP_max > 0) {
         const double f = 1 - HP / HP_max;
         if (f > 0) more += t * f;
@@ -234,14 +247,16 @@ double Player::get_DEF_total() const {
 }
 
 double Player::get_ARM() const {
-    const std::vector<Item> worn = get_armor_list();
+    const std::array<const Item*, 4> pieces = worn();
     double a = 0;
-    for (const Item& p : worn) a += p.arm;
+    for (const Item* p : pieces)
+        if (p) a += p->arm;
     double t = a + 15 * STR + a * STR * 0.1;
     double more = 0;
     if (has_trait("Eris")) more += t * 0.25 * get_charged_invokes();
     if (has_trait("Tenacity"))
-        for (const Item& p : worn) more += trait_level("Tenacity") * 0.2 * p.arm;
+        for (const Item* p : pieces)
+            if (p) more += trait_level("Tenacity") * 0.2 * p->arm;
     t += more;
     t += M("armor");
     if (no_chest()) {
@@ -322,7 +337,7 @@ double Player::get_resist(const std::string& label) const {
     if (has_trait("BloodDrinker")) t -= 50;
     if (has_trait("Arba")) t += 5 * whole_part(get_total_inflex());
     if (has_trait("Ape")) {
-        const double A = static_cast<double>(get_armor_list().size());
+        const double A = static_cast<double>(armor_count());
         t += 5 * (4 - A) - 10 * A;
     }
     if (has_trait("BeastVisage") && no_chest()) t += 15;

@@ -2,6 +2,7 @@
 
 #include "board/enemy.h"
 #include "board/unit_world.h"
+#include "core/current_level.h"
 #include "core/interfaces.h"
 #include "core/level.h"
 #include "core/message_log.h"
@@ -16,7 +17,7 @@ namespace quelm {
 
 bool amplification_due(const std::string& land, double cycle_current, int64_t day) {
     if (land == "dust") return true;
-    return static_cast<int64_t>(cycle_current) > 1 && day > 0;
+    return saturate_i64(cycle_current) > 1 && day > 0;
 }
 
 UnitType& compose_amplification(UnitType& type, const std::string& land, double cycle_current, int64_t day) {
@@ -85,6 +86,12 @@ Unit* Spawner::spawn_unit(const std::string& alliance, const UnitType& type, Til
         s_.console.warn("spawn: unknown side '" + alliance + "'; nothing spawned");
         return nullptr;
     }
+    Level* level = s_.current ? s_.current->level() : nullptr;
+    const bool by_other = !summoner.is_player();
+    if (by_other && level && level->summons_by_others >= static_cast<int64_t>(level->Tile_Ground.size())) {
+        s_.console.warn_once("spawn-floor-full", "spawn: this floor has taken as many summons as it has ground");
+        return nullptr;
+    }
     UnitType copy = type;  // records are values: the copy shares nothing with the table
     if (alliance == "enemy") compose_amplification(copy);
     else copy.abilities.insert(copy.abilities.begin(), "Summoned");
@@ -97,6 +104,7 @@ Unit* Spawner::spawn_unit(const std::string& alliance, const UnitType& type, Til
     }
     Unit* unit = hooks_.create_unit(alliance, std::move(copy), target_tile);
     if (!unit) return nullptr;
+    if (by_other && level) ++level->summons_by_others;
     spawn_message(*unit, summoner, msg);
     if (s_.events) s_.events->spawn(*unit, alliance);
     else s_.console.warn_once("spawn-no-events", "spawn: no event routers installed; the spawn rules are skipped");

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/json_util.h"
 #include "platform/widgets.h"
 
 namespace quelm {
 
 namespace {
 
-std::string whole(double v) { return std::to_string(static_cast<int64_t>(v)); }
+std::string whole(double v) { return std::to_string(saturate_i64(v)); }
 
 constexpr Color kGreen{0, 153, 0, 255};
 constexpr Color kPurple{77, 51, 77, 255};

@@ -74,14 +74,14 @@ bool safe_resource_path(const std::string& path) {
 }
 
 Json enemy_record_json(const UnitType& u) {
-    Json j = u.raw.is_object() ? u.raw : Json::object();
+    Json j = u.raw.is_object() ? u.raw.get() : Json::object();
     j["title"] = u.title;
     j["map_hidden"] = u.map_hidden;
     return j;
 }
 
 Json item_record_json(const Item& it) {
-    Json j = it.raw.is_object() ? it.raw : Json::object();
+    Json j = it.raw.is_object() ? it.raw.get() : Json::object();
     j["title"] = it.title;
     return j;
 }

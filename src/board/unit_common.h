@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers both kinds of unit share.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -10,7 +11,7 @@
 namespace quelm {
 
 // The whole part, cut toward zero.
-inline double whole_part(double v) { return static_cast<double>(static_cast<int64_t>(v)); }
+inline double whole_part(double v) { return std::isfinite(v) ? std::trunc(v) : 0.0; }
 
 // A weapon's `use` ("light", "heavy", "magic" or another word). Read from the record's
 // own field once it is a word, else from the record as read.

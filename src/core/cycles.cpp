@@ -58,7 +58,7 @@ constexpr std::array<CycleName, kCycleTop> kCycleNames{{
     {"Thirty-second", "the Outer Dark", "#8A2BE2"},
 }};
 
-int64_t whole(double v) { return static_cast<int64_t>(v); }
+int64_t whole(double v) { return saturate_i64(v); }
 
 double at(const std::vector<double>& v, size_t i) { return i < v.size() ? v[i] : 0.0; }
 

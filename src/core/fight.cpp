@@ -13,7 +13,7 @@ namespace quelm {
 
 namespace {
 constexpr const char* kGrey = "[color=#c0c0c0]";
-std::string whole(double v) { return std::to_string(static_cast<int64_t>(v)); }
+std::string whole(double v) { return std::to_string(saturate_i64(v)); }
 std::string name_of(const Unit& u) { return u.is_player() ? "You" : u.get_name_color(); }
 }  // namespace
 
@@ -27,8 +27,8 @@ double FightResolver::total_limit_to_not_max_life(double total, const Unit& defe
 }
 
 int64_t FightResolver::roll(double lo, double hi) {
-    auto a = static_cast<int64_t>(lo);
-    auto b = static_cast<int64_t>(hi);
+    auto a = saturate_i64(lo);
+    auto b = saturate_i64(hi);
     if (b < a) b = a;  // a total below 1 still rolls its lower bound
     int64_t v = roller_ ? roller_(a, b) : rng_.randi_range(a, b);
     return v < a ? a : (v > b ? b : v);
@@ -43,7 +43,7 @@ void FightResolver::fight(Unit& attacker, Unit& defender, const Item* weapon, co
     if (ev) log(ev->message_hit(defender, attacker, msg));
     result = Result::miss;
 
-    auto hit = static_cast<int64_t>(calculate_hit(attacker, defender, weapon));
+    auto hit = saturate_i64(calculate_hit(attacker, defender, weapon));
     last_hit = hit;
     if (ev) ev->on_attack(attacker, defender, weapon, msg);
     if (hit >= 1) fight_string += ", result = Hit " + std::to_string(hit);

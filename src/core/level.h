@@ -73,6 +73,9 @@ public:
     std::vector<TileRef> Tile_Ground;  // ground and stairs, in the order they joined
     std::vector<TileRef> Tile_Wall;
     std::vector<UnitRef> Enemies, Enemies_Dead, Allies, Allies_Dead;  // Allies holds the player first
+    // Units summoned on this floor by anyone but the player. No floor takes more of them
+    // than it has ground tiles, however the summon rules chain, so every floor can be cleared.
+    int64_t summons_by_others = 0;
 
     void join_ground(TileRef t);  // once only, keeping the first-join order
     void leave_ground(TileRef t);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "core/range_queries.h"
 #include "core/level.h"
@@ -22,11 +23,34 @@ constexpr double kOccupiedWeight = 20.0;
 
 }  // namespace
 
+// Routes already searched on one state of a graph, by their two point numbers.
+class RouteMemo {
+public:
+    template <class Search>
+    const std::vector<int>& get(int from, int to, Search search) {
+        const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(from)) << 32) | static_cast<uint32_t>(to);
+        if (auto it = routes_.find(key); it != routes_.end()) return it->second;
+        if (routes_.size() >= kMaxRoutes) routes_.clear();
+        return routes_.emplace(key, search()).first->second;
+    }
+    void clear() { routes_.clear(); }
+
+private:
+    static constexpr size_t kMaxRoutes = 4096;
+    std::unordered_map<uint64_t, std::vector<int>> routes_;
+};
+
 struct RouteFinder::Impl {
     Graph walk, all, ground;
     std::vector<TileRef> walk_tiles, all_tiles, ground_tiles;  // point number -> tile
     bool walk_built = false;
     uint64_t all_version = 0, ground_version = 0;  // board version each was built from; 0: never
+    RouteMemo all_routes, ground_routes;
+    // Play routes hold for the walkable weights they were searched with (before the two
+    // ends are set to 1) and the graph they were searched on.
+    RouteMemo play_routes;
+    std::vector<double> play_weights, weights_now;
+    uint64_t walk_builds = 0, play_builds = 0;
 };
 
 RouteFinder::RouteFinder() : impl_(std::make_unique<Impl>()) {}
@@ -71,6 +95,7 @@ std::vector<TileRef> to_tiles(const std::vector<int>& ids, const std::vector<Til
 void RouteFinder::create_new(Level& level, const std::vector<TileRef>& tiles) {
     build(level, impl_->walk, impl_->walk_tiles, tiles, &Tile::id);
     impl_->walk_built = true;
+    ++impl_->walk_builds;
 }
 
 void RouteFinder::randomize_weights(Level&, Rng& rng) {
@@ -96,11 +121,13 @@ void RouteFinder::set_wall_weights(Level& level) {
         impl_->all.set_point_weight(static_cast<int>(i), t->is_drawn_wall() ? kDrawnWallWeight : kOtherWeight);
     }
     impl_->all_version = level.board_version();
+    impl_->all_routes.clear();
 }
 
 void RouteFinder::create_new_all_ground(Level& level) {
     build(level, impl_->ground, impl_->ground_tiles, level.Tile_Ground, &Tile::id_ground);
     impl_->ground_version = level.board_version();
+    impl_->ground_routes.clear();
 }
 
 void RouteFinder::build_for_play(Level& level) {
@@ -130,7 +157,9 @@ std::vector<TileRef> RouteFinder::route_all(Level& level, TileRef a, TileRef b) 
     const Tile* ta = level.get(a);
     const Tile* tb = level.get(b);
     if (!ta || !tb) return {};
-    return to_tiles(impl_->all.get_id_path(ta->id_all, tb->id_all), impl_->all_tiles);
+    const Graph& g = impl_->all;
+    return to_tiles(impl_->all_routes.get(ta->id_all, tb->id_all, [&] { return g.get_id_path(ta->id_all, tb->id_all); }),
+                    impl_->all_tiles);
 }
 
 std::vector<TileRef> RouteFinder::route_ground(Level& level, TileRef a, TileRef b) {
@@ -138,7 +167,31 @@ std::vector<TileRef> RouteFinder::route_ground(Level& level, TileRef a, TileRef 
     const Tile* ta = level.get(a);
     const Tile* tb = level.get(b);
     if (!ta || !tb) return {};
-    return to_tiles(impl_->ground.get_id_path(ta->id_ground, tb->id_ground), impl_->ground_tiles);
+    const Graph& g = impl_->ground;
+    return to_tiles(
+        impl_->ground_routes.get(ta->id_ground, tb->id_ground, [&] { return g.get_id_path(ta->id_ground, tb->id_ground); }),
+        impl_->ground_tiles);
+}
+
+std::vector<TileRef> RouteFinder::play_route(Level& level, TileRef a, TileRef b) {
+    refresh(level);
+    set_resident_weight(level);
+    Impl& m = *impl_;
+    m.weights_now.resize(m.walk_tiles.size());
+    for (size_t i = 0; i < m.walk_tiles.size(); ++i) m.weights_now[i] = m.walk.get_point_weight(static_cast<int>(i));
+    if (m.weights_now != m.play_weights || m.play_builds != m.walk_builds) {
+        m.play_routes.clear();
+        m.play_weights.swap(m.weights_now);
+        m.play_builds = m.walk_builds;
+    }
+    // The mover's own tile and the goal never count as occupied.
+    set_walkable_weight(level, a, 1.0);
+    set_walkable_weight(level, b, 1.0);
+    const Tile* ta = level.get(a);
+    const Tile* tb = level.get(b);
+    if (!ta || !tb) return {};
+    const Graph& g = m.walk;
+    return to_tiles(m.play_routes.get(ta->id, tb->id, [&] { return g.get_id_path(ta->id, tb->id); }), m.walk_tiles);
 }
 
 double RouteFinder::walkable_weight(const Level& level, TileRef t) const {
@@ -167,13 +220,7 @@ bool may_swap_onto(const Unit& mover, const Unit& occupant) {
 // route has two tiles or fewer (next to the goal, on it, or no way there).
 TileRef next_on_route(Level& level, TileRef start, TileRef end) {
     if (!level.get(start) || !level.get(end)) return TileRef{};
-    RouteFinder& astar = level.astar;
-    astar.refresh(level);
-    astar.set_resident_weight(level);
-    // The mover's own tile and the goal never count as occupied.
-    astar.set_walkable_weight(level, start, 1.0);
-    astar.set_walkable_weight(level, end, 1.0);
-    const std::vector<TileRef> route = astar.route_walkable(level, start, end);
+    const std::vector<TileRef> route = level.astar.play_route(level, start, end);
     if (route.size() <= 2) return TileRef{};
     const Tile* t = level.get(route[1]);
     return t && t->is_ground() ? route[1] : TileRef{};

@@ -41,6 +41,10 @@ public:
     std::vector<TileRef> route_walkable(Level& level, TileRef a, TileRef b);
     std::vector<TileRef> route_all(Level& level, TileRef a, TileRef b);
     std::vector<TileRef> route_ground(Level& level, TileRef a, TileRef b);
+    // The route a unit walks in play: the walkable graph weighted by who stands where
+    // (set_resident_weight), with a's and b's tiles weighing 1. Routes are remembered until
+    // a weight or the graph changes, so an unchanged board is searched once per pair.
+    std::vector<TileRef> play_route(Level& level, TileRef a, TileRef b);
     // Weight of a tile's walkable point (test and tool use); 0 when it is no point.
     double walkable_weight(const Level& level, TileRef t) const;
     void set_walkable_weight(const Level& level, TileRef t, double w);

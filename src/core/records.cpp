@@ -61,7 +61,7 @@ Trait Trait::from_json(const std::string& key, const Json& src) {
     t.Name = read_text(j, "Name", t.title);
     t.Description = read_text(j, "Description", "");
     t.Description_Unit = read_text(j, "Description_Unit", "");
-    t.Level = real(j, "Level", 1);
+    t.Level = std::clamp(real(j, "Level", 1), 0.0, kMaxTraitLevel);
     t.cost = real(j, "cost", 1);
     t.base = real(j, "base", 0);
     t.Element = read_text(j, "Element", "");
@@ -106,7 +106,7 @@ Buff Buff::from_json(const std::string& key, const Json& src) {
     b.icon = read_text(j, "icon", "");
     b.formsprite = read_text(j, "formsprite", "none");
     b.animation = read_text(j, "animation", "none");
-    b.duration = saturate_i64(real(j, "duration", 0));
+    b.duration = std::clamp<int64_t>(saturate_i64(real(j, "duration", 0)), 0, kMaxBuffDuration);
     b.harmful = flag(j, "harmful", false);
     b.unique = flag(j, "unique", false);
     b.form = flag(j, "form", false);

@@ -1,9 +1,11 @@
 #pragma once
 // The records of the data tables. Each is a value type filled from its JSON record;
 // `raw` keeps the record as read, so keys no field names survive a copy and a save.
-// A record attached to a unit or a pile is always its own copy.
+// A record attached to a unit or a pile is always its own copy; the JSON it read is shared
+// between copies until one of them writes to it.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +15,58 @@
 
 namespace quelm {
 
+// A record's JSON, shared by the copies of the record: a copy costs a count, and a copy
+// that writes gets its own JSON first. Reads see an empty object until one is set.
+class SharedJson {
+public:
+    SharedJson() = default;
+    SharedJson(const Json& j) : p_(std::make_shared<Json>(j)) {}
+    SharedJson(Json&& j) : p_(std::make_shared<Json>(std::move(j))) {}
+    SharedJson& operator=(const Json& j) {
+        p_ = std::make_shared<Json>(j);
+        return *this;
+    }
+    SharedJson& operator=(Json&& j) {
+        p_ = std::make_shared<Json>(std::move(j));
+        return *this;
+    }
+
+    const Json& get() const { return p_ ? *p_ : empty(); }
+    operator const Json&() const { return get(); }
+    // This copy's own JSON, to write to.
+    Json& edit() {
+        if (!p_) p_ = std::make_shared<Json>(Json::object());
+        else if (p_.use_count() > 1) p_ = std::make_shared<Json>(*p_);
+        return *p_;
+    }
+
+    bool is_object() const { return get().is_object(); }
+    template <class K>
+    bool contains(const K& key) const { return get().contains(key); }
+    template <class K>
+    Json::const_iterator find(const K& key) const { return get().find(key); }
+    Json::const_iterator begin() const { return get().begin(); }
+    Json::const_iterator end() const { return get().end(); }
+    template <class K>
+    const Json& operator[](const K& key) const { return get()[key]; }
+    template <class K>
+    Json& operator[](const K& key) { return edit()[key]; }
+    bool operator==(const SharedJson& o) const { return get() == o.get(); }
+
+private:
+    static const Json& empty() {
+        static const Json kEmpty = Json::object();
+        return kEmpty;
+    }
+    std::shared_ptr<Json> p_;
+};
+
 using Resists = std::map<std::string, double>;  // damage type -> percent, from resist_<type> keys
+
+// A trait's level counts repeats of its effect; no record, saved or shipped, goes past it.
+inline constexpr double kMaxTraitLevel = 100;
+// A buff's duration is counted down a turn at a time and stacked; a record holds no more.
+inline constexpr int64_t kMaxBuffDuration = 10000;
 
 struct Trait {
     std::string title, Name, Description, Description_Unit;
@@ -21,11 +74,14 @@ struct Trait {
     std::string Element, organize, reference = "none", sprite;
     bool generic = false, ready = false, levelable = false;
     Resists resist;
-    Json raw = Json::object();
+    SharedJson raw;
 
     static Trait from_json(const std::string& key, const Json& j);
     Json to_json() const;
 };
+
+// Title -> copy. The comparator finds a title given as text without building a string.
+using TraitMap = std::map<std::string, Trait, std::less<>>;
 
 struct Buff {
     std::string title, name, color, description, icon, formsprite = "none", animation = "none";
@@ -34,7 +90,7 @@ struct Buff {
     UnitRef target, source;
     std::optional<std::string> msg;  // the cause shown in the log; none until someone sets it
     uint64_t id = 0;                 // instance identity ("that very buff"), set when applied
-    Json raw = Json::object();
+    SharedJson raw;
 
     static Buff from_json(const std::string& key, const Json& j);
     Json to_json() const;  // units are not saved
@@ -54,7 +110,7 @@ struct Item {
     // armour
     double inflex = 0;
     uint64_t uid = 0;  // instance identity of a carried copy
-    Json raw = Json::object();
+    SharedJson raw;
 
     bool is_weapon() const { return type == "weapon"; }
     static Item from_json(const std::string& key, const Json& j);
@@ -71,7 +127,7 @@ struct UnitType {
     std::vector<std::string> abilities, tags, cycle, phrase;
     std::string intro;  // boss introduction text of the pop-up; "" when none
     Resists resist;
-    Json raw = Json::object();
+    SharedJson raw;
 
     bool has_ability(const std::string& t) const;
     bool has_tag(const std::string& t) const;
@@ -85,7 +141,7 @@ struct Invoke {
     int hotkey = 1;
     double use = 0, use_max = 1, use_gain = 1, level_required = 1;
     bool infpen = false;
-    Json raw = Json::object();
+    SharedJson raw;
 
     static Invoke from_json(const std::string& key, const Json& j);
     Json to_json() const;

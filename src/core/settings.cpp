@@ -11,6 +11,7 @@ namespace quelm {
 
 namespace {
 constexpr double kNoMax = 1e15;
+constexpr size_t kMaxListLength = 2000, kMaxListText = 200;
 using K = SettingKind;
 }  // namespace
 
@@ -104,9 +105,11 @@ bool SettingsProfile::sanitize(const SettingRule& rule, Json& v) {
         }
         case K::TextList: {
             if (!v.is_array()) return false;
+            // Titles of the data, and no more of them than the data could ever give.
             Json kept = Json::array();
             for (const auto& e : v)
-                if (e.is_string()) kept.push_back(e);
+                if (e.is_string() && e.get_ref<const std::string&>().size() <= kMaxListText && kept.size() < kMaxListLength)
+                    kept.push_back(e);
             v = std::move(kept);
             return true;
         }
@@ -162,20 +165,47 @@ Json SettingsProfile::load_settings() {
     return empty;
 }
 
-Json SettingsProfile::sanitize_profile(const Json& stored) const {
-    Json out = stored;
+namespace {
+// The progress a profile keeps across runs (and across a restore of the defaults).
+const char* kProgressKeys[] = {"glory",          "glory_needed",   "locked_keys", "unlocked_keys",
+                               "glory_added",    "cycle_current",  "cycle_unlocked", "feats",
+                               "feats_updated2", "winning_tags"};
+bool is_progress(const std::string& key) {
+    return std::any_of(std::begin(kProgressKeys), std::end(kProgressKeys), [&](const char* k) { return key == k; });
+}
+// A value as the console shows it: a line, not a whole file.
+std::string shown(const Json& v) {
+    std::string d = v.dump();
+    return d.size() > 80 ? d.substr(0, 77) + "..." : d;
+}
+}  // namespace
+
+Json SettingsProfile::sanitize_profile(const Json& stored, bool& progress_repaired) const {
+    progress_repaired = false;
+    Json out = Json::object();
+    size_t dropped = 0;
+    for (auto it = stored.begin(); it != stored.end(); ++it) {
+        // Only what the game owns is kept and written back.
+        if (find_setting(it.key()) || (s_.tables && s_.tables->default_settings.contains(it.key())))
+            out[it.key()] = *it;
+        else
+            ++dropped;
+    }
+    if (dropped > 0) s_.console.warn("settings: " + std::to_string(dropped) + " unknown keys dropped");
     for (const auto& rule : settings_schema()) {
         auto it = out.find(rule.key);
         if (it == out.end()) continue;
         Json v = *it;
         if (!sanitize(rule, v)) {
-            s_.console.warn(std::string("settings: '") + rule.key + "' holds " + it->dump() +
+            s_.console.warn(std::string("settings: '") + rule.key + "' holds " + shown(*it) +
                             ", which it cannot; using the default");
             out.erase(rule.key);
+            progress_repaired = progress_repaired || is_progress(rule.key);
             continue;
         }
         if (v != *it) {
-            s_.console.warn(std::string("settings: '") + rule.key + "' was " + it->dump() + ", now " + v.dump());
+            s_.console.warn(std::string("settings: '") + rule.key + "' was " + shown(*it) + ", now " + shown(v));
+            progress_repaired = progress_repaired || is_progress(rule.key);
             *it = v;
         }
     }
@@ -199,8 +229,13 @@ void SettingsProfile::create_from_default(const Json& data) {
     // A profile whose EXISTS flag is unreadable still holds the player's progress: keep it.
     const bool keep = is_object && !marked_false && !data.empty();
     if (keep) {
-        settings_data = sanitize_profile(data);
+        bool repaired = false;
+        settings_data = sanitize_profile(data, repaired);
         settings_data["EXISTS"] = true;
+        // The player's progress as the file held it is kept before the repaired one replaces it.
+        if (repaired && file_exists(path()))
+            if (auto dest = copy_file_aside(path(), "repaired", s_.console))
+                s_.console.warn("settings: progress values were repaired; the file as it was is kept as " + *dest);
     } else {
         settings_data = defaults;
     }
@@ -266,12 +301,9 @@ bool SettingsProfile::check_and_turn_off_first_play() {
 
 void SettingsProfile::restore_defaults() {
     // Progress survives a restore, as the options menu promises.
-    static const char* kKeep[] = {"glory",         "glory_needed",   "locked_keys", "unlocked_keys",
-                                  "glory_added",   "cycle_current",  "cycle_unlocked", "feats",
-                                  "feats_updated2", "winning_tags"};
     const Json defaults = get_default();
     for (auto it = defaults.begin(); it != defaults.end(); ++it) {
-        if (std::any_of(std::begin(kKeep), std::end(kKeep), [&](const char* k) { return it.key() == k; })) continue;
+        if (is_progress(it.key())) continue;
         settings_data[it.key()] = *it;
     }
     apply_settings();

@@ -88,7 +88,9 @@ public:
 
 private:
     // Keeps every sound key of a stored profile, defaults the rest with a console line.
-    Json sanitize_profile(const Json& stored) const;
+    // Keys the game owns only; `progress_repaired` tells whether a progress value (glory,
+    // cycles, unlocks, feats) had to be changed or dropped.
+    Json sanitize_profile(const Json& stored, bool& progress_repaired) const;
     void clamp_cycles(Json& profile) const;
 
     Services& s_;

@@ -1,9 +1,11 @@
 #include "core/sheet.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/data_tables.h"
 #include "core/services.h"
+#include "platform/rich_text.h"
 
 namespace quelm {
 
@@ -89,6 +91,85 @@ void PlayerSheet::score_add_unique(const std::string& list_key, const std::strin
     Json& l = score_data[list_key];
     if (!l.is_array()) l = Json::array();
     if (std::find(l.begin(), l.end(), Json(value)) == l.end()) l.push_back(value);
+}
+
+
+namespace {
+double bounded(double v, double lo, double hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : lo; }
+std::string title_text(const std::string& s) { return escape_markup_keep_colors(cut_text(s, kMaxTitleBytes)); }
+
+void bound_json_title(Json& rec, const char* key) {
+    if (auto it = rec.find(key); it != rec.end() && it->is_string()) *it = title_text(it->get<std::string>());
+}
+
+// Score counters are shown and added to; their lists are shown whole.
+void bound_score(Json& score) {
+    if (!score.is_object()) {
+        score = Json::object();
+        return;
+    }
+    for (auto& [key, v] : score.items()) {
+        if (v.is_number()) v = bounded(v.get<double>(), -1e15, 1e15);
+        else if (v.is_string()) v = title_text(v.get<std::string>());
+        else if (v.is_array()) {
+            if (v.size() > kMaxScoreList) v.erase(v.begin() + static_cast<std::ptrdiff_t>(kMaxScoreList), v.end());
+            for (Json& e : v)
+                if (e.is_string()) e = cut_text(e.get<std::string>(), kMaxTitleBytes);
+        }
+    }
+}
+}  // namespace
+
+void bound_outside_item(Item& it) {
+    it.name = title_text(it.name);
+    it.rarity = bounded(it.rarity, 0, 100);
+    for (double* v : {&it.dmg, &it.acc, &it.arm, &it.weight, &it.size, &it.def, &it.inflex}) *v = bounded(*v, -1e6, 1e6);
+    // Range and area are walked tile by tile: no more than a board holds.
+    it.range = bounded(it.range, 0, 32);
+    it.aoe = bounded(it.aoe, 0, 32);
+    if (it.abilities.size() > 8) it.abilities.resize(8);
+}
+
+void bound_outside_trait(Trait& t) {
+    t.Name = title_text(t.Name);
+    t.Level = bounded(t.Level, 0, kMaxTraitLevel);
+    t.cost = bounded(t.cost, -1e6, 1e6);
+    t.base = bounded(t.base, -1e6, 1e6);
+}
+
+void bound_outside_sheet(PlayerSheet& sh) {
+    sh.title_name = cut_text(sh.title_name, kMaxNameBytes);
+    sh.title_race = title_text(sh.title_race);
+    sh.title_class = title_text(sh.title_class);
+    if (sh.God.is_object()) bound_json_title(sh.God, "name");
+    if (sh.RACE.is_object()) bound_json_title(sh.RACE, "name");
+    sh.HP_max = bounded(sh.HP_max, 1, 1e9);
+    sh.HP = bounded(sh.HP, 0, 1e9);
+    // Attribute gains are counted out one by one.
+    for (double* v : {&sh.STR, &sh.DEX, &sh.WIL, &sh.SPEED}) *v = bounded(*v, -1e4, 1e4);
+    sh.POINTS = bounded(sh.POINTS, 0, 1e6);
+    sh.POINTS_TRAITS = bounded(sh.POINTS_TRAITS, 0, 1e6);
+    sh.level = bounded(sh.level, 1, 1e6);
+    sh.xp = bounded(sh.xp, 0, 1e12);
+    sh.xp_needed = bounded(sh.xp_needed, 1, 1e12);  // a level-up takes xp_needed away
+    if (sh.ELEMENTS.size() > kMaxSheetTraits) sh.ELEMENTS.resize(kMaxSheetTraits);
+    for (std::string& e : sh.ELEMENTS) e = cut_text(e, kMaxTitleBytes);
+    while (sh.abilities.size() > kMaxSheetTraits) sh.abilities.erase(std::prev(sh.abilities.end()));
+    for (auto& [title, t] : sh.abilities) bound_outside_trait(t);
+    if (sh.invokes.size() > kMaxSheetInvokes) sh.invokes.resize(kMaxSheetInvokes);
+    for (Invoke& v : sh.invokes) {
+        v.name = title_text(v.name);
+        v.use_max = bounded(v.use_max, 0, 1e3);
+        v.use = bounded(v.use, 0, v.use_max);
+        v.use_gain = bounded(v.use_gain, 0, 1e3);
+        v.level_required = bounded(v.level_required, 0, 1e6);
+    }
+    if (sh.bag.size() > kMaxSheetBag) sh.bag.resize(kMaxSheetBag);
+    for (Item& it : sh.bag) bound_outside_item(it);
+    for (std::optional<Item>* slot :
+         {&sh.weapon_main, &sh.weapon_off, &sh.armor_head, &sh.armor_chest, &sh.armor_hands, &sh.armor_legs})
+        if (*slot) bound_outside_item(**slot);
+    bound_score(sh.score_data);
 }
 
 }  // namespace quelm

@@ -30,7 +30,7 @@ public:
     double SPEED = 8, POINTS = 3, POINTS_TRAITS = 1, level = 1, xp = 0, xp_needed = 5;
     std::vector<std::string> ELEMENTS;         // elements of the learned powers, in learning order
     std::vector<std::string> TRAITS_UNLOCKED;  // powers offered for learning
-    std::map<std::string, Trait> abilities;    // title -> copy: every trait of the character
+    TraitMap abilities;    // title -> copy: every trait of the character
     std::vector<Invoke> invokes;               // the god's invocations, in the god's order
     std::string title_name = "Telemachus", title_race = "Human", title_class = "Phalangite";
     Json RACE;  // the race record (null until set)
@@ -63,5 +63,19 @@ public:
 private:
     Services& s_;
 };
+
+// What a sheet read from a user file (a saved run, a graveyard entry) may hold before the
+// game counts, loops or draws with it: numbers within the ranges their uses allow, lists no
+// longer than the game makes them, names of a sane length whose markup is colours at most.
+inline constexpr size_t kMaxNameBytes = 120;    // a character's own name
+inline constexpr size_t kMaxTitleBytes = 240;   // race, class, god, item and power names with their colours
+inline constexpr size_t kMaxSheetTraits = 400;  // every trait of a character, generic ones included
+inline constexpr size_t kMaxSheetInvokes = 8;
+inline constexpr size_t kMaxSheetBag = 33;
+inline constexpr size_t kMaxScoreList = 400;
+void bound_outside_sheet(PlayerSheet& sheet);
+// The numbers and names of one item or trait from a user file, bounded the same way.
+void bound_outside_item(Item& item);
+void bound_outside_trait(Trait& trait);
 
 }  // namespace quelm

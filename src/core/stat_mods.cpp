@@ -26,7 +26,7 @@ public:
     const Trait* trait = nullptr;  // the rule's trait
 
     double A4() const {
-        if (a4_ < 0) a4_ = 4.0 - static_cast<double>(u.get_armor_list().size());
+        if (a4_ < 0) a4_ = 4.0 - static_cast<double>(u.armor_count());
         return a4_;
     }
     double weight() const { return u.get_total_weight(); }
@@ -261,10 +261,7 @@ bool holds(const Ctx& c, Cond cond) {
         case Cond::TwoHandsOffBare: return c.u.get_hands_used() == 2 && c.off_bare();
         case Cond::ManyAllies: return c.allies() > 1;
         case Cond::PlayerNoChest: {
-            if (!c.u.is_player()) return false;
-            for (const auto& piece : c.u.get_armor_list())
-                if (piece.position == "chest") return false;
-            return true;
+            return c.u.is_player() && !c.u.wears_armor_at("chest");
         }
     }
     return false;

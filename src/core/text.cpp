@@ -131,7 +131,7 @@ std::string add_commas(const std::string& digits) {
 
 std::string add_commas(int64_t n) { return add_commas(std::to_string(n)); }
 
-double element_to_points(const std::map<std::string, Trait>* traits, const std::string& e) {
+double element_to_points(const TraitMap* traits, const std::string& e) {
     if (!traits) return 0;
     double sum = 0;
     for (const auto& [title, t] : *traits)
@@ -160,8 +160,8 @@ std::string get_shield_or_aoe_text(const Item& w) {
     return out;
 }
 
-bool check_immune(const Unit& unit, const std::map<std::string, Trait>& unit_traits, const Unit* source,
-                  const std::map<std::string, Trait>* source_traits, bool unit_is_ally) {
+bool check_immune(const Unit& unit, const TraitMap& unit_traits, const Unit* source,
+                  const TraitMap* source_traits, bool unit_is_ally) {
     if (unit_traits.count("DamageImmune")) return true;
     if (!source || !unit_is_ally || source == &unit || !source->is_player()) return false;
     if (source_traits)

@@ -31,7 +31,7 @@ std::string add_commas(int64_t n);
 
 // Points spent in an element: sum of Level x cost over non-generic traits of that element.
 // Null traits (no player) give 0.
-double element_to_points(const std::map<std::string, Trait>* player_traits, const std::string& element);
+double element_to_points(const TraitMap* player_traits, const std::string& element);
 
 bool is_bare_fist(const Item* weapon);
 std::string get_bare_fist_text();
@@ -40,8 +40,8 @@ std::string get_shield_or_aoe_text(const Item& weapon);
 
 // Whether `unit` takes no damage from `source`. `unit_is_ally` says whether the unit is
 // in the ally list of its level (the player is in it).
-bool check_immune(const Unit& unit, const std::map<std::string, Trait>& unit_traits, const Unit* source,
-                  const std::map<std::string, Trait>* source_traits, bool unit_is_ally);
+bool check_immune(const Unit& unit, const TraitMap& unit_traits, const Unit* source,
+                  const TraitMap* source_traits, bool unit_is_ally);
 
 // Missing charges over the invocations the player's level reaches.
 double count_empty_prayers(const std::vector<Invoke>& invokes, double player_level);

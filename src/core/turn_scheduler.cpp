@@ -36,7 +36,7 @@ void TurnScheduler::establish_active() {
             if (!u) continue;
             bool listed = std::ranges::find(active_units, r) != active_units.end();
             if (u->tick >= 100.0) {
-                if (!s_.engine->hooks.is_turn_passed(*u)) {
+                if (!turn_passed(*u)) {
                     u->tick -= 100.0;
                     active_units.push_back(r);
                 }
@@ -59,13 +59,25 @@ void TurnScheduler::establish_active() {
     }
 }
 
+bool TurnScheduler::turn_passed(Unit& u) {
+    if (!searching_) return s_.engine->hooks.is_turn_passed(u);
+    if (auto it = passed_this_search_.find(u.self); it != passed_this_search_.end()) return it->second;
+    const bool passed = s_.engine->hooks.is_turn_passed(u);
+    passed_this_search_.emplace(u.self, passed);
+    return passed;
+}
+
 void TurnScheduler::search_for_turn() {
     passes_last_search = 0;
+    passed_this_search_.clear();
+    searching_ = true;
     for (int i = 0; i < kMaxPasses; ++i) {
         if (is_game_active || !active_units.empty() || is_player_active) break;
         establish_active();
         ++passes_last_search;
     }
+    searching_ = false;
+    passed_this_search_.clear();
     create_turn();
 }
 

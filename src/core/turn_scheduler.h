@@ -1,5 +1,6 @@
 #pragma once
 // Speed ticks and the search for the next actor.
+#include <unordered_map>
 #include <vector>
 
 #include "core/handles.h"
@@ -8,6 +9,7 @@
 namespace quelm {
 
 struct Services;
+class Unit;
 
 class TurnScheduler {
 public:
@@ -30,7 +32,13 @@ public:
     int passes_last_search = 0;  // how many passes the last search made
 
 private:
+    // Whether a due unit lets its turn pass, asked of the engine's decisions. During one
+    // search nothing but the ticks changes, so each unit is asked once per search.
+    bool turn_passed(Unit& u);
+
     Services& s_;
+    std::unordered_map<UnitRef, bool> passed_this_search_;
+    bool searching_ = false;
     Rng shuffle_rng_;  // derived from the shared generator
 };
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/handles.h"
@@ -15,7 +16,6 @@ namespace quelm {
 struct Services;
 class Level;
 
-using TraitMap = std::map<std::string, Trait>;  // title -> copy
 
 // What the view needs to animate a unit; the logic only records it.
 struct UnitVisual {
@@ -85,18 +85,22 @@ public:
     virtual std::string get_killer_name() const = 0;
     virtual const TraitMap& get_traits() const { return trait_memory; }
     virtual void update_traits() = 0;
-    bool has_trait(const std::string& title) const { return get_traits().count(title) > 0; }
+    bool has_trait(std::string_view title) const { return get_traits().find(title) != get_traits().end(); }
     std::vector<std::string> get_buff_names() const {
         std::vector<std::string> out;
         for (const auto& b : Buffs) out.push_back(b.name);
         return out;
     }
-    int count_buff(const std::string& name) const {
+    int count_buff(std::string_view name) const {
         int n = 0;
         for (const auto& b : Buffs) n += b.name == name;
         return n;
     }
-    bool has_buff(const std::string& name) const { return count_buff(name) > 0; }
+    bool has_buff(std::string_view name) const {
+        for (const auto& b : Buffs)
+            if (b.name == name) return true;
+        return false;
+    }
 
     // Statistics. `weapon` may be null; other units ignore it.
     virtual double get_ACC(const Item* weapon) const = 0;
@@ -128,6 +132,14 @@ public:
     virtual double get_total_weapon_size() const = 0;
     virtual double get_total_weight() const = 0;
     virtual std::vector<Item> get_armor_list() const = 0;
+    // How many armour pieces are worn, and whether one of them sits at `position`. The
+    // player answers from its slots without copying the pieces.
+    virtual size_t armor_count() const { return get_armor_list().size(); }
+    virtual bool wears_armor_at(std::string_view position) const {
+        for (const Item& piece : get_armor_list())
+            if (piece.position == position) return true;
+        return false;
+    }
 
     // The unit-type record of a non-player unit; null for the player.
     virtual const UnitType* type() const { return nullptr; }

@@ -343,7 +343,7 @@ void validate_tables(const DataTables& d, std::vector<std::string>& problems) {
     }
 }
 
-int run_check_data(const std::string& dir, std::ostream& out) {
+int run_check_data(const std::string& dir, std::ostream& out, const MoreDataChecks& more) {
     ServicesConfig cfg;
     cfg.data_dir = dir;
     cfg.user_dir = (std::filesystem::temp_directory_path() / "quelm-check-data-unused").string();
@@ -351,7 +351,8 @@ int run_check_data(const std::string& dir, std::ostream& out) {
     cfg.headless = true;
     Services s(cfg);
     s.console.set_echo(false);
-    const std::vector<std::string> problems = s.tables->load(dir);
+    std::vector<std::string> problems = s.tables->load(dir);
+    if (more) more(dir, problems);
     for (const auto& p : problems) out << p << "\n";
     if (problems.empty()) {
         out << dir << ": the data is sound\n";

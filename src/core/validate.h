@@ -1,6 +1,7 @@
 #pragma once
 // Load-time checks of the data tables. Every problem names file, record key and field:
 // "Table_Enemies.json: rat: deflect: needs at least 3 numbers".
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@ class DataTables;
 void validate_tables(const DataTables& t, std::vector<std::string>& problems);
 
 // `quelm --check-data [DIR]`: loads and checks DIR, prints every problem, returns 1 if
-// there is one and 0 otherwise.
-int run_check_data(const std::string& dir, std::ostream& out);
+// there is one and 0 otherwise. `more` checks the tables later layers read.
+using MoreDataChecks = std::function<void(const std::string& dir, std::vector<std::string>& problems)>;
+int run_check_data(const std::string& dir, std::ostream& out, const MoreDataChecks& more = {});
 
 }  // namespace quelm

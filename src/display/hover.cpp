@@ -123,8 +123,10 @@ PlayerFacts player_facts(Services& s, const HoverHooks& h) {
 }
 
 std::string title_line(const PlayerFacts& p) {
-    return "[color=#ffff50]" + escape_markup(p.title_name) + "[/color][color=#c0c0c0] the[/color] " + p.title_race +
-           " " + p.title_class + " [color=#c0c0c0]of[/color] " + p.god_name;
+    // The race, class and god names keep the colours the data gives them, nothing more.
+    return "[color=#ffff50]" + escape_markup(p.title_name) + "[/color][color=#c0c0c0] the[/color] " +
+           escape_markup_keep_colors(p.title_race) + " " + escape_markup_keep_colors(p.title_class) +
+           " [color=#c0c0c0]of[/color] " + escape_markup_keep_colors(p.god_name);
 }
 
 std::string message_area_text(const std::vector<std::string>& log, bool long_log) {

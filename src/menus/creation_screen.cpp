@@ -272,6 +272,7 @@ void fill_saved_sheet(PlayerSheet& sh, const Json& rec) {
     sh.armor_hands = item_or_none(rec, "armor_hands");
     sh.armor_head = item_or_none(rec, "armor_head");
     sh.armor_legs = item_or_none(rec, "armor_legs");
+    bound_outside_sheet(sh);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -423,7 +424,8 @@ bool CreationScreen::load_saved() {
     OwnRestorer own(ctx_);
     IRunSnapshot& run = links_.run ? *links_.run : static_cast<IRunSnapshot&>(own);
     if (!saveload_.continue_run(run, saved_game_)) {
-        // Nothing of it can be shown: treat it as no saved run (the file stays).
+        // Nothing of it can be shown: it is kept aside before a new run can write over it.
+        saveload_.keep_unusable("its world map could not be rebuilt");
         saved_game_ = Json{{"EXISTS", false}};
         save_status_ = SaveStatus::Damaged;
         loaded_ = false;

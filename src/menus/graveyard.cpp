@@ -1,5 +1,7 @@
 #include "menus/graveyard.h"
 
+#include <algorithm>
+
 #include "platform/files.h"
 
 namespace quelm {
@@ -103,7 +105,31 @@ std::optional<Json> Graveyard::loadData() {
         con_.warn("The graveyard (" + problem + ") was set aside as " + *dest);
         return Json{{"EXISTS", false}};
     }
+    if (keys(u.value).size() > kMaxEntries) return keep_best_entries(u.value);
     return u.value;
+}
+
+std::optional<Json> Graveyard::keep_best_entries(const Json& g) {
+    // The whole file stays for the player; the game goes on with the entries it allows.
+    auto dest = copy_file_aside(path(), "oversized", con_);
+    if (!dest) {
+        con_.error("The graveyard holds more than " + std::to_string(kMaxEntries) +
+                   " entries and could not be copied aside; it is left untouched");
+        return std::nullopt;
+    }
+    std::vector<std::string> present = keys(g);
+    std::stable_sort(present.begin(), present.end(), [&](const std::string& a, const std::string& b) {
+        return json_real(g[a], "level", 0) > json_real(g[b], "level", 0);
+    });
+    present.resize(kMaxEntries);
+    Json kept = Json::object();
+    kept["EXISTS"] = true;
+    for (const auto& [k, v] : g.items())
+        if (std::find(present.begin(), present.end(), k) != present.end()) kept[k] = v;
+    con_.warn("The graveyard held " + std::to_string(keys(g).size()) + " entries; the " + std::to_string(kMaxEntries) +
+              " of the highest Glory are kept, the whole file as " + *dest);
+    if (!saveData(kept)) return std::nullopt;
+    return kept;
 }
 
 bool Graveyard::saveData(const Json& graveyard) {

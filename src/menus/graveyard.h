@@ -61,6 +61,10 @@ public:
     static std::vector<std::string> keys(const Json& graveyard);
 
 private:
+    // More entries than the graveyard holds: the file is copied aside and the entries of
+    // the highest Glory are kept.
+    std::optional<Json> keep_best_entries(const Json& graveyard);
+
     Console& con_;
     std::string user_dir_;
 };

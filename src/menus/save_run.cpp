@@ -192,7 +192,24 @@ bool SaveLoad::save_run(IRunSnapshot& run) {
     return true;
 }
 
+LoadedRun SaveLoad::keep_unusable(const std::string& problem) {
+    return set_aside(SaveStatus::Damaged, "damaged", problem);
+}
+
 bool SaveLoad::erase_run() {
+    if (file_exists(path())) {
+        auto text = read_text_file(path());
+        JsonParse p;
+        if (text) p = parse_json(*text, path());
+        if (!p.value || !p.value->is_object()) {
+            auto dest = set_file_aside(path(), "corrupt", con_);
+            if (!dest) {
+                con_.error("Character NOT erased: the saved run cannot be read nor set aside");
+                return false;
+            }
+            con_.warn("The saved run could not be read; kept as " + *dest);
+        }
+    }
     if (!saveload(create_empty_file())) {
         con_.error("Character NOT erased");
         return false;
@@ -391,6 +408,7 @@ void LiveRun::put_sheet_fields(PlayerSheet& sh, const Json& r) {
         slot->reset();
         if (r.contains(key) && r[key].is_object()) *slot = Item::from_json(json_str(r[key], "title", ""), r[key]);
     }
+    bound_outside_sheet(sh);
 }
 
 std::optional<Json> LiveRun::sheet_record() {

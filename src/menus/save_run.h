@@ -92,6 +92,8 @@ public:
     // The store the run state calls: the current run ("Character saved" only once it is
     // really on disk), and the empty record. Both report failure.
     bool save_run(IRunSnapshot& run);
+    // Never over a file that could not be read: that one is set aside first, and when it
+    // cannot be, nothing is written.
     bool erase_run();
 
     // The creation screen's read: the validity test and a check of every key a continue
@@ -101,6 +103,9 @@ public:
     // Puts a record from load_for_continue back into the live run. False (nothing of the
     // sheet changed) when the world map could not be rebuilt.
     bool continue_run(IRunSnapshot& run, const Json& record);
+    // A run that passed the read but could not be continued: the file is set aside as
+    // damaged before anything can write over it, and the empty record takes its place.
+    LoadedRun keep_unusable(const std::string& problem);
 
     // The type check of a SavedGame's keys; "" when sound, else the first problem.
     static std::string check_saved_game(const Json& rec);

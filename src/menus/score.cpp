@@ -10,6 +10,7 @@
 #include "core/unit.h"
 #include "core/world_state.h"
 #include "menus/save_run.h"
+#include "platform/rich_text.h"
 
 namespace quelm {
 namespace score {
@@ -19,6 +20,8 @@ namespace {
 const char* kSlotLabels[] = {"main", "off", "head", "hand", "leg", "chest"};
 
 std::string text_of(const Json& rec, const char* key) { return json_str(rec, key, ""); }
+// A text of the record as markup: the record may come from a user file, so colours at most.
+std::string shown(const Json& rec, const char* key) { return escape_markup_keep_colors(text_of(rec, key)); }
 
 std::string img(const std::string& path) {
     if (path.empty() || path == "none" || !is_markup_safe_path(path)) return "";
@@ -60,8 +63,10 @@ int64_t glory_award(double glory_level, bool path_of_dust, int64_t floor_current
 
 void build_score_elements(Json& s, const ScoreSource& src) {
     if (!s.is_object()) s = Json::object();
+    // The race, class and god names keep the colours the data gives them, nothing more.
     s["name"] = "[color=#ffff50]" + escape_markup_text(src.name) + "[/color][color=#c0c0c0] the[/color] " +
-                src.race + " " + src.cls + " [color=#c0c0c0]of[/color] " + src.god_name;
+                escape_markup_keep_colors(src.race) + " " + escape_markup_keep_colors(src.cls) +
+                " [color=#c0c0c0]of[/color] " + escape_markup_keep_colors(src.god_name);
     s["place"] = text_of(src.tileset, "description");
     s["place_sprite"] = "Pev_Sprite/World/" + text_of(src.tileset, "world_icon") + ".png";
     s["place_suffix"] = text_of(src.tileset, "description_suffix");
@@ -145,13 +150,13 @@ KindLookup ally_lookup(const DataTables& t) {
 }
 
 std::string left_column(const Json& rec, const CycleName& cycle_name) {
-    std::string t = "[color=#c0c0c0]" + text_of(rec, "name") + "\n\n";
-    const std::string condition = text_of(rec, "condition");
+    std::string t = "[color=#c0c0c0]" + shown(rec, "name") + "\n\n";
+    const std::string condition = shown(rec, "condition");
     if (condition == "victory") {
         t += "[color=#ff3000]Victory![/color]";
     } else if (condition == "death") {
-        t += "Killed by a " + text_of(rec, "killer_name") + "..." + text_of(rec, "place_suffix") + " " +
-             text_of(rec, "place") + "...";
+        t += "Killed by a " + shown(rec, "killer_name") + "..." + shown(rec, "place_suffix") + " " +
+             shown(rec, "place") + "...";
     } else if (condition == "abandon") {
         t += "[color=#ff5050]Abandoned the path...[/color]";
     }
@@ -163,14 +168,14 @@ std::string left_column(const Json& rec, const CycleName& cycle_name) {
     t += "[color=#c050ff]Willpower[/color] [color=#ffff00]" + whole(rec, "wil") + "[/color]";
     t += "\n\n[color=#707070]Equipped[/color]";
     if (rec.contains("inventory") && rec["inventory"].is_array())
-        for (const Json& it : rec["inventory"]) t += "\n" + text_of(it, "name");
+        for (const Json& it : rec["inventory"]) t += "\n" + shown(it, "name");
     t += "\n\n[color=#707070]Learned[/color]";
     if (rec.contains("powers") && rec["powers"].is_array())
-        for (const Json& p : rec["powers"]) t += "\n" + text_of(p, "Name") + " " + whole(p, "Level", 1);
+        for (const Json& p : rec["powers"]) t += "\n" + shown(p, "Name") + " " + whole(p, "Level", 1);
     t += "\n\n[color=#707070]Feats";
     if (rec.contains("feats") && rec["feats"].is_array())
         for (const Json& f : rec["feats"])
-            if (f.is_string()) t += "\n" + f.get<std::string>();
+            if (f.is_string()) t += "\n" + escape_markup_keep_colors(f.get<std::string>());
     return t;
 }
 
@@ -186,13 +191,13 @@ std::string statistics(const Json& rec) {
     t += "Highest damage was [color=#ffff00]" + n("highest_damage") + "[/color]";
     // The damage type stays the number 0 until a blow has set it.
     if (rec.contains("highest_damage_type") && rec["highest_damage_type"].is_string())
-        t += " " + rec["highest_damage_type"].get<std::string>();
+        t += " " + escape_markup_keep_colors(rec["highest_damage_type"].get<std::string>());
     t += "\n";
     t += "Took [color=#ffff00]" + n("damage_taken") + "[/color] total damage\n";
     t += "Received [color=#ffff00]" + n("amount_healed") + "[/color] total healing\n\n";
     if (json_real(rec, "highest_stack_effect", 0) > 0)
         t += "Highest applied effect [color=#ffff00]" + n("highest_stack_effect") + "[/color] " +
-             text_of(rec, "highest_stack_effect_label");
+             shown(rec, "highest_stack_effect_label");
     else
         t += "Applied [color=#ff5050]no effects[/color]";
     t += "\n\n";

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -111,19 +112,84 @@ std::optional<std::string> set_file_aside(const std::string& path, const std::st
     return std::nullopt;
 }
 
+std::optional<std::string> copy_file_aside(const std::string& path, const std::string& tag, Console& con) {
+    auto text = read_text_file(path);
+    if (!text) {
+        con.error("Could not copy " + path + " aside: it cannot be read");
+        return std::nullopt;
+    }
+    for (int n = 1; n < 10000; ++n) {
+        const std::string dest = path + "." + tag + "-" + std::to_string(n);
+        // O_EXCL claims a free name; an earlier copy is never replaced.
+        int fd = ::open(dest.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            con.error("Could not copy " + path + " aside: " + std::strerror(errno));
+            return std::nullopt;
+        }
+        size_t done = 0;
+        bool ok = true;
+        while (done < text->size()) {
+            ssize_t w = ::write(fd, text->data() + done, text->size() - done);
+            if (w <= 0) { ok = false; break; }
+            done += static_cast<size_t>(w);
+        }
+        if (ok && ::fsync(fd) != 0) ok = false;
+        if (::close(fd) != 0) ok = false;
+        if (!ok) {
+            ::unlink(dest.c_str());
+            con.error("Could not copy " + path + " aside");
+            return std::nullopt;
+        }
+        return dest;
+    }
+    con.error("Could not copy " + path + " aside: no free name");
+    return std::nullopt;
+}
+
+int sweep_stale_temp_files(const std::string& dir, Console& con) {
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const size_t mark = name.rfind(".tmp-");
+        if (mark == std::string::npos || mark == 0 || mark + 5 >= name.size()) continue;
+        const std::string digits = name.substr(mark + 5);
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        // A game still running under that number may be writing it right now.
+        if (pid != ::getpid() && pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM)) continue;
+        std::error_code status_ec;
+        if (!fs::is_regular_file(fs::symlink_status(it->path(), status_ec))) continue;
+        if (::unlink(it->path().c_str()) == 0) {
+            con.warn("Removed " + it->path().string() + ", left by a write that never finished");
+            ++removed;
+        }
+    }
+    return removed;
+}
+
 UserJson read_user_json(const std::string& path, Console& con) {
     UserJson out;
     if (!file_exists(path)) return out;
-    auto text = read_text_file(path);
+    std::error_code size_ec;
+    const auto bytes = fs::file_size(path, size_ec);
+    std::optional<std::string> text;
     JsonParse p;
-    if (text) p = parse_json(*text, path);
+    if (!size_ec && bytes > kMaxUserFileBytes) {
+        p.error = path + ": " + std::to_string(bytes) + " bytes, more than a file of the game ever holds";
+    } else {
+        text = read_text_file(path);
+        if (text) p = parse_json(*text, path);
+        else p.error = path + ": unreadable";
+    }
     if (text && p.value) {
         out.status = ReadStatus::Ok;
         out.value = std::move(*p.value);
         return out;
     }
     out.status = ReadStatus::Corrupt;
-    con.warn(text ? p.error : path + ": unreadable");
+    con.warn(p.error);
     if (auto dest = set_file_aside(path, "corrupt", con)) {
         out.set_aside = *dest;
         con.warn(path + " is corrupt; kept as " + *dest + ", using defaults");

@@ -2,6 +2,7 @@
 // The user's data folder and safe file writes. Every file the game writes is written
 // atomically (temp file in the same folder, flush, rename), so a kill at any moment
 // leaves either the old file or the new one, never half of one.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,16 @@ struct UserJson {
 // Reads a JSON user file. Missing: Absent. Unreadable or not JSON: the file is renamed
 // to "<name>.corrupt-<n>" (never deleted), a console line says so, and Corrupt returns.
 UserJson read_user_json(const std::string& path, Console& con);
+
+// No user file of the game grows past this; a larger one is treated as corrupt.
+inline constexpr uintmax_t kMaxUserFileBytes = 64ull << 20;
+
+// Copies a file under "<name>.<tag>-<n>" (the first free n), leaving it in place.
+std::optional<std::string> copy_file_aside(const std::string& path, const std::string& tag, Console& con);
+
+// Removes the "<name>.tmp-<pid>" files of writes that never finished (their game is gone);
+// returns how many.
+int sweep_stale_temp_files(const std::string& dir, Console& con);
 
 // Moves a file aside under "<name>.<tag>-<n>" (the first free n); returns the new path.
 std::optional<std::string> set_file_aside(const std::string& path, const std::string& tag, Console& con);

@@ -29,8 +29,34 @@ std::string short_what(const std::exception& e) {
 }
 }  // namespace
 
+size_t nesting_past(std::string_view text, int limit) {
+    int depth = 0;
+    bool in_string = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\') ++i;
+            else if (c == '"') in_string = false;
+            continue;
+        }
+        if (c == '"') in_string = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
 JsonParse parse_json(const std::string& text, const std::string& origin) {
     JsonParse out;
+    // The parser and every copy of its value recurse once a level: a deeper file would
+    // overflow the stack, so it is refused before anything is built.
+    if (const size_t at = nesting_past(text, kMaxJsonDepth); at != std::string_view::npos) {
+        out.error = where_in(text, at, origin) + "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return out;
+    }
     try {
         out.value = Json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {

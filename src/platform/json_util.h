@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
 
@@ -18,6 +19,11 @@ struct JsonParse {
     std::optional<Json> value;
     std::string error;  // "FILE:LINE:COL: message" when value is empty
 };
+
+// No file of the game nests objects and arrays deeper than this; a deeper text is refused.
+inline constexpr int kMaxJsonDepth = 64;
+// Where `text` first opens its (limit+1)th nested object or array, or npos.
+size_t nesting_past(std::string_view text, int limit);
 
 // Parses text; `origin` names it in the error (a file path).
 JsonParse parse_json(const std::string& text, const std::string& origin);

@@ -1,5 +1,7 @@
 #include "platform/rich_text.h"
 
+#include <algorithm>
+
 #include "platform/files.h"
 
 namespace quelm {
@@ -15,10 +17,14 @@ struct Tag {
     Color color;
 };
 
+// The longest tag body of ours ("color=#rrggbbaa"); the scan looks no further, so a text of
+// many "[" costs its length, not its square.
+constexpr size_t kLongestTag = 16;
+
 // Reads the tag at s[i] == '['; kind None when it is no tag of ours.
 Tag scan_tag(std::string_view s, size_t i) {
     Tag t;
-    size_t close = s.find(']', i + 1);
+    size_t close = s.substr(0, std::min(s.size(), i + 2 + kLongestTag)).find(']', i + 1);
     if (close == std::string_view::npos) return t;
     std::string_view body = s.substr(i + 1, close - i - 1);
     t.end = close + 1;
@@ -78,6 +84,8 @@ size_t utf8_len_at(std::string_view s, size_t i) {
 std::vector<RichRun> tokenize_rich(std::string_view s) {
     Builder b;
     size_t i = 0, plain = 0;
+    // Past the last "[/img]" an [img] never closes: no search for it.
+    const size_t last_img_close = s.rfind("[/img]");
     auto flush = [&](size_t upto) {
         std::string_view chunk = s.substr(plain, upto - plain);
         size_t nl;
@@ -99,7 +107,9 @@ std::vector<RichRun> tokenize_rich(std::string_view s) {
             continue;
         }
         if (t.kind == TagKind::ImgOpen) {
-            size_t close = s.find("[/img]", t.end);
+            size_t close = last_img_close == std::string_view::npos || last_img_close < t.end
+                               ? std::string_view::npos
+                               : s.find("[/img]", t.end);
             if (close == std::string_view::npos) {
                 ++i;  // an [img] that never closes is shown as written
                 continue;
@@ -134,12 +144,13 @@ std::string strip_bbcode(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     size_t i = 0;
+    const size_t last_close = s.rfind(']');
     while (i < s.size()) {
         if (s[i] != '[') {
             out += s[i++];
             continue;
         }
-        size_t close = s.find(']', i + 1);
+        size_t close = last_close == std::string_view::npos || last_close <= i ? std::string_view::npos : s.find(']', i + 1);
         if (close == std::string_view::npos || close == i + 1) {
             out += s[i++];
             continue;
@@ -160,6 +171,44 @@ std::string escape_markup(std::string_view text) {
         else out += c;
     }
     return out;
+}
+
+std::string escape_markup_keep_colors(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    int open = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '[') {
+            out += text[i++];
+            continue;
+        }
+        const Tag t = scan_tag(text, i);
+        const bool closes = t.kind == TagKind::ColorClose && open > 0;
+        if (t.kind == TagKind::ColorOpen || closes || t.kind == TagKind::EscLeft || t.kind == TagKind::EscRight) {
+            if (t.kind == TagKind::ColorOpen) ++open;
+            if (closes) --open;
+            out.append(text.substr(i, t.end - i));
+            i = t.end;
+            continue;
+        }
+        out += "[lb]";
+        ++i;
+    }
+    while (open-- > 0) out += "[/color]";
+    return out;
+}
+
+std::string cut_text(std::string_view text, size_t max_bytes) {
+    if (text.size() <= max_bytes) return std::string(text);
+    size_t end = 0;
+    for (size_t i = 0; i < max_bytes;) {
+        const size_t n = utf8_len_at(text, i);
+        if (i + n > max_bytes) break;
+        i += n;
+        end = i;
+    }
+    return std::string(text.substr(0, end));
 }
 
 namespace {
@@ -247,20 +296,30 @@ RichLayout layout_rich(const std::vector<RichRun>& runs, const RichStyle& style,
                     lb.finish();
                     lb.begin(run.align);
                 }
-                // A word wider than a whole line is cut between characters.
-                while (!word.empty() && measure(trim_right_spaces(word)) > style.max_width) {
-                    size_t cut = 0;
-                    while (cut < word.size()) {
-                        size_t n = utf8_len_at(word, cut);
-                        if (cut > 0 && measure(word.substr(0, cut + n)) > style.max_width) break;
-                        cut += n;
+                // A word wider than a whole line is cut between characters. The widths of its
+                // characters are summed once, so the cut costs the word's length, not its square.
+                if (lb.x == 0 && measure(trim_right_spaces(word)) > style.max_width) {
+                    const std::string_view body = trim_right_spaces(word);
+                    std::vector<size_t> at{0};      // where each character starts, then the end
+                    std::vector<float> sum{0.0f};   // width of the characters before it
+                    for (size_t i = 0; i < body.size();) {
+                        const size_t n = utf8_len_at(body, i);
+                        sum.push_back(sum.back() + measure(body.substr(i, n)));
+                        i += n;
+                        at.push_back(i);
                     }
-                    lb.add(false, word.substr(0, cut), measure(word.substr(0, cut)), run.color);
-                    word.remove_prefix(cut);
-                    if (!word.empty()) {
+                    size_t first = 0;
+                    const size_t chars = at.size() - 1;
+                    while (first < chars && sum[chars] - sum[first] > style.max_width) {
+                        size_t last = first + 1;  // at least one character a line
+                        while (last < chars && sum[last + 1] - sum[first] <= style.max_width) ++last;
+                        std::string_view piece = word.substr(at[first], at[last] - at[first]);
+                        lb.add(false, piece, measure(piece), run.color);
                         lb.finish();
                         lb.begin(run.align);
+                        first = last;
                     }
+                    word.remove_prefix(at[first]);
                 }
                 if (word.empty()) return;
                 w = measure(word);

@@ -36,6 +36,14 @@ std::string strip_bbcode(std::string_view markup);
 // it shows literally and opens no tag. strip_bbcode(escape_markup(s)) == s.
 std::string escape_markup(std::string_view text);
 
+// Outside text that may carry the colours the shipped data gives its names: colour tags and
+// the bracket escapes stay, every other "[" is escaped, and colours left open are closed.
+// Applying it twice changes nothing.
+std::string escape_markup_keep_colors(std::string_view text);
+
+// At most `max_bytes` bytes of `text`, never cutting a UTF-8 character in two.
+std::string cut_text(std::string_view text, size_t max_bytes);
+
 // Laying runs out in lines.
 struct RichItem {
     bool image = false;

@@ -24,10 +24,7 @@
 namespace quelm {
 
 int64_t whole(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 9.2e18) return std::numeric_limits<int64_t>::max();
-    if (v <= -9.2e18) return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(v);  // toward zero
+    return saturate_i64(v);  // toward zero
 }
 
 std::string whole_text(double v) { return std::to_string(whole(v)); }

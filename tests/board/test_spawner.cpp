@@ -167,6 +167,30 @@ TEST_F(SpawnTest, AlliesAreCountedAndListedOnce) {
     EXPECT_EQ(services().sheet->score_int("allies_summoned"), 2);
 }
 
+TEST_F(SpawnTest, AFloorTakesNoMoreSummonsFromOthersThanItHasGround) {
+    // Each summon dies at once and frees its tile: only the floor's bound stops the summoner.
+    const TileRef at = level->tile_ref(3, 3);
+    const size_t ground = level->Tile_Ground.size();
+    for (size_t i = 0; i < ground; ++i) {
+        Unit* u = spawner->spawn_unit("enemy", kind("lapsi", "Lapsi"), at, goblin(), "");
+        ASSERT_NE(u, nullptr) << i;
+        level->vacate(u->self);
+    }
+    EXPECT_EQ(spawner->spawn_unit("enemy", kind("lapsi", "Lapsi"), at, goblin(), ""), nullptr);
+    EXPECT_EQ(spawner->spawn_unit("ally", kind("lapsi", "Lapsi"), at, goblin(), ""), nullptr);
+    EXPECT_EQ(made, static_cast<int>(ground));
+    // The player's own summons are bounded by the player's limits, not by the floor's.
+    EXPECT_NE(spawner->spawn_unit("ally", kind("wolf", "Wolf"), at, player(), ""), nullptr);
+    // A new floor starts afresh.
+    level = &services().current->new_level();
+    level->tile(0, 0)->kind = TileType::GROUND;
+    level->join_ground(level->tile_ref(0, 0));
+    auto g = std::make_unique<KindUnit>(kind("goblin", "Goblin"));
+    g->object_type = "enemy";
+    Unit& other = *level->get(level->add_unit(std::move(g)));
+    EXPECT_NE(spawner->spawn_unit("enemy", kind("lapsi", "Lapsi"), level->tile_ref(0, 0), other, ""), nullptr);
+}
+
 TEST_F(SpawnTest, AnOccupiedTileGivesNoUnitAndNoLine) {
     const TileRef at = level->tile_ref(1, 1);
     ASSERT_NE(spawner->spawn_unit("enemy", kind("rat", "Rat"), at, goblin(), ""), nullptr);

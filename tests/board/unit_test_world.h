@@ -80,7 +80,7 @@ struct SheetData {
     double HP = 100, HP_max = 100, STR = 5, DEX = 5, WIL = 5, SPEED = 8, POINTS = 3, POINTS_TRAITS = 1;
     double level = 1, xp = 0, xp_needed = 5;
     std::vector<std::string> ELEMENTS, TRAITS_UNLOCKED;
-    std::map<std::string, Trait> abilities;
+    TraitMap abilities;
     std::vector<Invoke> invokes;
     std::string title_name = "Telemachus", title_race = "Human", title_class = "Phalangite";
     Json RACE = Json::object(), God = Json::object();

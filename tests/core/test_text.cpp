@@ -102,7 +102,7 @@ TEST_F(TextWithTables, BareFistAndWeaponTexts) {
 
 TEST_F(TextWithTables, PointsPrayersAndTraitRefresh) {
     const DataTables& t = *services().tables;
-    std::map<std::string, Trait> traits;
+    TraitMap traits;
     traits["Fireball"] = *t.trait("Fireball");      // 2 x 3
     traits["IronSkin"] = *t.trait("IronSkin");      // Body
     traits["Stran"] = *t.generic_trait("Stran");    // generic: not counted
@@ -177,7 +177,7 @@ private:
 TEST_F(TextWithTables, CheckImmune) {
     const DataTables& t = *services().tables;
     StubUnit player("player"), ally("ally", t.ally("skeleton")), other_ally("ally"), mirror("ally", t.ally("PearlMirror"));
-    std::map<std::string, Trait> none, summoner, immune;
+    TraitMap none, summoner, immune;
     summoner["Summoner"] = *t.generic_trait("Familiar");
     immune["DamageImmune"] = *t.generic_trait("DamageImmune");
 

@@ -204,6 +204,24 @@ TEST_F(CreationTest, SaveOfAnotherVersionIsSetAsideAndANewRunStarts) {
     EXPECT_EQ(root_.asked, std::vector<std::string>{"verse"});
 }
 
+TEST_F(CreationTest, ARunWhoseMapCannotBeRebuiltIsKeptAsideBeforeANewStart) {
+    {
+        creation();
+        write_saved_run();
+    }
+    Json rec = read_save();
+    ASSERT_TRUE(rec.contains("world_tiles") && !rec["world_tiles"].empty());
+    rec["world_tiles"][0]["y"] = "text";
+    const std::string damaged = dump_json(rec);
+    ASSERT_TRUE(atomic_write(save_path(), damaged, services().console));
+    expect_console_error("its world map could not be rebuilt");
+    CreationScreen& c = creation();
+    EXPECT_FALSE(c.is_loaded());
+    c.press_start();
+    EXPECT_EQ(root_.asked, std::vector<std::string>{"verse"});
+    EXPECT_EQ(read_text_file(save_path() + ".damaged-1"), damaged);
+}
+
 TEST_F(CreationTest, CorruptOrDamagedSavesLeaveANewRunPossible) {
     for (const char* text : {"{ not json", "[1, 2]", "{\"EXISTS\": true, \"version_number\": 3, \"HP\": \"lots\"}"}) {
         SCOPED_TRACE(text);

@@ -1,0 +1,52 @@
+// A data table as the game loads it: the first byte picks the table, the rest is its file.
+// The whole data set loads with every problem named, never a crash.
+#include <filesystem>
+#include <fstream>
+
+#include "core/data_tables.h"
+#include "fuzz_support.h"
+#include "menus/poems.h"
+
+namespace fs = std::filesystem;
+using namespace quelm;
+
+namespace {
+const char* kTables[] = {"Table_Traits.json",  "Table_TraitsGeneric.json", "Table_Buffs.json",  "Table_Weapons.json",
+                         "Table_Armor.json",   "Table_Enemies.json",       "Table_Allies.json", "Table_InfoButtons.json",
+                         "Table_Races.json",   "Table_Classes.json",       "Table_Gods.json",   "Table_Invokes.json",
+                         "Table_Tilesets.json", "Table_Feats.json",        "Table_Lore.json",   "Table_Verses.json",
+                         "Table_Poems.json",   "Default_Settings.json"};
+constexpr size_t kCount = sizeof kTables / sizeof kTables[0];
+
+// The shipped tables in the scratch folder, once.
+std::string data_dir() {
+    static const std::string dir = [] {
+        const std::string d = fuzz::user_dir() + "-data";
+        fs::create_directories(d);
+        for (const auto& e : fs::directory_iterator(std::string(QUELM_SOURCE_DIR) + "/data"))
+            if (e.is_regular_file()) fs::copy_file(e.path(), fs::path(d) / e.path().filename(), fs::copy_options::overwrite_existing);
+        return d;
+    }();
+    return dir;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    Services& s = fuzz::services();
+    const std::string dir = data_dir();
+    const std::string table = kTables[data[0] % kCount];
+    const fs::path file = fs::path(dir) / table;
+    const fs::path shipped = fs::path(QUELM_SOURCE_DIR) / "data" / table;
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+    }
+    std::vector<std::string> problems;
+    if (table == "Table_Poems.json") PoemWords::load(file.string(), problems);
+    else problems = s.tables->load(dir);
+    for (const std::string& p : problems)
+        if (p.empty()) fuzz::fail("a problem without its words");
+    fs::copy_file(shipped, file, fs::copy_options::overwrite_existing);
+    return 0;
+}
