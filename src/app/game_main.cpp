@@ -93,7 +93,11 @@ int run_game(const Options& opts) {
     std::unique_ptr<Backend> backend;
     if (opts.headless) {
         auto hb = std::make_unique<HeadlessBackend>(console);
-        if (sdl) hb->set_screenshotter(make_offscreen_screenshotter(*sdl, cfg.res_dir, console));
+        if (sdl) {
+            OffscreenKit kit = make_offscreen(*sdl, cfg.res_dir, console);
+            hb->set_screenshotter(std::move(kit.shot));
+            hb->set_measurer(std::move(kit.canvas));
+        }
         backend = std::move(hb);
     } else {
         if (sdl) {

@@ -41,12 +41,75 @@ std::string initial(const Unit& u) {
 
 }  // namespace
 
+namespace {
+
+// h in [0, 360), s and v in [0, 1].
+Color hsv(float h, float sat, float v) {
+    const float c = v * sat, hp = std::fmod(h, 360.f) / 60.f, x = c * (1 - std::fabs(std::fmod(hp, 2.f) - 1));
+    float r = 0, g = 0, b = 0;
+    if (hp < 1) r = c, g = x;
+    else if (hp < 2) r = x, g = c;
+    else if (hp < 3) g = c, b = x;
+    else if (hp < 4) g = x, b = c;
+    else if (hp < 5) r = x, b = c;
+    else r = c, b = x;
+    const float m = v - c;
+    const auto u = [m](float k) { return static_cast<uint8_t>(std::clamp((k + m) * 255.f, 0.f, 255.f)); };
+    return {u(r), u(g), u(b), 255};
+}
+
+Color mix(Color a, Color b, float k) {
+    const auto l = [k](uint8_t x, uint8_t y) { return static_cast<uint8_t>(x + (y - x) * k); };
+    return {l(a.r, b.r), l(a.g, b.g), l(a.b, b.b), a.a};
+}
+
+constexpr Color kBlankWall{16, 16, 20, 255};
+constexpr Color kBlankMark{34, 34, 42, 255};
+
+}  // namespace
+
+TilePalette tile_palette(const std::string& tileset) {
+    const float hue = static_cast<float>(stable_hash(tileset) % 360);
+    TilePalette p;
+    p.floor = hsv(hue, 0.28f, 0.34f);
+    p.floor_alt = hsv(hue, 0.24f, 0.38f);
+    p.wall = hsv(hue, 0.35f, 0.62f);
+    p.wall_light = hsv(hue, 0.22f, 0.82f);
+    p.wall_shade = hsv(hue, 0.45f, 0.36f);
+    return p;
+}
+
 Color tileset_color(const std::string& tileset, bool wall, int variant) {
-    const uint64_t h = stable_hash(tileset);
-    Color base{uint8_t(80 + h % 120), uint8_t(80 + (h >> 8) % 120), uint8_t(80 + (h >> 16) % 120), 255};
-    if (wall) base = scale(base, 0.45f);
-    if (variant == 1) base = scale(base, 0.88f);
-    return base;
+    const TilePalette p = tile_palette(tileset);
+    return wall ? p.wall : (variant == 1 ? p.floor_alt : p.floor);
+}
+
+Color token_color(TokenSide side) {
+    switch (side) {
+        case TokenSide::Player: return {250, 205, 60, 255};
+        case TokenSide::Ally: return {70, 190, 90, 255};
+        case TokenSide::Enemy: break;
+    }
+    return {215, 55, 50, 255};
+}
+
+void draw_unit_token(Canvas& c, Vec2 m, float radius, TokenSide side, const std::string& glyph, Color tint) {
+    const Color body = token_color(side) * tint;
+    if (side == TokenSide::Player) {
+        // A ringed gold star: no other unit has a ring or a star.
+        c.circle(m, radius + 1, Color{255, 255, 255, 255} * tint);
+        c.circle(m, radius - 1, body);
+        const Font f{static_cast<int>(radius * 1.6f), false};
+        const std::string star = "\u2605";
+        const Vec2 sz = c.measure_text(star, f);
+        c.text(star, {m.x - sz.x / 2, m.y - sz.y / 2}, f, Color{90, 50, 0, 255} * tint);
+        return;
+    }
+    c.circle(m, radius, body);
+    c.circle(m, radius, Color{20, 10, 10, 255} * tint, false);
+    const Font f{static_cast<int>(radius * 1.3f), true};
+    const Vec2 sz = c.measure_text(glyph, f);
+    c.text(glyph, {m.x - sz.x / 2, m.y - sz.y / 2}, f, Color{15, 10, 10, 255} * tint);
 }
 
 BoardView::BoardView(LevelScreen& screen) : Node("Board"), screen_(screen) {
@@ -94,22 +157,47 @@ void BoardView::update(double dt) {
 void BoardView::draw_tile(Canvas& c, const Tile& t) {
     const TileLook& L = screen_.look(t.x, t.y);
     const Rect r{t.x * kTile, t.y * kTile, kTile, kTile};
-    if (t.blank()) return;  // an undrawn wall: the backdrop shows
+    if (t.blank()) {
+        // Solid rock: darker than any floor, with a faint mark so it never reads as floor.
+        c.fill_rect(r, kBlankWall);
+        c.fill_rect({r.x + 14, r.y + 14, 4, 4}, kBlankMark);
+        return;
+    }
     const Services& s = screen_.context().s;
     const std::string pic = picture(s, t);
-    const float dim = L.dimmed ? 0.3f : 1.0f;
+    // Out of sight keeps the shapes: floors go dark, walls keep their lit edges.
+    const float dim = L.dimmed ? (t.is_wall() ? 0.55f : 0.42f) : 1.0f;
     const Color grey = scale(kWhite, dim);
     if (!pic.empty() && c.texture_exists(pic)) {
         TextureDraw d;
         d.tint = grey;
         c.texture(pic, r, d);
+    } else if (t.is_wall()) {
+        const TilePalette p = tile_palette(t.tileset);
+        c.fill_rect(r, scale(p.wall, dim));
+        for (float k = 8; k < kTile * 2; k += 8) {
+            const Vec2 a{r.x + std::max(0.f, k - kTile), r.y + std::min(k, kTile)};
+            const Vec2 b{r.x + std::min(k, kTile), r.y + std::max(0.f, k - kTile)};
+            c.line(a, b, scale(p.wall_shade, dim));
+        }
+        c.fill_rect({r.x, r.y, kTile, 3}, scale(p.wall_light, dim));
+        c.fill_rect({r.x, r.y, 3, kTile}, scale(p.wall_light, dim));
+        c.fill_rect({r.x, r.y + kTile - 3, kTile, 3}, scale(p.wall_shade, dim));
+        c.fill_rect({r.x + kTile - 3, r.y, 3, kTile}, scale(p.wall_shade, dim));
     } else {
-        c.fill_rect(r, scale(tileset_color(t.tileset, t.is_wall(), t.variant), dim));
-        if (t.is_wall()) c.rect_outline(r, scale({40, 40, 40, 255}, dim));
+        const TilePalette p = tile_palette(t.tileset);
+        c.fill_rect(r, scale(t.variant == 1 ? p.floor_alt : p.floor, dim));
+        c.rect_outline(r, scale(mix(p.floor, kBlack, 0.35f), dim));
     }
     if (t.is_stairs()) {
-        c.fill_rect({r.x + 6, r.y + 6, 20, 20}, scale({30, 20, 20, 255}, dim));
-        c.text(">", {r.x + 11, r.y + 7}, Font{16, true}, scale({240, 220, 160, 255}, dim));
+        // Gold steps on black, going down to the right: no other tile has them.
+        const Color gold = scale({255, 215, 90, 255}, L.dimmed ? 0.6f : 1.0f);
+        c.fill_rect({r.x + 4, r.y + 4, 24, 24}, {10, 8, 4, 255});
+        for (int i = 0; i < 3; ++i) {
+            const float y = r.y + 8 + i * 6.f, x = r.x + 7 + i * 6.f;
+            c.fill_rect({x, y, r.x + 25 - x, 4}, gold);
+        }
+        c.rect_outline({r.x + 3, r.y + 3, 26, 26}, gold, 2);
     }
     if (L.glitter) c.rect_outline({r.x + 1, r.y + 1, kTile - 2, kTile - 2}, L.glitter_color, 2);
     if (L.pile_marker) c.fill_rect({r.x + 20, r.y + 20, 9, 9}, scale({170, 120, 60, 255}, dim));
@@ -124,12 +212,11 @@ void BoardView::draw_unit(Canvas& c, const Unit& u, const Tile& t) {
     Vec2 p = unit_position(u);
     if (auto it = shakes_.find(u.self); it != shakes_.end() && it->second.left > 0)
         p.x += static_cast<float>(std::sin(it->second.left * 60.0) * 3.0);
-    Color body = u.is_player() ? Color{90, 160, 255, 255}
-                               : (u.object_type == "ally" ? Color{120, 220, 120, 255} : Color{230, 90, 70, 255});
-    if (!u.is_player()) body = body * L.resident_tint;
-    if (L.resident_dimmed) body = scale(body, 0.3f);
-    c.circle({p.x + kTile / 2, p.y + kTile / 2}, 12, body);
-    c.text(initial(u), {p.x + 11, p.y + 7}, Font{16, true}, kBlack);
+    const TokenSide side = u.is_player() ? TokenSide::Player
+                                         : (u.object_type == "ally" ? TokenSide::Ally : TokenSide::Enemy);
+    Color tint = u.is_player() ? kWhite : L.resident_tint;
+    if (L.resident_dimmed) tint = scale(tint, 0.3f);
+    draw_unit_token(c, {p.x + kTile / 2, p.y + kTile / 2}, 12, side, initial(u), tint);
     if (u.visual.life_bar_shown || u.HP < u.HP_max) {
         const float w = static_cast<float>(26 * std::clamp(u.hp_percent(), 0.0, 1.0));
         c.fill_rect({p.x + 3, p.y + 28, 26, 3}, {40, 0, 0, 255});

@@ -1,7 +1,9 @@
 #pragma once
-// Draws the level: tiles in their tileset's pictures (or tinted squares when the art is
-// missing), dimming and glitter, piles, graves, delayed events, and every unit as a
-// tinted figure with its kind's initial and a life bar. Slides take 0.3 s; a wobble is a
+// Draws the level: tiles in their tileset's pictures (or, when the art is missing, the
+// tileset's palette: flat floor, raised hatched walls, dark blank walls, bright stairs),
+// dimming and glitter, piles, graves, delayed events, and every unit as a token (the
+// player a gold star, enemies red and allies green discs with their kind's initial) with
+// a life bar. Slides take 0.3 s; a wobble is a
 // short shake. A left click picks the unit or tile under the pointer.
 #include <string>
 #include <unordered_map>
@@ -15,8 +17,21 @@ class LevelScreen;
 class Unit;
 struct Tile;
 
-// The square colour of a tileset when its picture is missing: stable per name and kind.
+// The colours of a tileset when its pictures are missing: one hue per tileset name, a flat
+// dark floor, a lighter wall face with a lit and a shaded edge.
+struct TilePalette {
+    Color floor, floor_alt, wall, wall_light, wall_shade;
+};
+TilePalette tile_palette(const std::string& tileset);
+// The square colour of a tileset's tile when its picture is missing.
 Color tileset_color(const std::string& tileset, bool wall, int variant);
+
+// Who a unit token stands for: one colour and shape each, on the board and in the side list.
+enum class TokenSide { Player, Enemy, Ally };
+Color token_color(TokenSide side);
+// A token centred at `centre`: the player's star, or a disc with `glyph`, times `tint`.
+void draw_unit_token(Canvas& c, Vec2 centre, float radius, TokenSide side, const std::string& glyph,
+                     Color tint = kWhite);
 
 class BoardView : public Node {
 public:

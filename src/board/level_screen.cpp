@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/text.h"
 #include "board/board_view.h"
 #include "board/continent.h"
 #include "board/enemy.h"
@@ -559,7 +560,7 @@ void LevelScreen::pickup_pile(TileRef tile) {
         if (bag && static_cast<int>(bag->size()) < kBagSize) {
             Item copy = it;
             if (s_.events) s_.events->pickup(copy);
-            s_.messages->add_message("[color=#ffffff]", "[color=#808080]You pick up a [/color]" + copy.name);
+            s_.messages->add_message("[color=#ffffff]", "[color=#808080]You pick up " + translate::a_or_an(copy.name) + "[/color]" + copy.name);
             bag->push_back(copy);
             picked.push_back(copy);
         } else {

@@ -10,7 +10,7 @@ namespace quelm {
 LogPanel::LogPanel(Services& s) : Node("Messages"), s_(s) { size = {400, 320}; }
 
 void LogPanel::draw(Canvas& canvas) {
-    canvas.fill_rect(rect(), {16, 16, 22, 230});
+    canvas.fill_rect(rect(), {16, 16, 22, 255});
     canvas.rect_outline(rect(), {70, 70, 90, 255});
     const auto& lines = s_.messages->message_array;
     const Font font{12};

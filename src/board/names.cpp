@@ -45,28 +45,35 @@ void ensure_size(std::vector<double>& v, size_t n) {
 
 const std::vector<std::string>& NameGenerator::prefix_list() {
     static const std::vector<std::string> k = {
-        "A",  "E",  "I",  "O",  "U",  "Shi", "Ae", "An", "Ak", "Al", "Ea", "El", "Er", "Ev", "Il", "Is", "Ou", "Or", "Ur",
-        "Um", "Ra", "Re", "Ri", "Ro", "Sa",  "Se", "Su", "Ta", "Te", "Ti", "To", "Va", "Ve", "Vi", "Vo", "Qa", "Xa", "Ba",
-        "Bo", "Ca", "Ce", "Da", "De", "Do",  "Fa", "Fi", "Ga", "Go", "Gu", "Ha", "He", "Ja", "Jo", "Ka", "Ki", "Ku", "La",
-        "Li", "Lu", "Ma", "Mi", "Mo", "Na",  "Ne", "Nu", "Pa", "Pe", "Wa", "We", "Ya", "Yo", "Za", "Zu"};
+        "Ara", "Aza", "Ali", "Amu", "Avo", "Ela", "Emi", "Esa", "Eri", "Evo", "Ila", "Iro", "Ona", "Ori",
+        "Uma", "Uri", "Ba", "Bo", "Ca", "Ce", "Da", "De", "Do", "Fa", "Fi", "Ga", "Go", "Gu",
+        "Ha", "He", "Ja", "Jo", "Ka", "Ki", "Ku", "La", "Li", "Lu", "Ma", "Mi", "Mo", "Na",
+        "Ne", "Nu", "Pa", "Pe", "Qa", "Ra", "Re", "Ri", "Ro", "Sa", "Se", "Su", "Shi", "Ta",
+        "Te", "Ti", "To", "Va", "Ve", "Vi", "Vo", "Wa", "We", "Xa", "Ya", "Yo", "Za", "Zu",
+        "Ko", "Bu", "Hi"
+    };
     return k;
 }
 
 const std::vector<std::string>& NameGenerator::midix_list() {
     static const std::vector<std::string> k = {
-        "",   "",   "",   "",   "",   "",   "",   "'",  "'",  "'",  "'",  "'",  "-e-", "-a-", "-o-",
-        "ala", "u", "o",  "u",  "ba", "ji", "xu", "mu", "mu", "ka", "ri", "no", "ze",  "la",  "to",
-        "vi", "sa", "du", "ge", "ho", "ne", "ra", "ki", "lo", "ma", "zu", "te", "ya",  "fa",  "go",
-        "he", "ju", "lu", "ni", "pe", "qu", "ro", "si", "ta", "ve", "wa", "yo", "za",  "ke"};
+        "", "", "", "", "", "", "", "'", "'", "'", "'", "'", "ba", "ji",
+        "xu", "mu", "mu", "ka", "ri", "no", "ze", "la", "to", "vi", "sa", "du", "ge", "ho",
+        "ne", "ra", "ki", "lo", "ma", "zu", "te", "ya", "fa", "go", "he", "ju", "lu", "ni",
+        "pe", "ro", "si", "ta", "ve", "wa", "yo", "za", "ke", "da", "bo", "na", "mi", "su",
+        "re", "ko", "li"
+    };
     return k;
 }
 
 const std::vector<std::string>& NameGenerator::suffix_list() {
     static const std::vector<std::string> k = {
-        "",    "",    "'",   "'",   "'",   "k",   "n",   "z",   "r",   "s",   "l",   "m",    "x",   "t",   "d",
-        "g",   "a",   "e",   "i",   "o",   "u",   "h",   "ak",  "ni",  "ar",  "on",  "is",   "ul",  "em",  "ix",
-        "or",  "an",  "el",  "os",  "ur",  "ad",  "ir",  "ok",  "al",  "un",  "ez",  "ys",   "um",  "et",  "ath",
-        "gon", "yas", "oth", "ith", "ash", "mir", "dor", "kan", "zul", "ram", "tep", "nox",  "vel", "zoth"};
+        "ra", "ni", "ko", "la", "mu", "ta", "re", "zo", "ga", "di", "ka", "no", "sa", "vi",
+        "lu", "gon", "zoth", "mir", "dor", "kan", "zul", "ram", "tep", "nox", "vel", "thas", "shan", "rak",
+        "nor", "lek", "mon", "tar", "ris", "dun", "gar", "sek", "kul", "bel", "ruk", "zan", "thor", "vas",
+        "mek", "lin", "dar", "bor", "kesh", "nath", "rim", "sul", "tok", "yas", "zed", "hal", "ron", "vek",
+        "dis", "kor", "lam"
+    };
     return k;
 }
 

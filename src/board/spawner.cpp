@@ -73,10 +73,10 @@ void Spawner::spawn_message(const Unit& unit, const Unit& summoner, const std::s
     if (!s_.messages) return;
     const std::string suffix = cause_suffix(msg);
     if (summoner.is_player())
-        s_.messages->add_message("[color=#c0c0c0]", "You summon a " + unit.get_name_color() + suffix);
+        s_.messages->add_message("[color=#c0c0c0]", "You summon " + translate::a_or_an(unit.get_name_color()) + unit.get_name_color() + suffix);
     else
         s_.messages->add_message("[color=#707070]",
-                                 summoner.get_name_color() + " summons a " + unit.get_name_color() + suffix);
+                                 summoner.get_name_color() + " summons " + translate::a_or_an(unit.get_name_color()) + unit.get_name_color() + suffix);
 }
 
 Unit* Spawner::spawn_unit(const std::string& alliance, const UnitType& type, TileRef target_tile, Unit& summoner,

@@ -49,8 +49,9 @@ void StatusBars::draw_speed() {
     if (speed_fill >= 1.0 || b.game_turn_running) speed_fill = 1.0;
 }
 
-bool StatusBars::check_next_turn() const {
-    const BarSource b = read();
+bool StatusBars::check_next_turn() const { return next_turn_is_game_turn(read()); }
+
+bool StatusBars::next_turn_is_game_turn(const BarSource& b) {
     if (!b.has_player) return false;
     const double game_left = (100.0 - b.tick_new) / 5.0;
     if (b.speed <= 0) return true;
@@ -63,7 +64,7 @@ void StatusBars::update(double) {
     const BarSource b = read();
     if (!b.has_player) return;
     show_bars(b.hide_big_bar);
-    speed_green = b.game_turn_running || check_next_turn();
+    speed_green = b.game_turn_running || next_turn_is_game_turn(b);
     turn_label = speed_green ? "[right]-> turn" : "";
 }
 
@@ -82,7 +83,7 @@ void StatusBars::draw(Canvas& canvas) {
     if (texts_shown) {
         draw_rich(canvas, life_cache_.get(canvas, life, size.x, font), {0, 36}, font, kWhite);
         draw_rich(canvas, glory_cache_.get(canvas, glory, size.x, font), {0, 36}, font, kWhite);
-        draw_rich(canvas, turn_cache_.get(canvas, turn_label, size.x, font), {0, 50}, font, kWhite);
+        draw_rich(canvas, turn_cache_.get(canvas, turn_label, size.x, font), {0, 54}, font, kWhite);
     }
 }
 

@@ -14,7 +14,8 @@ class Unit;
 
 // Where the level lays the panel: the side column right of the board, below the top-right
 // buttons and the world map's swap button, so nothing under the board covers it.
-inline constexpr Rect kStatusBarsRect{616, 172, 400, 64};
+// Clear of the level's kinds listed at the right edge (from x 984).
+inline constexpr Rect kStatusBarsRect{616, 172, 360, 64};
 // The rows of the big bars inside the panel.
 inline constexpr float kGloryBarY = 0, kSpeedBarY = 12, kLifeBarY = 24, kBigBarHeight = 8;
 
@@ -57,6 +58,7 @@ public:
 
 private:
     BarSource read() const { return source ? source() : BarSource{}; }
+    static bool next_turn_is_game_turn(const BarSource& b);
     CachedRichLayout life_cache_, glory_cache_, turn_cache_;
 };
 

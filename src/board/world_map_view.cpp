@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "board/board_view.h"
 #include "board/sound_director.h"
 #include "core/current_level.h"
 #include "core/message_log.h"
@@ -158,15 +159,8 @@ public:
     void draw(Canvas& c) override {
         const Unit* p = ctx_.s.current ? ctx_.s.current->player() : nullptr;
         if (!p) return;
-        c.circle({16, 16}, 12, Color{90, 160, 255, 255});
-        std::string n = strip_bbcode(p->get_name());
-        std::string letter = "@";
-        for (char ch : n)
-            if (std::isalnum(static_cast<unsigned char>(ch))) {
-                letter = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
-                break;
-            }
-        c.text(letter, {11, 7}, Font{16, true}, Color{0, 0, 0, 255});
+        // The same gold star as on the board.
+        draw_unit_token(c, {16, 16}, 12, TokenSide::Player, "");
     }
 
 private:

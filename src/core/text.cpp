@@ -8,6 +8,7 @@
 #include "core/unit.h"
 #include "platform/console.h"
 #include "platform/json_util.h"
+#include "platform/rich_text.h"
 
 namespace quelm {
 
@@ -130,6 +131,14 @@ std::string add_commas(const std::string& digits) {
 }
 
 std::string add_commas(int64_t n) { return add_commas(std::to_string(n)); }
+
+std::string a_or_an(const std::string& markup) {
+    for (char c : strip_bbcode(markup)) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) continue;
+        return std::string("aeiouAEIOU").find(c) != std::string::npos ? "an " : "a ";
+    }
+    return "a ";
+}
 
 double element_to_points(const TraitMap* traits, const std::string& e) {
     if (!traits) return 0;

@@ -28,6 +28,8 @@ std::string value_to_color(double v);
 std::string get_spaced_lines_from_int(int64_t n);
 std::string add_commas(const std::string& digits);
 std::string add_commas(int64_t n);
+// "a " or "an " for a name in markup, by the sound of its first letter ("an Arjana").
+std::string a_or_an(const std::string& markup);
 
 // Points spent in an element: sum of Level x cost over non-generic traits of that element.
 // Null traits (no player) give 0.

@@ -62,10 +62,10 @@ void BuffDrawer::write_buffs() {
         auto& button = add<BuffButton>(s_, b, at);
         button.play_sound = play_sound;
         buttons_.push_back(button.ref());
-        at.y += kRowStep;
-        if (at.y >= kColumnHeight) {
-            at.y = 0;
-            at.x += kColumnStep;
+        at.x += kColumnStep;
+        if (at.x >= kRowWidth) {
+            at.x = 0;
+            at.y += kRowStep;
         }
     }
 }

@@ -47,7 +47,8 @@ private:
 
 class BuffDrawer : public Node {
 public:
-    static constexpr float kRowStep = 20, kColumnStep = 40, kColumnHeight = 400;
+    // Rows of twelve under the board, clear of the bars, the life number and the messages.
+    static constexpr float kRowStep = 22, kColumnStep = 40, kRowWidth = 480;
     explicit BuffDrawer(Services& s);
 
     std::function<void(const std::string&)> play_sound;

@@ -65,7 +65,8 @@ std::string item_resists(const Item& it) {
 }
 
 std::string rumor_line(const Item& it) {
-    return "[color=#707070]" + it.rumor + ".." + (it.rarity >= 2 ? "found in the [color=#9000a0]void[/color]" : "") +
+    // One full stop after the rumour, or an ellipsis leading to where it was found.
+    return "[color=#707070]" + it.rumor + (it.rarity >= 2 ? "... found in the [color=#9000a0]void[/color]" : ".") +
            "[/color]";
 }
 

@@ -105,6 +105,7 @@ Hud::Hud(InGameDisplay& shared, HudHooks hooks)
 
     auto& msgs = add<RichLabel>("Messages", "", Vec2{kMessageAreaRect.w, kMessageAreaRect.h}, Font{12, false});
     msgs.position = kMessageAreaRect.pos();
+    msgs.keep_last_lines = true;
     auto& mb = hover_zone(*this, "MessageButton", kMessageAreaRect);
     mb.z = -1;
     mb.on_pressed = with([](Hud& h) { h.show_log(); });
@@ -200,10 +201,10 @@ Hud::Hud(InGameDisplay& shared, HudHooks hooks)
         invoke_bar_ = bar.ref();
     }
 
-    // The player's buffs down the right side, the level's kinds at the right edge, the
+    // The player's buffs under the board, the level's kinds at the right edge, the
     // allies' order under the bars.
     auto& drawer = add<BuffDrawer>(s_);
-    drawer.position = {620, 150};
+    drawer.position = {88, 430};
     drawer.play_sound = shared_.play_sound;
     buff_drawer_ = drawer.ref();
     UnitListHooks lh;

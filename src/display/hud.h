@@ -32,7 +32,7 @@ class UnitList;
 class OrderButton;
 
 // The message area (and the press zone over it) in the side column, under the status bars.
-inline constexpr Rect kMessageAreaRect{616, 248, 400, 300};
+inline constexpr Rect kMessageAreaRect{616, 248, 360, 300};
 // The invocation bar's corner, under the board.
 inline constexpr Vec2 kInvokeBarPos{188, 552};
 

@@ -70,7 +70,7 @@ Color swatch(const std::string& control) {
 
 std::string option_label(const SettingsProfile& st, const std::string& control) {
     if (const char* key = toggle_key(control))
-        return st.get_bool(key) ? "[center][color=#80a080]true[/color]" : "[center][color=#a08080]false[/color]";
+        return st.get_bool(key) ? "[center][color=#80a080]on[/color]" : "[center][color=#a08080]off[/color]";
     if (control == "ButtonGamepad")
         return st.get_text("gamepad_mode") == "none" ? "[center][color=#ff5050]off" : "[center][color=#50ff50]active";
     if (control == "ButtonAutoLevel") return kAutoLevel[cycled(st, "auto_level")];

@@ -2,6 +2,7 @@
 
 #include "core/turn_engine.h"
 #include "core/services.h"
+#include "core/text.h"
 #include "platform/widgets.h"
 
 namespace quelm {
@@ -17,12 +18,35 @@ PopupContent popup_tab(const Json& data) {
     return c;
 }
 
+std::string item_summary(const Item& item) {
+    const auto n = [](double v) { return fmt_num(v); };
+    if (item.type == "weapon") {
+        std::string t = item.shield ? "[color=#a0a0a0]Shield[/color]" : "[color=#a0a0a0]Weapon[/color]";
+        t += ": [color=#ffa050]" + n(10 * item.acc) + "[/color] Accuracy, [color=#ff8030]" + n(10 * item.dmg) +
+             "[/color] Hit " + translate::damage_type(item.dmgtype) + ", range " + n(item.range);
+        if (item.shield) t += ", [color=#5050ff]" + n(item.arm) + "[/color] Block";
+        return t;
+    }
+    if (item.type == "armor") {
+        static const std::map<std::string, std::string> kSlot = {
+            {"head", "Head"}, {"chest", "Body"}, {"arm", "Hands"}, {"hand", "Hands"}, {"leg", "Legs"}};
+        const auto it = kSlot.find(item.position);
+        std::string t = "[color=#a0a0a0]Armour" + (it == kSlot.end() ? "" : ", " + it->second) + "[/color]";
+        t += ": [color=#5050ff]+" + n(item.arm) + "[/color] Armor";
+        if (item.weight > 0) t += ", [color=#ff0000]+" + n(item.weight) + "[/color] Encumbrance";
+        return t;
+    }
+    return "";
+}
+
 PopupContent popup_item(const Item& item, const PlayerFacts& p) {
     PopupContent c;
     c.type = "item";
     c.picture = item.sprite;
     c.second_picture = true;
-    c.text = "[color=#c0c0c0]" + item.name + "\n\n\n";
+    c.text = "[color=#c0c0c0]" + item.name + "\n\n";
+    if (const std::string what = item_summary(item); !what.empty()) c.text += what + "\n";
+    c.text += "\n";
     if (item.raw.contains("rumor") || !item.rumor.empty()) c.text += "[color=#a0a0a0]" + item.rumor + "[/color]";
     if (item.item_class != "equipment") c.animation = p.god_title;
     return c;

@@ -27,6 +27,8 @@ struct PopupContent {
 };
 
 PopupContent popup_tab(const Json& data);
+// What a found item is: its slot and main figures ("Weapon: 110 Accuracy, 50 Hit Pierce, range 2").
+std::string item_summary(const Item& item);
 PopupContent popup_item(const Item& item, const PlayerFacts& p);
 PopupContent popup_intro(const UnitType& kind);
 // Draws one tinted item, if any, with the shared generator.

@@ -1,7 +1,9 @@
 #include "display/unit_list.h"
 
 #include <algorithm>
+#include <cctype>
 
+#include "board/board_view.h"
 #include "core/cycles.h"
 #include "core/data_tables.h"
 #include "core/turn_engine.h"
@@ -14,6 +16,27 @@ namespace quelm {
 
 namespace {
 constexpr Vec2 kRowsAt{984, 150};
+
+// The kind's picture, or without art the same token the board draws for that side.
+class KindToken : public Sprite {
+public:
+    KindToken(std::string texture, bool ally, std::string glyph)
+        : Sprite("Sprite", std::move(texture), Vec2{32, 32}), ally_(ally), glyph_(std::move(glyph)) {}
+    void draw(Canvas& c) override {
+        if (c.texture_exists(texture)) return Sprite::draw(c);
+        draw_unit_token(c, {16, 16}, 12, ally_ ? TokenSide::Ally : TokenSide::Enemy, glyph_);
+    }
+
+private:
+    bool ally_;
+    std::string glyph_;
+};
+
+std::string initial_of(const UnitType& kind) {
+    for (char ch : strip_bbcode(kind.name))
+        if (std::isalnum(static_cast<unsigned char>(ch))) return std::string(1, static_cast<char>(std::toupper(ch)));
+    return "?";
+}
 constexpr Rect kPanel{88, 44, 512, 388};
 constexpr const char* kDamageOrder[] = {"slash", "blunt",   "pierce", "fire",   "ice",  "poison",
                                         "lightning", "death", "psychic", "astral", "blood"};
@@ -102,7 +125,7 @@ UnitInfoRow::UnitInfoRow(UnitList& list, UnitType kind, bool is_ally, Vec2 pos)
     size = {32, kHeight};
     const Color ground = ally ? Color{0, 26, 0, 255} : Color{26, 0, 0, 255};
     add<Panel>("Background", Rect{0, 0, 32, 32}, ground, Color{0, 0, 0, 0}).mouse_filter = MouseFilter::Ignore;
-    add<Sprite>("Sprite", object_info.sprite, Vec2{32, 32});
+    add<KindToken>(object_info.sprite, ally, initial_of(object_info));
     open_ = &clear_area(*this, "Button_Open", Rect{0, 0, 32, 32});
     close_ = &clear_area(*this, "Button_Close", Rect{0, 0, 32, 32});
     close_->border = {255, 220, 80, 255};

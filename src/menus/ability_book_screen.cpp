@@ -51,6 +51,8 @@ std::vector<std::string> search_fields(const Trait& tr, bool prestige, const Dat
 AbilityBookScreen::AbilityBookScreen(GameContext& ctx, MenuLinks links)
     : CompendiumScreen(ctx, std::move(links), "start", true, book_view::kMiss) {
     name = "AbilityBook";
+    // The list takes the whole height: the title sits over the detail panel.
+    add<RichLabel>("Header", "[color=#c0c0c0]Powers", Vec2{440, 24}, Font{18, false}).position = {492, 22};
     feats_ = ctx_.s.settings->get_list("feats");
     markers_ = ctx_.s.settings->get_bool("victory_markers");
     build(book_view::entries(*ctx_.s.tables), book_view::kPerRow);

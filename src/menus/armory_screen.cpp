@@ -111,6 +111,7 @@ std::vector<std::string> search_fields(const Item& it, const DataTables& t) {
 ArmoryScreen::ArmoryScreen(GameContext& ctx, MenuLinks links, const std::string& opened_from)
     : CompendiumScreen(ctx, std::move(links), opened_from, true, armory_view::kMiss) {
     name = "Armory";
+    add<RichLabel>("Header", "[color=#c0c0c0]Armoury", Vec2{440, 24}, Font{18, false}).position = {492, 22};
     items_ = armory_view::items(*ctx_.s.tables);
     picture_sprite_ = &add<Sprite>("Picture", "", Vec2{96, 96});
     picture_sprite_->position = {492, 66};

@@ -100,13 +100,15 @@ std::string stats(const UnitType& k) {
     s += "\n     [color=#50ffff]" + num(10 * first(k.dodge)) + "[/color] Dodge" + cycle_mark(k, "dodge");
     s += "\n     [color=#5050ff]" + num(block) + "[/color] Block" + cycle_mark(k, "block");
     s += "\n     [color=#5050ff]" + num(k.arm) + "[/color] Armor" + cycle_mark(k, "armor");
-    s += "\n\n[color=#707070]Resists:[/color]\n\n";
+    std::string resists;
     for (const char* type : kResistOrder) {
         auto it = k.resist.find(type);
         if (it == k.resist.end() || it->second == 0) continue;
-        s += "     " + translate::value_to_color(it->second) + num(it->second) + "% [/color]" + translate::damage_type(type) +
-             "\n";
+        resists += "     " + translate::value_to_color(it->second) + num(it->second) + "% [/color]" +
+                   translate::damage_type(type) + "\n";
     }
+    // A kind without resistances shows no empty heading.
+    if (!resists.empty()) s += "\n\n[color=#707070]Resists:[/color]\n\n" + resists;
     return s;
 }
 

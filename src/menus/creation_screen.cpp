@@ -37,6 +37,23 @@ namespace ct = creation_text;
 namespace {
 
 constexpr Color kLocked{26, 26, 26, 255};      // 0.1 of the colour
+
+// A padlock over a locked choice's corner: locked reads as locked, not only as dark.
+class LockMark : public Node {
+public:
+    explicit LockMark(Vec2 at) : Node("Lock") {
+        position = at;
+        size = {30, 30};
+        mouse_filter = MouseFilter::Ignore;
+    }
+    void draw(Canvas& c) override {
+        const Color metal{210, 200, 170, 255};
+        c.circle({22, 17}, 4.5f, metal, false);
+        c.circle({22, 17}, 3.5f, metal, false);
+        c.fill_rect({16, 18, 12, 9}, metal);
+        c.fill_rect({21, 21, 2, 4}, {40, 30, 20, 255});
+    }
+};
 constexpr Color kSearchMiss{77, 26, 26, 255};  // 0.3, 0.1, 0.1
 constexpr Color kEmptySlot{51, 51, 51, 255};   // 0.2 grey
 constexpr Color kMagenta{255, 0, 255, 255};
@@ -701,6 +718,7 @@ void CreationScreen::build_choice_buttons() {
                 b.disabled = true;
                 b.mouse_filter = MouseFilter::Ignore;
                 b.modulate = kLocked;
+                choices_->add<LockMark>(Vec2{x, y});
             }
             // The victory mark: a small star in the corner.
             if (ctx_.s.settings->get_bool("victory_markers") &&

@@ -131,7 +131,7 @@ std::string description(const Json& entry, const std::function<std::string(doubl
     d += cycle_name(json_real(sd, "cycle", 1)) + "\n\n";
     const std::string cond = json_str(sd, "condition", "");
     if (cond == "death") {
-        d += "Killed by a " + text(sd, "killer_name") + "...";
+        d += "Killed by " + translate::a_or_an(text(sd, "killer_name")) + text(sd, "killer_name") + "...";
         if (const std::string p = picture(json_str(sd, "killer_sprite", "")); !p.empty()) d += "\n\n[img]" + p + "[/img]";
     } else if (cond == "victory") {
         d += "[color=#ff3000]Victorious![/color]\n\n[img]Pev_Sprite/Environment/AstrolithExit.png[/img]";

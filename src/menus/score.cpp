@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/text.h"
 #include "core/data_tables.h"
 #include "core/current_level.h"
 #include "core/services.h"
@@ -155,8 +156,8 @@ std::string left_column(const Json& rec, const CycleName& cycle_name) {
     if (condition == "victory") {
         t += "[color=#ff3000]Victory![/color]";
     } else if (condition == "death") {
-        t += "Killed by a " + shown(rec, "killer_name") + "..." + shown(rec, "place_suffix") + " " +
-             shown(rec, "place") + "...";
+        t += "Killed by " + translate::a_or_an(shown(rec, "killer_name")) + shown(rec, "killer_name") + "..." +
+             shown(rec, "place_suffix") + " " + shown(rec, "place") + "...";
     } else if (condition == "abandon") {
         t += "[color=#ff5050]Abandoned the path...[/color]";
     }

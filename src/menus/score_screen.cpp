@@ -1,5 +1,7 @@
 #include "menus/score_screen.h"
 
+#include <iterator>
+
 #include "board/sound_director.h"
 #include "core/cycles.h"
 #include "core/data_tables.h"
@@ -23,6 +25,24 @@ struct SlotSpot {
 };
 constexpr SlotSpot kSlots[] = {{"main", {-18, 8}}, {"off", {18, 8}},  {"head", {0, -4}},
                                {"chest", {0, 0}},  {"leg", {0, 4}},   {"hand", {0, 2}}};
+// Without art the pieces are opaque stand-ins: they stand in a row beside the body instead.
+constexpr SlotSpot kApart[] = {{"main", {-114, 0}}, {"off", {114, 0}}, {"head", {-76, 0}},
+                               {"chest", {-38, 0}}, {"leg", {76, 0}},  {"hand", {38, 0}}};
+
+class GearSprite : public Sprite {
+public:
+    GearSprite(const std::string& key, std::string texture, Vec2 worn, Vec2 apart)
+        : Sprite(key, std::move(texture), Vec2{32, 32}), worn_(worn), apart_(apart) {}
+    void draw(Canvas& c) override {
+        if (c.texture_exists(texture)) return Sprite::draw(c);
+        TextureDraw td;
+        td.tint = tint;
+        c.texture(texture, {apart_.x - worn_.x, apart_.y - worn_.y, size.x, size.y}, td);
+    }
+
+private:
+    Vec2 worn_, apart_;
+};
 
 std::string picture_of(const Json& rec, const char* key) {
     const std::string p = json_str(rec, key, "none");
@@ -69,8 +89,9 @@ ScoreScreen::ScoreScreen(GameContext& ctx, ScoreScreenDeps deps) : ctx_(ctx) {
     figure.position = {496, 500};
     auto& body = figure.add<Sprite>("Body", picture_of(record_, "body"), Vec2{32, 32});
     body.visible = !body.texture.empty();
-    for (const auto& slot : kSlots) {
-        auto& sp = figure.add<Sprite>(slot.key, picture_of(record_, slot.key), Vec2{32, 32});
+    for (size_t i = 0; i < std::size(kSlots); ++i) {
+        const SlotSpot& slot = kSlots[i];
+        auto& sp = figure.add<GearSprite>(slot.key, picture_of(record_, slot.key), slot.at, kApart[i].at);
         sp.position = slot.at;
         sp.visible = !sp.texture.empty();
     }

@@ -120,8 +120,9 @@ TitleScreen::TitleScreen(GameContext& ctx, MenuLinks links) : ctx_(ctx), links_(
         quit_b.mouse_filter = MouseFilter::Ignore;
     }
 
-    // The concealed erase controls.
-    auto& hidden_label = add<PointerOnlyButton>("hiddenbuttonslabel", "[color=#2a2a34]...[/color]",
+    // The concealed erase controls: a click in the top-left corner shows them; nothing is
+    // drawn there, so no stray dots read as a fault.
+    auto& hidden_label = add<PointerOnlyButton>("hiddenbuttonslabel", "",
                                                 Rect{16, 16, 40, 20}, Font{12, false});
     hidden_label.normal = hidden_label.hover = hidden_label.down = {0, 0, 0, 0};
     hidden_label.border = {0, 0, 0, 0};

@@ -75,10 +75,14 @@ private:
 
 // Procedural stand-in art for a resource path with no file: made from the name alone, so
 // the same path always looks the same on every back end.
+// The shape tells the kind (a disc for figures, gods and invocations, a diamond for classes
+// and weapons, a square for the rest); the glyph is the record's name, from the file name
+// without its "Icon_Race_"-like prefix: its first letter and the next ("St" for Stran).
 struct FallbackArt {
+    enum class Shape { Square, Disc, Diamond };
     Color color;
-    bool disc = false;     // a disc, else a square
-    std::string glyph;     // one upper-case letter or digit from the file name ("?" when none)
+    Shape shape = Shape::Square;
+    std::string glyph;     // one or two letters or digits ("?" when none)
 };
 FallbackArt fallback_art(const std::string& path);
 // The colour of a procedural burst for an animation name.

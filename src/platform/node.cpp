@@ -147,7 +147,9 @@ std::vector<SceneTree::Drawn> SceneTree::draw_list() {
     return list;
 }
 
-void SceneTree::draw(Canvas& canvas, Color clear) {
+void SceneTree::draw(Canvas& canvas, Color clear) { draw_observed(canvas, nullptr, clear); }
+
+void SceneTree::draw_observed(Canvas& canvas, const std::function<void(const Node&)>& before, Color clear) {
     canvas.begin_frame(clear);
     std::optional<Rect> current_clip;  // a canvas starts each frame unclipped
     for (const Drawn& d : draw_list()) {
@@ -157,6 +159,7 @@ void SceneTree::draw(Canvas& canvas, Color clear) {
         }
         canvas.set_origin(d.origin);
         canvas.set_modulate(d.modulate);
+        if (before) before(*d.node);
         d.node->draw(canvas);
     }
     if (current_clip) canvas.set_clip_global(std::nullopt);
@@ -165,15 +168,19 @@ void SceneTree::draw(Canvas& canvas, Color clear) {
     canvas.end_frame();
 }
 
-Node* SceneTree::top_modal() {
+namespace {
+
+// The last modal of a draw list, and the top-most node of it under a point.
+template <class DrawList>
+Node* modal_in(const DrawList& list) {
     Node* top = nullptr;
-    for (const Drawn& d : draw_list())
+    for (const auto& d : list)
         if (d.node->modal) top = d.node;
     return top;
 }
 
-Node* SceneTree::hit_test(Vec2 p, Node* within) {
-    auto list = draw_list();
+template <class DrawList>
+Node* hit_in(const DrawList& list, Vec2 p, Node* within) {
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         Node* n = it->node;
         if (n->mouse_filter == MouseFilter::Ignore || !n->can_process()) continue;
@@ -185,6 +192,12 @@ Node* SceneTree::hit_test(Vec2 p, Node* within) {
     return nullptr;
 }
 
+}  // namespace
+
+Node* SceneTree::top_modal() { return modal_in(draw_list()); }
+
+Node* SceneTree::hit_test(Vec2 p, Node* within) { return hit_in(draw_list(), p, within); }
+
 void SceneTree::set_hovered(Node* n) {
     Node* old = hovered_.get();
     if (old == n) return;
@@ -193,7 +206,11 @@ void SceneTree::set_hovered(Node* n) {
     if (n && hovered_.get() == n) n->mouse_entered();
 }
 
-void SceneTree::refresh_hover() { set_hovered(hit_test(input_.pointer(), top_modal())); }
+void SceneTree::refresh_hover() {
+    // Once a frame at least: one walk of the tree serves the modal and the hit test.
+    const std::vector<Drawn> list = draw_list();
+    set_hovered(hit_in(list, input_.pointer(), modal_in(list)));
+}
 
 void SceneTree::dispatch(InputEvent& ev) {
     input_.observe(ev);

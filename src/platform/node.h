@@ -145,6 +145,8 @@ public:
     void update(double dt);
     // Draws visible nodes in z order (ties keep tree order).
     void draw(Canvas& canvas, Color clear = kBlack);
+    // The same, telling `before` which node draws next (the layout check names them).
+    void draw_observed(Canvas& canvas, const std::function<void(const Node&)>& before, Color clear = kBlack);
     // Routes one event: the held state, hover, then the top-most open modal, then the
     // rest, top-most first, until a node consumes it; then the virtual pointer.
     void dispatch(InputEvent& ev);

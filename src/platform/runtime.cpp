@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/files.h"
+#include "platform/layout_check.h"
 
 namespace quelm {
 
@@ -107,5 +108,9 @@ bool Runtime::write_log(const std::string& path, bool raw) {
 }
 
 bool Runtime::screenshot(const std::string& path) { return backend_.screenshot(tree_, path); }
+
+bool Runtime::write_layout(const std::string& path) {
+    return atomic_write(path, dump_json(check_layout(tree_, backend_.measuring_canvas()).to_json()) + "\n", console_);
+}
 
 }  // namespace quelm

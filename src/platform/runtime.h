@@ -25,6 +25,8 @@ public:
     virtual void present(SceneTree& tree) = 0;
     // Writes a PNG of the logical canvas; false (with a console line) when it cannot.
     virtual bool screenshot(SceneTree& tree, const std::string& path) = 0;
+    // A canvas that measures text as the screenshots draw it, when the back end has one.
+    virtual Canvas* measuring_canvas() { return nullptr; }
     // Seconds on a monotonic clock.
     virtual double now() = 0;
     // Holds the frame to the frame-rate cap; frame_start is now() at its start.
@@ -88,6 +90,8 @@ public:
     bool write_state(const std::string& path);
     bool write_log(const std::string& path, bool raw);
     bool screenshot(const std::string& path);
+    // Every visible text with its box, and those off screen, covered or over another.
+    bool write_layout(const std::string& path);
 
 private:
     Backend& backend_;

@@ -85,8 +85,8 @@ ScriptParse parse_script(std::string_view text, const std::string& origin) {
             c.n = kDefaultIdleFrames;
             if (!want(0, 1) || (nargs == 1 && (!parse_int(words[1], c.n) || c.n < 0)))
                 return fail("idle takes at most one whole number MAX >= 0");
-        } else if (cmd == "screenshot" || cmd == "state") {
-            c.op = cmd == "screenshot" ? Op::Screenshot : Op::State;
+        } else if (cmd == "screenshot" || cmd == "state" || cmd == "layout") {
+            c.op = cmd == "screenshot" ? Op::Screenshot : cmd == "layout" ? Op::Layout : Op::State;
             if (!want(1, 1)) return fail(std::string(cmd) + " needs one PATH");
             c.arg = std::string(words[1]);
         } else if (cmd == "log") {
@@ -127,6 +127,7 @@ ScriptEnd run_script(Runtime& rt, const std::vector<ScriptCommand>& commands) {
             case Op::Frames: rt.run_frames(c.n); break;
             case Op::Idle: rt.idle(c.n); break;
             case Op::Screenshot: ok = rt.screenshot(c.arg); break;
+            case Op::Layout: ok = rt.write_layout(c.arg); break;
             case Op::Log: ok = rt.write_log(c.arg, c.raw); break;
             case Op::State: ok = rt.write_state(c.arg); break;
             case Op::Quit: rt.request_quit(0); return ScriptEnd::Quit;

@@ -2,7 +2,7 @@
 // Scripted play: one command a line, run between frames. It is how tests, benchmarks and
 // people reproduce a game.
 //   action NAME | press NAME | release NAME | click X Y | move X Y | text STRING
-//   frames N | idle [MAX] | screenshot PATH | log PATH [raw] | state PATH | quit
+//   frames N | idle [MAX] | screenshot PATH | layout PATH | log PATH [raw] | state PATH | quit
 // Blank lines and lines starting with # are skipped.
 #include <cstdint>
 #include <string>
@@ -14,7 +14,7 @@ namespace quelm {
 class Runtime;
 
 struct ScriptCommand {
-    enum class Op { Action, Press, Release, Click, Move, Text, Frames, Idle, Screenshot, Log, State, Quit };
+    enum class Op { Action, Press, Release, Click, Move, Text, Frames, Idle, Screenshot, Layout, Log, State, Quit };
     Op op = Op::Quit;
     std::string arg;  // action name, text or path
     float x = 0, y = 0;

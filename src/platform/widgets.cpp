@@ -46,7 +46,20 @@ RichLabel::RichLabel(std::string n, std::string markup, Vec2 sz, Font f) : Node(
 
 void RichLabel::set_text(std::string markup) { text_ = std::move(markup); }
 
-void RichLabel::draw(Canvas& canvas) { draw_rich(canvas, layout(canvas), {}, font, color); }
+void RichLabel::draw(Canvas& canvas) {
+    const RichLayout& l = layout(canvas);
+    const float lh = canvas.line_height(font);
+    if (!keep_last_lines || l.lines.empty() || l.lines.back().y + lh <= size.y) {
+        draw_rich(canvas, l, {}, font, color);
+        return;
+    }
+    // Shift up so the last line ends at the bottom; lines that would start above the top go.
+    const float shift = size.y - (l.lines.back().y + lh);
+    RichLayout shown;
+    for (const RichLine& line : l.lines)
+        if (line.y + shift >= 0) shown.lines.push_back(line);
+    draw_rich(canvas, shown, {0, shift}, font, color);
+}
 
 // --- sprites ------------------------------------------------------------------------------
 

@@ -78,6 +78,8 @@ public:
     Font font;
     Color color = kWhite;
     bool wrap = true;
+    // Text taller than the label shows its last lines (the newest of a log), never spills.
+    bool keep_last_lines = false;
     // The layout, made once per text, width and font (not every frame).
     const RichLayout& layout(Canvas& canvas) { return cache_.get(canvas, text_, wrap ? size.x : 0, font); }
     int layout_count() const { return cache_.layouts(); }
@@ -91,7 +93,7 @@ private:
 // A plain panel: fill and border. Stops the pointer by default.
 class Panel : public Node {
 public:
-    Panel(std::string name, Rect r, Color fill = {20, 20, 28, 230}, Color border = {90, 90, 110, 255});
+    Panel(std::string name, Rect r, Color fill = {20, 20, 28, 255}, Color border = {90, 90, 110, 255});
     Color fill, border;
     float border_width = 1;
     void draw(Canvas& canvas) override;

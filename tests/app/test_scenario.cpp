@@ -123,7 +123,7 @@ TEST_F(Scenario, TheHudsSidePanelsOnAFloor) {
     const Json start = state("start.json")["hud"];
     ASSERT_EQ(start["buffs"].size(), 3u) << start.dump();
     EXPECT_EQ(start["buffs"][2]["name"], "Poise");
-    EXPECT_EQ(start["buffs"][2]["pos"], Json::parse("[0.0, 40.0]"));
+    EXPECT_EQ(start["buffs"][2]["pos"], Json::parse("[80.0, 0.0]"));  // in a row under the board
     ASSERT_TRUE(start["order"].is_object());
     EXPECT_EQ(start["order"]["order"], "attack");
     EXPECT_NE(start["order"]["label"].get<std::string>().find("[color=#b050b0]1[/color]"), std::string::npos);

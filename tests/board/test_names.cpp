@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 
 #include <algorithm>
@@ -11,31 +12,80 @@
 namespace quelm {
 namespace {
 
-TEST(Names, SyllableListsHaveTheirShape) {
+// What a made-up name must be to read as one: letters with at most one apostrophe inside,
+// never three vowels or three consonants in a row, no doubled vowel, consonant pairs only
+// from a short list, a vowel after an apostrophe, at least three letters, a soft ending.
+std::string why_unreadable(const std::string& name) {
+    static const std::set<std::string> kPairs = {"th", "sh", "kh", "zh", "ch", "rk", "rn", "rd", "rm", "rt", "rs",
+                                                 "rz", "nd", "nt", "nk", "ng", "ns", "nz", "lk", "lm", "ld", "lt",
+                                                 "ls", "lz", "sk", "st", "sp", "mb", "mp"};
+    if (name.empty()) return "empty";
+    if (std::count(name.begin(), name.end(), '\'') > 1) return "two apostrophes";
+    if (name.front() == '\'' || name.back() == '\'') return "apostrophe at an end";
+    std::string low;
+    for (char c : name) low += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto vowel_at = [&](const std::string& w, size_t i) {
+        const char c = w[i];
+        if (std::string("aeiou").find(c) != std::string::npos) return true;
+        return c == 'y' && !(i + 1 < w.size() && std::string("aeiou").find(w[i + 1]) != std::string::npos);
+    };
+    size_t letters = 0;
+    size_t from = 0;
+    for (bool first = true; from <= low.size(); first = false) {
+        const size_t to = std::min(low.find('\'', from), low.size());
+        const std::string part = low.substr(from, to - from);
+        if (part.empty()) return "nothing beside the apostrophe";
+        bool has_vowel = false;
+        int vowels = 0, consonants = 0;
+        for (size_t i = 0; i < part.size(); ++i) {
+            if (!std::isalpha(static_cast<unsigned char>(part[i]))) return "not a letter";
+            ++letters;
+            if (vowel_at(part, i)) {
+                has_vowel = true;
+                consonants = 0;
+                if (++vowels > 2) return "three vowels";
+                if (i > 0 && part[i - 1] == part[i]) return "doubled vowel";
+            } else {
+                vowels = 0;
+                if (++consonants > 2) return "three consonants";
+                if (consonants == 2 && !kPairs.count(part.substr(i - 1, 2))) return "cluster " + part.substr(i - 1, 2);
+            }
+        }
+        if (!first && !has_vowel) return "no vowel after the apostrophe";
+        from = to + 1;
+    }
+    if (letters < 3) return "too short";
+    if (std::string("qjwv").find(low.back()) != std::string::npos) return "hard ending";
+    return "";
+}
+
+TEST(Names, EveryNameTheListsCanBuildReadsAsAName) {
     const auto& p = NameGenerator::prefix_list();
     const auto& m = NameGenerator::midix_list();
     const auto& s = NameGenerator::suffix_list();
+    // Drawn by index, so the sizes are the weights of the draw.
     ASSERT_EQ(p.size(), 73u);
     ASSERT_EQ(m.size(), 59u);
     ASSERT_EQ(s.size(), 59u);
     EXPECT_EQ(std::set<std::string>(p.begin(), p.end()).size(), 73u);
     std::map<char, int> initials;
     for (const auto& x : p) initials[x[0]]++;
-    EXPECT_EQ(initials.size(), 26u);
-    for (char c : std::string("AE")) EXPECT_EQ(initials[c], 5) << c;
-    for (char c : std::string("RSTV")) EXPECT_EQ(initials[c], 4) << c;
-    for (char c : std::string("QX")) EXPECT_EQ(initials[c], 1) << c;
+    EXPECT_EQ(initials.size(), 26u);  // every initial from A to Z
     EXPECT_EQ(std::count(m.begin(), m.end(), ""), 7);
     EXPECT_EQ(std::count(m.begin(), m.end(), "'"), 5);
-    EXPECT_EQ(std::count(m.begin(), m.end(), "u"), 2);
-    EXPECT_EQ(std::count(m.begin(), m.end(), "mu"), 2);
-    EXPECT_EQ(std::count(s.begin(), s.end(), ""), 2);
-    EXPECT_EQ(std::count(s.begin(), s.end(), "'"), 3);
-    EXPECT_EQ(std::count(s.begin(), s.end(), "zoth"), 1);
-    std::map<size_t, int> by_len;
-    for (const auto& x : s)
-        if (x != "'") by_len[x.size()]++;
-    EXPECT_EQ(by_len, (std::map<size_t, int>{{0, 2}, {1, 17}, {2, 22}, {3, 14}, {4, 1}}));
+    int bad = 0;
+    for (const auto& a : p)
+        for (const auto& b : m)
+            for (const auto& c : s)
+                if (const std::string why = why_unreadable(a + b + c); !why.empty() && ++bad <= 5)
+                    ADD_FAILURE() << a + b + c << ": " << why;
+    EXPECT_EQ(bad, 0);
+}
+
+TEST(Names, TheReadabilityRulesRefuseTheNamesPlayersStumbledOn) {
+    for (const char* n : {"La-e-or", "Do-o-l", "Ku-a-ys", "He-e-ul", "Ka''", "Ga''", "Kito'", "Ak", "Aeou", "Kzthx"})
+        EXPECT_NE(why_unreadable(n), "") << n;
+    for (const char* n : {"Gukeor", "Ka'zoth", "Shizashan", "Eri'rim", "Qako"}) EXPECT_EQ(why_unreadable(n), "") << n;
 }
 
 TEST(Names, NamesDrawFromTheGeneratorAndVary) {

@@ -37,7 +37,7 @@ protected:
     BuffDrawer* drawer = nullptr;
 };
 
-TEST_F(BuffDrawerTest, TwentyToAColumnThenRightward) {
+TEST_F(BuffDrawerTest, TwelveToARowThenDownward) {
     struct Case {
         int buffs;
         std::vector<std::pair<size_t, Vec2>> at;  // button index -> place
@@ -45,8 +45,8 @@ TEST_F(BuffDrawerTest, TwentyToAColumnThenRightward) {
     const Case cases[] = {
         {0, {}},
         {1, {{0, {0, 0}}}},
-        {21, {{0, {0, 0}}, {1, {0, 20}}, {19, {0, 380}}, {20, {40, 0}}}},
-        {41, {{39, {40, 380}}, {40, {80, 0}}}},
+        {13, {{0, {0, 0}}, {1, {40, 0}}, {11, {440, 0}}, {12, {0, 22}}}},
+        {41, {{23, {440, 22}}, {24, {0, 44}}, {40, {160, 66}}}},
     };
     for (const Case& c : cases) {
         player->Buffs.clear();

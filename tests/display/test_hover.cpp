@@ -4,6 +4,7 @@
 #include "core/data_tables.h"
 #include "core/message_log.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "core/sheet.h"
 #include "display/hover.h"
 #include "display/popups.h"
@@ -176,7 +177,7 @@ TEST_F(HoverTest, ItemPopupsGolden) {
     weapon["tile_sprite"] = "Pev_Sprite/World/W_desert.png";
     const std::string w = write_item_popup(services(), weapon);
     EXPECT_EQ(w,
-              "[color=#c0c0c0]Shortsword[/color]\n\n[color=#707070]Carried by many..[/color]\n\n[color=#ffa050]10 "
+              "[color=#c0c0c0]Shortsword[/color]\n\n[color=#707070]Carried by many.[/color]\n\n[color=#ffa050]10 "
               "[color=#a0a0a0]Accuracy[/color][/color]\n[color=#ff8030]15 [color=#a0a0a0]Hit[/color][/color] "
               "[color=#af8f50]Slash[/color]\n[color=#5050ff]1 [color=#a0a0a0]Block[/color][/color]\n\n"
               "[color=#c0c0c0]1[/color] [color=#a0a0a0]Range[/color] \n\n[color=#ff0000]1 [/color][color=#a0a0a0]"
@@ -186,7 +187,7 @@ TEST_F(HoverTest, ItemPopupsGolden) {
     Json armor = {{"title", "robe"}, {"name", "Robe"}, {"type", "armor"}, {"rumor", "Old"}, {"rarity", 2},
                   {"arm", 1},        {"weight", 2},    {"inflex", 0},     {"abilities", {"none"}}};
     EXPECT_EQ(write_item_popup(services(), armor),
-              "Robe\n\n[color=#707070]Old..found in the [color=#9000a0]void[/color][/color]\n\n[color=#5050ff]+1 "
+              "Robe\n\n[color=#707070]Old... found in the [color=#9000a0]void[/color][/color]\n\n[color=#5050ff]+1 "
               "[color=#a0a0a0]Armor[/color][/color]\n\n[color=#ff0000]+2 [color=#a0a0a0]Encumbrance[/color][/color]\n"
               "[color=#50ff50]0[/color] [color=#a0a0a0]Inflexibility[/color]\n\n[color=#c0c0c0]\n");
     EXPECT_EQ(write_item_popup(services(), Json{{"type", "potion"}}), "");
@@ -252,6 +253,22 @@ TEST_F(HoverTest, PopupTextsGolden) {
     p.god_title = "Ashem";
     PopupContent c = popup_item(it, p);
     EXPECT_EQ(c.text, "[color=#c0c0c0]Axe\n\n\n[color=#a0a0a0]Sharp[/color]");
+    // A weapon or an armour piece says what it is and its main figures.
+    it.type = "weapon";
+    it.acc = 11;
+    it.dmg = 5;
+    it.dmgtype = "pierce";
+    it.range = 2;
+    EXPECT_EQ(popup_item(it, p).text, "[color=#c0c0c0]Axe\n\n[color=#a0a0a0]Weapon[/color]: [color=#ffa050]110[/color] "
+                                      "Accuracy, [color=#ff8030]50[/color] Hit " + translate::damage_type("pierce") +
+                                      ", range 2\n\n[color=#a0a0a0]Sharp[/color]");
+    Item helm;
+    helm.type = "armor";
+    helm.position = "head";
+    helm.arm = 5;
+    helm.weight = 1;
+    EXPECT_EQ(item_summary(helm), "[color=#a0a0a0]Armour, Head[/color]: [color=#5050ff]+5[/color] Armor, "
+                                  "[color=#ff0000]+1[/color] Encumbrance");
     EXPECT_EQ(c.animation, "") << "equipment shows no god animation";
     it.item_class = "relic";
     EXPECT_EQ(popup_item(it, p).animation, "Ashem");

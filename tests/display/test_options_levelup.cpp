@@ -40,9 +40,9 @@ TEST_F(OptionsTest, CycledValuesWrapAndVolumesClamp) {
     EXPECT_EQ(sound_line(st), "[color=#50af50]Sounds[/color] ");
 
     st.set("long_log", false);
-    EXPECT_EQ(option_label(st, "ButtonLog"), "[center][color=#a08080]false[/color]");
+    EXPECT_EQ(option_label(st, "ButtonLog"), "[center][color=#a08080]off[/color]");
     option_press(st, "ButtonLog");
-    EXPECT_EQ(option_label(st, "ButtonLog"), "[center][color=#80a080]true[/color]");
+    EXPECT_EQ(option_label(st, "ButtonLog"), "[center][color=#80a080]on[/color]");
     st.set("gamepad_mode", "none");
     option_press(st, "ButtonGamepad", false);
     EXPECT_EQ(st.get_text("gamepad_mode"), "none") << "no pad allowed: stays off";

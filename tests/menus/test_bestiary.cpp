@@ -159,6 +159,9 @@ TEST_F(BestiaryTest, StatsCarryTheCycleMarkOnTheirOwnLines) {
     k.cycle = {};
     EXPECT_NE(beast_view::stats(k).find("[color=#5050ff]0[/color] Block\n"), std::string::npos);
     EXPECT_EQ(beast_view::stats(k).find("+ cycle"), std::string::npos);
+    // No resistance, no empty heading.
+    k.resist = {{"fire", 0}};
+    EXPECT_EQ(beast_view::stats(k).find("Resists:"), std::string::npos);
 }
 
 TEST_F(BestiaryTest, AbilitiesFollowTheKindShownAndAreReadAfterSelectingIt) {

@@ -225,6 +225,32 @@ TEST(RichLabelWidget, LaysOutOncePerTextAndDrawsColouredRuns) {
     EXPECT_EQ(canvas.count(DrawCall::Kind::Texture), 1);
 }
 
+TEST(RichLabelWidget, ALogTallerThanItsLabelShowsItsNewestLinesInsideIt) {
+    SceneTree tree;
+    // Font 16 lines are 20 high: three fit in 60.
+    auto& l = tree.root().add<RichLabel>("log", "one\ntwo\nthree\nfour\nfive", Vec2{300, 60}, Font{16});
+    l.position = {10, 100};
+    NullCanvas canvas;
+    tree.draw(canvas);
+    EXPECT_EQ(canvas.count(DrawCall::Kind::Text), 5) << "a plain label draws every line";
+    l.keep_last_lines = true;
+    canvas.clear();
+    tree.draw(canvas);
+    std::vector<std::string> shown;
+    for (const DrawCall& c : canvas.calls)
+        if (c.kind == DrawCall::Kind::Text) {
+            shown.push_back(c.text);
+            EXPECT_GE(c.rect.y, 100);
+            EXPECT_LE(c.rect.y + 20, 160);
+        }
+    EXPECT_EQ(shown, (std::vector<std::string>{"three", "four", "five"}));
+    l.set_text("short");
+    canvas.clear();
+    tree.draw(canvas);
+    ASSERT_EQ(canvas.count(DrawCall::Kind::Text), 1);
+    EXPECT_EQ(canvas.calls[0].rect.y, 100) << "text that fits stays at the top";
+}
+
 TEST(AnimatedSpriteWidget, SheetFramesOrABurstWhenTheSheetIsMissing) {
     SceneTree tree;
     NullCanvas canvas;
@@ -264,14 +290,33 @@ TEST(ProgressBarWidget, FillFollowsTheRatio) {
     EXPECT_DOUBLE_EQ(bar.ratio(), 0);
 }
 
-TEST(FallbackArt, SamePathSameArtGlyphFromTheFileName) {
+TEST(FallbackArt, SamePathSameArtNamedAfterTheRecordShapedByKind) {
+    using Shape = FallbackArt::Shape;
     FallbackArt a = fallback_art("Pev_Sprite/Units/wolf_grey.png");
     FallbackArt b = fallback_art("Pev_Sprite/Units/wolf_grey.png");
     EXPECT_EQ(a.color, b.color);
-    EXPECT_EQ(a.disc, b.disc);
-    EXPECT_EQ(a.glyph, "W");
-    EXPECT_EQ(fallback_art("x/_.png").glyph, "P") << "first letter or digit of the file name";
-    EXPECT_EQ(fallback_art("x/__").glyph, "?");
+    EXPECT_EQ(a.shape, b.shape);
+    EXPECT_EQ(a.glyph, "Wo");
+    struct Case {
+        const char* path;
+        const char* glyph;
+        Shape shape;
+    };
+    // The "Icon_" of the file name names no record: the letters come after the kind's prefix.
+    for (const Case& c : {Case{"Pev_Sprite/UI/Icon_Race_Stran.png", "St", Shape::Square},
+                          Case{"Pev_Sprite/UI/Icon_Class_Amir.png", "Am", Shape::Diamond},
+                          Case{"Pev_Sprite/UI/Icon_God_Ashem.png", "As", Shape::Disc},
+                          Case{"Pev_Sprite/Player/Player_Stran3.png", "St", Shape::Disc},
+                          Case{"Pev_Sprite/UI/SlotChest.png", "Ch", Shape::Square},
+                          Case{"Pev_Sprite/UI/slot_off.png", "Of", Shape::Square},
+                          Case{"Pev_Sprite/Weapons/PilumAmir.png", "Pi", Shape::Diamond},
+                          Case{"Pev_Sprite/Enemies/golden_wretch.png", "Go", Shape::Disc},
+                          Case{"x/_.png", "?", Shape::Square}, Case{"x/__", "?", Shape::Square}}) {
+        const FallbackArt f = fallback_art(c.path);
+        EXPECT_EQ(f.glyph, c.glyph) << c.path;
+        EXPECT_EQ(f.shape, c.shape) << c.path;
+    }
+    EXPECT_NE(fallback_art("Pev_Sprite/UI/Icon_Race_Stran.png").glyph, fallback_art("Pev_Sprite/UI/Icon_Race_Ihra.png").glyph);
     EXPECT_EQ(resolve_resource("/res", "a/b.png"), std::optional<std::string>("/res/a/b.png"));
     EXPECT_FALSE(resolve_resource("/res", "../b.png"));
     EXPECT_FALSE(resolve_resource("/res", "/etc/passwd"));

@@ -15,6 +15,9 @@ public:
     explicit HeadlessBackend(Console& console) : console_(console) {}
     using Screenshotter = std::function<bool(SceneTree&, const std::string&)>;
     void set_screenshotter(Screenshotter s) { shot_ = std::move(s); }
+    using Measurer = std::function<Canvas*()>;
+    void set_measurer(Measurer m) { measure_ = std::move(m); }
+    Canvas* measuring_canvas() override { return measure_ ? measure_() : nullptr; }
 
     bool headless() const override { return true; }
     void poll(std::vector<InputEvent>&, double) override { ++frames_; }
@@ -25,6 +28,7 @@ public:
 private:
     Console& console_;
     Screenshotter shot_;
+    Measurer measure_;
     long long frames_ = 0;
 };
 

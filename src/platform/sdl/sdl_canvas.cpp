@@ -138,11 +138,25 @@ SDL_Texture* SdlCanvas::make_fallback(const std::string& path) {
         for (int x = 0; x < kSize; ++x) {
             float dx = float(x) + 0.5f - kSize / 2.f, dy = float(y) + 0.5f - kSize / 2.f;
             float d = std::sqrt(dx * dx + dy * dy);
-            bool in = art.disc ? d <= kSize / 2.f - 1 : (x >= 1 && y >= 1 && x < kSize - 1 && y < kSize - 1);
-            bool border = art.disc ? (in && d > kSize / 2.f - 3) : (in && (x < 3 || y < 3 || x >= kSize - 3 || y >= kSize - 3));
+            const float manhattan = std::fabs(dx) + std::fabs(dy);
+            bool in = false, border = false;
+            switch (art.shape) {
+                case FallbackArt::Shape::Disc:
+                    in = d <= kSize / 2.f - 1;
+                    border = in && d > kSize / 2.f - 3;
+                    break;
+                case FallbackArt::Shape::Diamond:
+                    in = manhattan <= kSize / 2.f;
+                    border = in && manhattan > kSize / 2.f - 2.5f;
+                    break;
+                case FallbackArt::Shape::Square:
+                    in = x >= 1 && y >= 1 && x < kSize - 1 && y < kSize - 1;
+                    border = in && (x < 3 || y < 3 || x >= kSize - 3 || y >= kSize - 3);
+                    break;
+            }
             if (in) px[y * pitch + x] = border ? edge : fill;
         }
-    if (TTF_Font* f = fonts_.get({18, false})) {
+    if (TTF_Font* f = fonts_.get({art.glyph.size() > 1 ? 14 : 18, false})) {
         if (SDL_Surface* g = TTF_RenderUTF8_Blended(f, art.glyph.c_str(), SDL_Color{255, 255, 255, 255})) {
             SDL_Rect dst{(kSize - g->w) / 2, (kSize - g->h) / 2, g->w, g->h};
             SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_BLEND);

@@ -45,5 +45,11 @@ std::unique_ptr<Backend> make_window_backend(SdlContext& ctx, const WindowOption
 // saved as PNG. The context must outlive the function.
 HeadlessBackend::Screenshotter make_offscreen_screenshotter(SdlContext& ctx, const std::string& resource_root,
                                                            Console& console);
+// The same, with the off-screen canvas for measuring text as a window would draw it.
+struct OffscreenKit {
+    HeadlessBackend::Screenshotter shot;
+    HeadlessBackend::Measurer canvas;
+};
+OffscreenKit make_offscreen(SdlContext& ctx, const std::string& resource_root, Console& console);
 
 }  // namespace quelm

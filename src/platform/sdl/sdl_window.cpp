@@ -96,16 +96,22 @@ public:
     Offscreen(const Offscreen&) = delete;
     Offscreen& operator=(const Offscreen&) = delete;
 
-    bool save(SceneTree& tree, const std::string& path) {
+    // The off-screen canvas, made on first use; nothing when no renderer can be made.
+    Canvas* canvas() {
         if (!canvas_) {
             surface_ = SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32, SDL_PIXELFORMAT_RGBA32);
             renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
             if (!renderer_) {
                 console_.error(std::string("screenshot: no software renderer: ") + SDL_GetError());
-                return false;
+                return nullptr;
             }
             canvas_ = std::make_unique<SdlCanvas>(renderer_, *ctx_.impl().fonts, root_, console_);
         }
+        return canvas_.get();
+    }
+
+    bool save(SceneTree& tree, const std::string& path) {
+        if (!canvas()) return false;
         tree.draw(*canvas_);
         SDL_RenderPresent(renderer_);
         if (IMG_SavePNG(surface_, path.c_str()) != 0) {
@@ -192,6 +198,7 @@ public:
     }
 
     bool screenshot(SceneTree& tree, const std::string& path) override { return shots_.save(tree, path); }
+    Canvas* measuring_canvas() override { return shots_.canvas(); }
 
     double now() override { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
@@ -297,8 +304,13 @@ std::unique_ptr<Backend> make_window_backend(SdlContext& ctx, const WindowOption
 }
 
 HeadlessBackend::Screenshotter make_offscreen_screenshotter(SdlContext& ctx, const std::string& root, Console& console) {
+    return make_offscreen(ctx, root, console).shot;
+}
+
+OffscreenKit make_offscreen(SdlContext& ctx, const std::string& root, Console& console) {
     auto shots = std::make_shared<Offscreen>(ctx, root, console);
-    return [shots](SceneTree& tree, const std::string& path) { return shots->save(tree, path); };
+    return {[shots](SceneTree& tree, const std::string& path) { return shots->save(tree, path); },
+            [shots]() { return shots->canvas(); }};
 }
 
 }  // namespace quelm
