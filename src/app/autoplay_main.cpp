@@ -15,7 +15,7 @@ namespace {
 bool finish_run(GameApp& app) {
     Runtime& rt = app.runtime();
     bool scored = false;
-    for (int frame = 0; frame < 60 * 120; ++frame) {
+    for (int frame = 0; frame < 60 * 120 && !rt.quit_requested(); ++frame) {
         const std::string label = app.root().current_screen_label;
         if (label == "score") scored = true;
         if (scored && label == "start") return true;
@@ -37,7 +37,7 @@ int run_autoplay(GameApp& app, int64_t turns) {
     Services& s = app.services();
     Runtime& rt = app.runtime();
     // Title -> creation -> verse -> the first floor, each by its focused button.
-    for (int presses = 0; presses < 8 && app.root().current_screen_label != "game"; ++presses) {
+    for (int presses = 0; presses < 8 && app.root().current_screen_label != "game" && !rt.quit_requested(); ++presses) {
         rt.idle(2000);
         InputEvent press = InputEvent::make_action("enter", true);
         rt.post(press);
@@ -45,6 +45,7 @@ int run_autoplay(GameApp& app, int64_t turns) {
         rt.post(release);
         rt.idle(2000);
     }
+    if (rt.quit_requested()) return rt.exit_code();
     if (app.root().current_screen_label != "game") {
         s.console.error("autoplay could not reach the first floor from \"" + app.root().current_screen_label + "\"");
         return 1;
@@ -54,6 +55,7 @@ int run_autoplay(GameApp& app, int64_t turns) {
     opt.seed = s.rng.seed();
     opt.turns = turns;
     opt.step_frame = [&rt] { rt.step_frame(); };
+    opt.stop = [&rt] { return rt.quit_requested(); };
     opt.now = [] {
         using namespace std::chrono;
         return duration<double>(steady_clock::now().time_since_epoch()).count();

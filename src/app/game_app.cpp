@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "board/continent.h"
@@ -15,10 +16,12 @@
 #include "core/message_log.h"
 #include "core/world_state.h"
 #include "app/level_decor.h"
+#include "app/play_state.h"
 #include "board/world_map_view.h"
 #include "menus/poems.h"
 #include "menus/run_end_flow.h"
 #include "menus/run_end_panel.h"
+#include "display/auto_level_button.h"
 #include "display/options_menu.h"
 #include "display/hud.h"
 #include "display/invokes.h"
@@ -53,6 +56,9 @@ bool settled(const Node& n) {
 // the player.
 bool modal_awaits_answer(const Hud& hud) {
     if (const Node* p = hud.popup_view(); p && !p->is_going()) return settled(*p);
+    // A character window (inventory, powers, god, prestige) waits for the player too.
+    const std::vector<const Node*> windows = hud.open_window_nodes();
+    if (!windows.empty()) return std::all_of(windows.begin(), windows.end(), [](const Node* w) { return settled(*w); });
     const auto& modals = hud.modals();
     for (auto it = modals.rbegin(); it != modals.rend(); ++it)
         if (const Node* n = it->node.get(); n && !n->is_going() && n->modal) return settled(*n);
@@ -132,6 +138,13 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     backdrop.z = -100;
     screen_layer_ = &top.add<Node>();
     screen_layer_->name = "Screens";
+    // The root's automatic-attribute button: above every screen, below the veils.
+    auto& auto_level = top.add<AutoLevelButton>(s_, [d = director_.get()](const std::string& n) { d->new_sound(n); });
+    auto_level.z = 50;
+    display_->auto_level_button = auto_level.ref();
+    display_->on_settings_changed = [ref = auto_level.ref()] {
+        if (auto* b = ref.as<AutoLevelButton>()) b->update_text();
+    };
     overlay_ = &top.add<Node>();
     overlay_->name = "Overlay";
     overlay_->z = 100;
@@ -142,6 +155,7 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     ctx_->state_extras.push_back([this](Json& j) { display_->state(j); });
     ctx_->state_extras.push_back([this](Json& j) { run_end_state(rt_.tree().root(), j); });
     ctx_->state_extras.push_back([this](Json& j) { world_state_json(*ctx_, j); });
+    ctx_->state_extras.push_back([this](Json& j) { add_play_state(*ctx_, j); });
 
     rt_.hooks.on_frame = [this](double dt) { frame(dt); };
     rt_.hooks.screen_label = [this] { return root_->current_screen_label; };
@@ -153,6 +167,7 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
         return hud && modal_awaits_answer(*hud);
     };
     rt_.hooks.state_json = [this] { return state_json(); };
+    rt_.hooks.on_quit = [this] { record_ended_run(); };
     rt_.hooks.log_lines = [this](bool raw) {
         std::vector<std::string> out;
         for (const auto& line : s_.messages->message_array) out.push_back(raw ? line : strip_bbcode(line));
@@ -166,7 +181,15 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     };
 }
 
+void GameApp::record_ended_run() {
+    // A run that ended (death or victory) but was not left through a quit: its end goes
+    // into the files all the same, so closing the game loses neither entry nor depth.
+    RunEndPanel* panel = RunEndPanel::find(rt_.tree().root());
+    if (panel && panel->active() && !panel->scene_disabled() && s_.current && s_.current->player()) panel->record_end();
+}
+
 GameApp::~GameApp() {
+    record_ended_run();
     // The screens go first: they hold handles into services this object owns.
     if (Node* n = current_.get()) n->queue_free();
     rt_.tree().flush_frees();

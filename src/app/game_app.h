@@ -64,6 +64,8 @@ public:
     void free_current() override;
     void build(const std::string& label) override;
     void quit() override;
+    // The end of a run that is over but not yet left is written to the files.
+    void record_ended_run();
 
     // ISettingsTarget
     void set_bus_volume(int bus, double db, bool mute) override;

@@ -18,6 +18,7 @@
 #include "platform/headless/null_sound.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/rng.h"
+#include "rules/traits/binding.h"
 #include "platform/runtime.h"
 #include "platform/script.h"
 #include "platform/sdl/sdl_platform.h"
@@ -35,11 +36,13 @@ std::optional<std::string> read_script_text(const std::string& path) {
 }  // namespace
 
 int run_game(const Options& opts) {
-    if (opts.check_data)
-        return run_check_data(opts.check_data->empty() ? default_data_dir() : *opts.check_data, std::cout,
-                              [](const std::string& dir, std::vector<std::string>& problems) {
-                                  PoemWords::load(join_path(dir, "Table_Poems.json"), problems);
-                              });
+    if (opts.check_data) {
+        const std::string dir = opts.check_data->empty() ? default_data_dir() : *opts.check_data;
+        const int tables = run_check_data(dir, std::cout, [](const std::string& d, std::vector<std::string>& problems) {
+            PoemWords::load(join_path(d, "Table_Poems.json"), problems);
+        });
+        return run_check_bindings(dir, std::cout) | tables;
+    }
 
     // A fixture's seed seeds everything, so it is read before the services exist.
     ScenarioFile scenario;
@@ -119,6 +122,7 @@ int run_game(const Options& opts) {
     Runtime rt(*backend, console);
     rt.set_max_frames(opts.frames);
     GameApp app(opts, services, rt, player.get());
+    rt.hooks.queue_effect = [&app](const Json& record) { return queue_scripted_effect(app, record); };
     if (have_scenario) {
         app.prepare();
         const std::string problem = start_scenario(app, scenario.doc);

@@ -7,6 +7,7 @@
 #include "board/unit_world.h"
 #include "core/data_tables.h"
 #include "core/current_level.h"
+#include "core/level.h"
 #include "core/effect_primitives.h"
 #include "core/services.h"
 #include "display/hover.h"
@@ -44,6 +45,7 @@ public:
                 f.DEX = u->get_total_DEX();
                 f.WIL = u->get_total_WIL();
                 f.SPEED = u->SPEED;
+                f.HP_max = u->HP_max;
                 if (auto* pl = dynamic_cast<Player*>(u)) {
                     f.level = pl->level;
                     f.POINTS_TRAITS = pl->POINTS_TRAITS;
@@ -55,12 +57,6 @@ public:
             return f;
         };
         deps.info = s.tables->info_table.info_data;
-        deps.hp_up = [sp, who] {
-            if (Unit* u = sp->current->get(who)) {
-                u->HP_max += 50;
-                u->HP += 50;
-            }
-        };
         NodeRef level_ref = s.game ? dynamic_cast<Node*>(s.game)->ref() : NodeRef{};
         deps.set_leveling_up = [level_ref](bool on) {
             if (auto* l = level_ref.as<LevelScreen>()) {
@@ -74,8 +70,7 @@ public:
         deps.choose = [sp, who](int gain) {
             auto* p = dynamic_cast<Player*>(sp->current->get(who));
             if (!p) return;
-            if (gain >= 1 && gain <= 4) p->choose_level_gain(static_cast<LevelGain>(gain));
-            else p->choose_level_gain(LevelGain::Vigor);
+            if (gain >= 1 && gain <= 5) p->choose_level_gain(static_cast<LevelGain>(gain));
         };
         deps.play_sound = [sp](const std::string& n) {
             if (sp->current->play_sound) sp->current->play_sound(n);
@@ -158,9 +153,11 @@ void install_level_decor(GameApp& app) {
         HudHooks hooks;
         if (screen) {
             NodeRef ref = screen->ref();
-            hooks.level_paused = [ref] {
+            // Once the run is over the board's pause never lifts: the menu and the log
+            // must still open over the ended run.
+            hooks.level_paused = [ref, ap] {
                 auto* l = ref.as<LevelScreen>();
-                return !l || l->paused;
+                return !l || (l->paused && !ap->unit_world().game_over());
             };
             hooks.leveling_up = [ref] {
                 auto* l = ref.as<LevelScreen>();
@@ -187,9 +184,7 @@ void install_level_decor(GameApp& app) {
         // After the player's death no turn of its own ever unpauses the board, so the
         // board's pause does not hold the panel once the run is over; the engine's own
         // flags still do.
-        rh.level_paused = [gate = panel_gate.level_paused, ap] {
-            return gate && gate() && !ap->unit_world().game_over();
-        };
+        rh.level_paused = panel_gate.level_paused;
         NodeRef hud_ref = hud.ref();
         rh.window_open = [hud_ref] {
             auto* h = hud_ref.as<Hud>();
@@ -211,6 +206,10 @@ void install_level_decor(GameApp& app) {
             if (ap->display().play_sound) ap->display().play_sound(n);
         };
         rh.world = &ap->unit_world();
+        rh.on_board = [](Vec2 at) {
+            const Rect board{float(kBoardOffsetX), float(kBoardOffsetY), float(kLevelWidth * kTileSize), float(kLevelHeight * kTileSize)};
+            return board.contains(at);
+        };
         auto& panel = level.add<RunEndPanel>(ap->services(), ap->run_end_flow(), std::move(rh));
         panel.z = 20;
         ap->unit_world().run_end = &panel;

@@ -245,6 +245,8 @@ class ScenarioBuilder {
 public:
     ScenarioBuilder(GameApp& app, const Json& doc) : app_(app), s_(app.services()), t_(*s_.tables), doc_(doc) {}
     void run();
+    // One action record on the level in play, as the fixture's effects are queued.
+    void queue_scripted(const Json& record);
 
 private:
     const Json& part(const char* key) const {
@@ -356,7 +358,11 @@ void ScenarioBuilder::set_settings() {
             if (k == name && !table->has(value.get<std::string>()))
                 fail(where, std::string("no ") + (k == "race" ? "culture" : k) + " " + in_quotes(value.get<std::string>()));
     }
-    for (const auto& [k, v] : st.items()) s_.settings->set(k, v);
+    // The current cycle is held within the unlocked ones: it goes last, so the result is
+    // the same whichever order the fixture writes its keys in.
+    for (const auto& [k, v] : st.items())
+        if (k != "cycle_current") s_.settings->set(k, v);
+    if (const Json* c = member(st, "cycle_current")) s_.settings->set("cycle_current", *c);
 }
 
 // ---- the world map and the run state ----
@@ -551,6 +557,12 @@ void ScenarioBuilder::plan_units() {
             Json j = plan.kind.to_json();
             overlay(j, *type, key_at(where, "type"), "unit kind " + in_quotes(plan.kind.title), {});
             plan.kind = UnitType::from_json(plan.kind.title, j);
+            // The unit would drop a trait it does not know and fight without it.
+            for (size_t k = 0; k < plan.kind.abilities.size(); ++k) {
+                const std::string& key = plan.kind.abilities[k];
+                if (key != "none" && !s_.tables->generic_trait(key))
+                    fail(index_at(key_at(key_at(where, "type"), "abilities"), k), "no trait " + in_quotes(key));
+            }
         }
         plan.at = xy_of(u, where);
         if (const Json* hp = member(u, "hp")) plan.hp = real_of(*hp, key_at(where, "hp"), 1);
@@ -821,9 +833,20 @@ void ScenarioBuilder::queue_effects() {
     if (!s_.engine->ACTIVE) s_.engine->run_queue();
 }
 
+void ScenarioBuilder::queue_scripted(const Json& record) {
+    level_ = s_.current->level();
+    const Unit* p = s_.current->player();
+    if (!level_ || !p) fail("effect", "there is no level with a player to queue it on");
+    for (const auto& [ref, id] : app_.context().fixture_units) ids_.bind(id, ref);
+    ids_.bind("player", p->self);
+    s_.engine->add_effect(action_of(record, "effect"));
+    if (!s_.engine->ACTIVE) s_.engine->run_queue();
+}
+
 // The fixture's ids in the `state` units, matched by the tile each stands on.
 void ScenarioBuilder::name_units_in_state() {
     auto named = std::make_shared<std::vector<std::pair<UnitRef, std::string>>>(ids_.fixture_units());
+    app_.context().fixture_units = *named;
     if (named->empty()) return;
     Services* sp = &s_;
     app_.context().state_extras.push_back([named, sp](Json& out) {
@@ -897,6 +920,16 @@ ScenarioFile read_scenario(const std::string& path) {
         return out;
     }
     return parse_scenario(*text, path);
+}
+
+std::string queue_scripted_effect(GameApp& app, const Json& record) {
+    static const Json kNoFixture = Json::object();
+    try {
+        ScenarioBuilder(app, kNoFixture).queue_scripted(record);
+    } catch (const Broken& b) {
+        return b.what;
+    }
+    return "";
 }
 
 std::string start_scenario(GameApp& app, const Json& doc) {

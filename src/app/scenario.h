@@ -36,4 +36,8 @@ ScenarioFile parse_scenario(const std::string& text, const std::string& origin);
 // ("units[0].kind: no enemy kind \"x\""); the app is then only fit to be closed.
 std::string start_scenario(GameApp& app, const Json& doc);
 
+// Scripted play's `effect`: one action record, in a fixture's effects form (units by the
+// fixture's ids or "player"), queued on the level in play now. "" when queued, else why not.
+std::string queue_scripted_effect(GameApp& app, const Json& record);
+
 }  // namespace quelm

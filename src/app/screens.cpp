@@ -2,6 +2,7 @@
 #include "core/current_level.h"
 #include "core/turn_engine.h"
 #include "core/services.h"
+#include "display/hud.h"
 #include "display/options_menu.h"
 #include "menus/ability_book_screen.h"
 #include "menus/armory_screen.h"
@@ -30,6 +31,7 @@ MenuLinks menu_links(GameApp& app) {
             if (s.current->play_sound) s.current->play_sound(name);
         };
         Services* sp = &s;
+        deps.on_settings_changed = ap->display().on_settings_changed;
         auto& menu = layer.add<OptionsMenu>(deps);
         s.ui->options_menu_open = true;
         menu.set_release([sp] {

@@ -55,6 +55,10 @@ AutoplaySummary run_autoplay(Services& s, LevelRunStats& stats, const AutoplayOp
         }
         opt.step_frame();
         ++frames;
+        if (opt.stop && opt.stop()) {
+            sum.outcome = "stopped";
+            break;
+        }
         if (stats.game_turns != last_turns) {
             last_turns = stats.game_turns;
             quiet = 0;

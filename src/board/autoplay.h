@@ -14,7 +14,7 @@ struct LevelRunStats;
 struct AutoplaySummary {
     uint64_t seed = 0;
     int64_t game_turns = 0, floors = 0, kills = 0;
-    std::string outcome = "alive";  // "alive", "death", "victory", "stuck", or "error"
+    std::string outcome = "alive";  // "alive", "death", "victory", "stuck", "stopped" or "error"
     double seconds = 0;
     // "autoplay seed=7 turns=200 floors=3 kills=11 outcome=alive time=0.41s"
     std::string line() const;
@@ -34,6 +34,8 @@ struct AutoplayOptions {
     std::function<void()> on_path;     // on the world map's path: enter the next map tile
     // Something over the board waits for an answer (a pop-up, a choice): give the usual one.
     std::function<void()> on_blocked;
+    // The game was asked to end (its window closed, a signal): stop playing at once.
+    std::function<bool()> stop;
 };
 
 // Plays until `turns` game turns have passed (counted in `stats`), the player is dead, the

@@ -8,6 +8,7 @@
 #include "core/data_tables.h"
 #include "core/current_level.h"
 #include "core/level.h"
+#include "core/message_log.h"
 #include "core/turn_scheduler.h"
 #include "core/services.h"
 #include "core/unit.h"
@@ -253,7 +254,46 @@ void BoardView::draw(Canvas& c) {
     }
 }
 
+// The pointer on a unit shows its description in the message area, on a tile the tile's;
+// leaving the board gives the area back to the log.
+void BoardView::hover_at(Vec2 pos) {
+    MessageLog* log = screen_.context().s.messages.get();
+    Level* lv = screen_.level();
+    if (!log) return;
+    const Vec2 g = global_position();
+    const int x = static_cast<int>(std::floor((pos.x - g.x) / kTile));
+    const int y = static_cast<int>(std::floor((pos.y - g.y) / kTile));
+    const bool on_board = lv && lv->in_bounds(x, y) && is_visible_in_tree();
+    if (!on_board) {
+        if (hovering_ && (log->hover_info_type == "unit" || log->hover_info_type == "feature")) {
+            log->clear_hover();
+            log->update();
+        }
+        hovering_ = false;
+        return;
+    }
+    hovering_ = true;
+    const TileRef t = lv->tile_ref(x, y);
+    const Unit* u = lv->resident(t);
+    if (u && !u->is_player() && !u->is_dead()) {
+        const UnitRef* now = std::get_if<UnitRef>(&log->hover_info);
+        if (log->hover_info_type == "unit" && now && *now == u->self) return;
+        log->hover_info = u->self;
+        log->hover_info_type = "unit";
+    } else {
+        const TileRef* now = std::get_if<TileRef>(&log->hover_info);
+        if (log->hover_info_type == "feature" && now && *now == t) return;
+        log->hover_info = t;
+        log->hover_info_type = "feature";
+    }
+    log->update();
+}
+
 void BoardView::input(InputEvent& ev) {
+    if (ev.kind == InputEvent::Kind::MouseMove) {
+        hover_at(ev.pos);
+        return;
+    }
     if (ev.kind != InputEvent::Kind::MouseButton || !ev.pressed || ev.button != MouseButton::Left) return;
     const Vec2 g = global_position();
     const int x = static_cast<int>(std::floor((ev.pos.x - g.x) / kTile));

@@ -4,7 +4,8 @@
 // dimming and glitter, piles, graves, delayed events, and every unit as a token (the
 // player a gold star, enemies red and allies green discs with their kind's initial) with
 // a life bar. Slides take 0.3 s; a wobble is a
-// short shake. A left click picks the unit or tile under the pointer.
+// short shake. A left click picks the unit or tile under the pointer; the pointer resting
+// on one shows its description in the message area.
 #include <string>
 #include <unordered_map>
 
@@ -49,6 +50,7 @@ public:
 private:
     void draw_tile(Canvas& c, const Tile& t);
     void draw_unit(Canvas& c, const Unit& u, const Tile& t);
+    void hover_at(Vec2 pos);
 
     LevelScreen& screen_;
     struct Shake {
@@ -57,6 +59,7 @@ private:
     };
     std::unordered_map<UnitRef, Shake> shakes_;
     bool animating_ = false;
+    bool hovering_ = false;  // the board set the hover description
 };
 
 }  // namespace quelm

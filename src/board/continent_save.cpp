@@ -12,7 +12,7 @@ namespace {
 constexpr int kMaxSide = 64;
 
 // A whole number from a saved field, or nullopt when it is missing or not a number.
-std::optional<int64_t> whole(const Json& obj, const char* key) {
+std::optional<int64_t> json_whole(const Json& obj, const char* key) {
     if (!obj.is_object()) return std::nullopt;
     auto it = obj.find(key);
     if (it == obj.end() || !it->is_number()) return std::nullopt;
@@ -72,7 +72,7 @@ bool Continent::load_continent(const Json& rec, Rng& source) {
     // The grid: every (x, y) of a cols x rows rectangle exactly once.
     int cols = 0, rows = 0;
     for (const Json& tj : list) {
-        auto x = whole(tj, "x"), y = whole(tj, "y");
+        auto x = json_whole(tj, "x"), y = json_whole(tj, "y");
         if (!x || !y || *x < 1 || *y < 1 || *x > kMaxSide || *y > kMaxSide) return refuse("a tile without a place on the grid");
         cols = std::max(cols, static_cast<int>(*x));
         rows = std::max(rows, static_cast<int>(*y));
@@ -86,7 +86,7 @@ bool Continent::load_continent(const Json& rec, Rng& source) {
     std::vector<TileWorld> tiles(list.size());
     std::vector<bool> seen(list.size(), false);
     for (const Json& tj : list) {
-        const int x = static_cast<int>(*whole(tj, "x")), y = static_cast<int>(*whole(tj, "y"));
+        const int x = static_cast<int>(*json_whole(tj, "x")), y = static_cast<int>(*json_whole(tj, "y"));
         const size_t id = static_cast<size_t>((y - 1) * cols + (x - 1));
         if (seen[id]) {
             run_ = saved_run;
@@ -94,7 +94,7 @@ bool Continent::load_continent(const Json& rec, Rng& source) {
         }
         seen[id] = true;
         const std::string where = "tile " + std::to_string(x) + "," + std::to_string(y);
-        auto saved_id = whole(tj, "id");
+        auto saved_id = json_whole(tj, "id");
         if (!saved_id || *saved_id != static_cast<int64_t>(id))
             console_.warn("world: " + where + ": id repaired to " + std::to_string(id));
 
@@ -145,12 +145,12 @@ bool Continent::load_continent(const Json& rec, Rng& source) {
         validate_tile(t, rng, where);
     }
 
-    auto cur = whole(rec, "current_tile_id");
+    auto cur = json_whole(rec, "current_tile_id");
     if (!cur || *cur < 0 || static_cast<size_t>(*cur) >= tiles.size()) {
         run_ = saved_run;
         return refuse("no current tile");
     }
-    auto sel = whole(rec, "selected_tile_id");
+    auto sel = json_whole(rec, "selected_tile_id");
 
     console_.info("Continent loaded");
     clear();

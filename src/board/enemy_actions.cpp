@@ -8,11 +8,11 @@
 #include "core/text.h"
 #include "core/range_queries.h"
 #include "core/level.h"
+#include "core/palette.h"
 
 namespace quelm {
 
 namespace {
-constexpr const char* kGrey = "[color=#707070]";
 }
 
 void Enemy::push_bonus(const std::string& label, double amount, const std::string& msg) {
@@ -146,8 +146,8 @@ void Enemy::apply_inheritances() {
         Action a;
         a.name = "add_message";
         a.message = get_name_color() + " " + translate::attribute_to_string(l) + " [color=#c04040]inherited[/color] from player..." +
-                    kGrey + " <- " + textstrip::strip_bbcode(cause) + "[/color]";
-        a.color = kGrey;
+                    palette::kQuiet + " <- " + textstrip::strip_bbcode(cause) + "[/color]";
+        a.color = palette::kQuiet;
         world->add_effect(std::move(a));
     }
 }
@@ -190,11 +190,11 @@ void Enemy::apply_bonus(const std::string& label, double increase, const std::st
     std::string line = get_name_color() + " " + attr + " rises!";
     if (!msg.empty()) {
         const double shown = (label == "accuracy" || label == "damage" || label == "dodge") ? n * 10 : n;
-        line += std::string(kGrey) + " <- " + textstrip::strip_bbcode(msg);
-        if (world->log_detail()) line += " +" + std::to_string(saturate_i64(shown));
+        line += std::string(palette::kQuiet) + " <- " + textstrip::strip_bbcode(msg);
+        if (world->log_detail()) line += " +" + whole_text(shown);
         line += "[/color]";
     }
-    world->add_message(kGrey, line);
+    world->add_message(palette::kQuiet, line);
 }
 
 void Enemy::pressed() {
@@ -252,9 +252,9 @@ void Enemy::standard_attack(TileRef tile_start, TileRef tile_end) {
                 extra(*r, W, t, reach);
                 ++count;
             }
-            world->add_message(kGrey, "Area attack with " + translate::get_weapon_name(W) + "...x" + std::to_string(count));
+            world->add_message(palette::kQuiet, "Area attack with " + translate::get_weapon_name(W) + "...x" + std::to_string(count));
         } else {
-            world->add_message(kGrey, "Attack with " + translate::get_weapon_name(W) + "...");
+            world->add_message(palette::kQuiet, "Attack with " + translate::get_weapon_name(W) + "...");
         }
     } else {
         extra(*this, p->off(), tile_end, p->get_range_attack(p->off()));
@@ -268,7 +268,7 @@ void Enemy::standard_attack(TileRef tile_start, TileRef tile_end) {
     e.target = self;
     if (W) e.weapon = *W;
     world->append_queue(e);
-    if (two) world->add_message(kGrey, "Attack with " + translate::get_weapon_name(W) + " & " + translate::get_weapon_name(p->off()) + "...");
+    if (two) world->add_message(palette::kQuiet, "Attack with " + translate::get_weapon_name(W) + " & " + translate::get_weapon_name(p->off()) + "...");
     world->run_queue();
 }
 

@@ -2,10 +2,12 @@
 // What every screen of the game is built with, and the base of every screen.
 // The app owns these objects; screens hold the context by reference for their life.
 #include <functional>
+#include <utility>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "core/handles.h"
 #include "platform/json_util.h"
 #include "platform/node.h"
 
@@ -51,6 +53,8 @@ struct GameContext {
     std::function<bool(Screen& level)> decorate_level;
     // Extra contributions to `state` from services that outlive screens (HUD, modals).
     std::vector<std::function<void(Json&)>> state_extras;
+    // A fixture's unit ids (scripted play names units by them), empty outside fixtures.
+    std::vector<std::pair<UnitRef, std::string>> fixture_units;
 };
 
 // Label -> builder. The app registers the screens of every layer here.

@@ -1,4 +1,5 @@
 #include "board/level_generator.h"
+#include "core/text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -58,8 +59,8 @@ size_t cell(int x, int y) { return static_cast<size_t>(x * kLevelHeight + y); }
 std::pair<int64_t, int64_t> quant_range(const UnitType& t) {
     if (t.quant.empty()) return {1, 1};
     const double lo = t.quant[0], hi = t.quant.size() > 1 ? t.quant[1] : t.quant[0];
-    auto whole = [](double v) { return v > 0 ? saturate_i64(v) : int64_t{0}; };
-    return {whole(std::min(lo, hi)), whole(std::max(lo, hi))};
+    auto count = [](double v) { return std::max<int64_t>(0, whole(v)); };
+    return {count(std::min(lo, hi)), count(std::max(lo, hi))};
 }
 
 }  // namespace

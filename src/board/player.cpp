@@ -5,6 +5,7 @@
 #include <set>
 
 #include "board/unit_common.h"
+#include "core/buff_queries.h"
 #include "core/text.h"
 #include "core/range_queries.h"
 #include "core/level.h"
@@ -19,7 +20,6 @@ std::string json_text(const Json& j, const char* key) {
     return "";
 }
 
-std::string whole_text(double v) { return std::to_string(saturate_i64(v)); }
 
 const char* kCounters[] = {"game_turns",         "damage_dealt",     "highest_damage",          "highest_damage_type",
                            "enemies_killed",     "enemies_killed_by_allies", "allies_summoned", "allies_killed",
@@ -27,12 +27,6 @@ const char* kCounters[] = {"game_turns",         "damage_dealt",     "highest_da
                            "times_stood",        "times_intervention", "highest_stack_effect",
                            "forbidden_places_entered", "towers_entered"};
 
-// Harmful buffs a trait lets the player keep through Vigor; "*" keeps every one.
-const std::pair<const char*, const char*> kVigorKeeps[] = {
-    {"Parafrost", "Freeze"}, {"MasterEntangle", "Entangle"}, {"MasterScorch", "Scorch"},
-    {"MasterDoom", "Doom"},  {"MasterBleed", "Bleed"},        {"Damunja", "Bleed"},
-    {"Acid_Necklace", "Corrosion"}, {"Torturer", "*"},
-};
 
 }  // namespace
 
@@ -311,10 +305,7 @@ void Player::apply_gain(LevelGain gain) {
             world->add_effect(heal);
             for (const Buff& b : Buffs) {
                 if (!b.harmful) continue;
-                bool keep = false;
-                for (const auto& [trait, buff] : kVigorKeeps)
-                    if (has_trait(trait) && (std::string(buff) == "*" || b.name == buff)) keep = true;
-                if (keep) continue;
+                if (buff_queries::kept_by_traits(get_traits(), b.name)) continue;
                 Action rm;
                 rm.name = "remove_buff";
                 rm.target = self;
@@ -324,6 +315,11 @@ void Player::apply_gain(LevelGain gain) {
             }
             break;
         }
+        case LevelGain::Life:
+            HP_max += 50;
+            HP += 50;
+            update();
+            break;
     }
 }
 

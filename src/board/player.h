@@ -16,7 +16,8 @@
 namespace quelm {
 
 // The four attribute gains of a glory level.
-enum class LevelGain { Strength = 1, Dexterity = 2, Willpower = 3, Vigor = 4 };
+// Life is the level-up window's mouse-only "+50 life" control: no attribute, no message.
+enum class LevelGain { Strength = 1, Dexterity = 2, Willpower = 3, Vigor = 4, Life = 5 };
 
 class Player : public Unit, public ISheetSource {
 public:

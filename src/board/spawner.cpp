@@ -99,7 +99,7 @@ Unit* Spawner::spawn_unit(const std::string& alliance, const UnitType& type, Til
     if (hooks_.play_animation) hooks_.play_animation("Summon", target_tile);
     update_info_buttons(alliance, copy);
     if (!hooks_.create_unit) {
-        s_.console.warn_once("spawn-no-factory", "spawn: no unit factory installed; the unit is not made");
+        s_.console.fault("spawn-no-factory", "spawn: no unit factory installed; the unit is not made");
         return nullptr;
     }
     Unit* unit = hooks_.create_unit(alliance, std::move(copy), target_tile);
@@ -107,7 +107,7 @@ Unit* Spawner::spawn_unit(const std::string& alliance, const UnitType& type, Til
     if (by_other && level) ++level->summons_by_others;
     spawn_message(*unit, summoner, msg);
     if (s_.events) s_.events->spawn(*unit, alliance);
-    else s_.console.warn_once("spawn-no-events", "spawn: no event routers installed; the spawn rules are skipped");
+    else s_.console.fault("spawn-no-events", "spawn: no event routers installed; the spawn rules are skipped");
     return unit;
 }
 

@@ -5,12 +5,12 @@
 
 #include "platform/json_util.h"
 #include "platform/widgets.h"
+#include "core/text.h"
 
 namespace quelm {
 
 namespace {
 
-std::string whole(double v) { return std::to_string(saturate_i64(v)); }
 
 constexpr Color kGreen{0, 153, 0, 255};
 constexpr Color kPurple{77, 51, 77, 255};
@@ -21,7 +21,7 @@ std::string life_text(double hp, double hp_max) {
     // Life below nothing reads as nothing: the overkill is not the player's to see here.
     hp = std::max(hp, 0.0);
     const double pct = hp_max > 0 ? hp / hp_max * 100.0 : 0.0;
-    return "[color=#ff8080]" + whole(hp) + " [color=#c0c0c0]/" + whole(hp_max) + " " + whole(pct) + "%";
+    return "[color=#ff8080]" + whole_text(hp) + " [color=#c0c0c0]/" + whole_text(hp_max) + " " + whole_text(pct) + "%";
 }
 
 std::string glory_label(int charged_invokes, int level) {

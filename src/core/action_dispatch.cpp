@@ -328,7 +328,7 @@ std::vector<std::string> ActionDispatch::names() {
 void ActionDispatch::check(Services& s, Action action) {
     auto it = table().find(action.name);
     if (it == table().end()) {
-        s.console.warn_once("actions-unknown-" + action.name, "actions: no handler for action '" + action.name + "'");
+        s.console.fault("actions-unknown-" + action.name, "actions: no handler for action '" + action.name + "'");
         return;
     }
     it->second(s, action);

@@ -10,6 +10,23 @@ namespace quelm {
 
 namespace {
 
+// (trait of the player, harmful buff kept); an empty buff keeps every harmful buff.
+const std::pair<const char*, const char*> kKeptByTraits[] = {
+    {"Parafrost", "Freeze"},    {"VoidMage", "Freeze"},         {"MasterEntangle", "Entangle"},
+    {"MasterScorch", "Scorch"}, {"MasterDoom", "Doom"},         {"MasterBleed", "Bleed"},
+    {"Damunja", "Bleed"},       {"Acid_Necklace", "Corrosion"}, {"Torturer", ""},
+};
+
+}  // namespace
+
+bool buff_queries::kept_by_traits(const TraitMap& traits, const std::string& buff_name) {
+    for (const auto& [trait, buff] : kKeptByTraits)
+        if (traits.count(trait) && (*buff == '\0' || buff_name == buff)) return true;
+    return false;
+}
+
+namespace {
+
 Action damage_record(const Unit& target, UnitRef source, double damage, const char* type, const char* sprite,
                      const char* cause) {
     Action a;

@@ -9,6 +9,7 @@
 
 #include "core/action.h"
 #include "core/effects_iface.h"
+#include "core/unit.h"
 
 namespace quelm {
 
@@ -34,6 +35,10 @@ public:
                        const ActionSink& push, Console* console);
     // "Scorch": int(duration / 20) + 1 blows of duration x 10 fire; nothing on "MasterScorch".
     static void burn(int64_t duration, Unit& target, UnitRef source, const ActionSink& push);
+
+    // The harmful buffs a trait of the player keeps through Willpower's recovery and
+    // through Vigor's cleansing: one table for both.
+    static bool kept_by_traits(const TraitMap& traits, const std::string& buff_name);
 
     // Releases the animations no live buff shows any more, then drops the buffs that ran out.
     static void just_erase(Unit& unit, IEffects* effects);

@@ -1,5 +1,7 @@
 #include "core/cycles.h"
 
+#include "core/text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <array>
@@ -58,7 +60,6 @@ constexpr std::array<CycleName, kCycleTop> kCycleNames{{
     {"Thirty-second", "the Outer Dark", "#8A2BE2"},
 }};
 
-int64_t whole(double v) { return saturate_i64(v); }
 
 double at(const std::vector<double>& v, size_t i) { return i < v.size() ? v[i] : 0.0; }
 

@@ -81,7 +81,7 @@ Level* EffectPrimitives::level() const { return ports.level ? ports.level() : nu
 
 void EffectPrimitives::push(Action a) {
     if (ports.push) ports.push(std::move(a));
-    else s_.console.warn_once("magic:push", "Effect primitives: no effect queue installed; records dropped");
+    else s_.console.fault("magic:push", "Effect primitives: no effect queue installed; records dropped");
 }
 
 const Item* EffectPrimitives::main_weapon(const Unit& u) const { return u.weapon_main ? &*u.weapon_main : nullptr; }

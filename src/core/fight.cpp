@@ -8,12 +8,12 @@
 #include "core/turn_engine.h"
 #include "core/services.h"
 #include "core/unit.h"
+#include "core/palette.h"
+#include "core/text.h"
 
 namespace quelm {
 
 namespace {
-constexpr const char* kGrey = "[color=#c0c0c0]";
-std::string whole(double v) { return std::to_string(saturate_i64(v)); }
 std::string name_of(const Unit& u) { return u.is_player() ? "You" : u.get_name_color(); }
 }  // namespace
 
@@ -34,7 +34,7 @@ int64_t FightResolver::roll(double lo, double hi) {
     return v < a ? a : (v > b ? b : v);
 }
 
-void FightResolver::log(const std::string& text) { s_.messages->add_message(kGrey, text); }
+void FightResolver::log(const std::string& text) { s_.messages->add_message(palette::kText, text); }
 
 void FightResolver::fight(Unit& attacker, Unit& defender, const Item* weapon, const std::string& msg) {
     IEvents* ev = s_.events;
@@ -92,14 +92,14 @@ double FightResolver::calculate_damage(Unit& a, Unit& d, const Item* w) {
     double total = static_cast<double>(roll(1, dmg_total));
     if (total < 0.1 * d.HP_max) total = 0.1 * d.HP_max;
     if (total > dmg_total) total = dmg_total;  // the cap wins over the floor
-    fight_string += ", initial hit roll " + whole(total);
+    fight_string += ", initial hit roll " + whole_text(total);
     const double before_block = total;
 
     if (static_cast<double>(roll(1, 100)) <= d.get_block_chance()) {
         double strength = d.get_block_strength();
         if (d.has_trait("Myrmidon") && !s_.engine->hooks.tile_is_in_range(a.residence, d.residence, 1)) strength *= 2;
         strength = factor_down(strength, a, d, w);
-        fight_string += ", block -" + whole(strength);
+        fight_string += ", block -" + whole_text(strength);
         if (strength >= before_block) {
             total = 0;
             if (s_.events) s_.events->block(a, d, w, strength);
@@ -118,7 +118,7 @@ double FightResolver::calculate_damage(Unit& a, Unit& d, const Item* w) {
     if (total >= 1) {
         double armor = factor_down(d.get_ARM(), a, d, w);
         if (roll(1, 10) <= 9) {
-            fight_string += ", armor -" + whole(armor);
+            fight_string += ", armor -" + whole_text(armor);
             total = before_armor < armor ? 0 : total - armor;
         } else {
             total = total_limit_to_not_max_life(total, d);

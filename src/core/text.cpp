@@ -12,6 +12,10 @@
 
 namespace quelm {
 
+int64_t whole(double v) { return saturate_i64(std::trunc(v)); }
+
+std::string whole_text(double v) { return std::to_string(whole(v)); }
+
 namespace {
 
 struct DamageRow {

@@ -10,6 +10,11 @@
 
 namespace quelm {
 
+// The one rounding to whole numbers: cut toward zero; NaN gives 0; values past the 64-bit
+// range give its bounds.
+int64_t whole(double v);
+std::string whole_text(double v);  // whole(v) in plain digits
+
 class Unit;
 class DataTables;
 class Console;

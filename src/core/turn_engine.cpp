@@ -100,7 +100,7 @@ void TurnEngine::install_defaults() {
 }
 
 void TurnEngine::missing(const std::string& what) {
-    s_.console.warn_once("engine-missing-" + what, "engine: no " + what + " installed; skipped");
+    s_.console.fault("engine-missing-" + what, "engine: no " + what + " installed; skipped");
 }
 
 void TurnEngine::add_effect(Action action) { queue_effects.push_front(std::move(action)); }
@@ -124,6 +124,7 @@ void TurnEngine::step_once() {
 
 void TurnEngine::new_game_turn() {
     effects_this_turn = 0;
+    ++game_turns_begun;
     cut_reported_ = false;
 }
 

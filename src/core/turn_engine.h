@@ -75,6 +75,7 @@ public:
     // the chain is dropped (a rule loop must not hang the game).
     int64_t effect_budget = 10000;
     int64_t effects_this_turn = 0;
+    int64_t game_turns_begun = 0;  // counts new_game_turn calls: what per-turn caps key on
     void new_game_turn();
 
     // The handlers of the unit-action entries, by kind.

@@ -50,13 +50,13 @@ const std::vector<Field> kTrait = {
     {"Level", F::Num, true},   {"cost", F::Num, true},         {"Element", F::Str, true},
     {"generic", F::Bool, true}, {"sprite", F::Str, true},       {"reference", F::Str, false},
     {"ready", F::Bool, false}, {"levelable", F::Bool, false},  {"organize", F::Str, false},
-    {"base", F::Num, false},   {"Description_Unit", F::Str, false}};
+    {"base", F::Num, false},   {"Description_Unit", F::Str, false}, {"rule", F::Str, false}};
 const std::vector<Field> kGeneric = {
     {"title", F::Str, true},   {"Name", F::Str, true},         {"Description", F::Str, true},
     {"generic", F::Bool, true}, {"organize", F::Str, true},     {"sprite", F::Str, true},
     {"Level", F::Num, false},  {"cost", F::Num, false},        {"Element", F::Str, false},
     {"reference", F::Str, false}, {"levelable", F::Bool, false}, {"base", F::Num, false},
-    {"ready", F::Bool, false}, {"Description_Unit", F::Str, false}};
+    {"ready", F::Bool, false}, {"Description_Unit", F::Str, false}, {"rule", F::Str, false}};
 const std::vector<Field> kBuff = {
     {"title", F::Str, true},   {"name", F::Str, true},         {"color", F::Str, true},
     {"description", F::Str, true}, {"icon", F::Str, true},     {"duration", F::Num, true},
@@ -259,12 +259,14 @@ void validate_tables(const DataTables& d, std::vector<std::string>& problems) {
     for (const Trait& t : traits) {
         const std::string k = key_of(traits, t);
         c.fields(traits.file(), k, t.raw, kTrait);
+        c.in_set(traits.file(), k, t.raw, "rule", {"none"}, "\"none\" (the only mark a rule-less trait carries)");
         c.in_set(traits.file(), k, t.raw, "Element", kElements, "an element");
         c.ref(traits.file(), k, "reference", t.reference, buffs);
     }
     for (const Trait& t : generic) {
         const std::string k = key_of(generic, t);
         c.fields(generic.file(), k, t.raw, kGeneric);
+        c.in_set(generic.file(), k, t.raw, "rule", {"none"}, "\"none\" (the only mark a rule-less trait carries)");
         c.ref(generic.file(), k, "reference", t.reference, buffs);
     }
     for (const Buff& b : buffs) c.fields(buffs.file(), key_of(buffs, b), b.raw, kBuff);

@@ -25,6 +25,14 @@ Node* ButtonGrid::selected() const {
     return alive(n) ? n : nullptr;
 }
 
+void ButtonGrid::warp_pointer(Node& target, Vec2 at) {
+    SceneTree* t = target.tree();
+    if (!t) return;
+    t->input().set_pointer(at);
+    t->refresh_hover();
+    t->pointer().focus = target.ref();
+}
+
 void ButtonGrid::setup_current_screen() {
     if (setup_current_screen_hook) setup_current_screen_hook();
 }

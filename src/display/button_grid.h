@@ -42,6 +42,9 @@ public:
     std::function<void()> setup_current_screen_hook;
 
     void setup_current_screen();
+    // The usual move_pointer: the tree's pointer to `at`, the hover refreshed, the virtual
+    // pointer's focus on `target`.
+    static void warp_pointer(Node& target, Vec2 at);
     void reset_buttons();
     void reset_selected();
     void reset_current_selected();

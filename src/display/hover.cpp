@@ -87,7 +87,6 @@ std::string fmt_num(double v) {
     return buf;
 }
 
-std::string fmt_whole(double v) { return std::to_string(static_cast<long long>(saturate_i64(std::trunc(v)))); }
 
 PlayerFacts player_facts(Services& s, const HoverHooks& h) {
     if (h.player_facts)
@@ -164,7 +163,7 @@ std::string write_unit(Services& s, const HoverHooks& h, const Unit& u) {
             out += "  " + tag;
         }
     }
-    out += "  [color=#ff8080]" + fmt_whole(u.HP) + "[/color] /" + fmt_whole(u.HP_max);
+    out += "  [color=#ff8080]" + whole_text(u.HP) + "[/color] /" + whole_text(u.HP_max);
     out += "  Range [color=#ffff50]" + std::to_string(u.get_range_attack(W)) + "[/color]";
     if (const Tile* t = s.current ? s.current->get(u.residence) : nullptr)
         if (const Tileset* ts = s.tables && !t->tileset.empty() ? s.tables->tileset(t->tileset) : nullptr;
@@ -172,8 +171,8 @@ std::string write_unit(Services& s, const HoverHooks& h, const Unit& u) {
             out += "  " + ts->description;
 
     auto figures = [&](const Item* w) {
-        return "Acc [color=#ffa050]" + fmt_whole(u.get_ACC_total(w)) + "[/color]" + "  Hit [color=#ff8030]" +
-               fmt_whole(u.get_DMG_total(w)) + "[/color]" + " " + translate::damage_type(u.get_DMG_type(w));
+        return "Acc [color=#ffa050]" + whole_text(u.get_ACC_total(w)) + "[/color]" + "  Hit [color=#ff8030]" +
+               whole_text(u.get_DMG_total(w)) + "[/color]" + " " + translate::damage_type(u.get_DMG_type(w));
     };
     out += P ? "\nMain  " : "\n";
     out += figures(W);
@@ -182,19 +181,19 @@ std::string write_unit(Services& s, const HoverHooks& h, const Unit& u) {
         else out += "  /  Off  " + figures(u.weapon_off ? &*u.weapon_off : nullptr);
     }
     const double smin = P ? pf.speed_min : (type && type->speedmin ? *type->speedmin : 1);
-    out += "\nSpeed [color=#20ff20]" + fmt_whole(u.get_SPEED()) + "[/color]" + " [color=#707070](" + fmt_whole(smin) +
-           ")[/color]" + "  Dodge [color=#50ffff]" + fmt_whole(u.get_DEF_total()) + "[/color]" +
-           "  Armor [color=#5050ff]" + fmt_whole(u.get_ARM()) + "[/color]";
-    out += P ? "  Block [color=#5050ff]" + fmt_whole(u.get_block_chance()) + "% " : "  Block [color=#5050ff]50% ";
-    out += fmt_whole(u.get_block_strength()) + "[/color]";
+    out += "\nSpeed [color=#20ff20]" + whole_text(u.get_SPEED()) + "[/color]" + " [color=#707070](" + whole_text(smin) +
+           ")[/color]" + "  Dodge [color=#50ffff]" + whole_text(u.get_DEF_total()) + "[/color]" +
+           "  Armor [color=#5050ff]" + whole_text(u.get_ARM()) + "[/color]";
+    out += P ? "  Block [color=#5050ff]" + whole_text(u.get_block_chance()) + "% " : "  Block [color=#5050ff]50% ";
+    out += whole_text(u.get_block_strength()) + "[/color]";
     if (P) {
         const double wt = u.get_total_weight(), str = u.get_total_STR();
         std::string col = std::trunc(wt) <= std::trunc(str) ? "[color=#00ff00]"
                           : wt > 0                          ? "[color=#ff0000]"
                                                             : "[color=#50ff50]";
-        out += "  Encumb. " + col + fmt_whole(wt) + "[/color]" + " [color=#707070]-" + fmt_num(str);
+        out += "  Encumb. " + col + whole_text(wt) + "[/color]" + " [color=#707070]-" + fmt_num(str);
         const double inf = u.get_total_inflex();
-        out += "  Inflex. " + std::string(inf > 1 ? "[color=#ff0000]" : "[color=#50ff50]") + fmt_whole(inf) +
+        out += "  Inflex. " + std::string(inf > 1 ? "[color=#ff0000]" : "[color=#50ff50]") + whole_text(inf) +
                (inf > 1 ? " !" : "") + "[/color]";
     }
     out += "\n";
@@ -354,7 +353,7 @@ std::string create_hovered_string(Services& s, const HoverHooks& h, const Messag
                "cost of all the charges of a random [color=#78bca4]fully-charged prayer[/color]\n[color=#ffff50]Glory " +
                fmt_num(p.level) + "  [color=#c0c0c0]" + fmt_num(p.xp) + " /" + fmt_num(p.xp_needed) +
                "  gained from entering new areas and killing non-summoned enemies" + "\n[color=#50a050]" +
-               fmt_whole(100 * fill) +
+               whole_text(100 * fill) +
                "%[/color] to next 'game turn,' progresses relative to your Speed; turns [color=#50ff50]green[/color] "
                "if 'game turn' about to occur";
     } else if (type == "order") {
@@ -368,7 +367,7 @@ std::string create_hovered_string(Services& s, const HoverHooks& h, const Messag
         out += "[color=#a0a0a0]Ally order, current: " +
                std::string(attack ? "move to [color=#ff5050]Attack[/color]" : "[color=#ffff50]Hold[/color] position") +
                "\n\nYou have [color=#b050b0]" + std::to_string(std::max(0, not_fam - 1)) + " summoned[/color] allies" +
-               ", limited to [color=#707070]" + fmt_whole(limit) + " (Willpower)[/color]" +
+               ", limited to [color=#707070]" + whole_text(limit) + " (Willpower)[/color]" +
                "\nYou have [color=#703080]" + std::to_string(std::max(0, all - not_fam)) +
                " summoned Familiars[/color], unlimited";
     } else if (type == "cycle") {

@@ -41,7 +41,6 @@ struct HoverHooks {
 
 // "3" for 3.0, "2.5" for 2.5; whole(v) cuts toward zero first.
 std::string fmt_num(double v);
-std::string fmt_whole(double v);
 
 PlayerFacts player_facts(Services& s, const HoverHooks& h);
 

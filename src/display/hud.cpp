@@ -11,6 +11,7 @@
 #include "core/sheet.h"
 #include "core/world_state.h"
 #include "board/world_map_view.h"
+#include "display/board_cells.h"
 #include "display/buff_drawer.h"
 #include "display/invoke_bar.h"
 #include "display/log_window.h"
@@ -250,11 +251,9 @@ Hud::Hud(InGameDisplay& shared, HudHooks hooks)
     deck.reset_buttons();
     deck.gamepad_mode = [sp = &s_] { return sp->settings ? sp->settings->get_text("gamepad_mode") : std::string("none"); };
     deck.move_pointer = [](Node& n, Vec2 at) {
-        SceneTree* t = n.tree();
-        if (!t) return;
-        t->input().set_pointer(at);
-        t->refresh_hover();
-        t->pointer().focus = n.ref();
+        ButtonGrid::warp_pointer(n, at);
+        // The mouse passes through a board cell to the board: the cell describes itself.
+        if (auto* cell = dynamic_cast<BoardCell*>(&n)) cell->show_hover();
     };
     deck.setup_current_screen_hook = [self] {
         if (auto* h = self.as<Hud>()) h->setup_deckbuttons();
@@ -280,8 +279,10 @@ Hud::~Hud() {
         shared_.hud_ = nullptr;
         shared_.deck.reset_buttons();
         shared_.deck.setup_current_screen_hook = nullptr;
+        // Only the HUD on screen owns the message area's redraw: an old one freed after
+        // the next floor's HUD is up must leave the new hook in place.
+        if (s_.messages) s_.messages->redraw = nullptr;
     }
-    if (s_.messages) s_.messages->redraw = nullptr;
     // A level freed under open modals must not leave the engine held.
     for (const ModalEntry& m : modals_)
         if (!m.holder.empty() && s_.engine) s_.engine->unpause(m.holder);
@@ -424,7 +425,24 @@ void Hud::update_deckbuttons() {
             }
             map_shown_ = map_columns();
             for (const ButtonGrid::Column& c : map_shown_) deck.deckbuttons.push_back(c);
+            if (!s_.world || s_.world->type != "path") {
+                // The board's places, each a cell the grid can stand on and press.
+                for (const auto& c : children())
+                    if (c->name == "BoardCells" && !c->is_going()) c->queue_free();
+                auto& cells = add<Node>("BoardCells");
+                const size_t first = deck.deckbuttons.size();
+                for (ButtonGrid::Column& c : board_columns(s_, deck, cells)) deck.deckbuttons.push_back(std::move(c));
+                if (deck.cursor_on_player && p) {
+                    for (size_t x = first; x < deck.deckbuttons.size(); ++x)
+                        for (size_t y = 0; y < deck.deckbuttons[x].size(); ++y)
+                            if (auto* cell = deck.deckbuttons[x][y].as<BoardCell>(); cell && cell->tile == p->residence) {
+                                deck.index_x = static_cast<int>(x);
+                                deck.index_y = static_cast<int>(y);
+                            }
+                }
+            }
         }
+        if (Node* al = shared_.auto_level_button.get()) deck.deckbuttons.push_back({al->ref()});
         // The start column waits until it exists (the map lays its buttons out late).
         if (deck_start_x_ >= 0 && deck_start_x_ < static_cast<int>(deck.deckbuttons.size())) {
             deck.index_x = deck_start_x_;
@@ -467,7 +485,10 @@ IdleFacts Hud::idle_facts() const {
     IdleFacts f;
     f.level_paused = hooks_.level_paused && hooks_.level_paused();
     f.engine_paused = s_.engine && s_.engine->PAUSED();
-    f.engine_active = s_.engine && s_.engine->ACTIVE;
+    // After the player's death the engine goes on with the units left and never hands a
+    // turn back: the menu and the log must still open over the ended run.
+    const Unit* p = s_.current ? s_.current->player() : nullptr;
+    f.engine_active = s_.engine && s_.engine->ACTIVE && !(p && p->is_dead());
     f.window_open = !get_open_windows().empty();
     f.unit_list_open = unit_list_open();
     bool any = false;
@@ -484,6 +505,13 @@ std::vector<std::string> Hud::get_open_windows() const {
     return out;
 }
 
+std::vector<const Node*> Hud::open_window_nodes() const {
+    std::vector<const Node*> out;
+    for (const auto& [kind, node] : windows_)
+        if (const Node* n = node.get(); n && !n->is_going()) out.push_back(n);
+    return out;
+}
+
 void Hud::set_window(const std::string& kind, NodeRef window) {
     std::erase_if(windows_, [&](const auto& w) { return w.first == kind; });
     if (window) windows_.emplace_back(kind, std::move(window));
@@ -495,7 +523,7 @@ bool Hud::open_window(const std::string& kind, bool gated) {
     if (kind == "traits" && s_.current) s_.ui->trait_glow = false;
     if (shared_.play_sound) shared_.play_sound("Hover");
     if (!shared_.windows) {
-        s_.console.warn("display: no character windows installed ('" + kind + "')");
+        s_.console.fault("display-no-windows-" + kind, "display: no character windows installed ('" + kind + "')");
         return false;
     }
     shared_.windows->open(kind, *this);
@@ -681,9 +709,11 @@ void collect(const Node& n, const std::string& prefix, Json& texts, Json& button
         if (!c->visible || c->is_going()) continue;
         const std::string path = prefix.empty() ? c->name : prefix + "/" + c->name;
         if (auto* l = dynamic_cast<const RichLabel*>(c.get()); l && !l->text().empty()) texts.push_back(l->text());
-        if (auto* b = dynamic_cast<const Button*>(c.get()); b && !b->disabled && b->mouse_filter != MouseFilter::Ignore) {
+        if (auto* b = dynamic_cast<const Button*>(c.get())) {
             const Rect r = b->global_rect();
-            buttons.push_back({{"name", b->name}, {"path", path}, {"label", b->label}, {"rect", {r.x, r.y, r.w, r.h}}});
+            const bool enabled = !b->disabled && b->mouse_filter != MouseFilter::Ignore;
+            buttons.push_back({{"name", b->name}, {"path", path}, {"label", b->label}, {"rect", {r.x, r.y, r.w, r.h}},
+                               {"enabled", enabled}});
         }
         collect(*c, path, texts, buttons);
     }
@@ -730,7 +760,11 @@ void Hud::state(Json& out) const {
         modals.push_back(j);
     }
     for (auto it = modals_.rbegin(); it != modals_.rend(); ++it)
-        if (const Node* n = it->node.get(); n && !n->is_going() && n->modal) modals.push_back(modal_json(it->kind, *n));
+        if (const Node* n = it->node.get(); n && !n->is_going() && n->modal) {
+            Json j = modal_json(it->kind, *n);
+            if (const auto* menu = dynamic_cast<const OptionsMenu*>(n)) j["deck"] = menu->grid().state();
+            modals.push_back(std::move(j));
+        }
     for (const auto& [kind, node] : windows_)
         if (const Node* n = node.get(); n && !n->is_going()) modals.push_back(modal_json(kind, *n));
     out["modals"] = modals;

@@ -65,6 +65,7 @@ public:
     Invocations* invokes = nullptr;  // unset: the HUD has no invocation bar
     std::function<bool()> pad_allowed;
     std::function<void()> on_settings_changed;
+    NodeRef auto_level_button;  // the root's, the grid's last column
 
     // The one keyboard and gamepad grid; each level's HUD fills it with its buttons.
     ButtonGrid deck;
@@ -133,6 +134,7 @@ public:
 
     // Character windows.
     std::vector<std::string> get_open_windows() const;
+    std::vector<const Node*> open_window_nodes() const;
     void set_window(const std::string& kind, NodeRef window);  // an empty ref clears it
     bool open_inventory();
     bool open_traits();

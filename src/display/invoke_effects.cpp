@@ -27,11 +27,6 @@ namespace {
 
 constexpr const char* kAnts[4] = {"AntPoison", "AntFire", "AntBlood", "AntAstral"};
 
-int64_t whole(double v) {
-    if (!std::isfinite(v)) return 0;
-    return static_cast<int64_t>(std::trunc(std::clamp(v, -9.0e15, 9.0e15)));
-}
-
 // What one effect works with, and the record builders it pushes through.
 struct Cast {
     Invocations& inv;

@@ -10,12 +10,12 @@
 #include "core/sheet.h"
 #include "core/text.h"
 #include "display/hover.h"
+#include "core/palette.h"
 
 namespace quelm {
 
 namespace {
 
-constexpr const char* kGrey = "[color=#707070]";
 
 std::string plain(const std::string& name) { return textstrip::strip_bbcode(name); }
 
@@ -75,7 +75,7 @@ void Invocations::recharge_if_alive(const std::string& label) {
         if (v.use_recharge_type != label || v.level_required > lvl) continue;
         if (v.use < v.use_max) {
             v.use += v.use_gain;
-            log(kGrey, plain(v.name) + " +" + fmt_whole(v.use_gain) + "  " + kGrey + label + "[/color]");
+            log(palette::kQuiet, plain(v.name) + " +" + whole_text(v.use_gain) + "  " + palette::kQuiet + label + "[/color]");
         }
         if (v.use > v.use_max) v.use = v.use_max;
     }
@@ -87,7 +87,7 @@ void Invocations::lose_charge(const std::string& label) {
     const double lvl = player_level();
     for (Invoke& v : *list) {
         if (v.use_lose != label || v.level_required > lvl || !(v.use > 0)) continue;
-        log(kGrey, plain(v.name) + " -1  " + kGrey + label + "[/color]");
+        log(palette::kQuiet, plain(v.name) + " -1  " + palette::kQuiet + label + "[/color]");
         take_one(v);
     }
 }
@@ -95,7 +95,7 @@ void Invocations::lose_charge(const std::string& label) {
 void Invocations::force_lose_charge(const std::string& invoke_key, const std::string& msg) {
     Invoke* v = find(invoke_key);
     if (!v || v->level_required > player_level() || !(v->use > 0)) return;
-    log(kGrey, plain(v->name) + " -1  " + kGrey + plain(msg) + "[/color]");
+    log(palette::kQuiet, plain(v->name) + " -1  " + palette::kQuiet + plain(msg) + "[/color]");
     take_one(*v);
 }
 
@@ -116,7 +116,7 @@ void Invocations::flat(bool any_level, double amount, const std::string& word) {
         if (!qualifies) continue;
         if (v.use < v.use_max) {
             v.use += amount;
-            log(kGrey, plain(v.name) + " +" + fmt_num(amount) + "  " + word);
+            log(palette::kQuiet, plain(v.name) + " +" + fmt_num(amount) + "  " + word);
         }
         if (v.use > v.use_max) v.use = v.use_max;
     }

@@ -24,6 +24,8 @@ LevelUpTexts level_up_texts(const LevelUpFacts& f, const Json& info) {
     t.str_stat = "[color=#a0a0a0][[color=#ffff50]1[/color]] [color=#ff7050]STR[/color] [color=#ffff50]" + S;
     t.dex_stat = "[color=#a0a0a0][[color=#ffff50]2[/color]] [color=#50ff70]DEX[/color] [color=#ffff50]" + D;
     t.wil_stat = "[color=#a0a0a0][[color=#ffff50]3[/color]] [color=#c050ff]WIL[/color] [color=#ffff50]" + W;
+    // The fourth card's header, as the three others have theirs: its key and the life it raises.
+    t.life_stat = "[color=#a0a0a0][[color=#ffff50]4[/color]] [color=#ff8080]LIFE[/color] [color=#ffff50]" + fmt_num(f.HP_max);
     const double m = 2 * f.DEX + f.SPEED;
     t.str_label = "[center][color=#a0a0a0][[color=#ffff50]1[/color]][/color]\n\n" + small(info, "STR");
     if (f.STR < m) t.str_label += "\n\n[color=#70a070]*will raise minimum Speed";
@@ -82,8 +84,8 @@ LevelUpWindow::LevelUpWindow(LevelUpDeps deps) : Node("UI_Level_Up"), deps_(std:
             if (auto* w = self.as<LevelUpWindow>()) w->info_focus = "none";
         };
     }
-    for (const char* n : {"STRTEXT", "DEXTEXT", "WILTEXT"})
-        choices.add<RichLabel>(n, "", Vec2{180, 20}).position = {16.f + 194.f * (n[0] == 'S' ? 0 : n[0] == 'D' ? 1 : 2), 104};
+    const char* headers[] = {"STRTEXT", "DEXTEXT", "WILTEXT", "LIFETEXT"};
+    for (int i = 0; i < 4; ++i) choices.add<RichLabel>(headers[i], "", Vec2{180, 20}).position = {16.f + 194.f * i, 104};
     auto& hp = choices.add<Button>("HP", "+50 life", Rect{16, 370, 120, 28});
     hp.on_pressed = [self] {
         if (auto* w = self.as<LevelUpWindow>()) w->choose(5);
@@ -119,6 +121,7 @@ void LevelUpWindow::write_texts() {
     set("Choices/STRTEXT", texts_.str_stat);
     set("Choices/DEXTEXT", texts_.dex_stat);
     set("Choices/WILTEXT", texts_.wil_stat);
+    set("Choices/LIFETEXT", texts_.life_stat);
     set("Choices/invoketext", texts_.reward.empty() ? "" : "[color=#ffff50]New prayer:[/color] " + texts_.reward);
     const std::string* labels[] = {&texts_.str_label, &texts_.dex_label, &texts_.wil_label, &texts_.life_label};
     const char* names[] = {"Choices/STR", "Choices/DEX", "Choices/WIL", "Choices/LIFE"};
@@ -132,12 +135,7 @@ bool LevelUpWindow::choose(int choice) {
     disabled_ = true;
     if (choice != 5 && deps_.play_sound) deps_.play_sound("Click");
     if (deps_.set_leveling_up) deps_.set_leveling_up(false);
-    if (choice == 5) {
-        if (deps_.hp_up) deps_.hp_up();
-        if (deps_.choose) deps_.choose(0);  // the engine is released all the same
-    } else if (deps_.choose) {
-        deps_.choose(choice);
-    }
+    if (deps_.choose) deps_.choose(choice);
     fade_out();
     return true;
 }

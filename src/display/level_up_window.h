@@ -14,6 +14,7 @@ namespace quelm {
 // What the screen shows of the player.
 struct LevelUpFacts {
     double STR = 5, DEX = 5, WIL = 5, SPEED = 8;  // totals; SPEED is the base speed
+    double HP_max = 100;  // the life the fourth card raises
     double level = 1, POINTS_TRAITS = 0;
     std::vector<std::string> ELEMENTS;
     std::vector<Invoke> invokes;
@@ -21,7 +22,7 @@ struct LevelUpFacts {
 };
 
 struct LevelUpTexts {
-    std::string info2, stats, str_stat, dex_stat, wil_stat;
+    std::string info2, stats, str_stat, dex_stat, wil_stat, life_stat;
     std::string str_label, dex_label, wil_label, life_label;
     std::string reward;  // the invocation's name, "" for none
 };
@@ -34,8 +35,7 @@ struct LevelUpDeps {
     std::function<LevelUpFacts()> facts;
     Json info = Json::object();
     std::vector<const Trait*> powers;                  // list_all
-    std::function<void(int gain)> choose;              // 1-4: the gain, then the engine released
-    std::function<void()> hp_up;                       // +50 life, no message
+    std::function<void(int gain)> choose;              // 1-4: the gain, 5: +50 life; then the engine released
     std::function<void(bool)> set_leveling_up;         // false also rebuilds the level's grid
     std::function<void()> set_trait_glow;
     std::function<bool()> window_over;                 // a character window is open over the screen

@@ -169,11 +169,11 @@ QuitFacts quit_facts(Services& s, bool player_dead) {
 
 void execute_quit(Services& s, const QuitPlan& plan, IRunEndFlow* flow, const QuitFacts& f) {
     ISaveStore* store = s.world ? s.world->store : nullptr;
-    if ((plan.save_run || plan.erase_run) && !store) s.console.warn("quit: no saved-run store installed");
+    if ((plan.save_run || plan.erase_run) && !store) s.console.fault("quit-no-store", "quit: no saved-run store installed");
     if (store && plan.save_run) store->save_run();
     if (store && plan.erase_run) store->erase_run();
     if (!plan.score_condition.empty() || plan.dust_key) {
-        if (!flow) s.console.warn("quit: no score flow installed");
+        if (!flow) s.console.fault("quit-no-flow", "quit: no score flow installed");
         else {
             if (!plan.score_condition.empty()) flow->build_score(plan.score_condition);
             if (plan.graveyard_add) flow->graveyard_add_player();
@@ -307,6 +307,45 @@ OptionsMenu::OptionsMenu(OptionsMenuDeps deps) : Node("UI_GameMenu"), deps_(std:
             if (auto* m = self.as<OptionsMenu>()) m->close_panel();
         };
     }
+    grid_.gamepad_mode = [sp = &deps_.s] { return sp->settings ? sp->settings->get_text("gamepad_mode") : std::string("none"); };
+    grid_.move_pointer = &ButtonGrid::warp_pointer;
+    lay_out_grid();
+}
+
+void OptionsMenu::lay_out_grid() {
+    auto at = [this](const std::string& path) {
+        Node* n = find_path(path);
+        return n ? n->ref() : NodeRef{};
+    };
+    grid_.deckbutton_selected = {};
+    grid_.deckbuttons.clear();
+    grid_.index_x = grid_.index_y = 0;
+    if (!topscreen_.empty()) {
+        grid_.deckbuttons.push_back({at(topscreen_ + "/Button_Close")});
+    } else {
+        grid_.deckbuttons.push_back({at("Button_Close")});
+        ButtonGrid::Column second;
+        for (const char* p : {"Button_Controls", "Button_Guide", "Fullscreen", "Volume_Music/Down", "Volume_Sound/Down_sound",
+                              "ButtonLog2", "ButtonLog", "ButtonDetail", "ButtonWinners", "ButtonVictoryMarkers"})
+            second.push_back(at(p));
+        // From the title screens there is no run to quit.
+        if (saved_label_ != "start") second.push_back(at("Button_QuitGame"));
+        grid_.deckbuttons.push_back(std::move(second));
+        // Nine columns that share their middle rows and end in one colour each.
+        for (const OptionControl& c : option_colors())
+            grid_.deckbuttons.push_back({NodeRef{}, NodeRef{}, at("ButtonAutoLevel"), at("Volume_Music/Up"),
+                                         at("Volume_Sound/Up_sound"), at("ButtonSpeedBars"), at("ButtonRange"),
+                                         at("ButtonAnimations"), at("ButtonVSYNC"), at("ButtonFPS"), at(c.control)});
+        grid_.deckbuttons.push_back({at("ButtonCharges"), at("ButtonGamepad")});
+    }
+    grid_.set_first_button();
+    // The virtual pointer starts on the selected button (the real one moves only for the pad).
+    if (SceneTree* t = tree(); t && grid_.selected()) t->pointer().focus = grid_.selected()->ref();
+}
+
+void OptionsMenu::update(double dt) {
+    (void)dt;
+    grid_.tick();
 }
 
 OptionsMenu::~OptionsMenu() {
@@ -340,6 +379,7 @@ void OptionsMenu::write_menu(const std::string& label) {
         q->disabled = true;
         q->mouse_filter = MouseFilter::Ignore;
     }
+    lay_out_grid();
     write_options();
 }
 
@@ -357,6 +397,7 @@ void OptionsMenu::open_panel(const std::string& name) {
         p->mouse_filter = MouseFilter::Stop;
         topscreen_ = name;
     }
+    lay_out_grid();
 }
 
 void OptionsMenu::close_panel() {
@@ -365,6 +406,7 @@ void OptionsMenu::close_panel() {
         p->mouse_filter = MouseFilter::Ignore;
     }
     topscreen_.clear();
+    lay_out_grid();
 }
 
 void OptionsMenu::close() {
@@ -403,7 +445,9 @@ void OptionsMenu::input(InputEvent& ev) {
         else if (ev.action == "?") open_panel("Controls");
         else if (ev.action == "g") open_panel("Guide");
         else if (ev.action == "gamepad_y" && deps_.s.settings->get_text("gamepad_mode") == "full") close();
-        else if (!topscreen_.empty()) {
+        else if (grid_.input_handler(ev)) {
+            // The pad's cursor moved over the menu's grid, or pressed its button.
+        } else if (!topscreen_.empty()) {
             if (auto* p = find_as<Node>(topscreen_)) modal_navigate(*p, ev);
         } else
             modal_navigate(*this, ev);

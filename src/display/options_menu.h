@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "display/button_grid.h"
 #include "platform/node.h"
 
 namespace quelm {
@@ -94,12 +95,17 @@ public:
         deps_.on_quit = std::move(f);
     }
     void input(InputEvent& ev) override;
+    void update(double dt) override;
+    // The pad's grid over the menu: the normal form, or the open panel's close button.
+    const ButtonGrid& grid() const { return grid_; }
     void draw(Canvas& canvas) override;
 
 private:
     void press(const std::string& control);
     void write_options();
+    void lay_out_grid();
     OptionsMenuDeps deps_;
+    ButtonGrid grid_;
     std::string saved_label_ = "game";
     std::string topscreen_;
     bool scene_disabled_ = false;

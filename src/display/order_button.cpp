@@ -9,6 +9,7 @@
 #include "core/services.h"
 #include "display/hover.h"
 #include "core/ui_state.h"
+#include "core/text.h"
 
 namespace quelm {
 
@@ -79,7 +80,7 @@ void OrderButton::write_display() {
         text += "[color=#ffff50]Hold[/color]";
     }
     const Counts c = counts();
-    text += " [color=#b050b0]" + std::to_string(c.summoned) + "[/color] [color=#707070]/" + fmt_whole(c.limit) +
+    text += " [color=#b050b0]" + std::to_string(c.summoned) + "[/color] [color=#707070]/" + whole_text(c.limit) +
             " [color=#703080]+" + std::to_string(c.familiars) + "[/color]";
     label_->set_text(text);
 }

@@ -991,6 +991,8 @@ void CreationScreen::press_start() {
     }
     s.world->cycle = s.settings->get_int("cycle_current");
     if (!was_loaded) {
+        // A run of another format was left as it is; a new character sets it aside first.
+        if (save_status_ == SaveStatus::InvalidVersion) saveload_.set_aside_other_format();
         // The start tile is unexplored, so entering it empties the saved run.
         s.world->restart();
         if (!s.world->store) saveload_.erase_run();
@@ -1052,8 +1054,8 @@ void CreationScreen::refresh_glory_bar() {
     const double glory = st.get_real("glory"), needed = st.get_real("glory_needed");
     double len = needed > 0 ? std::trunc(500 * glory / needed) : 500;
     meter_->value = std::clamp(len, 0.0, 500.0);
-    glory_label_->set_text("[color=#c0c0c0][center][color=#ffff50]" + ct::whole(glory) +
-                           "[/color]  [color=#707070]/" + ct::whole(needed) + "[/color]    " +
+    glory_label_->set_text("[color=#c0c0c0][center][color=#ffff50]" + whole_text(glory) +
+                           "[/color]  [color=#707070]/" + whole_text(needed) + "[/color]    " +
                            int_to_cycle_name(static_cast<double>(st.get_int("cycle_current"))));
 }
 

@@ -62,11 +62,6 @@ std::string start_line(const Choice& c) { return json_str(c.raw, "description_st
 
 }  // namespace
 
-std::string whole(double v) {
-    if (!std::isfinite(v)) return "0";
-    return std::to_string(saturate_i64(std::trunc(v)));
-}
-
 std::string num(double v) {
     if (!std::isfinite(v)) return "0";
     if (v == std::trunc(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<int64_t>(v));
@@ -104,14 +99,14 @@ std::string record_head(const Choice& c, const std::vector<std::string>* winning
     s += "\n\n[img]" + c.icon + "[/img]\n[color=#a070a0]" + c.brief + "[/color]";
     if (c.life + c.speed > 0) {
         s += "\n\n";
-        if (c.life > 0) s += "[color=#ff8080]Life[/color] [color=#ffff50]+" + whole(c.life) + "[/color]  ";
-        if (c.speed > 0) s += "[color=#20ff20]Speed[/color] [color=#ffff50]+" + whole(c.speed) + "[/color]";
+        if (c.life > 0) s += "[color=#ff8080]Life[/color] [color=#ffff50]+" + whole_text(c.life) + "[/color]  ";
+        if (c.speed > 0) s += "[color=#20ff20]Speed[/color] [color=#ffff50]+" + whole_text(c.speed) + "[/color]";
     }
     if (c.dex + c.str + c.wil > 0) {
         s += "\n\n";
-        if (c.str > 0) s += "[color=#ff7050]STR[/color] [color=#ffff50]+" + whole(c.str) + "[/color]  ";
-        if (c.dex > 0) s += "[color=#50ff70]DEX[/color] [color=#ffff50]+" + whole(c.dex) + "[/color]  ";
-        if (c.wil > 0) s += "[color=#c050ff]WIL[/color] [color=#ffff50]+" + whole(c.wil) + "[/color]";
+        if (c.str > 0) s += "[color=#ff7050]STR[/color] [color=#ffff50]+" + whole_text(c.str) + "[/color]  ";
+        if (c.dex > 0) s += "[color=#50ff70]DEX[/color] [color=#ffff50]+" + whole_text(c.dex) + "[/color]  ";
+        if (c.wil > 0) s += "[color=#c050ff]WIL[/color] [color=#ffff50]+" + whole_text(c.wil) + "[/color]";
     }
     return s;
 }
@@ -159,7 +154,7 @@ std::string weapon_description(const Item& w, const DataTables& t, const std::st
     s += "\n[color=#ff8030]" + num(10 * w.dmg) + " [color=#a0a0a0]Hit[/color][/color]" + " " +
          translate::damage_type(w.dmgtype);
     s += "\n[color=#5050ff]" + num(w.arm) + " [color=#a0a0a0]Block[/color][/color]" + "\n";
-    s += "\n[color=#ffff50]" + whole(w.range) + "[/color] [color=#a0a0a0]Range[/color] " + "\n";
+    s += "\n[color=#ffff50]" + whole_text(w.range) + "[/color] [color=#a0a0a0]Range[/color] " + "\n";
     s += "\n[color=#ff0000]" + num(w.weight) + " [/color][color=#a0a0a0]Encumbrance[/color]";
     s += "\n[color=#ff0000]" + num(w.size) + " [/color][color=#a0a0a0]Weapon Size[/color]" + "\n";
     for (const std::string& l : resistance_lines(w.resist)) s += "\n" + l;
@@ -306,11 +301,11 @@ std::string summary_text(const PlayerSheet& sh, const DataTables& t, bool loaded
         god = known ? known->name : saved_text(god);
     }
     std::string s = "[color=#c0c0c0]" + cls + " of " + god + "\n\n";
-    s += "[color=#ff8080]Life[/color] [color=#ffff50]" + whole(sh.HP) + "[/color]";
-    s += "  [color=#20ff20]Speed[/color] [color=#ffff50]" + whole(sh.SPEED + 2 * sh.DEX) + "[/color]";
-    s += "\n\n[color=#ff7050]STR[/color] [color=#ffff50]" + whole(sh.STR) + "[/color]";
-    s += "  [color=#50ff70]DEX[/color] [color=#ffff50]" + whole(sh.DEX) + "[/color]";
-    s += "  [color=#c050ff]WIL[/color] [color=#ffff50]" + whole(sh.WIL) + "[/color]\n\n";
+    s += "[color=#ff8080]Life[/color] [color=#ffff50]" + whole_text(sh.HP) + "[/color]";
+    s += "  [color=#20ff20]Speed[/color] [color=#ffff50]" + whole_text(sh.SPEED + 2 * sh.DEX) + "[/color]";
+    s += "\n\n[color=#ff7050]STR[/color] [color=#ffff50]" + whole_text(sh.STR) + "[/color]";
+    s += "  [color=#50ff70]DEX[/color] [color=#ffff50]" + whole_text(sh.DEX) + "[/color]";
+    s += "  [color=#c050ff]WIL[/color] [color=#ffff50]" + whole_text(sh.WIL) + "[/color]\n\n";
     const std::optional<Item>* order[] = {&sh.weapon_main, &sh.weapon_off,  &sh.armor_head,
                                           &sh.armor_chest, &sh.armor_hands, &sh.armor_legs};
     for (const std::optional<Item>* slot : order) {

@@ -19,7 +19,6 @@ const char* choice_kind_name(ChoiceKind k);  // "race", "class", "god"
 namespace creation_text {
 
 // A number cut toward zero ("whole"), and the shortest decimal form (2, not 2.0).
-std::string whole(double v);
 std::string num(double v);
 // Text read from the saved run, made safe for markup: its tags removed, brackets escaped.
 std::string saved_text(const std::string& s);

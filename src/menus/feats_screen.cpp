@@ -149,7 +149,8 @@ void FeatsScreen::cycle_selection() {
 }
 
 void FeatsScreen::clear_hovered(bool on) {
-    if (on) write_detail(kClearNote);
+    const bool any = std::any_of(entries_.begin(), entries_.end(), [](const FeatEntry& e) { return e.unlocked; });
+    if (on) write_detail(any ? kClearNoteAchieved : kClearNote);
     else update_selected();
 }
 

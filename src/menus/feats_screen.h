@@ -45,7 +45,10 @@ float brightness(const FeatEntry& e, bool active);
 
 class FeatsScreen : public Screen {
 public:
+    // The Clear button's note: feats are never cleared, and it says so either way.
     static constexpr const char* kClearNote = "[color=#707070]Nothing to clear: feats are won by victories.[/color]";
+    static constexpr const char* kClearNoteAchieved =
+        "[color=#707070]Feats once achieved stay with you: there is no clearing them.[/color]";
 
     FeatsScreen(GameContext& ctx, MenuLinks links);
     std::string label() const override { return "feats"; }

@@ -54,7 +54,7 @@ std::string text(const Json& j, const char* key, const std::string& def = "") {
 }
 
 std::string yellow(const Json& entry, const char* key) {
-    return "[color=#ffff50]" + score::whole(entry, key) + "[/color]";
+    return "[color=#ffff50]" + score::field_text(entry, key) + "[/color]";
 }
 
 std::string lower(std::string s) {
@@ -85,7 +85,7 @@ bool loadable(const Json& entry) { return entry.is_object() && entry.contains("l
 
 std::string start_label(const Json* entry) {
     if (entry && entry->is_object() && entry->contains("dust") && (*entry)["dust"].is_number())
-        return "[color=#a0a0a0]Has reached [color=#a08060]Dust[/color] [color=#ffff50]" + score::whole(*entry, "dust") +
+        return "[color=#a0a0a0]Has reached [color=#a08060]Dust[/color] [color=#ffff50]" + score::field_text(*entry, "dust") +
                "[/color]";
     if (entry && loadable(*entry)) return "[color=#a0a0a0]Walk the [color=#a08060]Path of Dust[/color]...";
     return "[color=#a08080]O ancient dead...";
@@ -110,7 +110,7 @@ std::string description(const Json& entry, const std::function<std::string(doubl
     std::string d = "[color=#c0c0c0]";
     d += "[color=#ffff50]" + text(entry, "title_name") + "[/color] the " + text(entry, "title_race") + "\n" +
          class_text(entry) + " of " + god_name + "\n\n";
-    d += "[color=#ffa000]Glory " + score::whole(entry, "level", 1) + "[/color]\n\n";
+    d += "[color=#ffa000]Glory " + score::field_text(entry, "level", 1) + "[/color]\n\n";
     const double speed = json_real(entry, "SPEED", 0) + 2 * json_real(entry, "DEX", 0);
     d += "[color=#ff8080]Life[/color] " + yellow(entry, "HP_max") + "  [color=#20ff20]Speed[/color] " +
          yellow(Json{{"v", speed}}, "v") + "\n\n";
@@ -125,7 +125,7 @@ std::string description(const Json& entry, const std::function<std::string(doubl
     if (ab.is_object())
         for (const auto& [title, t] : ab.items())
             if (t.is_object() && !json_bool(t, "generic", false))
-                d += text(t, "Name", title) + " " + score::whole(t, "Level", 1) + "\n";
+                d += text(t, "Name", title) + " " + score::field_text(t, "Level", 1) + "\n";
     d += "\n";
     const Json& sd = member(entry, "score_data");
     d += cycle_name(json_real(sd, "cycle", 1)) + "\n\n";

@@ -20,7 +20,6 @@ namespace {
 
 constexpr float kW = 420, kH = 300;
 
-std::string whole_text(int64_t n) { return std::to_string(n); }
 
 }  // namespace
 
@@ -85,7 +84,7 @@ void RunEndPanel::play_screen(const Unit* killer, const std::string& type) {
     if (hooks_.clear_hover) hooks_.clear_hover();
 
     flow_.build_score(type == "victory" ? "victory" : "death");
-    const std::string glory_line = "You won " + whole_text(award_) + " Glory";
+    const std::string glory_line = "You won " + std::to_string(award_) + " Glory";
     if (type == "victory") {
         condition_ = "victory";
         s_.sheet->score_data["condition"] = "victory";
@@ -123,46 +122,78 @@ void RunEndPanel::play_screen(const Unit* killer, const std::string& type) {
 bool RunEndPanel::idle() const {
     auto yes = [](const std::function<bool()>& f) { return f && f(); };
     if (yes(hooks_.level_paused) || yes(hooks_.window_open) || yes(hooks_.unit_list_open)) return false;
-    if (s_.engine && (s_.engine->PAUSED() || s_.engine->ACTIVE)) return false;
+    // After a death the engine goes on with the units left and never hands a turn back:
+    // only a victory waits for it to come to rest.
+    const Unit* p = s_.current ? s_.current->player() : nullptr;
+    const bool dead = p && p->is_dead();
+    if (s_.engine && (s_.engine->PAUSED() || (s_.engine->ACTIVE && !dead))) return false;
     return true;
 }
 
+void RunEndPanel::record_end() {
+    if (!active_ || end_recorded_) return;
+    end_recorded_ = true;
+    if (s_.world && s_.world->land == "dust") {
+        // The Path of Dust walks a character of the graveyard: its entry's key, else its name.
+        std::string dust_name = s_.current ? s_.ui->selected_maqbara : std::string();
+        if (dust_name.empty()) dust_name = s_.sheet->title_name;
+        flow_.dust_key(dust_name, s_.world->Floor_Current);
+        return;
+    }
+    const std::string cond = json_str(s_.sheet->score_data, "condition", "");
+    if (flow_.enters_graveyard(cond)) flow_.graveyard_add_player();
+    else s_.console.line("Not added to graveyard");
+    flow_.erase_saved_run();
+}
+
 bool RunEndPanel::press_quit() {
-    if (!active_ || scene_disabled_ || !idle()) return false;
+    if (!active_ || scene_disabled_ || viewing_ || !idle()) return false;
     scene_disabled_ = true;
     const bool dust = s_.world && s_.world->land == "dust";
-    const int64_t floor = s_.world ? s_.world->Floor_Current : 0;
-    // The Path of Dust walks a character of the graveyard: its entry's key, else its name.
-    std::string dust_name = s_.current ? s_.ui->selected_maqbara : std::string();
-    if (dust_name.empty()) dust_name = s_.sheet->title_name;
-
-    if (!dust) {
-        const std::string cond = json_str(s_.sheet->score_data, "condition", "");
-        if (flow_.enters_graveyard(cond)) flow_.graveyard_add_player();
-        else s_.console.line("Not added to graveyard");
-        flow_.erase_saved_run();
-    }
+    // The graveyard and the depth are read by the next screen: written before it is made.
+    record_end();
     if (hooks_.clear_hover) hooks_.clear_hover();
     flow_.clear_run();
 
     const std::string next = dust ? "graveyard" : "score";
     if (s_.screens) s_.screens->transition(next);
     else s_.console.warn("No screen switcher: the run ended without leaving the level");
-    if (dust) flow_.dust_key(dust_name, floor);
     return true;
 }
 
 void RunEndPanel::press_view() {
-    if (!active_ || scene_disabled_) return;
-    scene_disabled_ = true;
-    visible = false;
+    if (!active_ || scene_disabled_ || viewing_) return;
+    viewing_ = true;
     modal = false;
-    if (hooks_.world && hooks_.world->run_end == this) hooks_.world->run_end = nullptr;
-    queue_free();
+    // Still in the tree and still listening; only nothing of it shows or takes the pointer.
+    mouse_filter = MouseFilter::Pass;
+    for (const auto& c : children()) c->visible = false;
+    if (SceneTree* t = tree(); t && t->pointer().focus.get() && is_ancestor_of(this, t->pointer().focus.get()))
+        t->focus(nullptr);
+}
+
+void RunEndPanel::show_again() {
+    if (!viewing_ || scene_disabled_) return;
+    viewing_ = false;
+    modal = true;
+    mouse_filter = MouseFilter::Stop;
+    for (const auto& c : children()) c->visible = true;
+    sprite_->visible = !sprite_->texture.empty();
+    if (hooks_.update_deckbuttons) hooks_.update_deckbuttons();
+    if (SceneTree* t = tree()) t->focus(quit_);
 }
 
 void RunEndPanel::input(InputEvent& ev) {
     if (!active_ || scene_disabled_ || ev.consumed || !ev.pressed || ev.echo) return;
+    if (viewing_) {
+        const bool board_click = ev.kind == InputEvent::Kind::MouseButton && ev.button == MouseButton::Left &&
+                                 hooks_.on_board && hooks_.on_board(ev.pos);
+        if (ev.is_action("enter") || ev.is_action("tab") || ev.is_action("mouse_right") || board_click) {
+            show_again();
+            ev.consume();
+        }
+        return;
+    }
     if (ev.is_action("enter")) {
         press_quit();
         ev.consume();
@@ -173,6 +204,8 @@ void RunEndPanel::state(Json& out) const {
     Json j = Json::object();
     j["active"] = active_;
     j["disabled"] = scene_disabled_;
+    j["viewing"] = viewing_;
+    j["recorded"] = end_recorded_;
     j["condition"] = condition_;
     j["award"] = award_;
     j["description"] = description();

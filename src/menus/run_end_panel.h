@@ -9,6 +9,7 @@
 //   unit_world.run_end = &panel;   // Player::death_popup plays it
 //
 // Buttons (by name): Button_QuitGame, Button_View. Enter presses quit once it is played.
+// The run's end is written to the files once, as soon as it is known to be left.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -32,6 +33,8 @@ struct RunEndHooks {
     std::function<void()> update_deckbuttons;  // the grid then leads to Button_QuitGame
     std::function<void()> clear_hover;         // hover description "none", then refreshed
     std::function<void(const std::string&)> play_sound;
+    // Whether a pointer position lies on the board (a click there brings the panel back).
+    std::function<bool(Vec2)> on_board;
     // Where the panel is installed as the end of the run; cleared when the panel goes.
     UnitWorld* world = nullptr;
 };
@@ -51,8 +54,15 @@ public:
     // Quit: acts only once played, once, and while the board is idle; true when it went
     // through (the transition to "score" or "graveyard" has started).
     bool press_quit();
-    // View: the panel goes and leaves the board in view.
+    // View: the panel steps aside and leaves the board in view; Enter, Tab, a right click
+    // or a click on the board bring it back (Escape still opens the menu).
     void press_view();
+    void show_again();
+    bool viewing() const { return viewing_; }
+    // The run's end in the files (the graveyard, the saved run, the Path of Dust depth),
+    // once, however the run is then left: the panel's quit, the menu's, closing the game.
+    void record_end();
+    bool end_recorded() const { return end_recorded_; }
     // The idle gate: level not paused, engine neither paused nor active, no window open,
     // the unit-type list closed.
     bool idle() const;
@@ -80,7 +90,7 @@ private:
     Services& s_;
     RunEndFlow& flow_;
     RunEndHooks hooks_;
-    bool active_ = false, scene_disabled_ = false;
+    bool active_ = false, scene_disabled_ = false, viewing_ = false, end_recorded_ = false;
     int64_t award_ = 0;
     std::string condition_;
     Sprite* sprite_ = nullptr;

@@ -135,6 +135,15 @@ std::optional<Json> SaveLoad::create_player_file(IRunSnapshot& run) {
     return rec;
 }
 
+namespace {
+// A run of another save format: never loaded; a new character sets it aside.
+bool other_format(const Json& rec) {
+    if (!rec.is_object() || !rec.contains("EXISTS") || rec["EXISTS"] != Json(true)) return false;
+    const Json* vn = rec.contains("version_number") ? &rec["version_number"] : nullptr;
+    return !vn || !vn->is_number() || vn->get<double>() != kSaveFormat;
+}
+}  // namespace
+
 bool SaveLoad::saveData(const Json& record) {
     if (!ensure_dir(user_dir_)) {
         con_.error("Could not make the user folder " + user_dir_);
@@ -190,6 +199,18 @@ bool SaveLoad::save_run(IRunSnapshot& run) {
     }
     con_.line("Character saved");
     return true;
+}
+
+bool SaveLoad::set_aside_other_format() {
+    const std::optional<std::string> old = read_text_file(path());
+    const JsonParse parsed = old ? parse_json(*old, path()) : JsonParse{};
+    if (!parsed.value || !other_format(*parsed.value)) return false;
+    if (auto dest = set_file_aside(path(), "old-version", con_)) {
+        con_.warn("The saved run of another format was set aside as " + *dest);
+        return true;
+    }
+    con_.error("The saved run of another format could not be set aside; it stays as it is");
+    return false;
 }
 
 LoadedRun SaveLoad::keep_unusable(const std::string& problem) {
@@ -293,7 +314,10 @@ LoadedRun SaveLoad::load_for_continue() {
     const Json* vn = rec.contains("version_number") ? &rec["version_number"] : nullptr;
     if (!vn || !vn->is_number() || vn->get<double>() != kSaveFormat) {
         con_.line("SAVE FROM INVALID VERSION");
-        return set_aside(SaveStatus::InvalidVersion, "old-version", "another save format");
+        // Not loadable, and left as it is: only a new run written in its place sets it aside.
+        out.status = SaveStatus::InvalidVersion;
+        out.problem = "another save format";
+        return out;
     }
     const std::string problem = check_saved_game(rec);
     if (!problem.empty()) return set_aside(SaveStatus::Damaged, "damaged", problem);

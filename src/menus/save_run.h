@@ -83,6 +83,9 @@ public:
     std::optional<Json> create_player_file(IRunSnapshot& run);
     // Writes the record atomically; false when it could not be written.
     bool saveData(const Json& record);
+    // A run of another format in the file is moved aside under a new name (a new
+    // character starts over it); false when there is none or it cannot be moved.
+    bool set_aside_other_format();
     // saveData, then reads the file back; true only when it holds the record written.
     bool saveload(const Json& record);
     // The record in the file. Missing: the empty record is written ("empty save created").

@@ -48,7 +48,7 @@ std::string add_commas(int64_t n) {
 
 std::string add_commas(double v) { return add_commas(saturate_i64(std::trunc(v))); }
 
-std::string whole(const Json& rec, const char* key, double def) {
+std::string field_text(const Json& rec, const char* key, double def) {
     return std::to_string(saturate_i64(std::trunc(json_real(rec, key, def))));
 }
 
@@ -161,18 +161,18 @@ std::string left_column(const Json& rec, const CycleName& cycle_name) {
     } else if (condition == "abandon") {
         t += "[color=#ff5050]Abandoned the path...[/color]";
     }
-    t += "\n\nIt was day [color=#ffff00]" + whole(rec, "day") + "[/color]\n\n";
+    t += "\n\nIt was day [color=#ffff00]" + field_text(rec, "day") + "[/color]\n\n";
     t += "In the " + (cycle_name ? cycle_name(json_real(rec, "cycle", 1)) : std::string()) + "\n\n";
-    t += "[color=#ff8080]Life[/color] [color=#ffff00]" + whole(rec, "life") + "[/color]\n";
-    t += "[color=#ff7050]Strength[/color] [color=#ffff00]" + whole(rec, "str") + "[/color]\n";
-    t += "[color=#50ff70]Dexterity[/color] [color=#ffff00]" + whole(rec, "dex") + "[/color]\n";
-    t += "[color=#c050ff]Willpower[/color] [color=#ffff00]" + whole(rec, "wil") + "[/color]";
+    t += "[color=#ff8080]Life[/color] [color=#ffff00]" + field_text(rec, "life") + "[/color]\n";
+    t += "[color=#ff7050]Strength[/color] [color=#ffff00]" + field_text(rec, "str") + "[/color]\n";
+    t += "[color=#50ff70]Dexterity[/color] [color=#ffff00]" + field_text(rec, "dex") + "[/color]\n";
+    t += "[color=#c050ff]Willpower[/color] [color=#ffff00]" + field_text(rec, "wil") + "[/color]";
     t += "\n\n[color=#707070]Equipped[/color]";
     if (rec.contains("inventory") && rec["inventory"].is_array())
         for (const Json& it : rec["inventory"]) t += "\n" + shown(it, "name");
     t += "\n\n[color=#707070]Learned[/color]";
     if (rec.contains("powers") && rec["powers"].is_array())
-        for (const Json& p : rec["powers"]) t += "\n" + shown(p, "Name") + " " + whole(p, "Level", 1);
+        for (const Json& p : rec["powers"]) t += "\n" + shown(p, "Name") + " " + field_text(p, "Level", 1);
     t += "\n\n[color=#707070]Feats";
     if (rec.contains("feats") && rec["feats"].is_array())
         for (const Json& f : rec["feats"])
@@ -183,7 +183,7 @@ std::string left_column(const Json& rec, const CycleName& cycle_name) {
 std::string statistics(const Json& rec) {
     auto n = [&](const char* key) { return add_commas(json_real(rec, key, 0)); };
     std::string t = "[center][color=#a0a0a0]";
-    t += "[color=#ff5050]" + whole(rec, "game_turns") + "[/color] game turns passed\n\n";
+    t += "[color=#ff5050]" + field_text(rec, "game_turns") + "[/color] game turns passed\n\n";
     t += "Performed [color=#ffff00]" + n("times_attack") + "[/color] attacks\n";
     t += "Stood still [color=#ffff00]" + n("times_stood") + "[/color] times\n";
     t += "Prayed [color=#ffff00]" + n("times_pray") + "[/color] times\n";

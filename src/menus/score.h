@@ -23,7 +23,7 @@ namespace score {
 std::string add_commas(int64_t n);
 std::string add_commas(double v);
 // A number of the record as shown: its whole part ("12", never "12.0").
-std::string whole(const Json& rec, const char* key, double def = 0);
+std::string field_text(const Json& rec, const char* key, double def = 0);  // a number field, whole
 
 // Glory a run earns: the glory level up to 15, twice it from 16; on the Path of Dust 1
 // below floor 6, else half the level (whole) and at least 1.

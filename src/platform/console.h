@@ -7,7 +7,8 @@
 
 namespace quelm {
 
-enum class LogLevel { Info, Warn, Error };
+// Fault: a wire the game expects is missing (a service, port or handler left unset).
+enum class LogLevel { Info, Warn, Error, Fault };
 
 class Console {
 public:
@@ -21,6 +22,9 @@ public:
 
     // Warns once per key for the life of this console (missing files, unknown keys).
     void warn_once(const std::string& key, const std::string& line);
+    // A missing wire, once per key: the game warns and goes on; the test harness fails the
+    // test that reaches it.
+    void fault(const std::string& key, const std::string& line);
 
     void add_listener(Listener l) { listeners_.push_back(std::move(l)); }
     void set_echo(bool on) { echo_ = on; }  // print to stderr (on by default)

@@ -48,6 +48,8 @@ struct RuntimeHooks {
     std::function<std::vector<std::string>(bool raw)> log_lines;  // the message log; raw keeps markup
     std::function<void()> on_quit;                    // once, when the loop ends by a quit
     std::function<void(InputEvent&)> on_unhandled_input;  // events no node consumed
+    // Queues an action record on the game now (scripted play); "" when queued, else why not.
+    std::function<std::string(const Json&)> queue_effect;
 };
 
 class Runtime {

@@ -94,6 +94,14 @@ ScriptParse parse_script(std::string_view text, const std::string& origin) {
             if (!want(1, 2) || (nargs == 2 && words[2] != "raw")) return fail("log needs PATH and optionally raw");
             c.arg = std::string(words[1]);
             c.raw = nargs == 2;
+        } else if (cmd == "effect") {
+            c.op = Op::Effect;
+            const size_t at = line.find("effect") + 6;
+            const std::string body(line.substr(std::min(at, line.size())));
+            JsonParse p = parse_json(body, origin);
+            if (!p.value || !p.value->is_object()) return fail("effect needs an action record as a JSON object");
+            c.record = std::move(*p.value);
+            c.arg = "effect";
         } else if (cmd == "quit") {
             c.op = Op::Quit;
             if (!want(0, 0)) return fail("quit takes no arguments");
@@ -130,6 +138,15 @@ ScriptEnd run_script(Runtime& rt, const std::vector<ScriptCommand>& commands) {
             case Op::Layout: ok = rt.write_layout(c.arg); break;
             case Op::Log: ok = rt.write_log(c.arg, c.raw); break;
             case Op::State: ok = rt.write_state(c.arg); break;
+            case Op::Effect: {
+                const std::string problem =
+                    rt.hooks.queue_effect ? rt.hooks.queue_effect(c.record) : std::string("nothing takes action records here");
+                if (!problem.empty()) {
+                    rt.console().error("script line " + std::to_string(c.line) + ": effect not queued: " + problem);
+                    return ScriptEnd::Failed;
+                }
+                break;
+            }
             case Op::Quit: rt.request_quit(0); return ScriptEnd::Quit;
         }
         if (!ok) {

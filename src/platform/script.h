@@ -2,21 +2,24 @@
 // Scripted play: one command a line, run between frames. It is how tests, benchmarks and
 // people reproduce a game.
 //   action NAME | press NAME | release NAME | click X Y | move X Y | text STRING
-//   frames N | idle [MAX] | screenshot PATH | layout PATH | log PATH [raw] | state PATH | quit
+//   frames N | idle [MAX] | screenshot PATH | layout PATH | log PATH [raw] | state PATH | effect {JSON} | quit
 // Blank lines and lines starting with # are skipped.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/json_util.h"
+
 namespace quelm {
 
 class Runtime;
 
 struct ScriptCommand {
-    enum class Op { Action, Press, Release, Click, Move, Text, Frames, Idle, Screenshot, Layout, Log, State, Quit };
+    enum class Op { Action, Press, Release, Click, Move, Text, Frames, Idle, Screenshot, Layout, Log, State, Effect, Quit };
     Op op = Op::Quit;
     std::string arg;  // action name, text or path
+    Json record;      // effect: the action record
     float x = 0, y = 0;
     int64_t n = 0;    // frames, or idle's most frames
     bool raw = false;

@@ -29,11 +29,9 @@ void install_default_ports(Services& s, RulePorts& p) {
 
 }  // namespace
 
-RuleTables default_rule_tables() { return {}; }
 
 EventRouters::EventRouters(Services& s) : kit(s, ports), s_(s) {
     install_default_ports(s, ports);
-    kit.rules = default_rule_tables();
     add_all_traits(traits);
     kit.traits = &traits;
     for (const std::string& p : traits.problems()) s.console.error("traits: " + p);
@@ -66,7 +64,9 @@ void EventRouters::block(Unit& a, Unit& d, const Item* w, double strength) {
     kit.animate(d, "Block");
 }
 void EventRouters::shrug(Unit& a, Unit& d, const Item* w, double armor) {
-    for (const auto& row : kit.rules.shrug) row(kit, a, d, w, armor);
+    ShrugEvent e{a, d, w, armor};
+    traits.run(kit, e);
+    kit.animate(d, "Shrug");
 }
 void EventRouters::move(Unit& unit, TileRef start, TileRef end) { EventMove::check(kit, unit, start, end); }
 void EventRouters::heal(double amount, Unit& healer, Unit& healed, const std::string& cause) {
@@ -92,10 +92,21 @@ void EventRouters::apply_bonus(Unit* origin, Unit& target, const std::string& ty
 void EventRouters::turn() { EventTurn::run(kit); }
 void EventRouters::turn_unit(Unit& unit) { EventTurn::check(kit, unit); }
 void EventRouters::invoke(const std::string& key) {
-    // The recital first charges whatever feeds on it, then the player's invocation traits.
-    kit.recharge(key);
-    for (const auto& row : kit.rules.invoke) row(kit, key);
-    if (kit.s.sheet) kit.s.sheet->score_add("times_pray", 1);
+    // A recital that sets off another one inside it (a stand-still a trait runs at once, a
+    // rule that recites) nests; past a few levels the chain is cut.
+    if (invoke_depth_ >= kInvokeDepth) {
+        s_.console.warn("rules: recitals nested " + std::to_string(kInvokeDepth) + " deep; the recital of '" + key +
+                        "' sets off no more rules");
+        return;
+    }
+    struct Depth {
+        int& d;
+        explicit Depth(int& x) : d(++x) {}
+        ~Depth() { --d; }
+    } depth(invoke_depth_);
+    // The recital's own steps (charges, the prayer count, the player's buffs) come first in its order.
+    InvokeEvent e{key};
+    traits.run(kit, e);
 }
 void EventRouters::levelup(Unit& player) {
     LevelUpEvent e{player};

@@ -1,7 +1,7 @@
 #pragma once
 // The event facade: core raises every game event here and each is handed, unchanged, to
 // its router. The app makes one per Services and installs it:
-//   EventRouters events(services);           // default ports, default rule rows
+//   EventRouters events(services);       // default ports, every trait entry
 //   events.ports.spawn_unit = ...;       // wire what the board and units provide
 //   services.events = &events;
 #include <cstdint>
@@ -16,10 +16,6 @@ namespace quelm {
 
 struct Services;
 
-// The rows the routers' own Parts fix (the stand-still and step rows that run another
-// rule set at once); later rule tables add theirs around them.
-RuleTables default_rule_tables();
-
 class EventRouters : public IEvents {
 public:
     explicit EventRouters(Services& s);
@@ -27,7 +23,7 @@ public:
     EventRouters& operator=(const EventRouters&) = delete;
 
     RulePorts ports;  // filled with defaults; the app may replace any of them
-    RuleKit kit;      // kit.rules holds the rule rows not yet in the registry
+    RuleKit kit;
     TraitRegistry traits;  // every trait's entry; kit.traits points here
 
     void on_attack(Unit& attacker, Unit& defender, const Item* weapon, const std::string& cause) override;
@@ -63,6 +59,8 @@ public:
 private:
     Services& s_;
     std::unordered_map<UnitRef, int64_t> interventions_;
+    static constexpr int kInvokeDepth = 8;  // recitals inside recitals
+    int invoke_depth_ = 0;
 };
 
 }  // namespace quelm

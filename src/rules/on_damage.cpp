@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "rules/rule_kit.h"
 #include "rules/routers.h"
+#include "rules/traits/registry.h"
 
 namespace quelm {
 
@@ -246,7 +247,10 @@ void EventDamage::check_go(RuleKit& k, double dmg, const std::string& dmg_type, 
     if (!cause.empty()) line += "[color=#707070] <- " + textstrip::strip_bbcode(cause) + "[/color]";
     k.log("[color=#c0c0c0]", line);
 
-    for (const auto& row : k.rules.damage) row(k, final_dmg, dmg_type, attacker, defender);
+    if (k.traits && k.take_chain(k.damage_reactions, "damage reactions")) {
+        DamageEvent e{final_dmg, dmg_type, attacker, defender};
+        k.traits->run(k, e);
+    }
 
     const bool dp = k.is_player(defender);
     const int64_t w = whole(final_dmg);

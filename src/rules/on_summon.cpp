@@ -8,6 +8,7 @@
 #include "core/services.h"
 #include "rules/rule_kit.h"
 #include "rules/routers.h"
+#include "rules/traits/registry.h"
 
 namespace quelm {
 
@@ -39,13 +40,20 @@ UnitType EventSummon::modify_abilities(RuleKit& k, const UnitType& type, Unit& s
 
 void EventSummon::check_effects(RuleKit& k, const std::string& alliance, const UnitType& type, TileRef tile,
                                 Unit& summoner) {
-    for (const auto& row : k.rules.on_summon) row(k, alliance, type, tile, summoner);
+    if (!k.traits) return;
+    SummonEvent e{alliance, type, tile, summoner};
+    k.traits->run(k, e);
 }
 
 void EventSummon::check(RuleKit& k, const std::string& alliance, const UnitType& type, TileRef tile, Unit& summoner,
                         const std::string& msg) {
     const UnitType kind = modify_abilities(k, type, summoner);
-    if (tile.is_none()) return;
+    if (tile.is_none()) {
+        // A full floor places nobody; the player is told rather than left to wonder.
+        if (k.is_player(summoner) && k.s.messages)
+            k.s.messages->add_if_unique("[color=#ff3090]", "Summoning failed! There is no room...");
+        return;
+    }
     if (k.is_player(summoner) && !is_familiar(kind)) {
         const double count = k.s.current ? static_cast<double>(k.s.current->get_allies_size_minus_familiars()) : 0.0;
         if (count >= summon_limit(k, summoner) + 1) {

@@ -1,6 +1,7 @@
 // The game turn: counter, line, buff ticks, each unit's share, then the delayed events.
 #include <utility>
 
+#include "core/buff_queries.h"
 #include "core/data_tables.h"
 #include "core/services.h"
 #include "core/sheet.h"
@@ -11,21 +12,8 @@
 
 namespace quelm {
 
-namespace {
-
-// (trait of the player, harmful buff kept); an empty buff keeps every harmful buff.
-const std::pair<const char*, const char*> kWillpowerExempt[] = {
-    {"Parafrost", "Freeze"},    {"VoidMage", "Freeze"},         {"MasterEntangle", "Entangle"},
-    {"MasterScorch", "Scorch"}, {"MasterDoom", "Doom"},         {"MasterBleed", "Bleed"},
-    {"Damunja", "Bleed"},       {"Acid_Necklace", "Corrosion"}, {"Torturer", ""},
-};
-
-}  // namespace
-
 bool EventTurn::exempt_from_willpower(const TraitMap& traits, const std::string& buff_name) {
-    for (const auto& [trait, buff] : kWillpowerExempt)
-        if (traits.count(trait) && (*buff == '\0' || buff_name == buff)) return true;
-    return false;
+    return buff_queries::kept_by_traits(traits, buff_name);
 }
 
 void EventTurn::burn(RuleKit& k, int64_t duration, Unit& target, UnitRef source) {

@@ -23,11 +23,6 @@
 
 namespace quelm {
 
-int64_t whole(double v) {
-    return saturate_i64(v);  // toward zero
-}
-
-std::string whole_text(double v) { return std::to_string(whole(v)); }
 
 std::string number_text(double v) {
     if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 9.2e18) return std::to_string(whole(v));
@@ -357,7 +352,11 @@ int RuleKit::charged_invokes(Unit& u) const {
 }
 
 bool RuleKit::take_counter(CounterCap& cap, const Unit& u) const {
-    return cap.take(s.engine ? s.engine->effects_this_turn : 0, u.self);
+    if (cap.take(s.engine ? s.engine->effects_this_turn : 0, u.self)) return true;
+    if (cap.say_once())
+        s.console.warn("rules: counter-attacks reached " + std::to_string(kCounterAttacksPerTurn) +
+                       " for one unit this turn; the chain stops here");
+    return false;
 }
 
 Action RuleKit::hit_with(const Unit& attacker, const Unit& defender, double hit, const Item* weapon,
@@ -495,6 +494,11 @@ bool RuleKit::no_chest(const Unit& u) const {
     return !(ports.wears_chest && ports.wears_chest(u));
 }
 
+int RuleKit::distance(const Unit& a, const Unit& b) {
+    if (a.residence.is_none() || b.residence.is_none()) return 1000;
+    return std::max(std::abs(a.residence.x - b.residence.x), std::abs(a.residence.y - b.residence.y));
+}
+
 bool RuleKit::within(const Unit& a, const Unit& b, int range) {
     return !a.residence.is_none() && !b.residence.is_none() &&
            range_queries::tile_is_in_range(a.residence, b.residence, range);
@@ -554,6 +558,64 @@ std::optional<Action> RuleKit::damage_in_path(const Unit& caster, const Unit* ta
                                               const std::string& msg) const {
     if (!target) return std::nullopt;
     return damage_toward("magic_damage_tiles_in_path", caster, *target, damage, type, sprite, msg);
+}
+
+Action RuleKit::heal_around(const Unit& caster, double amount, int range, const std::string& msg) const {
+    Action a;
+    a.name = "heal_allies_in_range";
+    a.msg = msg;
+    a.caster = caster.self;
+    a.amount = amount;
+    a.effect_range = range;
+    return a;
+}
+
+Action RuleKit::delayed_tiles(const Unit& caster, double damage, const std::string& type, const std::string& sprite,
+                              int range, const std::string& msg) const {
+    Action a = damage_tiles(caster, damage, type, sprite, range, msg);
+    a.name = "delayed_magic_damage_tiles_in_range";
+    return a;
+}
+
+Action RuleKit::delayed_on(const Unit& target, const Unit& caster, double damage, const std::string& type,
+                           const std::string& sprite, const std::string& msg) const {
+    Action a = damage_on(target, &caster, damage, type, sprite, msg);
+    a.name = "delayed_damage_target";
+    return a;
+}
+
+Action RuleKit::strike_within(const Unit& attacker, const Unit& defender, int range, const std::string& msg) const {
+    Action a = strike(attacker, defender, msg);
+    a.tile_range = range;
+    return a;
+}
+
+std::optional<Action> RuleKit::teleport_anywhere(const Unit& u, const std::string& msg) const {
+    const Level* l = level();
+    if (!l) return std::nullopt;
+    const TileRef t = range_queries::get_random_open_tile(*l, s.rng);
+    if (t.is_none()) return std::nullopt;
+    return teleport_to(u, t, msg);
+}
+
+void RuleKit::cleanse(const Unit& u, std::initializer_list<const char*> names, const std::string& msg) const {
+    const std::vector<Buff> buffs = u.Buffs;
+    for (const Buff& b : buffs)
+        for (const char* n : names)
+            if (b.name == n) push(remove(u, b, msg));
+}
+
+bool RuleKit::tagged(const Unit& u, const std::string& tag) {
+    const UnitType* t = u.type();
+    return t && std::find(t->tags.begin(), t->tags.end(), tag) != t->tags.end();
+}
+
+bool RuleKit::take_chain(ChainCap& cap, const std::string& what) const {
+    if (cap.take(s.engine ? s.engine->game_turns_begun : 0)) return true;
+    if (cap.say_once())
+        s.console.warn("rules: " + what + " reached " + std::to_string(cap.limit()) +
+                       " this turn; the chain stops here");
+    return false;
 }
 
 void RuleKit::push(Action a) const {

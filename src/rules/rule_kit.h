@@ -1,7 +1,7 @@
 #pragma once
 // The shared kit of every router: trait lookup, the records rules queue, the sides of
-// the board, the log's cause arrow and the player's charges. A rule row then reads:
-//   if (auto t = kit.held(u, "Qamar")) kit.push(kit.remove(u, buff, t.name()));
+// the board, the log's cause arrow and the player's charges. A trait's hook then reads:
+//   k.push(k.buff_on("Poise", e.attacker, e.attacker, 5, h.name()));
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -11,8 +11,8 @@
 
 #include "core/action.h"
 #include "core/unit.h"
+#include "core/text.h"
 #include "rules/rule_ports.h"
-#include "rules/rule_tables.h"
 #include "rules/traits/events.h"
 
 namespace quelm {
@@ -33,8 +33,6 @@ struct Held {
 };
 
 // Cuts toward zero and saturates at the 64-bit range (NaN gives 0).
-int64_t whole(double v);
-std::string whole_text(double v);  // whole(v) in plain digits
 std::string number_text(double v);  // a whole value without decimals, else the shortest form
 
 class RuleKit {
@@ -43,9 +41,9 @@ public:
 
     Services& s;
     RulePorts& ports;
-    RuleTables rules;  // the rows of every event; empty until a table fills them
     const TraitRegistry* traits = nullptr;  // the trait entries the routers run
     CounterCap counter_attacks;             // counter-attacks since the last game turn
+    ChainCap damage_reactions{kDamageReactionsPerTurn};  // damage events whose reactions ran this turn
     uint64_t next_buff_id = 1;  // identity of each applied buff entry
 
     // Traits.
@@ -96,6 +94,8 @@ public:
     bool on_dust() const;                     // the run is on the Path of Dust
     bool no_chest(const Unit& u) const;       // only the player wears armour
     static bool within(const Unit& a, const Unit& b, int range);
+    // Tiles between two units, the larger of the two axes (0 for one tile; 1000 without a tile).
+    static int distance(const Unit& a, const Unit& b);
     // The closest living unit opposed to `u` that stands on a tile; none when there is none.
     Unit* closest_opposing(const Unit& u) const;
     const Tile* tile_of(const Unit& u) const;
@@ -185,6 +185,25 @@ public:
     std::optional<Action> damage_in_path(const Unit& caster, const Unit* target, double damage,
                                          const std::string& type, const std::string& sprite,
                                          const std::string& msg) const;  // none without a target
+    // Heals the caster's side within range (heal_allies_in_range).
+    Action heal_around(const Unit& caster, double amount, int range, const std::string& msg) const;
+    // Damage that lands a turn later: on the tiles around the caster, or on one unit's tile.
+    Action delayed_tiles(const Unit& caster, double damage, const std::string& type, const std::string& sprite,
+                         int range, const std::string& msg) const;
+    Action delayed_on(const Unit& target, const Unit& caster, double damage, const std::string& type,
+                      const std::string& sprite, const std::string& msg) const;
+    // An extra attack with the main weapon, reaching as far as `range` (attack_extra).
+    Action strike_within(const Unit& attacker, const Unit& defender, int range, const std::string& msg) const;
+    // A teleport to a random open ground tile chosen now; none when no tile is open.
+    std::optional<Action> teleport_anywhere(const Unit& u, const std::string& msg) const;
+    // One removal per buff of those names on `u`, in list order.
+    void cleanse(const Unit& u, std::initializer_list<const char*> names, const std::string& msg) const;
+    // Whether the unit's kind carries the tag (a marked-up text compared whole).
+    static bool tagged(const Unit& u, const std::string& tag);
+    static constexpr const char* kPlantTag = "[color=#00a000]Plant[/color]";
+    static constexpr const char* kFungusTag = "[color=#30f000]Fungus[/color]";
+    // One chained reaction more this turn, or false once the bound is reached (said once per turn).
+    bool take_chain(ChainCap& cap, const std::string& what) const;
     void push(Action a) const;  // front of the effect queue
     void push(const std::optional<Action>& a) const {
         if (a) push(*a);

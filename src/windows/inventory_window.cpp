@@ -134,6 +134,9 @@ void InventoryWindow::build() {
             const bool filled = p && slot_of(*p, label)->has_value();
             w.popup_visible = filled && !w.popup_visible;
             w.focused_button = label;
+            // The press is on this element: what the popup acts on, even when the hover
+            // was moved elsewhere (to the slot an item just went to) with the pointer still.
+            w.hovered_button = label;
             w.sound("Hover");
             w.highlight_focused();
             w.grid_to(label);
@@ -172,6 +175,7 @@ void InventoryWindow::build() {
             w.sound("Hover");
             w.popup_visible = !w.popup_visible;
             w.focused_button = label;
+            w.hovered_button = label;
             w.highlight_focused();
             w.grid_to(label);
         });

@@ -68,7 +68,6 @@ std::string ability_lines(const Player& p, const Item& item, const TextLookups& 
     return t;
 }
 
-std::string whole(double v) { return fmt_whole(v); }
 
 }  // namespace
 
@@ -188,38 +187,38 @@ std::string get_info_string(const Json& record, const Player& p, const LoweredFn
     if (title == "STR") t = fmt_num(p.get_total_STR());
     else if (title == "DEX") t = fmt_num(p.get_total_DEX());
     else if (title == "WIL") t = fmt_num(p.get_total_WIL());
-    else if (title == "attack") t = coloured("[color=#ffa050]", low("attack"), whole(p.get_ACC_total(p.main())));
-    else if (title == "damage") t = coloured("[color=#ff8030]", low("damage"), whole(p.get_DMG_total(p.main())));
+    else if (title == "attack") t = coloured("[color=#ffa050]", low("attack"), whole_text(p.get_ACC_total(p.main())));
+    else if (title == "damage") t = coloured("[color=#ff8030]", low("damage"), whole_text(p.get_DMG_total(p.main())));
     else if (title == "attack2")
         t = two ? "[color=#c0c0c0] - [/color]"
-                : coloured("[color=#ffa050]", low("attack"), whole(p.get_ACC_total(p.off())));
+                : coloured("[color=#ffa050]", low("attack"), whole_text(p.get_ACC_total(p.off())));
     else if (title == "damage2")
         t = two ? "[color=#c0c0c0] - [/color]"
-                : coloured("[color=#ff8030]", low("damage"), whole(p.get_DMG_total(p.off())));
+                : coloured("[color=#ff8030]", low("damage"), whole_text(p.get_DMG_total(p.off())));
     else if (title == "life")
         t = "[color=#ff8080]" + fmt_num(p.HP) + "[/color] [color=#707070]/" + fmt_num(p.HP_max) + "[/color]";
     else if (title == "speed")
-        t = coloured("[color=#20ff20]", is_encumbered(p) || is_inflexible(p) || low("speed"), whole(p.get_SPEED())) +
-            "[color=#707070] (" + whole(p.get_SPEED_min()) + ")[/color]";
+        t = coloured("[color=#20ff20]", is_encumbered(p) || is_inflexible(p) || low("speed"), whole_text(p.get_SPEED())) +
+            "[color=#707070] (" + whole_text(p.get_SPEED_min()) + ")[/color]";
     else if (title == "resistances") {
         double sum = 0;
         for (const std::string& type : resist_order()) sum += p.get_resist(type);
         const double mean = sum / static_cast<double>(resist_order().size());
-        t = "[color=#a0a0a0]~" + translate::value_to_color(mean) + whole(mean) + "%";
-    } else if (title == "armor") t = coloured("[color=#5050ff]", low("armor"), whole(p.get_ARM()));
+        t = "[color=#a0a0a0]~" + translate::value_to_color(mean) + whole_text(mean) + "%";
+    } else if (title == "armor") t = coloured("[color=#5050ff]", low("armor"), whole_text(p.get_ARM()));
     else if (title == "block")
         t = std::string(low("block") ? "[color=#ff0000]" : "[color=#5050ff]") + "[color=#707070]" +
-            whole(p.get_block_chance()) + "%[/color] " + whole(p.get_block_strength()) + "[/color]";
-    else if (title == "dodge") t = coloured("[color=#50ffff]", is_encumbered(p) || low("dodge"), whole(p.get_DEF_total()));
+            whole_text(p.get_block_chance()) + "%[/color] " + whole_text(p.get_block_strength()) + "[/color]";
+    else if (title == "dodge") t = coloured("[color=#50ffff]", is_encumbered(p) || low("dodge"), whole_text(p.get_DEF_total()));
     else if (title == "encumbrance")
         t = std::string(p.get_total_weight() <= p.get_total_STR() ? "[color=#00ff00]" : "[color=#ff0000]") +
-            whole(p.get_total_weight()) + "[/color] [color=#707070]" + fmt_num(p.get_total_STR()) + " STR";
+            whole_text(p.get_total_weight()) + "[/color] [color=#707070]" + fmt_num(p.get_total_STR()) + " STR";
     else if (title == "inflex") {
         const double v = p.get_total_inflex();
-        t = v > 1 ? "[color=#ff0000]" + whole(v) + " ![/color]" : "[color=#50ff50]" + whole(v) + "[/color]";
+        t = v > 1 ? "[color=#ff0000]" + whole_text(v) + " ![/color]" : "[color=#50ff50]" + whole_text(v) + "[/color]";
     } else if (title == "weaponsize") {
         const double v = p.get_total_weapon_size();
-        t = std::string(v > 0 ? "[color=#ff0000]" : "[color=#50ff50]") + whole(v) + "[/color]";
+        t = std::string(v > 0 ? "[color=#ff0000]" : "[color=#50ff50]") + whole_text(v) + "[/color]";
     }
     return "[right]" + t;
 }

@@ -124,7 +124,9 @@ TEST_F(Play, WalksFightsAndDescendsAndTheSameScriptPlaysTheSameGameTwice) {
     const Dir* step = nullptr;
     for (const Dir& d : kDirs) {
         bool taken = false;
-        for (const Json& u : a["units"]) taken = taken || (u.value("x", -1) == px + d.dx && u.value("y", -1) == py + d.dy);
+        // An ally that joined on entry trades places; only a foe blocks the step.
+        for (const Json& u : a["units"])
+            taken = taken || (u["side"] == "enemy" && u.value("x", -1) == px + d.dx && u.value("y", -1) == py + d.dy);
         if (!step && !taken && tile_at(a, px + d.dx, py + d.dy) == '.') step = &d;
     }
     ASSERT_NE(step, nullptr) << "no free ground beside the player";
@@ -344,7 +346,10 @@ TEST_F(Play, AWindowUnderAVirtualDisplayShowsTheLevelTheHudTheLogAndThePopup) {
     ASSERT_EQ(shown["screen"], "game");
     ASSERT_FALSE(shown["modals"].empty());
     EXPECT_NE(dump_json(shown["modals"][0]["texts"]).find("Your journey begins..."), std::string::npos);
-    EXPECT_NE(shown["hud"]["messages"].get<std::string>().find("You enter"), std::string::npos);
+    // The newest lines: the arrival, or the allies the culture and class bring after it.
+    const std::string shown_lines = shown["hud"]["messages"].get<std::string>();
+    EXPECT_TRUE(shown_lines.find("You enter") != std::string::npos || shown_lines.find("Pilgrim") != std::string::npos)
+        << shown_lines;
 
     auto shot = load_picture(p("shot.png"));
     ASSERT_TRUE(shot);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <cmath>
 #include <fstream>
@@ -158,7 +160,9 @@ TEST_F(Scenario, OnThePathThePadWalksTheWorldMap) {
     const Json start = state("start.json")["hud"]["deck"];
     ASSERT_GE(start["columns"].size(), 6u) << start.dump();
     EXPECT_EQ(start["columns"][4], Json::parse(R"(["Swap", "Enter"])"));
-    EXPECT_EQ(start["columns"].back(), Json::parse(R"(["Enter"])"));
+    // The enter button alone, then the root's automatic-attribute button last.
+    EXPECT_EQ(start["columns"][start["columns"].size() - 2], Json::parse(R"(["Enter"])"));
+    EXPECT_EQ(start["columns"].back(), Json::parse(R"(["ButtonAutoLevel"])"));
     EXPECT_EQ(start["index"], Json::parse("[4, 0]"));
     EXPECT_EQ(start["selected"], "Swap");
     // Right: the first preview, its description in the pop-up; down: the enter button below it.
@@ -255,8 +259,19 @@ TEST_F(Scenario, EffectsDelayedBlastsAndTheEntryRules) {
     test::GameRun r = play("effects");
     ASSERT_EQ(r.code, 0) << r.out;
     const Json start = state("start.json"), end = state("end.json");
-    ASSERT_EQ(start["units"].size(), 1u) << start.dump();  // e2 fell to the first effect
-    EXPECT_EQ(start["units"][0]["id"], "e1");
+    // The default Stran culture and Amir class bring their allies onto the floor beside the
+    // player; e2 fell to the first effect.
+    std::vector<std::string> allies, foes;
+    for (const Json& u : start["units"]) {
+        if (u["side"] == "ally") allies.push_back(u["kind"]);
+        else foes.push_back(u.value("id", std::string()));
+        if (u["side"] == "ally") {
+            EXPECT_LE(std::max(std::abs(u["x"].get<int>() - 2), std::abs(u["y"].get<int>() - 2)), 1) << u.dump();
+        }
+    }
+    EXPECT_EQ(allies, (std::vector<std::string>{"tugar", "pilgrim"})) << start.dump();
+    EXPECT_EQ(foes, std::vector<std::string>{"e1"}) << start.dump();
+    EXPECT_EQ(start["sounds"], Json::array({"Summon"}));
     const auto lines = log();
     ASSERT_GE(lines.size(), 4u) << r.out;
     EXPECT_TRUE(lines[0].starts_with("You enter the ")) << lines[0];
@@ -479,6 +494,21 @@ TEST_F(Scenario, AnEmptyFixtureIsTheFirstFloorOfANewRun) {
     EXPECT_FALSE(st["units"].empty());
 }
 
+// The current cycle is held within the unlocked ones whichever key the fixture writes first.
+TEST_F(Scenario, FixtureSettingsDoNotDependOnKeyOrder) {
+    const std::string s = write("s.txt", "quit\n");
+    for (const std::string order : {R"("cycle_current": 3, "cycle_unlocked": 3)", R"("cycle_unlocked": 3, "cycle_current": 3)"}) {
+        const std::string user = (dir / "user").string();
+        fs::remove_all(user);
+        const std::string f = write("cycles.json", "{\"settings\": {" + order + "}}");
+        test::GameRun r = test::run_game_binary("--headless --seed 3 --user-dir " + user + " --scenario " + f + " --script " + s);
+        ASSERT_EQ(r.code, 0) << r.out;
+        const Json profile = read_json(user + "/settings-data.json");
+        EXPECT_EQ(profile["cycle_current"], 3) << order << "\n" << profile.dump();
+        EXPECT_EQ(profile["cycle_unlocked"], 3) << order;
+    }
+}
+
 // A fixture the game cannot build as written stops it, naming the problem.
 TEST_F(Scenario, BrokenFixturesAreRefusedByName) {
     const std::string rows =
@@ -517,6 +547,9 @@ TEST_F(Scenario, BrokenFixturesAreRefusedByName) {
         {R"({"player": {"buffs": [{"name": "Stasis", "source": "e7"}]}})", "player.buffs[0].source: no unit \"e7\""},
         {R"({"units": [{"id": "e1", "side": "enemy", "kind": "nope", "x": 3, "y": 3}]})",
          "units[0].kind: no enemy kind \"nope\""},
+        {R"({"units": [{"id": "e1", "side": "enemy", "kind": "hobgoblin", "x": 3, "y": 3,
+                        "type": {"abilities": ["none", "NoSuchTrait"]}}]})",
+         "units[0].type.abilities[1]: no trait \"NoSuchTrait\""},
         {R"({"units": [{"id": "e1", "side": "foe", "kind": "hobgoblin", "x": 3, "y": 3}]})",
          "units[0].side: wants \"enemy\" or \"ally\""},
         {R"({"units": [{"id": "e1", "side": "enemy", "kind": "hobgoblin", "x": 16, "y": 3}]})",
@@ -553,6 +586,52 @@ TEST_F(Scenario, BrokenFixturesAreRefusedByName) {
     test::GameRun missing = test::run_game_binary("--headless --scenario " + (dir / "none.json").string());
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.out.find("none.json: cannot be read"), std::string::npos) << missing.out;
+}
+
+// Counts the log lines that hold `part`.
+long lines_with(const std::vector<std::string>& log, const std::string& part) {
+    return std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+TEST_F(Scenario, OneAttackBringsTheExtraAttacksOfItsTraits) {
+    test::GameRun r = play("extra_attacks");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto lines = log();
+    // Each initial attack of the action (the club's and the buckler's) brings one more from
+    // Attack Twice and two from Kashra.
+    const long initial = lines_with(lines, "You attack the Hobgoblin  <- Initial");
+    ASSERT_GE(initial, 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines_with(lines, "You attack the Hobgoblin  <- Extra <- Attack Twice"), initial);
+    EXPECT_EQ(lines_with(lines, "You attack the Hobgoblin  <- Extra <- Kashra"), 2 * initial);
+    const Json end = state("end.json");
+    ASSERT_EQ(end["units"].size(), 1u);
+    EXPECT_LT(end["units"][0]["hp"].get<double>(), 5000.0);
+}
+
+TEST_F(Scenario, TheAttackRulesStrikeAndCurseOnTheBoard) {
+    test::GameRun r = play("attack_rules");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto lines = log();
+    // Every attack, hit or dodged, adds Shantih's lightning and takes the Doom Skin's curse.
+    const long attacks = lines_with(lines, "You attack the Hobgoblin  <- Initial");
+    ASSERT_GE(attacks, 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines_with(lines, "You shock the Hobgoblin for "), attacks);
+    EXPECT_EQ(lines_with(lines, " <- Shantih"), attacks);
+    EXPECT_EQ(lines_with(lines, "Hobgoblin applies 2 Doom to you <- Doom Skin"), attacks);
+    const Json end = state("end.json");
+    bool doomed = false;
+    for (const Json& b : end["player"]["buffs"]) doomed = doomed || b["name"] == "Doom";
+    EXPECT_TRUE(doomed) << end["player"].dump();
+}
+
+TEST_F(Scenario, DamageTurnsIntoOtherDamageAndComesBack) {
+    test::GameRun r = play("damage_rules");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto lines = log();
+    EXPECT_GE(lines_with(lines, " <- Mindcrush"), 1) << ::testing::PrintToString(lines);
+    EXPECT_GE(lines_with(lines, " <- Mindblade"), 1);
+    EXPECT_GE(lines_with(lines, "psyblasts you for ") , 1);
+    EXPECT_GE(lines_with(lines, " <- Koszmar Mask"), 1);
 }
 
 }  // namespace

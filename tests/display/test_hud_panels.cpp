@@ -64,9 +64,12 @@ TEST_F(HudPanelsTest, TheGridHoldsTheLayersButtonsByState) {
     player->Buffs = {grace, grace};
     hud->write_buffs();  // the drawer's redraw alone brings its buttons into the grid
     const Json alive = deck();
+    // Then the board: the player's tile and the eight around it, column by column.
     EXPECT_EQ(alive["columns"],
               Json::parse(R"([["Button_Inventory2","Button_Magi","Button_Buff","Button_Buff","Button_Log",
-                              "Button_StartMenu"],["Button_Invoke_1"],["Button_Invoke_2"],["Button_Invoke_3"]])"));
+                              "Button_StartMenu"],["Button_Invoke_1"],["Button_Invoke_2"],["Button_Invoke_3"],
+                             ["Tile_4_4","Tile_4_5","Tile_4_6"],["Tile_5_4","Tile_5_5","Tile_5_6"],
+                             ["Tile_6_4","Tile_6_5","Tile_6_6"]])"));
 
     // The run is over: the quit button stands three times in column 1, the cursor on it.
     quit = &tree.root().add<Button>("Button_QuitGame", "Quit", Rect{300, 300, 100, 30});
@@ -83,6 +86,37 @@ TEST_F(HudPanelsTest, TheGridHoldsTheLayersButtonsByState) {
     leveling_up = true;
     hud->update_deckbuttons();
     EXPECT_EQ(deck()["columns"], over["columns"]);
+}
+
+// On a floor the board's places follow the invocations: units in view stand for their tile,
+// the stairs are there, and the root's automatic-attribute button closes the grid. A press
+// on a cell is a click on the board; the cursor on a cell shows its description.
+TEST_F(HudPanelsTest, TheBoardAndTheAutoLevelButtonStandInTheGrid) {
+    services().settings->set("gamepad_mode", "full");
+    foe(9, 2, "Imp");
+    services().current->level()->tile(11, 8)->kind = TileType::STAIRS;
+    hud->update_deckbuttons();
+    const Json cols = deck()["columns"];
+    ASSERT_EQ(cols.size(), 9u) << cols.dump();
+    EXPECT_EQ(cols[6], Json::parse(R"(["Tile_6_4","Tile_6_5","Tile_6_6"])"));
+    EXPECT_EQ(cols[7], Json::parse(R"(["Unit_9_2"])"));
+    EXPECT_EQ(cols[8], Json::parse(R"(["Tile_11_8"])")) << "the stairs";
+    hud->update_deckbuttons();
+    EXPECT_EQ(deck()["columns"], cols) << "rebuilt alike";
+    auto& auto_level = tree.root().add<Button>("ButtonAutoLevel", "", Rect{760, 4, 90, 24});
+    shared->auto_level_button = auto_level.ref();
+    hud->update_deckbuttons();
+    ASSERT_EQ(deck()["columns"].size(), 10u);
+    EXPECT_EQ(deck()["columns"].back(), Json::parse(R"(["ButtonAutoLevel"])"));
+
+    // The pad onto the imp: its description, then a press attacks it as a click would.
+    shared->deck.index_x = 7;
+    shared->deck.index_y = 0;
+    shared->deck.set_first_button();
+    send(InputEvent::make_action("gamepad_up", true));
+    EXPECT_EQ(deck()["selected"], "Unit_9_2");
+    EXPECT_EQ(services().messages->hover_info_type, "unit");
+    tree.root().remove_child(&auto_level);
 }
 
 TEST_F(HudPanelsTest, ThePadWalksTheLayerAndTheHoverFollows) {

@@ -177,8 +177,8 @@ TEST_F(InvokeTest, ARecitalChargesWhatFeedsOnItBeforeTheEffectIsPushed) {
     EventRouters events(services());
     services().events = &events;
     std::vector<std::string> seen;
-    events.kit.rules.invoke.push_back([&](RuleKit& k, const std::string& key) {
-        seen.push_back(key + " musma " + fmt_num(iv("musma").use));
+    events.traits.step<InvokeEvent>("charges fed by the recital", [&](RuleKit& k, InvokeEvent& e) {
+        seen.push_back(e.label + " musma " + fmt_num(iv("musma").use));
         k.push({.name = "add_message", .msg = "trait", .color = "", .message = "trait"});
     });
     give({"leget", "alu", "musma"});

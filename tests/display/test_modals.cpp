@@ -166,6 +166,19 @@ TEST_F(ModalTest, AFreedHudGivesItsHoldsBack) {
     EXPECT_EQ(shared->hud(), hud);
 }
 
+// The next floor's HUD is built before the old one is freed at the end of the frame: the
+// old one going must not silence the new one's message area.
+TEST_F(ModalTest, TheOldHudGoingLeavesTheNewMessageAreaLive) {
+    Hud* old = hud;
+    hud = &tree.root().add<Hud>(*shared);
+    old->queue_free();
+    tree.flush_frees();
+    services().messages->add_message("[color=#c0c0c0]", "a line of the new floor");
+    const auto* area = hud->find_as<RichLabel>("Messages");
+    ASSERT_NE(area, nullptr);
+    EXPECT_NE(area->text().find("a line of the new floor"), std::string::npos) << area->text();
+}
+
 TEST_F(ModalTest, StateListsModalsTopFirstWithClickableButtons) {
     services().messages->add_message("[color=#fff]", "a line");
     send("g");
@@ -190,6 +203,24 @@ TEST_F(ModalTest, StateListsModalsTopFirstWithClickableButtons) {
         }
     EXPECT_TRUE(ok);
     EXPECT_EQ(hud->popup_view(), nullptr);
+}
+
+// A button that is shown but cannot be pressed is listed as such.
+TEST_F(ModalTest, StateTellsEnabledButtonsFromDisabledOnes) {
+    send("g");
+    Json st;
+    shared->state(st);
+    ASSERT_EQ(st["modals"].size(), 1u);
+    const Json buttons = st["modals"][0]["buttons"];
+    ASSERT_FALSE(buttons.empty());
+    for (const Json& b : buttons) EXPECT_EQ(b["enabled"], true) << b.dump();
+    const std::string path = buttons[0]["path"];
+    auto* b = hud->modals().back().node.get()->find_as<Button>(path);
+    ASSERT_NE(b, nullptr) << path;
+    b->disabled = true;
+    shared->state(st);
+    EXPECT_EQ(st["modals"][0]["buttons"][0]["enabled"], false) << st["modals"][0].dump();
+    EXPECT_EQ(st["modals"][0]["buttons"].size(), buttons.size());
 }
 
 TEST_F(ModalTest, HudTextsAndHoverButtons) {

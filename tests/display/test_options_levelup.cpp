@@ -1,13 +1,18 @@
 // The options menu (labels, wrapping, restore, the quit flows) and the level-up screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/current_level.h"
 #include "core/interfaces.h"
 #include "core/turn_engine.h"
 #include "core/settings.h"
 #include "core/sheet.h"
 #include "core/world_state.h"
+#include "core/message_log.h"
+#include "display/auto_level_button.h"
 #include "display/hud.h"
+#include "platform/files.h"
 #include "display/level_up_window.h"
 #include "display/options_menu.h"
 #include "display_fixture.h"
@@ -227,6 +232,76 @@ TEST_F(QuitFlowTest, EscapeClosesThePanelFirstThenTheMenu) {
     EXPECT_TRUE(esc2.consumed);
     tree.flush_frees();
     EXPECT_TRUE(tree.root().children().empty());
+}
+
+// The menu's pad grid: twelve columns, the close button selected at open, the quit button
+// only in game, the panel's close alone while a panel is up; the pad walks it.
+TEST_F(QuitFlowTest, TheMenusGridHasItsColumnsAndStartsOnClose) {
+    SceneTree tree;
+    services().settings->set("gamepad_mode", "full");
+    OptionsMenuDeps d{.s = services()};
+    auto& m = tree.root().add<OptionsMenu>(d);
+    m.write_menu("game");
+    Json g = m.grid().state();
+    ASSERT_EQ(g["columns"].size(), 12u) << g.dump();
+    EXPECT_EQ(g["columns"][0], Json::array({"Button_Close"}));
+    EXPECT_EQ(g["columns"][1], Json::array({"Button_Controls", "Button_Guide", "Fullscreen", "Down", "Down_sound", "ButtonLog2",
+                                            "ButtonLog", "ButtonDetail", "ButtonWinners", "ButtonVictoryMarkers",
+                                            "Button_QuitGame"}));
+    EXPECT_EQ(g["columns"][2], Json::array({nullptr, nullptr, "ButtonAutoLevel", "Up", "Up_sound", "ButtonSpeedBars", "ButtonRange",
+                                            "ButtonAnimations", "ButtonVSYNC", "ButtonFPS", "Button_Black"}));
+    EXPECT_EQ(g["columns"][10][10], "Button_Tan3");
+    EXPECT_EQ(g["columns"][11], Json::array({"ButtonCharges", "ButtonGamepad"}));
+    EXPECT_EQ(g["selected"], "Button_Close");
+    EXPECT_EQ(tree.pointer().focus.get(), m.find_child("Button_Close"));
+
+    InputEvent right = InputEvent::make_action("gamepad_right", true);
+    tree.dispatch(right);
+    tree.update(1.0 / 60);
+    EXPECT_EQ(m.grid().state()["selected"], "Button_Controls");
+    InputEvent down = InputEvent::make_action("gamepad_down", true);
+    tree.dispatch(down);
+    tree.update(1.0 / 60);
+    EXPECT_EQ(m.grid().state()["selected"], "Button_Guide");
+    InputEvent press = InputEvent::make_action("gamepad_a", true);
+    tree.dispatch(press);
+    EXPECT_EQ(m.topscreen(), "Guide");
+    EXPECT_EQ(m.grid().state()["columns"], Json::array({Json::array({"Button_Close"})}));
+    EXPECT_EQ(m.grid().selected(), m.find_path("Guide/Button_Close"));
+    m.close_panel();
+    EXPECT_EQ(m.grid().state()["selected"], "Button_Close");
+
+    m.write_menu("start");
+    const Json second = m.grid().state()["columns"][1];
+    EXPECT_EQ(second.size(), 10u);
+    EXPECT_EQ(std::find(second.begin(), second.end(), Json("Button_QuitGame")), second.end());
+}
+
+// The root's automatic-attribute button: shown with a character only; a press steps the
+// setting and saves it, six presses come back round; its hover names what it does.
+TEST_F(OptionsTest, TheRootAutoLevelButtonCyclesTheSetting) {
+    SettingsProfile& st = *services().settings;
+    st.set("auto_level", 0);
+    AutoLevelButton b(services());
+    b.update(0);
+    EXPECT_FALSE(b.visible) << "no character yet";
+    EXPECT_EQ(b.text(), "[right][color=#707070]...[/color]");
+    add_unit("player", 2, 2);
+    b.update(0);
+    EXPECT_TRUE(b.visible);
+    b.press();
+    EXPECT_EQ(st.get_int("auto_level"), 1);
+    EXPECT_EQ(b.text(), "[right][color=#ffff50]+[/color] [color=#ff7050]STR[/color]");
+    const Json saved = load_json_file(join_path(services().config.user_dir, "settings-data.json")).value.value_or(Json());
+    EXPECT_EQ(saved.value("auto_level", -1), 1) << "each press saves the profile";
+    for (int i = 0; i < 4; ++i) b.press();
+    EXPECT_EQ(b.text(), "[right][color=#ff2090]Rand[/color]");
+    b.press();
+    EXPECT_EQ(st.get_int("auto_level"), 0);
+    b.mouse_entered();
+    EXPECT_EQ(services().messages->hover_info_type, "autolevel");
+    b.mouse_exited();
+    EXPECT_EQ(services().messages->hover_info_type, "none");
 }
 
 // The level-up screen.

@@ -187,7 +187,7 @@ TEST_F(CreationTest, LoadedCharacterShowsTheSavedSheet) {
     EXPECT_NE(strip_bbcode(line).find("Saved[img]../../etc/x.png[/img]"), std::string::npos);
 }
 
-TEST_F(CreationTest, SaveOfAnotherVersionIsSetAsideAndANewRunStarts) {
+TEST_F(CreationTest, SaveOfAnotherVersionIsLeftAsItIsAndANewRunStarts) {
     {
         creation();
         write_saved_run();
@@ -200,8 +200,13 @@ TEST_F(CreationTest, SaveOfAnotherVersionIsSetAsideAndANewRunStarts) {
     EXPECT_EQ(c.save_status(), SaveStatus::InvalidVersion);
     EXPECT_TRUE(console_has("SAVE FROM INVALID VERSION"));
     EXPECT_TRUE(button("Continue")->disabled);
+    EXPECT_EQ(read_save(), rec) << "opening the creation screen changed the saved run";
     c.press_start();
     EXPECT_EQ(root_.asked, std::vector<std::string>{"verse"});
+    // The new character set the old run aside, whole, before anything was written.
+    const auto kept = read_text_file(save_path() + ".old-version-1");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(parse_json(*kept, "kept").value.value_or(Json()), rec);
 }
 
 TEST_F(CreationTest, ARunWhoseMapCannotBeRebuiltIsKeptAsideBeforeANewStart) {

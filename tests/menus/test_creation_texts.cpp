@@ -4,6 +4,7 @@
 #include "core/sheet.h"
 #include "menus/creation_texts.h"
 #include "support/test_game.h"
+#include "core/text.h"
 
 namespace quelm {
 namespace {
@@ -133,8 +134,8 @@ TEST_F(CreationTextsTest, SearchLooksThroughTraitsGearAndInvocations) {
 }
 
 TEST_F(CreationTextsTest, NumbersAreWholeOrShortest) {
-    EXPECT_EQ(ct::whole(2.9), "2");
-    EXPECT_EQ(ct::whole(-2.9), "-2");
+    EXPECT_EQ(whole_text(2.9), "2");
+    EXPECT_EQ(whole_text(-2.9), "-2");
     EXPECT_EQ(ct::num(2.0), "2");
     EXPECT_EQ(ct::num(2.5), "2.5");
     EXPECT_EQ(ct::glory_help_text(1).find("passes 40[/color]") != std::string::npos, true);

@@ -116,6 +116,18 @@ TEST_F(FeatsScreenTest, TabAndThePointerChooseWhatTheDetailShows) {
     EXPECT_EQ(root_.asked, std::vector<std::string>{"first"});
 }
 
+// "Nothing to clear" is true only while no feat is achieved.
+TEST_F(FeatsScreenTest, TheClearNoteFollowsWhatIsAchieved) {
+    won({});
+    FeatsScreen& none = open();
+    dynamic_cast<Button*>(none.find_descendant("Clear"))->mouse_entered();
+    EXPECT_EQ(none.detail(), FeatsScreen::kClearNote);
+    won({feat_view::entries(*services().tables, {}).front().title});
+    FeatsScreen& some = open();
+    dynamic_cast<Button*>(some.find_descendant("Clear"))->mouse_entered();
+    EXPECT_EQ(some.detail(), FeatsScreen::kClearNoteAchieved);
+}
+
 TEST_F(FeatsScreenTest, HeldTabStepsAgainEveryFifteenFrames) {
     won({});
     FeatsScreen& f = open();

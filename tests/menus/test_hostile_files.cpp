@@ -64,8 +64,8 @@ TEST_F(HostileFiles, NumbersFromASavedRunAreBoundedBeforeTheyCountAnything) {
     EXPECT_LE(sh.weapon_main->range, 32);
     EXPECT_LE(sh.weapon_main->aoe, 32);
     EXPECT_LE(sh.weapon_main->dmg, 1e6);
-    EXPECT_EQ(score::whole(sh.score_data, "game_turns"), "1000000000000000");
-    EXPECT_EQ(score::whole(sh.score_data, "enemies_killed"), "-1000000000000000");
+    EXPECT_EQ(score::field_text(sh.score_data, "game_turns"), "1000000000000000");
+    EXPECT_EQ(score::field_text(sh.score_data, "enemies_killed"), "-1000000000000000");
 
     // Lists longer than the game makes them, and a name of a hundred thousand letters.
     Json patch = Json::object();

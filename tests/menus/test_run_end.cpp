@@ -68,9 +68,10 @@ TEST_F(RunEndTest, DeathToScoreScreenAndGraveyard) {
     EXPECT_EQ(st["run_end"]["buttons"], Json::array({"Button_QuitGame", "Button_View"}));
     EXPECT_EQ(st["run_end"]["description2"], "You won 3 Glory");
 
-    // The engine still works: quit waits.
+    // The engine stepping the units left after the death never hands a turn back: it does
+    // not hold the quit. A pause (a modal over the board) does.
     s.engine->ACTIVE = true;
-    EXPECT_FALSE(panel.press_quit());
+    EXPECT_TRUE(panel.idle());
     s.engine->ACTIVE = false;
     s.engine->pause("options");
     EXPECT_FALSE(panel.press_quit());
@@ -230,16 +231,33 @@ TEST_F(RunEndTest, OwnEffectShowsThePlayersTauntAndName) {
     EXPECT_EQ(panel.picture(), "Pev_Sprite/Player/Stran1.png");
 }
 
-TEST_F(RunEndTest, ViewLeavesTheBoardAndTheWorldForgetsThePanel) {
+// View puts the panel aside: nothing of it shows, the board is in view, Return can no
+// longer quit unseen; Return (or Tab) brings it back, and then it quits as before.
+TEST_F(RunEndTest, ViewPutsThePanelAsideAndReturnBringsItBack) {
     Player& p = make_player(2);
     RunEndPanel& panel = make_panel();
     die(p, &make_killer());
     panel.view_button().press();
-    EXPECT_FALSE(panel.visible);
-    EXPECT_EQ(world_->run_end, nullptr);
+    EXPECT_TRUE(panel.viewing());
+    EXPECT_FALSE(panel.modal);
+    for (const auto& c : panel.children()) EXPECT_FALSE(c->visible) << c->name;
     frames(1);
-    EXPECT_EQ(RunEndPanel::find(tree_.root()), nullptr);
-    EXPECT_TRUE(screens_.asked.empty());
+    EXPECT_EQ(RunEndPanel::find(tree_.root()), &panel);
+    EXPECT_FALSE(panel.press_quit()) << "no quit from a panel put aside";
+    send("enter");
+    EXPECT_FALSE(panel.viewing());
+    EXPECT_TRUE(panel.modal);
+    EXPECT_TRUE(panel.quit_button().visible);
+    EXPECT_TRUE(screens_.asked.empty()) << "bringing it back is not quitting";
+    EXPECT_FALSE(panel.end_recorded());
+    send("enter");
+    EXPECT_EQ(screens_.asked, std::vector<std::string>{"score"});
+    EXPECT_TRUE(panel.end_recorded());
+    panel.record_end();  // a second time writes nothing more
+    int graves = 0;
+    const Json g = read_user("graveyard.json");
+    for (const auto& [k, v] : g.items()) graves += v.is_object();
+    EXPECT_EQ(graves, 1);
 }
 
 TEST_F(RunEndTest, PanelFadesInAndIsPlayedOnce) {

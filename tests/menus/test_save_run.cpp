@@ -108,7 +108,9 @@ TEST_F(SavedRun, FirstReadCreatesTheEmptyFileAndOffersNoRun) {
     EXPECT_EQ(store().loadData(), Json({{"EXISTS", false}}));
 }
 
-TEST_F(SavedRun, OtherFormatIsSetAsideReportedAndANewRunCanStart) {
+// A run of another format is not loadable and stays as it is, read after read; only a new
+// run written in its place sets it aside first, so it is never lost.
+TEST_F(SavedRun, OtherFormatIsLeftUntilANewRunIsWrittenThenSetAside) {
     FakeRun run;
     run.sheet = sheet_record("Ashur", 2);
     const auto good = *store().create_player_file(run);
@@ -132,7 +134,12 @@ TEST_F(SavedRun, OtherFormatIsSetAsideReportedAndANewRunCanStart) {
         EXPECT_EQ(r.status, SaveStatus::InvalidVersion);
         EXPECT_TRUE(said("SAVE FROM INVALID VERSION"));
         EXPECT_EQ(r.record, Json({{"EXISTS", false}}));
-        // The old run is kept, never deleted; the live file is the empty record.
+        EXPECT_EQ(read("game-data.json"), old) << "a read changed the file";
+        EXPECT_EQ(store().load_for_continue().status, SaveStatus::InvalidVersion);
+        EXPECT_EQ(files_starting("game-data.json.old-version-").size(), static_cast<size_t>(n - 1));
+        // A new character starts: the old run goes aside, then the new record is written.
+        EXPECT_TRUE(store().set_aside_other_format());
+        EXPECT_TRUE(store().erase_run());
         ASSERT_EQ(files_starting("game-data.json.old-version-").size(), static_cast<size_t>(n));
         EXPECT_EQ(read("game-data.json.old-version-" + std::to_string(n)), old);
         EXPECT_EQ(read("game-data.json"), Json({{"EXISTS", false}}));

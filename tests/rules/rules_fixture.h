@@ -107,7 +107,7 @@ public:
     void recharge(const std::string& l) override { calls.push_back("+" + l); }
     void lose_charge(const std::string& l) override { calls.push_back("-" + l); }
     void force_lose_charge(const std::string& l) override { calls.push_back("!" + l); }
-    void cast(const std::string&, const std::string&) override {}
+    void cast(const std::string& key, const std::string&) override { calls.push_back("*" + key); }
 };
 
 class RulesTest : public TestGame {
@@ -126,6 +126,7 @@ protected:
         events = std::make_unique<EventRouters>(s);
         s.events = events.get();
         s.invokes = &invokes;
+        s.display = &display;
         RulePorts& p = events->ports;
         p.animate = [this](double x, double y, const std::string& n) {
             pictures.push_back(n + "@" + std::to_string(int(x / 32)) + "," + std::to_string(int(y / 32)));
@@ -208,6 +209,15 @@ protected:
     Level* level = nullptr;
     std::unique_ptr<EventRouters> events;
     RecordingInvokes invokes;
+    // Pop-ups the rules open, by type ("intro Rat", "tab", "item Club").
+    struct RecordingDisplay : IDisplay {
+        std::vector<std::string> shown;
+        void spawn_display(const Json&, const std::string& type) override { shown.push_back(type); }
+        void spawn_display_unit(const UnitType& k, const std::string& type) override {
+            shown.push_back(type + " " + k.title);
+        }
+        void spawn_display_item(const Item& i) override { shown.push_back("item " + i.name); }
+    } display;
     std::map<char, RuleUnit*> units;
     std::vector<std::string> pictures, popups, ends, spawned;
     std::vector<double> xp;

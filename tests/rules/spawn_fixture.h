@@ -14,6 +14,7 @@
 #include "core/action_dispatch.h"
 #include "core/current_level.h"
 #include "core/data_tables.h"
+#include "core/interfaces.h"
 #include "core/level.h"
 #include "core/message_log.h"
 #include "core/services.h"
@@ -28,6 +29,16 @@
 #include "support/test_game.h"
 
 namespace quelm::rules_test {
+
+// The pop-ups the game would show, by type ("intro rat_king", "preta mud_golem", "item").
+struct RecordedPopUps : IDisplay {
+    std::vector<std::string> shown;
+    void spawn_display(const Json&, const std::string& type) override { shown.push_back(type); }
+    void spawn_display_unit(const UnitType& kind, const std::string& type) override {
+        shown.push_back(type + " " + kind.title);
+    }
+    void spawn_display_item(const Item&) override { shown.push_back("item"); }
+};
 
 class BoardUnitsTest : public TestGame {
 protected:
@@ -50,10 +61,12 @@ protected:
         install_board_ports(*events, s, *world_);
         s.events = events.get();
         s.invokes = &invokes;
+        s.display = &popups;
     }
     void TearDown() override {
         services().events = nullptr;
         services().invokes = nullptr;
+        services().display = nullptr;
         TestGame::TearDown();
     }
 
@@ -126,6 +139,7 @@ protected:
     std::unique_ptr<ServicesUnitWorld> world_;
     std::unique_ptr<EventRouters> events;
     RecordingInvokes invokes;
+    RecordedPopUps popups;
     Player* player = nullptr;
     Level* level = nullptr;
 };

@@ -166,15 +166,15 @@ TEST_F(AttackRows, AfflictionsBreathsAndPacts) {
              give(e, "Doom", 5);
              give(e, "Bleed", 2);
          },
-         {"add_buff Bleed:2 on A | RebelJambiya", "add_buff Scorch:10 on A | RebelJambiya",
-          "magic_damage_target dmg 25 death on A by A | Doom"}},
+         {"magic_damage_target dmg 15 astral on @ by A | Grace", "add_buff Bleed:2 on A | RebelJambiya",
+          "add_buff Scorch:10 on A | RebelJambiya", "magic_damage_target dmg 25 death on A by A | Doom"}},
         {"RebelJambiya: a short harmless first buff copies nothing",
          [this](RuleUnit& p, RuleUnit& e) {
              p.add_trait("RebelJambiya");
              give(e, "Grace", 1);
              give(e, "Bleed", 5);
          },
-         {"add_buff Scorch:10 on A | RebelJambiya"}},
+         {"magic_damage_target dmg 5 astral on @ by A | Grace", "add_buff Scorch:10 on A | RebelJambiya"}},
         {"RebelJambiya: of equal durations the first stays",
          [this](RuleUnit& p, RuleUnit& e) {
              p.add_trait("RebelJambiya");
@@ -223,7 +223,7 @@ TEST_F(AttackRows, CounterStrikesAndBursts) {
              give(e, "Grace", 3);
              give(e, "Poise", 4);
          },
-         {"hit_target hit 7 on @ by A | HelmJade"}},
+         {"magic_damage_target dmg 15 astral on @ by A | Grace", "hit_target hit 7 on @ by A | HelmJade"}},
         {"HelmJade without buffs", [](RuleUnit&, RuleUnit& e) { e.add_trait("HelmJade"); }, {}},
         {"Suwag without GoreCleave", [](RuleUnit& p, RuleUnit&) { p.add_trait("Suwag"); }, {}},
         {"Suwag with GoreCleave of Level 2 and cost 3",
@@ -232,7 +232,8 @@ TEST_F(AttackRows, CounterStrikesAndBursts) {
              p.add_trait("GoreCleave", 2);
              p.trait_memory["GoreCleave"].cost = 3;
          },
-         {"magic_damage_tiles_in_line dmg 300 blood on A by @ | Suwag"}},
+         {"magic_damage_target dmg 15 slash on @ by @ | GoreCleave", "magic_damage_tiles_in_range dmg 200 blood by @ | GoreCleave",
+          "magic_damage_tiles_in_line dmg 300 blood on A by @ | Suwag"}},
         {"Elementalist sums the kinesis traits",
          [](RuleUnit& p, RuleUnit&) {
              p.add_trait("Elementalist");
@@ -295,7 +296,7 @@ TEST_F(AttackRows, SummonsSpreadsAndHealsOfTheAttacker) {
              give(e, "Grace", 4);
              give(e, "Sickness", 2);
          },
-         {"heal amt 5 on @ | Brud"}},
+         {"magic_damage_target dmg 20 astral on @ by A | Grace", "heal amt 5 on @ | Brud"}},
         {"Gliva and WormMonk summon allies; DisgorgeWretch an enemy",
          [](RuleUnit& p, RuleUnit& e) {
              e.add_trait("Gliva");

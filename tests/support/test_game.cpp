@@ -27,7 +27,7 @@ TestGameHarness::TestGameHarness(const TestGameOptions& opt) {
     services_ = std::make_unique<Services>(cfg);
     services_->console.set_echo(false);
     services_->console.add_listener([this](LogLevel level, const std::string& line) {
-        if (level == LogLevel::Error) errors_.push_back(line);
+        if (level == LogLevel::Error || level == LogLevel::Fault) errors_.push_back(line);
     });
     if (opt.load_tables) problems_ = services_->tables->load(cfg.data_dir);
     if (opt.start_settings) services_->settings->start();

@@ -2,6 +2,7 @@
 // One entry per title; see the order file for the places of each event.
 #include "rules/gear_reshaping.h"
 #include "rules/traits/families.h"
+#include "rules/traits/hook_kit.h"
 
 namespace quelm {
 
@@ -9,17 +10,27 @@ void add_cultures_and_classes(TraitRegistry& r) {
     r.trait("Alhaja")
         .on<LevelEntryEvent>("Alhaja", by::unit, [](RuleKit& k, LevelEntryEvent&, const Held&) {
             if (Invocations* inv = k.invocations()) inv->alhaja_recharge();
+        })
+        .on<InvokeEvent>("Alhaja", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            k.push(k.hits_in_range(p, RuleKit::damage_total(p), 2, 1, h.name()));
         });
 
     r.trait("Apostle")
         .on<WaitEvent>("Apostle", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             if (k.foes_present()) k.push(k.damage_self(e.unit, 15, "astral", "Astral", h.name()));
+        })
+        .on<AttackEvent>("Apostle", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.damage_self(e.attacker, 15, "astral", "Astral", h.name()));
         });
 
     r.trait("Ascetic")
         .on<BuffEvent>("Ascetic", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
             if (!e.is("Meditate")) return;
             e.lengthen(h.name(), 1);
+        })
+        .on<WaitEvent>("Ascetic", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            hook_kit::self_buff(k, e.unit, "Meditate", 4, h.name());
         });
 
     r.trait("Ihra")
@@ -39,6 +50,11 @@ void add_cultures_and_classes(TraitRegistry& r) {
         })
         .on<DodgeEvent>("Mubarizun", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
             k.push(k.attack_adjacent(e.defender, 1, h.name()));
+        })
+        .on<AttackEvent>("Mubarizun", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (e.attacker.get_hands_used() != 2) return;
+            const Item* w = RuleKit::main_weapon(e.attacker);
+            k.push(k.hits_in_range_with(e.attacker, w ? std::optional<Item>(*w) : std::nullopt, 10, 1, 1, h.name()));
         })
         .on<StepEvent>("Mubarizun", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             k.push(k.attack_adjacent(e.unit, 1, h.name()));
@@ -91,6 +107,11 @@ void add_cultures_and_classes(TraitRegistry& r) {
             const std::string type = e.unit.get_DMG_type(k.main_weapon(e.unit));
             k.push(k.damage_path_range(e.unit, 5 * k.player_level(e.unit), type, translate::dmgtype_to_animation(type), 1, 99,
                                        h.name()));
+        })
+        .on<InvokeEvent>("Sorcerer", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            const std::string type = hook_kit::weapon_type(p);
+            k.push(k.damage_path_range(p, 5 * k.player_level(p), type, translate::dmgtype_to_animation(type), 1, 99, h.name()));
         });
 
     r.trait("Templar")
@@ -101,6 +122,9 @@ void add_cultures_and_classes(TraitRegistry& r) {
             Unit& killer = *e.killer;
             if (killer.is_dead() || !killer.has_buff("Anoint")) return;
             k.push(k.buff_on("Anoint", killer, killer, 3, h.name()));
+        })
+        .on<InvokeEvent>("Templar", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            hook_kit::self_buff(k, *k.player(), "Anoint", 2, h.name());
         });
 
     r.trait("Tengu")
@@ -112,6 +136,18 @@ void add_cultures_and_classes(TraitRegistry& r) {
     r.trait("Virya")
         .on<PickupEvent>("Virya", by::player, [](RuleKit&, PickupEvent& e, const Held&) {
             if (reshape_virya(e.item)) e.transformed = true;
+        });
+
+    // ---- self-effects and strikes ----
+    r.trait("Ape")
+        .on<AttackEvent>("Ape", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (k.adjacent(e.attacker, e.defender))
+                k.push(k.buff_on("Inflame", e.attacker, e.attacker, e.attacker.get_total_STR(), h.name()));
+        });
+
+    r.trait("Cyclops")
+        .on<AttackEvent>("Cyclops", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.damage_tiles(e.attacker, std::max(1.0, 0.5 * e.attacker.HP), "blunt", "Bash", 1, h.name()));
         });
 
     r.trait("Warlock")
@@ -126,6 +162,11 @@ void add_cultures_and_classes(TraitRegistry& r) {
                 k.push(k.buff_on("Inflame", player, player, 3, h.name()));
                 k.push(k.damage_closest(player, 100, "fire", "Flame", h.name()));
             }
+        })
+        .on<InvokeEvent>("Warlock", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            hook_kit::self_buff(k, p, "Inflame", 3, h.name());
+            k.push(k.damage_closest(p, 100, "fire", "Flame", h.name()));
         });
 
     r.trait("Warrior")
@@ -142,11 +183,54 @@ void add_cultures_and_classes(TraitRegistry& r) {
         .on<TurnEvent>("Worshipper", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             k.push(k.damage_self(e.unit, 500, "astral", "Astral", h.name()));
             k.push(k.damage_range(e.unit, 500, "astral", "Astral", 1, 1, h.name()));
+        })
+        .on<AttackEvent>("Worshipper", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.damage_self(e.attacker, 500, "astral", "Astral", h.name()));
+            k.push(k.damage_range(e.attacker, 500, "astral", "Astral", 1, 1, h.name()));
         });
 
     r.trait("Zealot")
         .on<LevelEntryEvent>("Zealot", by::unit, [](RuleKit& k, LevelEntryEvent&, const Held&) {
             if (Invocations* inv = k.invocations()) inv->zealot_recharge();
+        });
+
+    r.trait("Stran")
+        .on<InvokeEvent>("Stran", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            for (Unit* t : k.allies_named("Tugar")) {
+                k.push(k.bonus_on(*t, *t, "damage", 0.25 * t->get_DMG(nullptr), h.name()));
+                k.push(k.heal(0.25 * t->HP_max, p, *t, h.name()));
+            }
+        })
+        .on<LevelEntryEvent>("Stran", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "tugar", e.unit, 1, h.name());
+        });
+
+    r.trait("Druid")
+        .on<InvokeEvent>("Druid", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            hook_kit::summon_allies(k, "serpent", *k.player(), 3, h.name());
+        })
+        .on<LevelEntryEvent>("Druid", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "boar", e.unit, 1, h.name());
+        })
+        .on<WaitEvent>("Druid", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (k.foes_present()) k.push(k.summon("fleshfly", e.unit, h.name()));
+        });
+
+    r.trait("Morlock")
+        .on<LevelEntryEvent>("Morlock", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            // Each empty armour slot: a charge now, then a Sacred Skin paid for in blood.
+            for (int i = k.armour_pieces(e.unit); i < 4; ++i) {
+                if (Invocations* inv = hook_kit::invocations(k)) inv->morlock_recharge();
+                hook_kit::summon_allies(k, "SacredSkin", e.unit, 1, h.name());
+                k.push(k.damage_self(e.unit, 0.2 * e.unit.HP_max, "blood", "Blood", h.name()));
+            }
+        });
+
+    r.trait("Amir")
+        .on<LevelEntryEvent>("Amir", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            const int64_t n = std::min<int64_t>(10, 1 + whole(k.player_level(e.unit)) / 5);
+            hook_kit::summon_allies(k, "pilgrim", e.unit, n, h.name());
         });
 }
 

@@ -42,11 +42,30 @@ inline constexpr int kCounterAttacksPerTurn = 16;
 class CounterCap {
 public:
     bool take(int64_t effects_this_turn, UnitRef u);
+    bool say_once();  // true the first time the cap cuts a chain this turn
 
 private:
+    bool said_ = false;
     int64_t seen_ = 0;
     std::vector<std::pair<UnitRef, int>> used_;
 };
+
+// Reactions of one kind the rules may chain within one turn (damage answering damage);
+// a cycle of them would otherwise never let the turn end.
+class ChainCap {
+public:
+    explicit ChainCap(int limit) : limit_(limit) {}
+    bool take(int64_t turn);  // the engine's count of game turns begun
+    bool say_once();          // true the first time the bound cuts a chain this turn
+    int limit() const { return limit_; }
+
+private:
+    int limit_;
+    int64_t turn_ = 0;
+    int used_ = 0;
+    bool said_ = false;
+};
+inline constexpr int kDamageReactionsPerTurn = 400;
 
 struct AttackEvent {
     Unit& attacker;

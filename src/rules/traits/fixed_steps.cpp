@@ -4,6 +4,7 @@
 #include "core/cycles.h"
 #include "core/world_state.h"
 #include "rules/traits/families.h"
+#include "rules/traits/hook_kit.h"
 
 namespace quelm {
 
@@ -14,6 +15,9 @@ void attack_steps(TraitRegistry& r) {
                         [&r](RuleKit& k, AttackEvent& e) { r.run_worn(k, e, "attacker's buffs", e.attacker); });
     r.step<AttackEvent>("defender's buffs",
                         [&r](RuleKit& k, AttackEvent& e) { r.run_worn(k, e, "defender's buffs", e.defender); });
+    // The last pass over the defender's buffs, which strike back at the attacker.
+    r.step<AttackEvent>("defender's buffs, last",
+                        [&r](RuleKit& k, AttackEvent& e) { r.run_worn(k, e, "defender's buffs, last", e.defender); });
     // The player's mirror ally throws back a share of each blow it takes.
     r.step<AttackEvent>("the mirror ally", [](RuleKit& k, AttackEvent& e) {
         Unit* p = k.player();
@@ -24,6 +28,30 @@ void attack_steps(TraitRegistry& r) {
         const std::string msg = k.held(*p, "Mura").name();  // empty once the summoning item is gone
         k.push(k.damage_range(*p, 0.2 * blow, "astral", "Astral", 1, 4, msg));
         k.push(k.damage_range(*p, 0.2 * blow, "ice", "Ice", 1, 4, msg));
+    });
+}
+
+// The extra attacks that a worn buff brings to an initial attack.
+void extra_attack_steps(TraitRegistry& r) {
+    for (auto [place, buff, n] : {std::tuple{"the Anqarak buff", "Anqarak", 2}, {"the Berserk buff", "Berserk", 1}})
+        r.step<ExtraAttackEvent>(place, [buff, n](RuleKit& k, ExtraAttackEvent& e) {
+            if (!e.attacker.has_buff(buff)) return;
+            const int reach = e.attacker.get_range_attack(e.weapon);
+            for (int i = 0; i < n; ++i) k.push(k.strike_within(e.attacker, e.defender, reach, buff));
+        });
+}
+
+// A protection may shatter under a blow another unit deals; the line is written at the roll.
+void damage_steps(TraitRegistry& r) {
+    r.step<DamageEvent>("Protection shatters", [](RuleKit& k, DamageEvent& e) {
+        Unit& d = e.defender;
+        if (e.attacker == &d) return;
+        for (const Buff& b : RuleKit::buffs_named(d, "Protection")) {
+            if (k.roll(1, 10) > 2) continue;
+            k.push(k.remove(d, b, "Damaged"));
+            if (k.is_player(d)) k.log("[color=#f09090]", "Your protection is shattered!");
+            else k.log("[color=#c07070]", d.get_name_color() + " protection is shattered!");
+        }
     });
 }
 
@@ -91,12 +119,45 @@ void move_steps(TraitRegistry& r) {
     r.step<WaitEvent>("the enemies' answers", [&r](RuleKit& k, WaitEvent& e) { enemies_answer(r, k, e, false); });
 }
 
+// A recital first charges whatever feeds on it and counts as a prayer; then the player's buffs
+// answer it, in the order of the buff list, and then the traits.
+void invoke_steps(TraitRegistry& r) {
+    r.step<InvokeEvent>("charges fed by the recital", [](RuleKit& k, InvokeEvent& e) { k.recharge(e.label); });
+    r.step<InvokeEvent>("the prayer counted", [](RuleKit& k, InvokeEvent&) {
+        if (k.s.sheet) k.s.sheet->score_add("times_pray", 1);
+    });
+    r.step<InvokeEvent>("the player's buffs", [&r](RuleKit& k, InvokeEvent& e) {
+        if (Unit* p = k.player()) r.run_worn(k, e, "the player's buffs", *p);
+    });
+}
+
+// One cost however many of the five kin-calling traits the summoner holds; the player pays none.
+// Without it a summoner would fill the floor with its kin for ever.
+void summon_steps(TraitRegistry& r) {
+    r.step<SummonEvent>("the summoner's own cost", [](RuleKit& k, SummonEvent& e) {
+        if (k.is_player(e.summoner)) return;
+        if (k.holds_any(e.summoner, {"VariGore", "VariOkopod", "VariLapsi", "VariTaggla", "VariAstropede"}))
+            k.push(hook_kit::summoner_cost(k, e.summoner, 0.1));
+    });
+    // A foe that holds a ward flares up each time the player summons.
+    r.step<SummonEvent>("the foes' wards", [](RuleKit& k, SummonEvent& e) {
+        if (!k.is_player(e.summoner)) return;
+        for (UnitRef ref : k.enemies())
+            if (Unit* foe = k.get(ref))
+                if (Held w = k.held(*foe, "Warding")) k.push(k.buff_on("Inflame", *foe, *foe, 2, w.name()));
+    });
+}
+
 }  // namespace
 
 void add_fixed_steps(TraitRegistry& r) {
+    summon_steps(r);
+    invoke_steps(r);
     death_steps(r);
     move_steps(r);
     attack_steps(r);
+    extra_attack_steps(r);
+    damage_steps(r);
     hit_steps(r);
     turn_steps(r);
     buff_steps(r);

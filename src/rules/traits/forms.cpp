@@ -5,9 +5,27 @@
 namespace quelm {
 
 void add_forms(TraitRegistry& r) {
+
+    r.buff("Beastform")
+        .worn<InvokeEvent>("the player's buffs", [](RuleKit& k, InvokeEvent&, const Buff& b) {
+            k.push(k.reduce(*k.player(), b, 1, "non-attack action"));
+        });
+
+    r.buff("Attune")
+        .worn<InvokeEvent>("the player's buffs", [](RuleKit& k, InvokeEvent&, const Buff& b) {
+            // Naqui lengthens the attunement by a fifth, from 2 to 30 turns.
+            Unit& p = *k.player();
+            Held naqui = k.held(p, "Naqui");
+            if (!naqui) return;
+            const int64_t more = std::clamp<int64_t>(whole(0.2 * static_cast<double>(b.duration)), 2, 30);
+            k.push(k.reduce(p, b, -static_cast<double>(more), naqui.name()));
+        });
     r.buff("Anqarak")
         .worn<AttackEvent>("attacker's buffs", [](RuleKit& k, AttackEvent& e, const Buff& b) {
             k.push(k.damage_on(e.defender, &e.attacker, 2 * static_cast<double>(b.duration), "blood", "Blood", "Anqarak"));
+        })
+        .worn<AttackEvent>("defender's buffs, last", [](RuleKit& k, AttackEvent& e, const Buff& b) {
+            k.push(k.damage_on(e.attacker, &e.defender, 2 * static_cast<double>(b.duration), "blood", "Blood", "Anqarak"));
         });
 
     r.buff("Bleed")
@@ -109,6 +127,9 @@ void add_forms(TraitRegistry& r) {
             const double turns = static_cast<double>(b.duration);
             for (const char* n : {"Scorch", "Corrosion", "Sickness"}) k.push(k.buff_on(n, e.defender, e.attacker, 5 * turns, "Lizardform"));
             k.push(k.heal(10 * turns, e.attacker, e.attacker, "Lizardform"));
+        })
+        .worn<AttackEvent>("defender's buffs, last", [](RuleKit& k, AttackEvent& e, const Buff&) {
+            k.push(k.damage_on(e.attacker, &e.defender, e.defender.get_ARM(), "poison", "PoisonHit", "Lizardform"));
         });
 
     r.buff("Meditate")
@@ -146,6 +167,34 @@ void add_forms(TraitRegistry& r) {
             k.push(k.remove(e.attacker, b, "Attacking"));
             for (int64_t i = 0; i < b.duration; ++i)
                 k.push(k.damage_on(e.defender, &e.attacker, RuleKit::damage_total(e.attacker), "slash", "Wind", "Windstrike"));
+        });
+
+    // Buffs the defender wears that strike back at the attacker, and a protection that may shatter.
+    r.buff("Repulsion")
+        .worn<AttackEvent>("defender's buffs, last", [](RuleKit& k, AttackEvent& e, const Buff& b) {
+            const double dmg = static_cast<double>(b.duration);
+            if (Held m = k.held(e.defender, "Mesmer"))
+                k.push(k.damage_toward("magic_damage_tiles_in_path", e.defender, e.attacker, dmg, "psychic", "Psychic", m.name()));
+            else k.push(k.damage_on(e.attacker, &e.defender, dmg, "psychic", "Psychic", "Repulsion"));
+        });
+
+    r.buff("Refraction")
+        .worn<AttackEvent>("defender's buffs, last", [](RuleKit& k, AttackEvent& e, const Buff& b) {
+            k.push(k.damage_on(e.attacker, &e.defender, 10 * static_cast<double>(b.duration), "poison", "YuPoison", "Refraction"));
+        });
+
+    r.buff("Grace")
+        .worn<AttackEvent>("defender's buffs, last", [](RuleKit& k, AttackEvent& e, const Buff& b) {
+            k.push(k.damage_on(e.attacker, &e.defender, 5 * static_cast<double>(b.duration), "astral", "Astral", "Grace"));
+        });
+
+    // One chance in five to shatter on each attack; the line is written at the roll.
+    r.buff("Protection")
+        .worn<AttackEvent>("defender's buffs, last", [](RuleKit& k, AttackEvent& e, const Buff& b) {
+            if (k.roll(1, 10) > 2) return;
+            k.push(k.remove(e.defender, b, "Attacked"));
+            if (k.is_player(e.defender)) k.log("[color=#f09090]", "Your protection is shattered!");
+            else k.log("[color=#c07070]", e.defender.get_name_color() + " protection is shattered!");
         });
 }
 

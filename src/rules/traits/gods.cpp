@@ -2,6 +2,7 @@
 // One entry per title; see the order file for the places of each event.
 #include "rules/gear_reshaping.h"
 #include "rules/traits/families.h"
+#include "rules/traits/hook_kit.h"
 #include "board/level_screen.h"
 
 namespace quelm {
@@ -11,6 +12,15 @@ void add_gods(TraitRegistry& r) {
         .on<HitEvent>("Agara", by::defender, [](RuleKit& k, HitEvent& e, const Held& h) {
             for (auto [type, sprite] : {std::pair{"ice", "Ice"}, {"fire", "Flame"}, {"lightning", "Zap"}, {"astral", "Astral"}})
                 k.push(k.damage_tiles(e.defender, 30, type, sprite, 2, h.name()));
+        })
+        .on<InvokeEvent>("Agara", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            hook_kit::stand_still_now(k, *k.player(), h);
+        })
+        .on<WaitEvent>("Agara", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.damage_tiles(e.unit, 30, "ice", "Ice", 2, h.name()));
+            k.push(k.damage_tiles(e.unit, 30, "fire", "Flame", 2, h.name()));
+            k.push(k.damage_tiles(e.unit, 30, "lightning", "Zap", 2, h.name()));
+            k.push(k.damage_tiles(e.unit, 30, "astral", "Astral", 2, h.name()));
         });
 
     r.trait("Angra")
@@ -41,11 +51,18 @@ void add_gods(TraitRegistry& r) {
     r.trait("Ashem")
         .on<AttackEvent>("Ashem", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Grace", e.defender, e.defender, 1, h.name()));
+        })
+        .on<InvokeEvent>("Ashem", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            hook_kit::self_buff(k, *k.player(), "Grace", 3, h.name());
         });
 
     r.trait("Dumuzi")
         .on<PickupEvent>("Dumuzi", by::player, [](RuleKit&, PickupEvent& e, const Held&) {
             if (reshape_dumuzi(e.item)) e.transformed = true;
+        })
+        .on<LevelEntryEvent>("Dumuzi", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            const auto reached = k.reached_invokes(e.unit);
+            hook_kit::summon_allies(k, "gilded_dead", e.unit, static_cast<int64_t>(reached.size()), h.name());
         });
 
     r.trait("Dudar")
@@ -64,6 +81,19 @@ void add_gods(TraitRegistry& r) {
                 k.push(k.heal(double(b.duration), player, player, h.name()));
                 k.push(k.damage_on(e.unit, &player, double(b.duration), "psychic", "Psychic", h.name()));
             });
+        })
+        .on<AttackEvent>("Dudar", by::player, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            Unit* p = k.player();
+            if (!p || e.attacker.object_type != "enemy") return;
+            const std::vector<Invoke>* list = k.invokes(*p);
+            if (!list) return;
+            auto eird = std::find_if(list->begin(), list->end(), [](const Invoke& v) { return v.title == "eird"; });
+            if (eird == list->end() || eird->use >= eird->use_max) return;
+            k.push(k.buff_on("Corrosion", e.attacker, *p, 3, h.name()));
+            for (int64_t turns : RuleKit::durations(e.attacker, "Corrosion")) {
+                k.push(k.heal(static_cast<double>(turns), *p, *p, h.name()));
+                k.push(k.damage_on(e.attacker, p, static_cast<double>(turns), "psychic", "Psychic", h.name()));
+            }
         });
 
     r.trait("Eresh")
@@ -100,6 +130,9 @@ void add_gods(TraitRegistry& r) {
         .on<TurnEvent>("Fawdaa", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.foes_present()) return;
             k.push(k.teleport_random(e.unit, h.name()));
+        })
+        .on<WaitEvent>("Fawdaa", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            RuleKit::for_buffs(e.unit, "Stasis", [&](const Buff& b) { k.push(k.remove(e.unit, b, h.name())); });
         });
 
     r.trait("Formus")
@@ -107,6 +140,10 @@ void add_gods(TraitRegistry& r) {
             if (!k.is_player(e.unit) || !k.foes_present()) return;
             static const char* const kinds[] = {"AntPoison", "AntFire", "AntBlood", "AntAstral"};
             k.push(k.summon(kinds[k.roll(0, 3)], e.unit, h.name()));
+        })
+        .on<LevelEntryEvent>("Formus", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            static const char* const kAnts[] = {"AntPoison", "AntFire", "AntBlood", "AntAstral"};
+            hook_kit::summon_allies(k, kAnts[k.roll(0, 3)], e.unit, 1, h.name());
         });
 
     r.trait("Hadad")
@@ -147,6 +184,16 @@ void add_gods(TraitRegistry& r) {
                 k.push(k.summon("phantasm", e.unit, h.name(), true));
                 k.push(k.buff_on("Dream", e.unit, e.unit, 1, h.name()));
             }
+        })
+        .on<InvokeEvent>("Mehtar", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            const double n = std::min(5.0, 1 + static_cast<double>(RuleKit::turns_of(p, "Dream")));
+            const bool foes = k.foes_present();
+            for (int i = 0; i < n; ++i) {
+                if (foes) k.push(k.hits_in_range(p, 10, 4, 1, h.name()));
+                k.push(k.summon("phantasm", p, h.name(), true));
+                hook_kit::self_buff(k, p, "Dream", 1, h.name());
+            }
         });
 
     r.trait("Ninhurs")
@@ -158,12 +205,7 @@ void add_gods(TraitRegistry& r) {
             path.tile_start = screen->tile_start;
             path.tile_end = screen->tile_exit;
             path.tileset = "ninhurs";
-            Action area;
-            area.name = "change_tileset_in_area";
-            area.tile_target = screen->tile_start;
-            area.tileset = "ninhurs";
-            area.effect_range = 1;
-            k.push(area);
+            k.push(hook_kit::retile(screen->tile_start, "ninhurs", 1));
             k.push(path);
         })
         .on<TurnEvent>("Ninhurs", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
@@ -172,6 +214,9 @@ void add_gods(TraitRegistry& r) {
                 const Tile* tile = foe ? k.tile_of(*foe) : nullptr;
                 if (tile && tile->tileset == "ninhurs") k.push(k.buff_on("Entangle", *foe, e.unit, 10, h.name()));
             }
+        })
+        .on<SummonEvent>("Ninhurs", by::unit, [](RuleKit& k, SummonEvent& e, const Held&) {
+            k.push(hook_kit::retile(e.tile, "ninhurs", 1));
         });
 
     r.trait("Oros")
@@ -194,10 +239,26 @@ void add_gods(TraitRegistry& r) {
             if (reshape_pallas(e.item)) e.transformed = true;
         });
 
+    r.trait("Dorok")
+        .on<AttackEvent>("Dorok", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.buff_on("Poise", e.defender, e.defender, 3, h.name()));
+        });
+
+    r.trait("Takhal")
+        .on<DamageEvent>("Takhal", by::defender, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            k.push(k.buff_some(e.defender, "Plague", 3, "Plague", 1, 99, h.name()));
+        });
+
     r.trait("Phoenix")
         .on<WaitEvent>("Phoenix", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             if (k.foes_present()) for (int i = 0, n = RuleKit::charged_invokes_of(e.unit); i < n; ++i)
                             k.push(k.damage_self(e.unit, 0.01 * e.unit.HP_max * e.unit.get_total_WIL(), "fire", "Flame", h.name()));
+        })
+        .on<InvokeEvent>("Phoenix", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            if (!k.foes_present()) return;
+            for (int i = k.charged_invokes(p); i > 0; --i)
+                k.push(k.damage_self(p, 0.01 * p.HP_max * p.get_total_WIL(), "fire", "Flame", h.name()));
         });
 
     r.trait("Tengri")
@@ -218,6 +279,12 @@ void add_gods(TraitRegistry& r) {
         .on<BuffEvent>("Yu", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
             e.lengthen(h.name(), 5);
         });
+
+    r.trait("Azhdaha")
+        .on<InvokeEvent>("Azhdaha", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            hook_kit::self_buff(k, *k.player(), "Drakeform", 5, h.name());
+        });
+
 }
 
 }  // namespace quelm

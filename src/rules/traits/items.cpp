@@ -1,6 +1,8 @@
 // The traits weapons and armour lend their wearer.
 // One entry per title; see the order file for the places of each event.
+#include "rules/routers.h"
 #include "rules/traits/families.h"
+#include "rules/traits/hook_kit.h"
 
 namespace quelm {
 
@@ -34,6 +36,10 @@ void add_items(TraitRegistry& r) {
         .on<TurnEvent>("Albaz", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.is_player(e.unit) || !k.foes_present()) return;
             k.push(k.heal(100 + 10 * e.unit.get_total_DEX(), e.unit, e.unit, h.name()));
+        })
+        .on<InvokeEvent>("Albaz", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            k.push(k.heal(100 + 10 * p.get_total_DEX(), p, p, h.name()));
         });
 
     r.trait("Anwar")
@@ -44,6 +50,9 @@ void add_items(TraitRegistry& r) {
     r.trait("Ara")
         .on<HitEvent>("Ara", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.damage_path_range(e.attacker, 30 * h.level(), "astral", "Astral", 2, 99, h.name()));
+        })
+        .on<AttackEvent>("Ara", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.damage_on(e.defender, &e.attacker, 30 * h.level(), "astral", "Astral", h.name()));
         });
 
     r.trait("Arbestus")
@@ -74,6 +83,10 @@ void add_items(TraitRegistry& r) {
     r.trait("Aslan")
         .on<AttackEvent>("Aslan", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (&e.attacker != &e.defender) k.push(k.hit_with(e.defender, e.attacker, 50, e.weapon, h.name()));
+        })
+        .on<InvokeEvent>("Aslan", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            if (k.foes_present()) k.push(k.damage_self(p, 0.75 * p.HP_max, "pierce", "Pierce", h.name()));
         });
 
     r.trait("AstralTechnique")
@@ -123,17 +136,28 @@ void add_items(TraitRegistry& r) {
         .on<BuffEvent>("BloodMask", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
             if (!e.is("Bleed")) return;
             e.lengthen(h.name(), 3);
+        })
+        .on<AttackEvent>("BloodMask", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.buff_on("Bleed", e.attacker, e.defender, 2, h.name()));
+            for (int64_t turns : RuleKit::durations(e.attacker, "Bleed"))
+                k.push(k.heal(static_cast<double>(turns), e.defender, e.defender, h.name()));
         });
 
     r.trait("Brud")
         .on<AttackEvent>("Brud", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             const double sum = RuleKit::total_duration(e.defender, {"Sickness", "Doom", "Bleed", "Plague"});
             if (sum > 0) k.push(k.heal(sum, e.attacker, e.attacker, h.name()));
+        })
+        .on<DamageEvent>("Brud, damaged", by::defender, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            k.push(k.buff_some(e.defender, "Doom", 5, "Doom", 1, 5, h.name()));
         });
 
     r.trait("chest_blue")
         .on<BlockEvent>("chest_blue", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
             k.push(k.buff_on("Meditate", e.defender, e.defender, 3 * e.defender.get_total_inflex(), h.name()));
+        })
+        .on<ShrugEvent>("chest_blue", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
+            hook_kit::self_buff(k, e.defender, "Meditate", 3 * e.defender.get_total_inflex(), h.name());
         });
 
     r.trait("Chuluma")
@@ -227,6 +251,23 @@ void add_items(TraitRegistry& r) {
                 if (const UnitType* kind = a->type(); kind && kind->title == "WarPriest") return;
             }
             k.push(k.summon("WarPriest", e.unit, h.name()));
+        })
+        .on<InvokeEvent>("Gala", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            if (!k.foes_present()) return;
+            const double a = 0.01 * p.HP_max;
+            for (int i = k.armour_pieces(p); i < 4; ++i) {
+                k.push(hook_kit::heal_allies(p, a, 20, h.name()));
+                k.push(k.heal(a, p, p, h.name()));
+            }
+        })
+        .on<WaitEvent>("Gala", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (!k.foes_present() || !k.is_player(e.unit)) return;
+            const double a = 0.01 * e.unit.HP_max;
+            for (int i = k.armour_pieces(e.unit); i < 4; ++i) {
+                k.push(hook_kit::heal_allies(e.unit, a, 20, h.name()));
+                k.push(k.heal(a, e.unit, e.unit, h.name()));
+            }
         });
 
     r.trait("Gladius")
@@ -264,17 +305,27 @@ void add_items(TraitRegistry& r) {
         .on<TurnEvent>("greenhead", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.is_player(e.unit) || !k.foes_present()) return;
             k.push(k.heal(0.05 * e.unit.HP_max, e.unit, e.unit, h.name()));
+        })
+        .on<InvokeEvent>("greenhead", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            k.push(k.heal(0.05 * p.HP_max, p, p, h.name()));
         });
 
     r.trait("Hat_Astral")
         .on<BuffEvent>("Hat_Astral", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
             if (e.is("Meditate")) k.push(k.damage_range(*e.source, 25, "astral", "Astral", 1, 99, h.name()));
+        })
+        .on<WaitEvent>("Hat_Astral", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            hook_kit::self_buff(k, e.unit, "Meditate", 2, h.name());
         });
 
     r.trait("Hat_Curse")
         .on<AttackEvent>("Hat_Curse", by::player, [](RuleKit& k, AttackEvent& e, const Held& h) {
             Unit* p = k.player();
             if (k.in_allies(e.attacker) && !k.is_player(e.attacker)) k.push(k.buff_on("Doom", e.defender, *p, 2, h.name()));
+        })
+        .on<WaitEvent>("Hat_Curse", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.damage_closest(e.unit, 25 * static_cast<double>(k.allies().size()), "death", "Curse", h.name()));
         });
 
     r.trait("helm_blue")
@@ -299,6 +350,10 @@ void add_items(TraitRegistry& r) {
     r.trait("Herja")
         .on<AttackEvent>("Herja", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_path_furthest(e.attacker, 50 * h.level(), "lightning", "Zap", h.name()));
+        })
+        .on<ExtraAttackEvent>("Herja", by::attacker, [](RuleKit& k, ExtraAttackEvent& e, const Held& h) {
+            const int reach = e.attacker.get_range_attack(e.weapon);
+            RuleKit::repeat(h.level(), [&] { k.push(k.strike_within(e.attacker, e.defender, reach, h.name())); });
         });
 
     r.trait("IceNecklace")
@@ -315,6 +370,9 @@ void add_items(TraitRegistry& r) {
     r.trait("Intabah")
         .on<WaitEvent>("Intabah", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             k.push(k.buff_on("Repulsion", e.unit, e.unit, 5, h.name()));
+        })
+        .on<AttackEvent>("Intabah", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (k.adjacent(e.attacker, e.defender)) k.push(k.buff_on("Repulsion", e.attacker, e.attacker, 5, h.name()));
         });
 
     r.trait("Inuk")
@@ -368,6 +426,9 @@ void add_items(TraitRegistry& r) {
             Unit& killer = *e.killer;
             if (auto b = k.buff_copy("Plague", killer, killer, 3 * h.level()))
                     k.push(k.buff_targets(killer, *b, "Plague", 1, 3, false, h.name()));
+        })
+        .on<AttackEvent>("Kuga", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.buff_some(e.attacker, "Plague", 3 * h.level(), "Plague", 1, 3, h.name()));
         });
 
     r.trait("Kull")
@@ -399,6 +460,11 @@ void add_items(TraitRegistry& r) {
         .on<BuffEvent>("Mask_Acid", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
             if (!e.is("Corrosion")) return;
             e.lengthen(h.name(), 3);
+        })
+        .on<AttackEvent>("Mask_Acid", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.buff_on("Corrosion", e.attacker, e.defender, 7, h.name()));
+            for (int64_t turns : RuleKit::durations(e.attacker, "Corrosion"))
+                k.push(k.damage_on(e.attacker, &e.defender, 5 * static_cast<double>(turns), "fire", "Flame", h.name()));
         });
 
     r.trait("Mask_Flame")
@@ -419,12 +485,21 @@ void add_items(TraitRegistry& r) {
                 k.push(k.damage_on(e.defender, &e.attacker, 3 * dur, "fire", "Flame", h.name()));
             }
             k.push(k.buff_on("Inflame", e.attacker, e.attacker, 2, h.name()));
+        })
+        .on<ExtraAttackEvent>("Mask_Frenzy", by::attacker, [](RuleKit& k, ExtraAttackEvent& e, const Held& h) {
+            const int reach = e.attacker.get_range_attack(e.weapon);
+            for (int64_t turns : RuleKit::durations(e.attacker, "Inflame"))
+                for (int64_t i = 0; i < turns; ++i) k.push(k.strike_within(e.attacker, e.defender, reach, h.name()));
         });
 
     r.trait("Mask_Vine")
         .on<BuffEvent>("Mask_Vine", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
             if (!e.is("Entangle")) return;
             e.lengthen(h.name(), 2);
+        })
+        .on<AttackEvent>("Mask_Vine", by::player, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (k.in_allies(e.attacker) && !k.is_player(e.attacker))
+                k.push(k.buff_on("Entangle", e.defender, *k.player(), 1, h.name()));
         });
 
     r.trait("MurunaSash")
@@ -438,6 +513,9 @@ void add_items(TraitRegistry& r) {
             for (const Invoke* i : k.reached_invokes(e.unit))
                 if (i->use >= i->use_max) dur += 5;
             k.push(k.buff_on("Attune", e.unit, e.unit, dur, h.name()));
+        })
+        .on<AttackEvent>("Naqui", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.buff_on("Attune", e.defender, e.defender, 1, h.name()));
         });
 
     r.trait("Nihang")
@@ -509,6 +587,9 @@ void add_items(TraitRegistry& r) {
         .on<TurnEvent>("RatBanner", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.foes_present()) return;
             k.push(k.summon("ratman_flourisher", e.unit, h.name()));
+        })
+        .on<LevelEntryEvent>("RatBanner", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "ratman_flourisher", e.unit, 1, h.name());
         });
 
     r.trait("RebelJambiya")
@@ -593,12 +674,19 @@ void add_items(TraitRegistry& r) {
     r.trait("staffcrimson")
         .on<WaitEvent>("staffcrimson", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             k.push(k.buff_area(e.unit, "Bleed", e.unit.get_total_weapon_size(), "Bleed", 4, k.opposing_list(e.unit), h.name()));
+        })
+        .on<InvokeEvent>("staffcrimson", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            k.push(k.buff_area(p, "Bleed", p.get_total_weapon_size(), "Bleed", 4, "Enemies", h.name()));
         });
 
     r.trait("stafffire")
         .on<DeathEvent>("stafffire", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
             Unit& killer = *e.killer;
             k.push(k.damage_range(killer, 5 * killer.get_total_WIL(), "fire", "Flame", 1, 2, h.name()));
+        })
+        .on<WaitEvent>("stafffire", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.damage_range(e.unit, 5 * e.unit.get_total_WIL(), "fire", "Flame", 5, 99, h.name()));
         });
 
     r.trait("StaffGala")
@@ -609,6 +697,14 @@ void add_items(TraitRegistry& r) {
     r.trait("stafflightning")
         .on<StepEvent>("stafflightning", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             k.push(k.damage_path_range(e.unit, 2 * e.unit.get_SPEED(), "lightning", "Zap", 2, 99, h.name()));
+        })
+        .on<WaitEvent>("stafflightning", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.unit, 2 * e.unit.get_SPEED(), "lightning", "Zap", 2, 99, h.name()));
+        });
+
+    r.trait("StaffDruid")
+        .on<SummonEvent>("StaffDruid", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
+            k.push(k.damage_closest(e.summoner, 50, "poison", "PoisonHit", h.name()));
         });
 
     r.trait("StaffStasis")
@@ -617,6 +713,9 @@ void add_items(TraitRegistry& r) {
             if (e.attacker.object_type != "ally") return;
             k.push(k.damage_on(e.defender, p, e.attacker.HP_max, "astral", "Astral", h.name()));
             k.push(k.damage_on(e.attacker, &e.attacker, e.attacker.HP_max, "astral", "Astral", h.name()));
+        })
+        .on<SummonEvent>("StaffStasis", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
+            k.push(k.buff_on("Agony", e.summoner, e.summoner, 1, h.name()));
         });
 
     r.trait("SunHelm")
@@ -662,6 +761,9 @@ void add_items(TraitRegistry& r) {
             RuleKit::for_buffs(killer, "Jackalform", [&](const Buff& b) {
                     k.push(k.heal(5.0 * double(b.duration), killer, killer, "Jackalform"));
                 });
+        })
+        .on<AttackEvent>("Upuat", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (k.no_chest(e.defender)) k.push(k.buff_on("Jackalform", e.defender, e.defender, 3, h.name()));
         });
 
     r.trait("Valr")
@@ -680,6 +782,10 @@ void add_items(TraitRegistry& r) {
             const double wil = e.attacker.get_total_WIL();
             k.push(k.damage_on(e.defender, &e.defender, wil, "fire", "Flame", h.name()));
             k.push(k.buff_on("Inflame", e.defender, e.defender, wil, h.name()));
+        })
+        .on<InvokeEvent>("VotiveHelm", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            RuleKit::for_buffs(p, "Inflame", [&](const Buff& b) { k.push(k.heal(5 * static_cast<double>(b.duration), p, p, h.name())); });
         });
 
     r.trait("VotiveSkirt")
@@ -687,6 +793,10 @@ void add_items(TraitRegistry& r) {
             const double dex = e.attacker.get_total_DEX();
             k.push(k.damage_on(e.attacker, &e.attacker, dex, "fire", "Flame", h.name()));
             k.push(k.buff_on("Meditate", e.attacker, e.attacker, dex, h.name()));
+        })
+        .on<InvokeEvent>("VotiveSkirt", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            RuleKit::for_buffs(p, "Meditate", [&](const Buff& b) { k.push(k.heal(5 * static_cast<double>(b.duration), p, p, h.name())); });
         });
 
     r.trait("WindRibbon")
@@ -695,6 +805,454 @@ void add_items(TraitRegistry& r) {
             k.push(k.damage_path_furthest(e.attacker, 10 * speed, "slash", "Wind", h.name()));
             const int64_t s = whole(0.2 * speed);
             if (s >= 1) k.push(k.bonus("apply_bonus_random_ally", e.attacker, "speed", static_cast<double>(s), h.name()));
+        });
+
+    r.trait("Taugh")
+        .on<ShrugEvent>("Taugh", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
+            if (e.defender.get_hands_used() != 1) return;
+            for (int i = k.armour_pieces(e.defender); i < 4; ++i) k.push(k.attack_adjacent(e.defender, 1, h.name()));
+        })
+        .on<ExtraAttackEvent>("Taugh", by::attacker, [](RuleKit& k, ExtraAttackEvent& e, const Held& h) {
+            if (e.attacker.get_hands_used() != 1) return;
+            for (int i = k.armour_pieces(e.attacker); i < 4; ++i) k.push(k.attack_adjacent(e.attacker, 1, h.name()));
+        });
+
+    r.trait("VoidChest")
+        .on<ShrugEvent>("VoidChest", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
+            RuleKit::for_buffs(e.defender, "Stasis", [&](const Buff& b) {
+                k.push(k.damage_range(e.defender, 10 * static_cast<double>(b.duration), "astral", "Astral", 50, 2, h.name()));
+            });
+            hook_kit::self_buff(k, e.defender, "Stasis", 1, h.name());
+        });
+
+    r.trait("EmeraldArmor")
+        .on<ShrugEvent>("EmeraldArmor", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "serpent", e.defender, 2, h.name());
+        });
+
+    r.trait("VotiveChest")
+        .on<ShrugEvent>("VotiveChest", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
+            const double str = e.defender.get_total_STR();
+            k.push(k.damage_self(e.defender, str, "fire", "Flame", h.name()));
+            k.push(k.buff_on("Scorch", e.attacker, e.defender, 10 * str, h.name()));
+        })
+        .on<InvokeEvent>("VotiveChest", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            k.push(k.heal(10 * p.get_total_STR(), p, p, h.name()));
+        });
+
+    r.trait("Baghatar")
+        .on<InvokeEvent>("Baghatar", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            hook_kit::self_buff(k, *k.player(), "Gust", 3, h.name());
+        });
+
+    r.trait("BerserkerStaff")
+        .on<InvokeEvent>("BerserkerStaff", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            const std::vector<Buff> held = RuleKit::buffs_named(p, "Berserk");
+            hook_kit::self_buff(k, p, "Berserk", 5, h.name());
+            for (const Buff& b : held)
+                k.push(k.damage_path_range(p, 10 * static_cast<double>(b.duration), "slash", "Slash", 1, 99, h.name()));
+        });
+
+    r.trait("HoodZealot")
+        .on<InvokeEvent>("HoodZealot", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            k.push(k.heal(0.05 * p.HP_max, p, p, h.name()));
+        });
+
+    r.trait("TurbanAbdi")
+        .on<InvokeEvent>("TurbanAbdi", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            for (const Buff& b : std::vector<Buff>(p.Buffs))
+                if (b.title == "Doom" || b.title == "Sickness" || b.title == "Corrosion") k.push(k.remove(p, b, h.name()));
+        });
+
+    r.trait("StaffWarlock")
+        .on<LevelEntryEvent>("StaffWarlock", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "bleedingdead", e.unit, 3, h.name());
+        });
+
+    r.trait("GloveIce")
+        .on<WaitEvent>("GloveIce", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.summon("livingice", e.unit, h.name()));
+            k.push(k.buff_some(e.unit, "Freeze", e.unit.get_total_WIL(), "Chill", 8, 1, h.name()));
+        })
+        .on<AttackEvent>("GloveIce", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.summon("livingice", e.attacker, h.name()));
+            k.push(k.buff_some(e.attacker, "Freeze", e.attacker.get_total_WIL(), "Chill", 8, 1, h.name()));
+        });
+
+    r.trait("staff_earth")
+        .on<WaitEvent>("staff_earth", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            hook_kit::self_buff(k, e.unit, "Poise", 3, h.name());
+            k.push(k.damage_tiles(e.unit, 5 * e.unit.get_total_weight(), "blunt", "Bash", 4, h.name()));
+        });
+
+    r.trait("staffice")
+        .on<WaitEvent>("staffice", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            const double d = 10 * e.unit.get_total_WIL();
+            k.push(k.damage_range(e.unit, d, "ice", "Ice", 99, 3, h.name()));
+            for (UnitRef r : k.enemies())
+                if (Unit* foe = k.get(r); foe && foe->has_buff("Freeze")) k.push(k.damage_on(*foe, &e.unit, d, "ice", "Ice", h.name()));
+        });
+
+    r.trait("StaffChaos")
+        .on<WaitEvent>("StaffChaos", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            k.push(k.damage_self(e.unit, static_cast<double>(k.roll(1, 300)), "astral", "Astral", h.name()));
+            const double wil = e.unit.get_total_WIL();
+            for (auto [type, art] : {std::pair{"fire", "Flame"}, {"death", "Curse"}, {"blood", "Blood"}, {"astral", "Astral"}})
+                k.push(k.damage_path_range(e.unit, static_cast<double>(k.roll(1, 100)) * wil, type, art, 1, 99, h.name()));
+        });
+
+    r.trait("StaffStar")
+        .on<WaitEvent>("StaffStar", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.damage_range(e.unit, 20, "astral", "Astral", 1, 99, h.name()));
+            hook_kit::self_buff(k, e.unit, "Meditate", 3, h.name());
+        });
+
+    r.trait("StaffLife")
+        .on<WaitEvent>("StaffLife", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (k.foes_present()) k.push(k.heal(0.1 * e.unit.HP_max, e.unit, e.unit, h.name()));
+        });
+
+    r.trait("Hat_Psychic")
+        .on<WaitEvent>("Hat_Psychic", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            const double held = static_cast<double>(RuleKit::turns_of(e.unit, "Repulsion"));
+            if (held >= 1) k.push(k.hits_in_range(e.unit, held, 99, 1, h.name()));
+            hook_kit::self_buff(k, e.unit, "Repulsion", 5, h.name());
+        });
+
+    r.trait("Hat_Poison")
+        .on<WaitEvent>("Hat_Poison", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            for (UnitRef r : k.enemies())
+                if (Unit* foe = k.get(r))
+                    RuleKit::for_buffs(*foe, "Sickness", [&](const Buff& b) {
+                        k.push(k.damage_on(*foe, &e.unit, 10 * static_cast<double>(b.duration), "poison", "PoisonHit", h.name()));
+                    });
+            k.push(k.buff_some(e.unit, "Sickness", 5, "Poison", 1, 99, h.name()));
+        });
+
+    r.trait("asclepa")
+        .on<WaitEvent>("asclepa", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.damage_closest(e.unit, 50, "astral", "Astral", h.name()));
+        });
+
+    r.trait("robe_wind")
+        .on<WaitEvent>("robe_wind", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            for (Unit* a : hook_kit::allies_but_player(k)) k.push(k.bonus_on(*a, e.unit, "speed", 5, h.name()));
+        });
+
+    r.trait("CommandBracers")
+        .on<WaitEvent>("CommandBracers", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            for (Unit* a : hook_kit::allies_but_player(k))
+                k.push(k.bonus_on(*a, e.unit, "damage", std::min(50.0, 0.1 * a->get_DMG(nullptr)), h.name()));
+        });
+
+    r.trait("Gehimon")
+        .on<WaitEvent>("Gehimon", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.unit, 50 * static_cast<double>(k.allies().size()), "death", "Curse", 2, 3, h.name()));
+        });
+
+    r.trait("Siku")
+        .on<WaitEvent>("Siku", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.unit, e.unit.get_total_inflex() * e.unit.get_total_WIL(), "ice", "Ice", 1, 99, h.name()));
+        })
+        .on<AttackEvent>("Siku", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            const Unit& d = e.defender;
+            k.push(k.damage_path_range(d, d.get_total_inflex() * d.get_total_WIL(), "ice", "Ice", 1, 99, h.name()));
+        });
+
+    r.trait("Arba")
+        .on<WaitEvent>("Arba", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (k.foes_present()) k.push(k.summon("vinespawn", e.unit, h.name()));
+        });
+
+    // ---- extra attacks, self-effects, strikes and retaliation ----
+    r.trait("Javelins")
+        .on<ExtraAttackEvent>("Javelins", by::attacker, [](RuleKit& k, ExtraAttackEvent& e, const Held& h) {
+            if (e.attacker.get_hands_used() == 2)
+                k.push(k.strike_within(e.attacker, e.defender, e.attacker.get_range_attack(e.weapon), h.name()));
+        });
+
+    r.trait("LiYan")
+        .on<ExtraAttackEvent>("LiYan", by::attacker, [](RuleKit& k, ExtraAttackEvent& e, const Held& h) {
+            const int reach = e.attacker.get_range_attack(e.weapon);
+            for (size_t i = 0; i < e.attacker.Buffs.size(); ++i) k.push(k.strike_within(e.attacker, e.defender, reach, h.name()));
+        });
+
+    r.trait("Claideb")
+        .on<ExtraAttackEvent>("Claideb", by::attacker, [](RuleKit& k, ExtraAttackEvent& e, const Held& h) {
+            for (int i = k.armour_pieces(e.attacker); i < 4; ++i) k.push(k.attack_adjacent(e.attacker, 1, h.name()));
+        });
+
+    r.trait("IllManica")
+        .on<AttackEvent>("IllManica", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (RuleKit::bare_fist(e.weapon))
+                k.push(k.damage_on(e.defender, &e.attacker, 10 * e.attacker.get_total_WIL(), "poison", "PoisonHit", h.name()));
+        })
+        .on<DamageEvent>("IllManica, poison", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.type == "poison") k.push(k.buff_on("Meditate", *e.attacker, *e.attacker, 2, h.name()));
+        });
+
+    r.trait("Dastaana")
+        .on<AttackEvent>("Dastaana", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (RuleKit::bare_fist(e.weapon)) k.push(k.buff_on("Charge", e.attacker, e.attacker, e.attacker.get_total_DEX(), h.name()));
+        });
+
+    r.trait("helm_dark")
+        .on<AttackEvent>("helm_dark", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (e.defender.has_buff("Doom")) k.push(k.summon("cadaver", e.attacker, h.name()));
+        })
+        .on<DamageEvent>("helm_dark, damaged", by::defender, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            k.push(k.buff_some(e.defender, "Doom", 5, "Doom", 1, 2, h.name()));
+        });
+
+    r.trait("TikaaniCrook")
+        .on<AttackEvent>("TikaaniCrook", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            const Unit& a = e.attacker;
+            const double d = std::max(1.0, a.get_total_STR() * a.get_total_weight());
+            if (RuleKit::bare_fist(RuleKit::main_weapon(a))) k.push(k.damage_tiles(a, d, "psychic", "Psychic", 1, h.name()));
+            k.push(k.damage_tiles(a, d, "ice", "Ice", 1, h.name()));
+        });
+
+    r.trait("SubtleKnife")
+        .on<AttackEvent>("SubtleKnife", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (k.adjacent(e.attacker, e.defender))
+                k.push(k.damage_on(e.defender, &e.attacker, 10 * e.attacker.get_total_DEX(), "pierce", "Pierce", h.name()));
+        });
+
+    for (auto [title, buff] : {std::pair{"knifebleed", "Bleed"}, {"AcidKnife", "Corrosion"}, {"knifepoison", "Sickness"}})
+        r.add_hook<AttackEvent>(title, title, by::attacker, [buff](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.buff_on(buff, e.defender, e.attacker, 2, h.name()));
+        });
+
+    r.trait("Gehibah")
+        .on<AttackEvent>("Gehibah", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            const Unit& a = e.attacker;
+            k.push(k.damage_tiles(a, a.HP_max - a.HP + 1, "death", "Curse", 1, h.name()));
+        });
+
+    r.trait("Jishu")
+        .on<AttackEvent>("Jishu", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.attacker, 6 * e.attacker.get_SPEED(), "poison", "PoisonHit", 2, 3, h.name()));
+        });
+
+    r.trait("Pulwar")
+        .on<AttackEvent>("Pulwar", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.damage_on(e.defender, &e.attacker, 0.02 * e.defender.HP_max, "slash", "Slash", h.name()));
+        });
+
+    r.trait("LapisGlaive")
+        .on<AttackEvent>("LapisGlaive", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (!k.adjacent(e.attacker, e.defender)) return;
+            for (auto [type, sprite] : {std::pair{"lightning", "Zap"}, {"astral", "Astral"}, {"pierce", "Pierce"}})
+                k.push(k.damage_toward("magic_damage_tiles_in_line", e.attacker, e.defender, 100, type, sprite, h.name()));
+            k.push(k.buff_on("Meditate", e.attacker, e.attacker, 5, h.name()));
+        });
+
+    r.trait("RubyNecklace")
+        .on<AttackEvent>("RubyNecklace", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            const Unit& d = e.defender;
+            k.push(k.damage_path_range(d, 10 * d.get_total_WIL(), "fire", "Flame", 2, 99, h.name()));
+            k.push(k.buff_on("Inflame", d, d, static_cast<double>(whole(d.get_total_WIL())), h.name()));
+        });
+
+    r.trait("PranaBindu")
+        .on<AttackEvent>("PranaBindu", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (k.adjacent(e.attacker, e.defender))
+                k.push(k.damage_on(e.defender, &e.attacker, e.attacker.get_DEF_total(), "psychic", "Psychic", h.name()));
+        });
+
+    r.trait("PranaNisi")
+        .on<AttackEvent>("PranaNisi", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            const Unit& d = e.defender;
+            const double dmg = k.is_player(d) ? d.get_DEF_total() : d.get_SPEED();
+            k.push(k.damage_range(d, dmg, "psychic", "Psychic", 1, 1, h.name()));
+        });
+
+    r.trait("HoodMubarizun")
+        .on<AttackEvent>("HoodMubarizun", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.buff_on("Evasion", e.attacker, e.attacker, 2, h.name()));
+        });
+
+    r.trait("SuVarpa")
+        .on<AttackEvent>("SuVarpa", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            const Unit& a = e.attacker;
+            if (!k.adjacent(a, e.defender)) return;
+            const bool p = k.is_player(a);
+            k.push(k.damage_path_range(a, p ? 15 * a.get_total_STR() : 50, "astral", "Astral",
+                                       p ? 5 - k.armour_pieces(a) : 1, 99, h.name()));
+        });
+
+    r.trait("chest_dark")
+        .on<AttackEvent>("chest_dark", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (k.adjacent(e.attacker, e.defender))
+                k.push(k.damage_on(e.attacker, &e.defender, e.defender.get_ARM(), "death", "Curse", h.name()));
+        });
+
+    r.trait("JadeGladius")
+        .on<AttackEvent>("JadeGladius", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            double s = 0;
+            for (const Buff& b : e.attacker.Buffs) s += static_cast<double>(b.duration);
+            if (s > 0) k.push(k.damage_on(e.defender, &e.attacker, s, "poison", "YuPoison", h.name()));
+        });
+
+    // ---- damage reactions, splashes, conversions and buffs ----
+    r.trait("DreadSash")
+        .on<DamageEvent>("DreadSash", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (EventDamage::is_physical(e.type))
+                k.push(k.damage_range(*e.attacker, e.damage * 0.25, "death", "Curse", 10, 1, h.name()));
+        });
+
+    // Strikes a foe at full life again and again, once per level.
+    r.trait("Chamakana")
+        .on<DamageEvent>("Chamakana", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            Unit& a = *e.attacker;
+            const Unit& d = e.defender;
+            if (!k.in_enemies(d) || !(e.type == "lightning" || e.type == "slash" || e.type == "pierce")) return;
+            if (d.HP_max <= 0 || d.HP / d.HP_max < 1.0) return;
+            RuleKit::repeat(h.level(), [&] { k.push(k.hit_with(a, d, 100, RuleKit::main_weapon(a), h.name())); });
+        });
+
+    r.trait("chest_red")
+        .on<DamageEvent>("chest_red", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (!EventDamage::is_physical(e.type) && e.type != "blood") return;
+            k.cleanse(*e.attacker, {"Bleed"}, h.name());
+            k.push(k.heal(5, *e.attacker, *e.attacker, h.name()));
+        });
+
+    r.trait("RukfeatherSkirt")
+        .on<DamageEvent>("RukfeatherSkirt", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.type == "pierce")
+                k.push(k.damage_tiles(*e.attacker, 3 * e.attacker->get_SPEED(), "blunt", "Blunt", 1, h.name()));
+        });
+
+    r.trait("Dahan")
+        .on<DamageEvent>("Dahan", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.type == "fire" && e.attacker->get_hands_used() == 1)
+                k.push(k.damage_range(*e.attacker, e.damage * 2, "astral", "Astral", 1, 1, h.name()));
+        });
+
+    r.trait("Skera")
+        .on<DamageEvent>("Skera", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if ((e.type == "slash" || e.type == "pierce") && e.attacker != &e.defender)
+                k.push(k.damage_toward("magic_damage_tiles_in_path", *e.attacker, e.defender, 50 * h.level(), "lightning",
+                                       "Zap", h.name()));
+        });
+
+    r.trait("Isaz")
+        .on<DamageEvent>("Isaz", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.type == "blunt" || e.type == "pierce")
+                k.push(k.damage_range(*e.attacker, 100 * h.level(), "ice", "Ice", 1, 2, h.name()));
+        });
+
+    r.trait("Shamsar")
+        .on<DamageEvent>("Shamsar", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.type == "slash" || e.type == "blunt")
+                k.push(k.damage_range(*e.attacker, 150 * h.level(), "fire", "Flame", 2, 1, h.name()));
+        });
+
+    r.trait("EmeraldEye")
+        .on<DamageEvent>("EmeraldEye", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.type == "poison") k.push(k.buff_on("Blind", e.defender, *e.attacker, 2, h.name()));
+        });
+
+    for (auto [title, from, share, to, sprite] :
+         {std::tuple{"IsaRagna", "ice", 0.25, "fire", "Flame"}, {"Rabata", "lightning", 0.25, "fire", "Flame"},
+          {"Tikaarak", "blunt", 0.5, "ice", "Ice"}, {"Gehikul", "slash", 0.5, "death", "Curse"}})
+        r.trait(title).on<DamageEvent>(title, by::attacker, [=](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.type == from) k.push(k.damage_on(e.defender, e.attacker, e.damage * share, to, sprite, h.name()));
+        });
+
+    r.trait("TaaronKa")
+        .on<DamageEvent>("TaaronKa", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.type == "pierce") k.push(k.damage_tiles(*e.attacker, 30, "astral", "Astral", 2, h.name()));
+        });
+
+    r.trait("helm_red")
+        .on<DamageEvent>("helm_red", by::defender, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.attacker == &e.defender)
+                k.push(k.damage_range(e.defender, 50 * e.defender.get_total_weapon_size(), "blood", "Blood", 3, 1, h.name()));
+        });
+
+    // Every blow against the holder comes back as mind damage at a foe anywhere; three
+    // times over while it carries no more weight than its strength.
+    r.trait("Koszmar")
+        .on<DamageEvent>("Koszmar", by::defender, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            const Unit& d = e.defender;
+            const int n = whole(d.get_total_weight()) <= whole(d.get_total_STR()) ? 3 : 1;
+            for (int i = 0; i < n; ++i) k.push(k.damage_range(d, e.damage, "psychic", "Psychic", 1, 99, h.name()));
+        });
+
+    r.trait("robe_red")
+        .on<DamageEvent>("robe_red", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            Unit& a = *e.attacker;
+            if (&a == &e.defender) k.push(k.buff_some(a, "Bleed", 3, "Bleed", 1, 3, h.name()));
+            else if (k.in_allies(e.defender)) k.push(k.damage_range(a, 50, "blood", "Blood", 1, 3, h.name()));
+        });
+
+    for (auto [title, targets, range, buff, turns, sprite] :
+         {std::tuple{"Acid_Sash", 8, 1, "Corrosion", 2.0, "Doom"}})
+        r.trait(title).on<DamageEvent>(title, by::defender, [=](RuleKit& k, DamageEvent& e, const Held& h) {
+            k.push(k.buff_some(e.defender, buff, turns, sprite, targets, range, h.name()));
+        });
+
+    r.trait("RobeLight")
+        .on<DamageEvent>("RobeLight", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.type == "fire" || e.type == "astral") k.push(k.buff_some(*e.attacker, "Blind", 5, "Blind", 2, 3, h.name()));
+        });
+
+    for (const char* t : {"MalaYuga", "Gehivah", "Feith_Shillelagh", "Sioc_Shillelagh", "SigilFire", "SigilLightning", "SigilPsychic", "robe_earth"}) r.trait(t);  // their homes; the hooks follow
+    for (auto [title, types, buff, on_defender, turns] :
+         {std::tuple{"Rabbah", std::vector<std::string>{"death"}, "Doom", true, 0.0},
+          {"MalaYuga", {"slash", "blunt", "pierce"}, "Bleed", true, 2.0},
+          {"Gehivah", {"slash", "blunt", "pierce"}, "Doom", true, 2.0},
+          {"SkullHelm", {"death", "lightning", "psychic"}, "Doom", true, 1.0},
+          {"Feith_Shillelagh", {"slash", "blunt", "pierce"}, "Entangle", true, 2.0},
+          {"Sioc_Shillelagh", {"slash", "blunt", "pierce"}, "Freeze", true, 2.0},
+          {"SigilFire", {"fire"}, "Inflame", false, 2.0},
+          {"SigilLightning", {"lightning"}, "Charge", false, 1.0},
+          {"SigilPsychic", {"psychic"}, "Repulsion", false, 2.0},
+          {"robe_earth", {"slash", "blunt", "pierce"}, "Poise", false, 2.0}})
+        r.add_hook<DamageEvent>(title, title, by::attacker, [=](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (std::find(types.begin(), types.end(), e.type) == types.end()) return;
+            Unit& a = *e.attacker;
+            k.push(k.buff_on(buff, on_defender ? e.defender : a, a, turns > 0 ? turns : h.level(), h.name()));
+        });
+
+    r.trait("SigilAstral")
+        .on<DamageEvent>("SigilAstral", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            const int d = RuleKit::distance(*e.attacker, e.defender);
+            if (e.type == "astral" && d > 1)
+                k.push(k.damage_range(*e.attacker, e.damage * 0.25, "astral", "Astral", 1, d - 1, h.name()));
+        });
+
+    // The robes cleanse their wearer of what their element undoes, then strengthen it.
+    for (auto [title, types, cleansed, buff] :
+         {std::tuple{"robe_astral", std::vector<std::string>{"psychic", "astral"}, std::vector<const char*>{"Stasis"},
+                     "Repulsion"},
+          {"robe_swamp", {"death", "poison"}, {"Doom", "Sickness"}, "Evasion"},
+          {"robe_fire", {"fire", "lightning"}, {"Freeze", "Scorch"}, "Inflame"}})
+        r.trait(title).on<DamageEvent>(title, by::attacker, [=](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (std::find(types.begin(), types.end(), e.type) == types.end()) return;
+            Unit& a = *e.attacker;
+            const std::vector<Buff> buffs = a.Buffs;
+            for (const Buff& b : buffs)
+                if (std::find_if(cleansed.begin(), cleansed.end(), [&](const char* n) { return b.name == n; }) != cleansed.end())
+                    k.push(k.remove(a, b, h.name()));
+            k.push(k.buff_on(buff, a, a, 1, h.name()));
+        });
+
+    r.trait("MaskApostle")
+        .on<DamageEvent>("MaskApostle", by::defender, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.attacker == &e.defender) k.push(k.damage_range(e.defender, 100, "astral", "Astral", 1, 4, h.name()));
+        });
+
+    r.trait("Lochra")
+        .on<DamageEvent>("Lochra", by::defender, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            k.push(k.buff_on("Berserk", e.defender, e.defender, e.attacker == &e.defender ? 3 : 2, h.name()));
         });
 }
 

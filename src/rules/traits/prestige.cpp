@@ -1,8 +1,10 @@
 // The prestige classes a character grows into.
 // One entry per title; see the order file for the places of each event.
 #include "board/player.h"
+#include "core/interfaces.h"
 #include "rules/gear_reshaping.h"
 #include "rules/traits/families.h"
+#include "rules/traits/hook_kit.h"
 
 namespace quelm {
 
@@ -28,6 +30,11 @@ void add_prestige(TraitRegistry& r) {
         .on<DeathEvent>("Acolyte", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
             Unit& player = *k.player();
             if (e.ally_died()) k.push(k.damage_self(player, player.get_total_WIL(), "psychic", "PsychicDark", h.name()));
+        })
+        .on<InvokeEvent>("Acolyte", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            k.push(k.damage_range(p, RuleKit::damage_total(p), "psychic", "PsychicDark", 1, 3, h.name()));
+            k.push(k.damage_range(p, RuleKit::damage_total(p), "death", "PsychicDark", 1, 3, h.name()));
         });
 
     r.trait("Alizeh")
@@ -86,6 +93,9 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<DodgeEvent>("Aqliyya", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
             k.push(k.attack_adjacent(e.defender, 1, h.name()));
+        })
+        .on<ShrugEvent>("Aqliyya", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
+            k.push(k.attack_adjacent(e.defender, 1, h.name()));
         });
 
     r.trait("Arborus")
@@ -95,6 +105,9 @@ void add_prestige(TraitRegistry& r) {
             for (const Buff& b : buffs)
                 if (b.name == "Treeform")
                     RuleKit::repeat(static_cast<double>(std::min<int64_t>(b.duration, 30)), [&] { k.push(k.summon("Wisp", e.unit, h.name())); });
+        })
+        .on<WaitEvent>("Arborus", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (k.foes_present()) hook_kit::self_buff(k, e.unit, "Treeform", 6, h.name());
         });
 
     r.trait("ArchMagus")
@@ -103,6 +116,9 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<BuffEvent>("ArchMagus", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
             if (e.is("Meditate")) k.push(k.damage_path_range(*e.source, 100, "astral", "Astral", 1, 99, h.name()));
+        })
+        .on<WaitEvent>("ArchMagus", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            k.push(k.hits_in_range(e.unit, 100, 5, 2, h.name()));
         });
 
     r.trait("Berserker")
@@ -111,12 +127,24 @@ void add_prestige(TraitRegistry& r) {
             k.push(k.damage_self(killer, 15, "death", "Curse", h.name()));
             k.push(k.damage_self(killer, 15, "blood", "Blood", h.name()));
             k.push(k.damage_self(killer, 15, "ice", "Ice", h.name()));
+        })
+        .on<AttackEvent>("Berserker", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            for (auto [type, sprite] : {std::pair{"death", "Curse"}, {"blood", "Blood"}, {"ice", "Ice"}})
+                k.push(k.damage_self(e.attacker, 15, type, sprite, h.name()));
+        })
+        .on<DamageEvent>("Berserker, rage", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            Unit& a = *e.attacker;
+            if ((e.type == "blood" || e.type == "death" || e.type == "ice") && RuleKit::distance(a, e.defender) <= 1)
+                k.push(k.buff_on("Berserk", a, a, 2, h.name()));
         });
 
     r.trait("BloodDrinker")
         .on<AttackEvent>("BloodDrinker", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (range_queries::get_range_between_tiles(e.attacker.residence, e.defender.residence) <= 1)
                 k.push(k.damage_on(e.defender, &e.attacker, 0.02 * e.defender.HP_max, "blood", "Blood", h.name()));
+        })
+        .on<DamageEvent>("BloodDrinker, blood", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.type == "blood") k.push(k.heal(e.damage * 0.1, *e.attacker, *e.attacker, h.name()));
         });
 
     r.trait("BloodMage")
@@ -129,6 +157,13 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<WaitEvent>("BloodMage", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             k.push(k.buff_area(e.unit, "Bleed", 6, "Bleed", 3, k.opposing_list(e.unit), h.name()));
+        })
+        .on<InvokeEvent>("BloodMage", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            k.push(k.buff_area(*k.player(), "Bleed", 3, "Bleed", 3, "Enemies", h.name()));
+        })
+        .on<DamageEvent>("BloodMage", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            Unit& a = *e.attacker;
+            if (&a == &e.defender) k.push(k.buff_area(a, "Bleed", 6, "Bleed", 3, k.opposing_list(a), h.name()));
         });
 
     r.trait("Bolga")
@@ -149,6 +184,10 @@ void add_prestige(TraitRegistry& r) {
         .on<DodgeEvent>("Champion", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
             k.push(k.buff_on("Poise", e.defender, e.defender, 2, h.name()));
             k.push(k.attack_adjacent(e.defender, 1, h.name()));
+        })
+        .on<ShrugEvent>("Champion", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
+            hook_kit::self_buff(k, e.defender, "Poise", 2, h.name());
+            k.push(k.attack_adjacent(e.defender, 1, h.name()));
         });
 
     r.trait("Damunja")
@@ -160,6 +199,9 @@ void add_prestige(TraitRegistry& r) {
                 k.push(k.damage_tiles(e.attacker, p, "lightning", "Zap", 1, h.name()));
             }
             k.push(k.damage_on(e.attacker, &e.attacker, 15, "lightning", "Zap", h.name()));
+        })
+        .on<DamageEvent>("Damunja", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.type == "lightning") k.push(k.buff_on("Bleed", e.defender, *e.attacker, 5, h.name()));
         });
 
     r.trait("DeathKnight")
@@ -172,6 +214,13 @@ void add_prestige(TraitRegistry& r) {
             Unit& player = *k.player();
             k.push(k.buff_on("Poise", player, player, 10, h.name()));
             k.push(k.heal(50, player, player, h.name()));
+        })
+        .on<ShrugEvent>("DeathKnight", by::player, [](RuleKit& k, ShrugEvent& e, const Held& h) {
+            Unit* p = k.player();
+            if (!p || !k.in_allies(e.defender)) return;
+            RuleKit::for_buffs(*p, "Poise", [&](const Buff& b) {
+                k.push(k.buff_on("Doom", e.attacker, *p, static_cast<double>(b.duration), h.name()));
+            });
         });
 
     r.trait("Destroyer")
@@ -190,6 +239,9 @@ void add_prestige(TraitRegistry& r) {
         .on<HitEvent>("Dianmai", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             for (int64_t dur : RuleKit::durations(e.attacker, "Evasion"))
                 k.push(k.damage_on(e.defender, &e.attacker, 10 * double(dur), "pierce", "Pierce", h.name()));
+        })
+        .on<AttackEvent>("Dianmai", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (RuleKit::bare_fist(e.weapon)) k.push(k.buff_on("Sickness", e.defender, e.attacker, 5, h.name()));
         })
         .on<BuffEvent>("Dianmai", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
             if (e.is("Sickness")) k.push(k.buff_on("Evasion", *e.source, *e.source, 2, h.name()));
@@ -228,6 +280,9 @@ void add_prestige(TraitRegistry& r) {
             if (!k.is_player(e.unit) || !k.foes_present()) return;
             k.push(k.buff_area(e.unit, "Entangle", 5, "Entangle", 2, k.opposing_list(e.unit), h.name()));
             RuleKit::repeat(2, [&] { k.push(k.summon("gorse", e.unit, h.name())); });
+        })
+        .on<SummonEvent>("EarthMage", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
+            k.push(k.buff_area(e.summoner, "Entangle", 5, "Entangle", 2, k.opposing_list(e.summoner), h.name()));
         });
 
     r.trait("Elementalist")
@@ -240,6 +295,16 @@ void add_prestige(TraitRegistry& r) {
                     q += tr.Level * tr.cost;
                 }
             for (int i = 0; i < count; ++i) k.push(k.hit_with(e.attacker, e.defender, 20 * q, e.weapon, h.name()));
+        })
+        .on<WaitEvent>("Elementalist", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            int count = 0;
+            double q = 0;
+            for (const auto& [title, tr] : e.unit.get_traits())
+                if (!tr.generic && RuleKit::plain_lower(tr.Name).find("kinesis") != std::string::npos) {
+                    ++count;
+                    q += tr.Level * tr.cost;
+                }
+            for (int i = 0; i < count; ++i) k.push(k.hits_in_range(e.unit, 20 * q, 4, 1, h.name()));
         });
 
     r.trait("Executioner")
@@ -249,6 +314,11 @@ void add_prestige(TraitRegistry& r) {
                 k.push(k.heal(100, killer, killer, h.name()));
                 k.push(k.attack_adjacent(killer, 1, h.name()));
             }
+        })
+        .on<AttackEvent>("Executioner", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (!k.adjacent(e.attacker, e.defender) || e.attacker.get_hands_used() != 1) return;
+            k.push(k.damage_on(e.defender, &e.attacker, 500, "blood", "Blood", h.name()));
+            k.push(k.damage_on(e.defender, &e.attacker, 500, "slash", "Slash", h.name()));
         });
 
     r.trait("Exultite")
@@ -260,6 +330,21 @@ void add_prestige(TraitRegistry& r) {
                 k.push(k.damage_tiles(e.unit, d, "blood", "Blood", 3, h.name()));
             }
             k.push(k.buff_on("Inflame", e.unit, e.unit, 2, h.name()));
+        })
+        .on<InvokeEvent>("Exultite", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            if (!k.foes_present()) return;
+            const double d = 10 * static_cast<double>(RuleKit::turns_of(p, "Inflame"));
+            if (d > 0) {
+                k.push(k.damage_tiles(p, d, "fire", "Flame", 3, h.name()));
+                k.push(k.damage_tiles(p, d, "blood", "Blood", 3, h.name()));
+            }
+            hook_kit::self_buff(k, p, "Inflame", 2, h.name());
+        })
+        .on<DamageEvent>("Exultite", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            Unit& a = *e.attacker;
+            if (&a != &e.defender && k.opposing_list(a) == k.opposing_list(e.defender))
+                k.push(k.buff_on("Inflame", a, a, 2, h.name()));
         });
 
     r.trait("Frenzied")
@@ -270,6 +355,16 @@ void add_prestige(TraitRegistry& r) {
                 k.push(k.damage_on(e.defender, &e.defender, dur, "fire", "Flame", h.name()));
                 k.push(k.damage_on(e.defender, &e.defender, dur, "psychic", "Psychic", h.name()));
             }
+        })
+        .on<WaitEvent>("Frenzied", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            RuleKit::for_buffs(e.unit, "Inflame", [&](const Buff& b) {
+                const double dur = static_cast<double>(b.duration);
+                k.push(k.damage_self(e.unit, dur, "fire", "Flame", h.name()));
+                k.push(k.damage_self(e.unit, dur, "psychic", "Psychic", h.name()));
+                hook_kit::self_buff(k, e.unit, "Inflame", dur, h.name());
+            });
+            hook_kit::self_buff(k, e.unit, "Inflame", 10, h.name());
         });
 
     r.trait("FrostKnight")
@@ -288,11 +383,27 @@ void add_prestige(TraitRegistry& r) {
         .on<TurnEvent>("Gallus", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.is_player(e.unit) || !k.foes_present()) return;
             k.push(k.damage_tiles(e.unit, e.unit.get_total_weight(), "blunt", "Bash", 4, h.name()));
+        })
+        .on<ShrugEvent>("Gallus", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
+            k.push(k.damage_tiles(e.defender, e.defender.get_total_weight(), "blunt", "Bash", 4, h.name()));
         });
 
     r.trait("Gliva")
         .on<AttackEvent>("Gliva", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (!k.enemies().empty()) k.push(k.summon("Mushroom", e.defender, h.name()));
+        })
+        .on<WaitEvent>("Gliva", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            k.push(k.summon("Mushroom", e.unit, h.name(), true));
+            k.push(k.summon("Mushroom", e.unit, h.name(), true));
+        })
+        .on<AttackEvent>("Gliva, the player's", by::player, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            Unit* p = k.player();
+            if (!p || k.is_player(e.defender) || !RuleKit::tagged(e.defender, RuleKit::kFungusTag)) return;
+            double fungi = 0;
+            for (UnitRef r : k.allies())
+                if (Unit* u = k.get(r); u && !k.is_player(*u) && RuleKit::tagged(*u, RuleKit::kFungusTag)) ++fungi;
+            k.push(k.damage_on(e.attacker, p, fungi * p->get_total_WIL(), "psychic", "Psychic", h.name()));
         });
 
     r.trait("Gothi")
@@ -302,22 +413,22 @@ void add_prestige(TraitRegistry& r) {
 
     r.trait("Hazar")
         .on<LevelEntryEvent>("Hazar", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held&) {
-            Action a;
-            a.name = "change_tileset_in_area";
-            a.tile_target = e.unit.residence;
-            a.tileset = "acid";
-            a.effect_range = 3;
-            k.push(a);
+            k.push(hook_kit::retile(e.unit.residence, "acid", 3));
+        })
+        .on<AttackEvent>("Hazar", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            double fed = 0;
+            for (UnitRef r : k.enemies()) {
+                Unit* u = k.get(r);
+                const Tile* t = u ? k.tile_of(*u) : nullptr;
+                if (!t || t->tileset != "acid") continue;
+                fed += static_cast<double>(RuleKit::turns_of(*u, "Corrosion"));
+                k.push(k.buff_on("Corrosion", *u, e.attacker, 5, h.name()));
+            }
+            if (fed > 0) k.push(k.heal(fed, e.attacker, e.attacker, h.name()));
         })
         .on<TurnEvent>("Hazar", by::unit, [](RuleKit& k, TurnEvent& e, const Held&) {
             if (!k.foes_present()) return;
-            Action a;
-            a.name = "change_tileset_in_area";
-            a.tile_target = e.unit.residence;
-            a.tileset = "acid";
-            a.effect_range = 3;
-            a.effect_sprite = "none";
-            k.push(std::move(a));
+            k.push(hook_kit::retile(e.unit.residence, "acid", 3));
         })
         .on<WaitEvent>("Hazar", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             double total = 0;
@@ -339,6 +450,9 @@ void add_prestige(TraitRegistry& r) {
                     k.push(k.damage_tiles(killer, double(b.duration), "blood", "Blood", 2, h.name()));
                     if (auto* inv = k.invocations()) inv->force_lose_charge(h.name());
                 });
+        })
+        .on<DamageEvent>("Horror", by::defender, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            k.push(k.buff_on("Horrorform", e.defender, e.defender, static_cast<double>(whole(e.damage)), h.name()));
         });
 
     r.trait("IceShah")
@@ -357,6 +471,12 @@ void add_prestige(TraitRegistry& r) {
                 const Tile* tile = k.level() ? k.level()->get(e.dying.residence) : nullptr;
                 if (tile && tile->tileset == "iceshah") k.push(k.summon("livingice", player, h.name()));
             }
+        })
+        .on<InvokeEvent>("IceShah", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            hook_kit::summon_allies(k, "livingice", *k.player(), 8, h.name());
+        })
+        .on<SummonEvent>("IceShah", by::unit, [](RuleKit& k, SummonEvent& e, const Held&) {
+            k.push(hook_kit::retile(e.tile, "iceshah", 1));
         });
 
     r.trait("Kashra")
@@ -365,11 +485,25 @@ void add_prestige(TraitRegistry& r) {
             for (const Buff& b : list)
                 if (b.name != "Inflame") k.push(k.remove(e.attacker, b, h.name()));
             k.push(k.buff_on("Inflame", e.attacker, e.attacker, 3, h.name()));
+        })
+        .on<ExtraAttackEvent>("Kashra", by::attacker, [](RuleKit& k, ExtraAttackEvent& e, const Held& h) {
+            const int reach = e.attacker.get_range_attack(e.weapon);
+            for (int i = 0; i < 2; ++i) k.push(k.strike_within(e.attacker, e.defender, reach, h.name()));
         });
 
     r.trait("Liturgist")
         .on<LevelEntryEvent>("Liturgist", by::unit, [](RuleKit& k, LevelEntryEvent&, const Held&) {
             if (Invocations* inv = k.invocations()) inv->liturgist_recharge();
+        })
+        .on<InvokeEvent>("Liturgist", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            for (Unit* a : hook_kit::allies_tagged(k, "[color=#8050f0]Priest[/color]")) {
+                k.push(k.bonus_on(*a, p, "speed", 5, h.name()));
+                k.push(k.bonus_on(*a, p, "damage", 10, h.name()));
+            }
+        })
+        .on<SummonEvent>("Liturgist", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
+            if (!k.enemies().empty() && e.type.has_tag("[color=#8050f0]Priest[/color]")) k.push(k.summon("worshipper", e.summoner, h.name()));
         });
 
     r.trait("LizardLord")
@@ -392,11 +526,19 @@ void add_prestige(TraitRegistry& r) {
         .on<BuffEvent>("Mesmer", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
             if (!e.is("Repulsion")) return;
             e.lengthen(h.name(), 3);
+        })
+        .on<WaitEvent>("Mesmer", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            hook_kit::self_buff(k, e.unit, "Repulsion", 2, h.name());
         });
 
     r.trait("Mindbreaker")
         .on<StepEvent>("Mindbreaker", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             k.push(k.buff_on("Repulsion", e.unit, e.unit, e.unit.get_total_DEX(), h.name()));
+        })
+        .on<DamageEvent>("Mindbreaker", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            const Unit& a = *e.attacker;
+            if (e.type == "psychic" && a.get_total_weight() <= a.get_total_STR())
+                k.push(k.damage_range(a, e.damage * 2, "blood", "Blood", 1, 1, h.name()));
         });
 
     r.trait("Necromancer")
@@ -455,12 +597,25 @@ void add_prestige(TraitRegistry& r) {
                     if (a && !k.is_player(*a) && a->type() && a->type()->title == "ooze")
                         k.push(k.attack_adjacent(*a, 1, h.name()));
                 }
+        })
+        .on<AttackEvent>("Oozemancer", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            (void)e;
+            for (UnitRef r : k.allies()) {
+                Unit* u = k.get(r);
+                if (u && !k.is_player(*u) && u->type() && u->type()->title == "ooze") k.push(k.attack_adjacent(*u, 1, h.name()));
+            }
         });
 
     r.trait("PainCleric")
         .on<AttackEvent>("PainCleric", by::player, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (e.defender.object_type == "ally")
                 k.push(k.damage_on(e.defender, k.player(), 100, "blood", "Blood", h.name()));
+        })
+        .on<DamageEvent>("PainCleric, damage", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            Unit& a = *e.attacker;
+            if (&a == &e.defender || k.opposing_list(a) != k.opposing_list(e.defender)) return;
+            k.push(k.damage_closest(a, 100, "death", "Curse", h.name()));
+            k.push(k.buff_some(a, "Doom", 5, "Doom", 1, 99, h.name()));
         });
 
     r.trait("Paragon")
@@ -472,6 +627,9 @@ void add_prestige(TraitRegistry& r) {
             copy.msg.reset();
             copy.id = 0;
             k.push(k.buff_targets(*e.source, copy, e.incoming.animation, 1, 99, true, h.name()));
+        })
+        .on<WaitEvent>("Paragon", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            hook_kit::self_buff(k, e.unit, "Anoint", 2, h.name());
         });
 
     r.trait("Plaguemancer")
@@ -490,6 +648,13 @@ void add_prestige(TraitRegistry& r) {
         .on<BuffEvent>("Psychonaut", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
             if (!e.is("Repulsion")) return;
             e.lengthen(h.name(), 3);
+        })
+        .on<DamageEvent>("Psychonaut, teleport", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.type == "psychic" && RuleKit::distance(*e.attacker, e.defender) <= 3)
+                k.push(k.teleport_anywhere(*e.attacker, h.name()));
+        })
+        .on<DamageEvent>("Psychonaut, cleansing", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.type == "astral") k.cleanse(*e.attacker, {"Stasis"}, h.name());
         });
 
     r.trait("Samnite")
@@ -502,6 +667,9 @@ void add_prestige(TraitRegistry& r) {
     r.trait("Shantih")
         .on<DodgeEvent>("Shantih", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
             k.push(k.buff_on("Charge", e.defender, e.defender, 2, h.name()));
+        })
+        .on<AttackEvent>("Shantih", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.damage_on(e.defender, &e.attacker, 100, "lightning", "Zap", h.name()));
         });
 
     r.trait("Shapeshifter")
@@ -510,6 +678,12 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<StepEvent>("Shapeshifter", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             k.push(k.buff_on("Wildform", e.unit, e.unit, 2, h.name()));
+        })
+        .on<AttackEvent>("Shapeshifter", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            for (int64_t turns : RuleKit::durations(e.attacker, "Wildform"))
+                for (auto [type, sprite] : {std::pair{"lightning", "Zap"}, {"fire", "Flame"}, {"poison", "PoisonHit"}})
+                    k.push(k.damage_path_range(e.attacker, 10 * static_cast<double>(turns), type, sprite, 1, 3, "Wildform"));
+            k.push(k.buff_on("Wildform", e.attacker, e.attacker, 2, h.name()));
         });
 
     r.trait("Shazuza")
@@ -528,6 +702,9 @@ void add_prestige(TraitRegistry& r) {
     r.trait("SnakeCharmer")
         .on<StepEvent>("SnakeCharmer", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             if (k.foes_present()) k.push(k.summon("serpent", e.unit, h.name()));
+        })
+        .on<SummonEvent>("SnakeCharmer", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
+            k.push(k.buff_some(e.summoner, "Sickness", e.summoner.get_total_DEX(), "Sickness", 1, 2, h.name()));
         });
 
     r.trait("Starjumper")
@@ -558,7 +735,12 @@ void add_prestige(TraitRegistry& r) {
         });
 
     r.trait("Strijela")
-        .on<PickupEvent>("Strijela", by::player, [](RuleKit&, PickupEvent& e, const Held&) { reshape_strijela(e.item); });
+        .on<PickupEvent>("Strijela", by::player, [](RuleKit&, PickupEvent& e, const Held&) { reshape_strijela(e.item); })
+        .on<AttackEvent>("Strijela", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            const std::string type = e.attacker.get_DMG_type(e.weapon);
+            k.push(k.damage_path_furthest(e.attacker, 10 * e.attacker.get_total_DEX(), type,
+                                          translate::dmgtype_to_animation(type), h.name()));
+        });
 
     r.trait("Suwag")
         .on<AttackEvent>("Suwag", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
@@ -603,6 +785,9 @@ void add_prestige(TraitRegistry& r) {
             copy.msg.reset();
             copy.id = 0;
             k.push(k.buff_targets(*e.source, copy, e.incoming.animation, 1, 99, false, h.name()));
+        })
+        .on<WaitEvent>("Torturer", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            hook_kit::self_buff(k, e.unit, "Agony", 2, h.name());
         });
 
     r.trait("Uhrata")
@@ -610,6 +795,16 @@ void add_prestige(TraitRegistry& r) {
             Unit* p = k.player();
             if (e.enemy_died() && p && RuleKit::within(e.dying, *p, 1))
                 if (auto* inv = k.invocations()) inv->uhrata();
+        })
+        .on<InvokeEvent>("Uhrata", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            if (!k.foes_present()) return;
+            const double d = 0.05 * p.HP_max;
+            for (const char* type : {"blood", "poison", "ice", "astral", "fire"}) {
+                const std::string art = translate::dmgtype_to_animation(type);
+                k.push(k.damage_self(p, d, type, art, h.name()));
+                k.push(k.damage_range(p, d, type, art, 1, 99, h.name()));
+            }
         });
 
     r.trait("UrBeast")
@@ -637,6 +832,11 @@ void add_prestige(TraitRegistry& r) {
     r.trait("Venite")
         .on<HitEvent>("Venite", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.damage_path_range(e.attacker, 100, "poison", "PoisonHit", 3, 3, h.name()));
+        })
+        .on<ExtraAttackEvent>("Venite", by::attacker, [](RuleKit& k, ExtraAttackEvent& e, const Held& h) {
+            if (!e.defender.has_buff("Sickness")) return;
+            const int reach = e.attacker.get_range_attack(e.weapon);
+            for (int i = 0; i < 3; ++i) k.push(k.strike_within(e.attacker, e.defender, reach, h.name()));
         });
 
     r.trait("VoidMage")
@@ -662,7 +862,203 @@ void add_prestige(TraitRegistry& r) {
             if (k.enemies().empty()) return;
             k.push(k.summon("Crawler", e.defender, h.name()));
             k.push(k.summon("Crawler", e.defender, h.name()));
+        })
+        .on<LevelEntryEvent>("WormMonk", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "Crawler", e.unit, 10, h.name());
         });
+
+    r.trait("FlameKnight")
+        .on<ShrugEvent>("FlameKnight", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
+            hook_kit::self_buff(k, e.defender, "Inflame", 2, h.name());
+        })
+        .on<AttackEvent>("FlameKnight", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (k.adjacent(e.attacker, e.defender)) k.push(k.damage_on(e.defender, &e.attacker, 300, "fire", "Flame", h.name()));
+        });
+
+    r.trait("BheithNochti")
+        .on<InvokeEvent>("BheithNochti, the strike", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            Unit& p = *k.player();
+            const std::string type = hook_kit::weapon_type(p);
+            k.push(k.damage_range(p, RuleKit::damage_total(p), type, translate::dmgtype_to_animation(type), 8, 1, h.name()));
+        })
+        .on<InvokeEvent>("BheithNochti, the upgrade", by::player, [](RuleKit& k, InvokeEvent&, const Held&) {
+            // The main weapon itself grows, up to 100 damage (Hit 1000).
+            Unit& p = *k.player();
+            if (!p.weapon_main || p.weapon_main->dmg > 99) return;
+            Item& w = *p.weapon_main;
+            const int rise = w.dmg <= 98 ? 2 : 1;
+            w.dmg += rise;
+            k.log("[color=#c0c0c0]", "You upgrade your " + w.name + (rise == 2 ? " [color=#ff8030]+20 Hit[/color]" : " [color=#ff8030]+10 Hit[/color]") +
+                                         " [color=#707070]to " + number_text(10 * w.dmg) + " <- Bheith Nochti");
+        });
+
+    r.trait("Arsonist")
+        .on<InvokeEvent>("Arsonist", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            hook_kit::summon_allies(k, "Root", *k.player(), 3, h.name());
+        })
+        .on<LevelEntryEvent>("Arsonist", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "Root", e.unit, 10, h.name());
+        })
+        .on<SummonEvent>("Arsonist", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.summoner, 75, "fire", "Flame", 1, 4, h.name()));
+        });
+
+    r.trait("Ormjarl")
+        .on<LevelEntryEvent>("Ormjarl", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "BlueWyrm", e.unit, 3, h.name());
+        })
+        .on<DamageEvent>("Ormjarl", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.type != "lightning") return;
+            for (UnitRef r : k.allies())
+                if (Unit* u = k.get(r); u && !k.is_player(*u)) k.push(k.heal(20, *e.attacker, *u, h.name()));
+        })
+        .on<SummonEvent>("Ormjarl", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
+            k.push(k.damage_range(e.summoner, 100, "lightning", "Zap", 1, 99, h.name()));
+        });
+
+    r.trait("Uspori")
+        .on<LevelEntryEvent>("Uspori", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "Bukavac", e.unit, 1, h.name());
+        })
+        .on<DamageEvent>("Uspori", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.defender.object_type == "enemy" && (e.type == "poison" || e.type == "ice") &&
+                RuleKit::within(*e.attacker, e.defender, 2))
+                k.push(k.buff_on("Paralysis", e.defender, *e.attacker, 1, h.name()));
+        });
+
+    r.trait("Beastmaster")
+        .on<LevelEntryEvent>("Beastmaster", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            // The greater beast of the best familiar held; a later equal one wins.
+            std::string beast = "RedDragon2";
+            double best = 0;
+            bool any = false;
+            for (const auto& [title, t] : e.unit.get_traits()) {
+                const char* kind = title == "SummonRedDragon" ? "RedDragon2"
+                                   : title == "SummonGrika"   ? "Grika2"
+                                   : title == "PoisonFamiliar" ? "Tsuchigumo2"
+                                                               : nullptr;
+                if (!kind) continue;
+                const double score = t.Level * t.cost;
+                if (!any || score >= best) beast = kind, best = score, any = true;
+            }
+            hook_kit::summon_allies(k, beast, e.unit, 1, h.name());
+        });
+
+    r.trait("Mura")
+        .on<LevelEntryEvent>("Mura", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "PearlMirror", e.unit, 1, h.name());
+        })
+        .on<WaitEvent>("Mura", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            k.push(k.summon("PearlMirror", e.unit, h.name()));
+            for (Unit* a : hook_kit::allies_but_player(k))
+                if (k.adjacent(e.unit, *a) && a->type() && a->type()->title == "PearlMirror") {
+                    Action x = k.strike(e.unit, *a, h.name());
+                    x.tile_range = 1;
+                    k.push(x);
+                }
+        });
+
+    r.trait("IllProphet")
+        .on<WaitEvent>("IllProphet", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            // The strange tint spreads: foes standing on it are struck by how far it has spread.
+            const Level* l = k.level();
+            if (!l) return;
+            const TileRef picked = range_queries::get_random_ground_tile_non_terrain(*l, k.s.rng, "strangetint");
+            double tinted = 0;
+            for (TileRef t : l->Tile_Ground)
+                if (const Tile* tile = l->get(t); tile && tile->tileset == "strangetint") ++tinted;
+            const double wil = e.unit.get_total_WIL();
+            const std::string msg = h.name();
+            for (UnitRef r : k.enemies()) {
+                Unit* foe = k.get(r);
+                const Tile* tile = foe ? l->get(foe->residence) : nullptr;
+                if (!tile || tile->tileset != "strangetint") continue;
+                k.push(k.damage_on(*foe, &e.unit, wil * tinted, "poison", "PoisonHit", msg));
+                k.push(k.damage_on(*foe, &e.unit, wil * tinted, "astral", "Astral", msg));
+            }
+            k.push(hook_kit::retile(e.unit.residence, "strangetint", 1));
+            if (!picked.is_none()) k.push(hook_kit::retile(picked, "strangetint", 1));
+        });
+
+    r.trait("Tamasa")
+        .on<WaitEvent>("Tamasa", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            if (!k.foes_present()) return;
+            for (const Buff& b : std::vector<Buff>(e.unit.Buffs)) {
+                if (b.title == "Charge") {
+                    k.push(k.damage_self(e.unit, static_cast<double>(b.duration), "fire", "Flame", h.name()));
+                    hook_kit::self_buff(k, e.unit, "Charge", static_cast<double>(b.duration), h.name());
+                } else {
+                    k.push(k.remove(e.unit, b, h.name()));
+                }
+            }
+            k.push(k.damage_path_range(e.unit, 100, "lightning", "Zap", 2, 99, h.name()));
+            k.push(k.damage_path_range(e.unit, 100, "fire", "Flame", 2, 99, h.name()));
+            hook_kit::self_buff(k, e.unit, "Charge", 5, h.name());
+        });
+
+    // ---- extra attacks, self-effects, strikes and retaliation ----
+    // Each attack recites random prayers, one per empty armour slot; a prayer out of charge
+    // is recited all the same.
+    r.trait("Ogham")
+        .on<ExtraAttackEvent>("Ogham", by::attacker, [](RuleKit& k, ExtraAttackEvent& e, const Held&) {
+            if (!k.is_player(e.attacker)) return;
+            std::vector<Invoke>* list = k.invokes(e.attacker);
+            if (!list) return;
+            const double lv = k.player_level(e.attacker);
+            for (int i = k.armour_pieces(e.attacker); i < 4; ++i) {
+                std::vector<size_t> pool;
+                for (size_t j = 0; j < list->size(); ++j)
+                    if ((*list)[j].level_required <= lv) pool.push_back(j);
+                if (pool.empty()) return;
+                Invoke& v = (*list)[pool[static_cast<size_t>(k.roll(0, static_cast<int64_t>(pool.size()) - 1))]];
+                if (v.use > 0) v.use = std::max(0.0, v.use - 1);
+                const std::string key = v.title;
+                if (k.s.invokes) k.s.invokes->cast(key, key);
+                list = k.invokes(e.attacker);  // a recital may change the list
+                if (!list) return;
+            }
+        });
+
+    r.trait("Merzot")
+        .on<AttackEvent>("Merzot", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            const Unit& d = e.defender;
+            k.push(k.damage_tiles(d, 0.1 * d.HP_max, "blood", "Blood", 2, h.name()));
+            k.push(k.damage_tiles(d, 0.1 * d.HP_max, "poison", "PoisonHit", 2, h.name()));
+        });
+
+    // Feeds on the enemies standing in acid: each is corroded further, and the holder heals
+    // by the corrosion they already carried.
+    r.trait("MindKnightPrestige")
+        .on<AttackEvent>("MindKnightPrestige", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.buff_on("Repulsion", e.defender, e.defender, e.defender.get_total_STR(), h.name()));
+        });
+
+    // ---- damage reactions, splashes, conversions and buffs ----
+    // Psychic strikes turn into lightning; lightning blinds.
+    r.trait("Samsi")
+        .on<DamageEvent>("Samsi", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            Unit& a = *e.attacker;
+            if (e.type == "psychic")
+                k.push(k.damage_on(e.defender, &a, 10 * a.get_total_DEX(), "lightning", "ZapLight", h.name()));
+            if (e.type == "lightning") k.push(k.buff_on("Blind", e.defender, a, 1, h.name()));
+        });
+
+    for (const char* t : {"Sahasi", "Pyromaniac"}) r.trait(t);  // their homes; the hooks follow
+    for (auto [title, types, buff, on_defender, turns] :
+         {std::tuple{"Stormbringer", std::vector<std::string>{"ice"}, "Charge", false, 1.0},
+          {"VoidMage", {"death"}, "Freeze", false, 2.0},
+          {"Vengati", {"psychic"}, "Sickness", true, 1.0},
+          {"Sahasi", {"astral", "slash", "blunt", "pierce"}, "Poise", false, 2.0},
+          {"Alizeh", {"lightning", "astral"}, "Charge", false, 1.0},
+          {"Pyromaniac", {"fire"}, "Inflame", false, 1.0},
+          {"Gothi", {"lightning"}, "Evasion", false, 1.0}})
+        r.add_hook<DamageEvent>(title, title, by::attacker, [=](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (std::find(types.begin(), types.end(), e.type) == types.end()) return;
+            Unit& a = *e.attacker;
+            k.push(k.buff_on(buff, on_defender ? e.defender : a, a, turns, h.name()));
+        });
+
 }
 
 }  // namespace quelm

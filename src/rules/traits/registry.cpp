@@ -7,12 +7,38 @@
 namespace quelm {
 
 bool CounterCap::take(int64_t effects_this_turn, UnitRef u) {
-    if (effects_this_turn < seen_) used_.clear();
+    if (effects_this_turn < seen_) {
+        used_.clear();
+        said_ = false;
+    }
     seen_ = effects_this_turn;
     auto it = std::find_if(used_.begin(), used_.end(), [&](const auto& p) { return p.first == u; });
     if (it == used_.end()) it = used_.insert(used_.end(), {u, 0});
     if (it->second >= kCounterAttacksPerTurn) return false;
     ++it->second;
+    return true;
+}
+
+bool CounterCap::say_once() {
+    if (said_) return false;
+    said_ = true;
+    return true;
+}
+
+bool ChainCap::take(int64_t turn) {
+    if (turn != turn_) {
+        used_ = 0;
+        said_ = false;
+    }
+    turn_ = turn;
+    if (used_ >= limit_) return false;
+    ++used_;
+    return true;
+}
+
+bool ChainCap::say_once() {
+    if (said_) return false;
+    said_ = true;
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The traits of enemy and ally kinds.
 // One entry per title; see the order file for the places of each event.
 #include "rules/traits/families.h"
+#include "rules/traits/hook_kit.h"
 
 namespace quelm {
 
@@ -333,6 +334,104 @@ void add_unit_traits(TraitRegistry& r) {
             k.push(rise);
         });
 
+    // ---- self-effects, strikes and retaliation ----
+    r.trait("Hemogoblin")
+        .on<AttackEvent>("Hemogoblin", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.heal(100, e.attacker, e.attacker, h.name()));
+        });
+
+    r.trait("ProjectiveAura")
+        .on<AttackEvent>("ProjectiveAura", by::attacker, [](RuleKit& k, AttackEvent& e, const Held&) {
+            const Unit& a = e.attacker;
+            const std::string type = a.get_DMG_type(nullptr);
+            k.push(k.delayed_tiles(a, a.get_DMG_max(nullptr), type, translate::dmgtype_to_animation(type), 1,
+                                   "Projective Aura"));
+        });
+
+    r.trait("Whirl")
+        .on<AttackEvent>("Whirl", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            const Unit& a = e.attacker;
+            if (!k.adjacent(a, e.defender)) return;
+            k.push(k.damage_tiles(a, k.is_player(a) ? 3 * a.get_SPEED() : 50, "slash", "Wind", 1, h.name()));
+        });
+
+    for (auto [title, buff] : {std::pair{"CorrosionSkin", "Corrosion"}, {"SicknessSkin", "Sickness"}, {"DoomSkin", "Doom"}})
+        r.trait(title).on<AttackEvent>(title, by::defender, [buff](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.buff_on(buff, e.attacker, e.defender, 2, h.name()));
+        });
+
+    r.trait("Impact")
+        .on<AttackEvent>("Impact", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            const std::string type = e.attacker.get_DMG_type(e.weapon);
+            k.push(k.damage_on(e.defender, &e.attacker, 0.1 * e.attacker.get_DMG_total(e.weapon), type,
+                               translate::dmgtype_to_animation(type), h.name()));
+        });
+
+    r.trait("ProjectiveRetort")
+        .on<AttackEvent>("ProjectiveRetort", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            const Unit& d = e.defender;
+            const std::string type = d.get_DMG_type(nullptr);
+            k.push(k.delayed_on(e.attacker, d, d.get_DMG_total(nullptr), type, translate::dmgtype_to_animation(type), h.name()));
+        });
+
+    r.trait("Retort")
+        .on<AttackEvent>("Retort", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            const Unit& d = e.defender;
+            const std::string type = d.get_DMG_type(nullptr);
+            k.push(k.damage_on(e.attacker, &d, 0.1 * d.get_DMG_total(nullptr), type, translate::dmgtype_to_animation(type),
+                               h.name()));
+        });
+
+    for (auto [title, type, sprite] : {std::tuple{"TrampleFire", "fire", "Flame"}, {"TrampleZap", "lightning", "Zap"},
+                                       {"TrampleIce", "ice", "Ice"}})
+        r.add_hook<AttackEvent>(title, title, by::attacker, [type, sprite](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.damage_tiles(e.attacker, 20, type, sprite, 1, h.name()));
+        });
+
+    r.trait("Force")
+        .on<AttackEvent>("Force", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            if (k.adjacent(e.attacker, e.defender))
+                k.push(k.hit_with(e.attacker, e.defender, 40, RuleKit::main_weapon(e.attacker), h.name()));
+        });
+
+    r.trait("Shockwave")
+        .on<AttackEvent>("Shockwave", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            const Unit& a = e.attacker;
+            if (!k.adjacent(a, e.defender)) return;
+            const double dmg = k.is_player(a) ? (a.get_total_weight() + 1) * 5 : 50;
+            k.push(k.damage_toward("magic_damage_tiles_in_line", a, e.defender, dmg, "blunt", "Bash", h.name()));
+        });
+
+    r.trait("PoisonSkin")
+        .on<AttackEvent>("PoisonSkin", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            k.push(k.buff_on("Sickness", e.attacker, e.defender, 2 * h.level(), h.name()));
+        })
+        .on<DamageEvent>("PoisonSkin, healing", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            Unit& a = *e.attacker;
+            if (a.HP < a.HP_max && e.type == "poison") k.push(k.heal(2 * h.level(), a, a, h.name()));
+        });
+
+    // ---- damage reactions ----
+    // Struck by the player's side, these call their kin to fight beside them.
+    for (auto [title, kind, n] : {std::tuple{"VariGore", "gore_nymph", 1}, {"VariOkopod", "okopod", 1},
+                                  {"VariOkokorpus", "okokorpus", 1}, {"VariOkopodBeast", "okopod", 1},
+                                  {"VariLapsi", "lapsi", 2}, {"VariTaggla", "taggla", 1},
+                                  {"VariAstropede", "astropede", 1}})
+        r.add_hook<DamageEvent>(title, title, by::defender, [=](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (!e.attacker || !k.in_allies(*e.attacker)) return;
+            for (int i = 0; i < n; ++i) k.push(k.summon_enemy(kind, e.defender, h.name()));
+        });
+
+    r.trait("Sitanna")
+        .on<DamageEvent>("Sitanna", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.type == "fire") k.push(k.damage_on(e.defender, e.attacker, e.damage * 0.25, "astral", "Astral", h.name()));
+        });
+
+    r.trait("Protection_Harm")
+        .on<DamageEvent>("Protection_Harm", by::defender, [](RuleKit& k, DamageEvent& e, const Held& h) {
+            if (e.damage >= 0.15 * e.defender.HP_max) k.push(k.buff_on("Protection", e.defender, e.defender, 1, h.name()));
+        });
+
     r.trait("Swipe")
         .on<StepEvent>("Swipe", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             for (size_t i = 0; i < k.enemies().size(); ++i) k.push(k.hits_in_range(e.unit, 10, 1, 1, h.name()));
@@ -347,6 +446,11 @@ void add_unit_traits(TraitRegistry& r) {
         .on<StepEvent>("Trample", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             const double w = e.unit.get_total_weight();
             k.push(k.damage_tiles(e.unit, k.is_player(e.unit) ? 10 * w : 25 + w, "blunt", "Bash", 1, h.name()));
+        })
+        .on<AttackEvent>("Trample", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            const Unit& a = e.attacker;
+            const double w = a.get_total_weight();
+            k.push(k.damage_tiles(a, k.is_player(a) ? 10 * w : 25 + w, "blunt", "Bash", 1, h.name()));
         });
 
     r.trait("TrampleFire")
@@ -378,7 +482,10 @@ void add_unit_traits(TraitRegistry& r) {
         .on<TurnEvent>("VariOkokorpus", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             k.push(k.summon_enemy("okokorpus", e.unit, h.name()));
         })
-        .on<SpawnEvent>("VariOkokorpus", by::unit, retinue({{"okokorpus", 1}}));
+        .on<SpawnEvent>("VariOkokorpus", by::unit, retinue({{"okokorpus", 1}}))
+        .on<SummonEvent>("VariOkokorpus", by::unit, [](RuleKit& k, SummonEvent& e, const Held&) {
+            if (!k.is_player(e.summoner)) k.push(hook_kit::summoner_cost(k, e.summoner, 0.3));
+        });
 
     r.trait("VariOkopod")
         .on<TurnEvent>("VariOkopod", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
@@ -390,20 +497,62 @@ void add_unit_traits(TraitRegistry& r) {
         .on<TurnEvent>("VariOkopodBeast", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             k.push(k.summon_enemy("okopod", e.unit, h.name()));
         })
-        .on<SpawnEvent>("VariOkopodBeast", by::unit, retinue({{"okopod", 3}}));
+        .on<SpawnEvent>("VariOkopodBeast", by::unit, retinue({{"okopod", 3}}))
+        .on<SummonEvent>("VariOkopodBeast", by::unit, [](RuleKit& k, SummonEvent& e, const Held&) {
+            if (!k.is_player(e.summoner)) k.push(hook_kit::summoner_cost(k, e.summoner, 0.03));
+        });
 
     r.trait("VileCoup")
         .on<DeathEvent>("VileCoup", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
             Unit& killer = *e.killer;
             k.push(k.damage_path_range(killer, 5 * killer.get_total_DEX(), "poison", "PoisonHit", 1, 4, h.name()));
+        })
+        .on<InvokeEvent>("VileCoup", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
+            hook_kit::summon_allies(k, "serpent", *k.player(), 3, h.name());
+        })
+        .on<SummonEvent>("VileCoup", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.summoner, 5 * e.summoner.get_total_DEX(), "poison", "PoisonHit", 1, 4, h.name()));
+        });
+
+    r.trait("Bully")
+        .on<ShrugEvent>("Bully", by::defender, [](RuleKit& k, ShrugEvent& e, const Held&) {
+            if (RuleKit::within(e.attacker, e.defender, 1)) k.push(k.strike(e.defender, e.attacker, "Bully"));
+        });
+
+    r.trait("RatKing")
+        .on<LevelEntryEvent>("RatKing", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "ratman_phalangite", e.unit, 5, h.name());
+        })
+        .on<SpawnEvent>("RatKing", by::unit, retinue({{"ratman_phalangite", 5}}));
+
+    r.trait("Hobgang")
+        .on<LevelEntryEvent>("Hobgang", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "hobgoblin", e.unit, 2, h.name(), true);
+        })
+        .on<SpawnEvent>("Hobgang", by::unit, retinue({{"hobgoblin", 2}}));
+
+    r.trait("Packmaster")
+        .on<LevelEntryEvent>("Packmaster", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "hound", e.unit, whole(h.base()), h.name(), true);
+        })
+        .on<SpawnEvent>("Packmaster", by::unit, retinue({{"hound", 0}}));
+
+    r.trait("Slaghmaster")
+        .on<LevelEntryEvent>("Slaghmaster", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            hook_kit::summon_allies(k, "slagh_skirmisher", e.unit, whole(h.base()), h.name(), true);
+        })
+        .on<SpawnEvent>("Slaghmaster", by::unit, retinue({{"slagh_skirmisher", 0}}));
+
+    r.trait("Unataak")
+        .on<WaitEvent>("Unataak", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
+            for (int i = hook_kit::strikes(k, e.unit); i > 0; --i) {
+                k.push(k.attack_adjacent(e.unit, 1, h.name()));
+                k.push(hook_kit::remove_foreign_buff(e.unit, h.name()));
+            }
         });
 
     // The retinues: kinds called onto the caller's side as it enters.
     r.trait("FleshRetinue").on<SpawnEvent>("FleshRetinue", by::unit, retinue({{"dancing_flesh", 4}}));
-    r.trait("Hobgang").on<SpawnEvent>("Hobgang", by::unit, retinue({{"hobgoblin", 2}}));
-    r.trait("Packmaster").on<SpawnEvent>("Packmaster", by::unit, retinue({{"hound", 0}}));
-    r.trait("RatKing").on<SpawnEvent>("RatKing", by::unit, retinue({{"ratman_phalangite", 5}}));
-    r.trait("Slaghmaster").on<SpawnEvent>("Slaghmaster", by::unit, retinue({{"slagh_skirmisher", 0}}));
     r.trait("SummonAcroserpents").on<SpawnEvent>("SummonAcroserpents", by::unit, retinue({{"acroserpent", 4}}));
     r.trait("SummonAgarites").on<SpawnEvent>("SummonAgarites", by::unit, retinue({{"agarite", 7}}));
     r.trait("SummonAstropedes").on<SpawnEvent>("SummonAstropedes", by::unit, retinue({{"astropede", 5}}));

@@ -1,0 +1,82 @@
+#include "display/board_cells.h"
+
+#include <map>
+
+#include "board/level_screen.h"
+#include "core/current_level.h"
+#include "core/level.h"
+#include "core/message_log.h"
+#include "core/services.h"
+#include "display/button_grid.h"
+
+namespace quelm {
+
+BoardCell::BoardCell(Services& s, const ButtonGrid& grid, std::string name, TileRef tile, UnitRef unit, Vec2 at)
+    : Button(std::move(name), "", Rect{at.x, at.y, float(kTilePixels), float(kTilePixels)}),
+      tile(tile),
+      unit(unit),
+      s_(s),
+      grid_(grid) {
+    mouse_filter = MouseFilter::Ignore;
+    add_to_group(unit ? "enemies" : "tile");
+    Services* sp = &s;
+    on_pressed = [sp, tile, unit] {
+        auto* screen = dynamic_cast<LevelScreen*>(sp->game);
+        if (!screen) return;
+        if (unit) screen->unit_clicked(unit);
+        else screen->tile_clicked(tile, false);
+    };
+}
+
+void BoardCell::show_hover() const {
+    MessageLog* log = s_.messages.get();
+    if (!log) return;
+    if (unit) {
+        log->hover_info = unit;
+        log->hover_info_type = "unit";
+    } else {
+        log->hover_info = tile;
+        log->hover_info_type = "feature";
+    }
+    log->update();
+}
+
+void BoardCell::draw(Canvas& canvas) {
+    if (grid_.selected() == this) canvas.rect_outline(rect(), {255, 255, 80, 255}, 2);
+}
+
+std::vector<std::vector<NodeRef>> board_columns(Services& s, const ButtonGrid& grid, Node& parent) {
+    std::vector<std::vector<NodeRef>> out;
+    Level* lv = s.current ? s.current->level() : nullptr;
+    const Unit* p = s.current ? s.current->player() : nullptr;
+    const Tile* home = lv && p ? lv->get(p->residence) : nullptr;
+    if (!home) return out;
+    // Board column -> rows, each tile once.
+    std::map<int, std::map<int, TileRef>> picked;
+    auto pick = [&](const Tile& t) { picked[t.x][t.y] = t.ref; };
+    pick(*home);
+    for (int y = 0; y < kLevelHeight; ++y)
+        for (int x = 0; x < kLevelWidth; ++x) {
+            const Tile& t = *lv->tile(x, y);
+            if (!t.is_ground() || !t.visible) continue;
+            const Unit* u = lv->get(t.resident);
+            if ((u && !u->is_player() && !u->is_dead()) || t.is_stairs()) pick(t);
+        }
+    for (TileRef n : home->neighbors)
+        if (const Tile* t = lv->get(n)) pick(*t);
+    for (const auto& [x, rows] : picked) {
+        std::vector<NodeRef> col;
+        for (const auto& [y, ref] : rows) {
+            const Tile& t = *lv->get(ref);
+            const Unit* u = lv->get(t.resident);
+            const UnitRef unit = u && !u->is_player() && !u->is_dead() ? u->self : UnitRef{};
+            const Vec2 at{float(kBoardOffsetX + x * kTilePixels), float(kBoardOffsetY + y * kTilePixels)};
+            const std::string name = std::string(unit ? "Unit_" : "Tile_") + std::to_string(x) + "_" + std::to_string(y);
+            col.push_back(parent.add<BoardCell>(s, grid, name, ref, unit, at).ref());
+        }
+        if (!col.empty()) out.push_back(std::move(col));
+    }
+    return out;
+}
+
+}  // namespace quelm

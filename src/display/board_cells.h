@@ -1,0 +1,37 @@
+#pragma once
+// The board's places in the keyboard and gamepad grid: one cell over each tile the grid
+// offers (a unit's cell stands for the unit on it). The mouse passes through them to the
+// board; the grid presses them and shows their descriptions as the pointer would.
+#include <string>
+#include <vector>
+
+#include "core/handles.h"
+#include "platform/widgets.h"
+
+namespace quelm {
+
+struct Services;
+class ButtonGrid;
+
+class BoardCell : public Button {
+public:
+    // Named "Tile_X_Y", or "Unit_X_Y" for the unit standing on X, Y.
+    BoardCell(Services& s, const ButtonGrid& grid, std::string name, TileRef tile, UnitRef unit, Vec2 at);
+    TileRef tile;
+    UnitRef unit;  // none for a tile's own cell
+    // The message area describes the unit, or the tile.
+    void show_hover() const;
+    bool focusable() const override { return false; }  // the grid's, not the free pointer's
+    void draw(Canvas& canvas) override;
+
+private:
+    Services& s_;
+    const ButtonGrid& grid_;
+};
+
+// The board's columns of the grid, left to right, each from top to bottom: the player's
+// tile, the tiles in view that hold a unit or are the stairs, and every tile next to the
+// player's; empty columns are dropped. Cells are made under `parent`.
+std::vector<std::vector<NodeRef>> board_columns(Services& s, const ButtonGrid& grid, Node& parent);
+
+}  // namespace quelm

@@ -1,0 +1,144 @@
+#include "rules/traits/binding.h"
+
+namespace quelm {
+
+// Generated once from the code, kept by hand since: remove a line when its trait's rule moves
+// into an entry. Each file named still holds an `if` on the title.
+const std::vector<RuleElsewhere>& rules_elsewhere() {
+    static const std::vector<RuleElsewhere> list = {
+        // board/board_effects.cpp
+        {"Azhdaha", "board/board_effects.cpp"},
+        {"Dorok", "board/board_effects.cpp"},
+        {"Dumuzi", "board/board_effects.cpp"},
+        {"Oros", "board/board_effects.cpp"},
+        {"Takhal", "board/board_effects.cpp"},
+        // board/board_effects.cpp, board/player_stats.cpp
+        {"Mardok", "board/board_effects.cpp, board/player_stats.cpp"},
+        // board/board_effects.cpp, board/player_stats.cpp, rules/on_summon.cpp
+        {"Ikshana", "board/board_effects.cpp, board/player_stats.cpp, rules/on_summon.cpp"},
+        // board/enemy.cpp, core/paths.cpp, core/turn_engine.cpp
+        {"stationary", "board/enemy.cpp, core/paths.cpp, core/turn_engine.cpp"},
+        // board/enemy.h
+        {"AOE", "board/enemy.h"},
+        // board/enemy_actions.cpp
+        {"CommandBracers", "board/enemy_actions.cpp"},
+        {"DumuziServant", "board/enemy_actions.cpp"},
+        {"Innervation", "board/enemy_actions.cpp"},
+        {"Invigoration", "board/enemy_actions.cpp"},
+        {"MardokBeast", "board/enemy_actions.cpp"},
+        {"OrosAppendage", "board/enemy_actions.cpp"},
+        {"Psychomorph", "board/enemy_actions.cpp"},
+        {"SacredSkin", "board/enemy_actions.cpp"},
+        {"Summoner", "board/enemy_actions.cpp"},
+        // board/enemy_actions.cpp, board/player.cpp
+        {"Vigorlord", "board/enemy_actions.cpp, board/player.cpp"},
+        // board/enemy_actions.cpp, board/spawner.cpp
+        {"Summoned", "board/enemy_actions.cpp, board/spawner.cpp"},
+        // board/enemy_actions.cpp, core/current_level.cpp, core/paths.cpp, core/turn_engine.cpp, rules/on_summon.cpp
+        {"Familiar", "board/enemy_actions.cpp, core/current_level.cpp, core/paths.cpp, core/turn_engine.cpp, rules/on_summon.cpp"},
+        // board/enemy_actions.cpp, core/stat_mods.cpp
+        {"robe_wind", "board/enemy_actions.cpp, core/stat_mods.cpp"},
+        // board/enemy_actions.cpp, rules/on_intervention.cpp, rules/on_learn.cpp, rules/traits/powers.cpp
+        {"Hemogoblin", "board/enemy_actions.cpp, rules/on_intervention.cpp, rules/on_learn.cpp, rules/traits/powers.cpp"},
+        // board/enemy_actions.cpp, rules/on_learn.cpp
+        {"Beastmaster", "board/enemy_actions.cpp, rules/on_learn.cpp"},
+        // board/player.cpp
+        {"Ogham", "board/player.cpp"},
+        // board/player_stats.cpp
+        {"Ape", "board/player_stats.cpp"},
+        {"Arba", "board/player_stats.cpp"},
+        {"AxeDivine", "board/player_stats.cpp"},
+        {"Koszmar", "board/player_stats.cpp"},
+        {"MindKnightPrestige", "board/player_stats.cpp"},
+        {"Taugh", "board/player_stats.cpp"},
+        // board/player_stats.cpp, core/fight.cpp, rules/on_damage.cpp
+        {"Myrmidon", "board/player_stats.cpp, core/fight.cpp, rules/on_damage.cpp"},
+        // board/player_stats.cpp, core/stat_mods.cpp
+        {"Isaz", "board/player_stats.cpp, core/stat_mods.cpp"},
+        {"MindKnight", "board/player_stats.cpp, core/stat_mods.cpp"},
+        {"Tenacity", "board/player_stats.cpp, core/stat_mods.cpp"},
+        // board/player_stats.cpp, rules/traits/fixed_steps.cpp, rules/traits/forms.cpp
+        {"Vineform", "board/player_stats.cpp, rules/traits/fixed_steps.cpp, rules/traits/forms.cpp"},
+        // board/spawner.cpp, core/cycles.cpp
+        {"Amplification", "board/spawner.cpp, core/cycles.cpp"},
+        // core/buff_queries.cpp, rules/traits/forms.cpp, rules/traits/powers.cpp
+        {"MasterEntangle", "core/buff_queries.cpp, rules/traits/forms.cpp, rules/traits/powers.cpp"},
+        // core/cycles.cpp
+        {"Rupture", "core/cycles.cpp"},
+        // core/effect_primitives.cpp, core/stat_mods.cpp, rules/on_hit.cpp
+        {"Imp", "core/effect_primitives.cpp, core/stat_mods.cpp, rules/on_hit.cpp"},
+        // core/fight.cpp
+        {"Penetration", "core/fight.cpp"},
+        // core/stat_mods.cpp
+        {"AttackTwice", "core/stat_mods.cpp"},
+        {"BheithNochti", "core/stat_mods.cpp"},
+        {"BoulderStyle", "core/stat_mods.cpp"},
+        {"chest_green", "core/stat_mods.cpp"},
+        {"Immaculate", "core/stat_mods.cpp"},
+        {"LiRen", "core/stat_mods.cpp"},
+        {"Might", "core/stat_mods.cpp"},
+        {"RobeLight", "core/stat_mods.cpp"},
+        {"RukfeatherSkirt", "core/stat_mods.cpp"},
+        {"SciaAxe", "core/stat_mods.cpp"},
+        {"Shamsar", "core/stat_mods.cpp"},
+        {"Skeleton", "core/stat_mods.cpp"},
+        {"Skera", "core/stat_mods.cpp"},
+        // core/stat_mods.cpp, rules/on_damage.cpp
+        {"FlameKnight", "core/stat_mods.cpp, rules/on_damage.cpp"},
+        {"Siku", "core/stat_mods.cpp, rules/on_damage.cpp"},
+        // core/stat_mods.cpp, rules/traits/prestige.cpp
+        {"GoreCleave", "core/stat_mods.cpp, rules/traits/prestige.cpp"},
+        // rules/on_damage.cpp
+        {"AssassinClass", "rules/on_damage.cpp"},
+        {"Baghatar", "rules/on_damage.cpp"},
+        {"chest_taurus", "rules/on_damage.cpp"},
+        {"Cryomancy", "rules/on_damage.cpp"},
+        {"DreadAxe", "rules/on_damage.cpp"},
+        {"Kilij", "rules/on_damage.cpp"},
+        {"Morbumancy", "rules/on_damage.cpp"},
+        {"Pyromancy", "rules/on_damage.cpp"},
+        {"Pyromaniac", "rules/on_damage.cpp"},
+        {"Sahasi", "rules/on_damage.cpp"},
+        {"Spite", "rules/on_damage.cpp"},
+        // rules/on_damage.cpp, rules/on_move.cpp
+        {"Sunder", "rules/on_damage.cpp, rules/on_move.cpp"},
+        // rules/on_death.cpp
+        {"Preta", "rules/on_death.cpp"},
+        // rules/on_heal.cpp
+        {"Gehimon", "rules/on_heal.cpp"},
+        {"GoldenHelm", "rules/on_heal.cpp"},
+        // rules/on_heal.cpp, rules/on_learn.cpp
+        {"Merzot", "rules/on_heal.cpp, rules/on_learn.cpp"},
+        // rules/on_learn.cpp
+        {"Anroth", "rules/on_learn.cpp"},
+        {"Arsonist", "rules/on_learn.cpp"},
+        {"FlameCult", "rules/on_learn.cpp"},
+        {"FulminantCult", "rules/on_learn.cpp"},
+        {"GroveCult", "rules/on_learn.cpp"},
+        {"MinionFeast", "rules/on_learn.cpp"},
+        {"Ormjarl", "rules/on_learn.cpp"},
+        {"StarCult", "rules/on_learn.cpp"},
+        {"Strijela", "rules/on_learn.cpp"},
+        {"Uspori", "rules/on_learn.cpp"},
+        // rules/on_learn.cpp, rules/on_teleport.cpp
+        {"Shimmergang", "rules/on_learn.cpp, rules/on_teleport.cpp"},
+        // rules/traits/fixed_steps.cpp
+        {"Warding", "rules/traits/fixed_steps.cpp"},
+        // rules/on_learn.cpp, rules/traits/fixed_steps.cpp
+        {"Mura", "rules/on_learn.cpp, rules/traits/fixed_steps.cpp"},
+        // rules/on_move.cpp
+        {"Vigilance", "rules/on_move.cpp"},
+        // rules/on_teleport.cpp
+        {"AstralSeeking", "rules/on_teleport.cpp"},
+        {"CosmicDiscplate", "rules/on_teleport.cpp"},
+        // rules/traits/forms.cpp
+        {"chest_gold", "rules/traits/forms.cpp"},
+        {"Tamasa", "rules/traits/forms.cpp"},
+        {"VoidChest", "rules/traits/forms.cpp"},
+        // windows/equipment.cpp (the sacrifice of an item)
+        {"Goblin", "windows/equipment.cpp"},
+    };
+    return list;
+}
+
+}  // namespace quelm
