@@ -97,6 +97,50 @@ OlderChoices load_older_choices(const std::string& data_dir, Console& console) {
     return out;
 }
 
+void check_older_choices(const std::string& dir, std::vector<std::string>& problems) {
+    const std::string file = kTable;
+    auto fail = [&](const std::string& key, const std::string& field, const std::string& what) {
+        problems.push_back(file + ": " + key + ": " + field + ": " + what);
+    };
+    JsonParse p = load_json_file(join_path(dir, file));
+    if (!p.value || !p.value->is_object()) return fail("(file)", "(file)", p.value ? "the top level is not an object" : "missing or does not parse");
+    auto keys_of = [&](const char* table) {
+        JsonParse t = load_json_file(join_path(dir, table));
+        return t.value && t.value->is_object() ? *t.value : Json::object();
+    };
+    const Json weapons = keys_of("Table_Weapons.json"), armour = keys_of("Table_Armor.json");
+    const Json& recs = *p.value;
+    for (const char* key : {"Human", "Elf", "Orc", "Undead", "Beast", "Jinn", "Survivor"})
+        if (!recs.contains(key)) fail(key, "(record)", "missing");
+    for (const auto& [key, rec] : recs.items()) {
+        if (!rec.is_object()) {
+            fail(key, "(record)", "is not an object");
+            continue;
+        }
+        if (json_str(rec, "title", "") != key) fail(key, "title", "is not the record's key");
+        const std::string kind = json_str(rec, "kind", "");
+        if (kind != "race" && kind != "class") fail(key, "kind", "is neither race nor class");
+        std::vector<const char*> texts = {"name", "description"};
+        if (kind == "race") texts.push_back("sprite");
+        for (const char* f : texts)
+            if (!rec.contains(f) || !rec[f].is_string()) fail(key, f, "missing or not a text");
+        for (const char* f : {"hp", "speed", "str", "dex", "wil"})
+            if (!rec.contains(f) || !rec[f].is_number()) fail(key, f, "missing or not a number");
+        if (kind != "class") continue;
+        const std::string w = json_str(rec, "weapon", "");
+        if (w != "none" && !weapons.contains(w)) fail(key, "weapon", "'" + w + "' is not a key of Table_Weapons.json");
+        if (!rec.contains("bag") || !rec["bag"].is_number_integer() || rec["bag"].get<int64_t>() < 0)
+            fail(key, "bag", "is not a whole number of items");
+        if (!rec.contains("random_bag") || !rec["random_bag"].is_array()) {
+            fail(key, "random_bag", "is not a list");
+            continue;
+        }
+        for (const Json& k : rec["random_bag"])
+            if (!k.is_string() || (!weapons.contains(k.get<std::string>()) && !armour.contains(k.get<std::string>())))
+                fail(key, "random_bag", k.dump() + " is not a weapon or armour key");
+    }
+}
+
 std::optional<std::string> read_body_file(const std::string& user_dir, Console& console) {
     const std::string path = join_path(user_dir, kBodyFile);
     UserJson r = read_user_json(path, console);

@@ -43,6 +43,9 @@ struct OlderChoices {
 
 // Reads the table; a missing or broken file gives a console line and no records.
 OlderChoices load_older_choices(const std::string& data_dir, Console& console);
+// `--check-data`: the table of DIR holds the six races and Survivor with their fields, and
+// every item it names is a key of DIR's weapon or armour table. Adds "FILE: KEY: FIELD: what".
+void check_older_choices(const std::string& data_dir, std::vector<std::string>& problems);
 
 // "body.save" in the user folder: one JSON text, the sprite path of the last chosen body.
 inline constexpr const char* kBodyFile = "body.save";

@@ -235,5 +235,32 @@ TEST_F(OlderCreation, TheTableHoldsTheSixRacesAndSurvivorAndAMissingOneIsSaid) {
     EXPECT_TRUE(services().tables->weapon_table.weapon_data.has(s.weapon));
 }
 
+TEST_F(OlderCreation, CheckDataNamesEveryBrokenFieldOfTheTable) {
+    const std::string shipped = test_data_dir() + "/../../data";
+    std::vector<std::string> problems;
+    check_older_choices(shipped, problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+
+    const std::string dir = join_path(user_dir(), "data");
+    fs::create_directories(dir);
+    for (const char* f : {"Table_Weapons.json", "Table_Armor.json"}) fs::copy_file(join_path(shipped, f), join_path(dir, f));
+    Json t = *load_json_file(join_path(shipped, "Table_RacesClasses.json")).value;
+    t.erase("Jinn");
+    t["Survivor"]["weapon"] = "stick";
+    t["Survivor"]["random_bag"].push_back("spoon");
+    t["Elf"]["hp"] = "many";
+    std::ofstream(join_path(dir, "Table_RacesClasses.json")) << t.dump(2);
+    check_older_choices(dir, problems);
+    const std::vector<std::string> want = {
+        "Table_RacesClasses.json: Jinn: (record): missing",
+        "Table_RacesClasses.json: Elf: hp: missing or not a number",
+        "Table_RacesClasses.json: Survivor: weapon: 'stick' is not a key of Table_Weapons.json",
+        "Table_RacesClasses.json: Survivor: random_bag: \"spoon\" is not a weapon or armour key"};
+    EXPECT_EQ(problems, want);
+    problems.clear();
+    check_older_choices(user_dir(), problems);
+    EXPECT_EQ(problems, std::vector<std::string>{"Table_RacesClasses.json: (file): (file): missing or does not parse"});
+}
+
 }  // namespace
 }  // namespace quelm::testing_menus
