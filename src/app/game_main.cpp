@@ -12,6 +12,7 @@
 #include "core/data_tables.h"
 #include "core/services.h"
 #include "core/validate.h"
+#include "menus/older_creation_screen.h"
 #include "menus/poems.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -41,6 +42,7 @@ int run_game(const Options& opts) {
         const std::string dir = opts.check_data->empty() ? default_data_dir() : *opts.check_data;
         const int tables = run_check_data(dir, std::cout, [](const std::string& d, std::vector<std::string>& problems) {
             PoemWords::load(join_path(d, "Table_Poems.json"), problems);
+            check_older_choices(d, problems);
         });
         return run_check_bindings(dir, std::cout) | tables;
     }
