@@ -33,6 +33,10 @@
 #include "rules/board_ports.h"
 #include "rules/event_routers.h"
 #include "windows/character_windows.h"
+#include "windows/older_inventory.h"
+#include "menus/older_creation_screen.h"
+#include "core/turn_scheduler.h"
+#include "core/ui_state.h"
 
 namespace quelm {
 
@@ -156,6 +160,11 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     ctx_->state_extras.push_back([this](Json& j) { run_end_state(rt_.tree().root(), j); });
     ctx_->state_extras.push_back([this](Json& j) { world_state_json(*ctx_, j); });
     ctx_->state_extras.push_back([this](Json& j) { add_play_state(*ctx_, j); });
+    ctx_->state_extras.push_back([this](Json& j) {
+        if (Hud* hud = display_->hud())
+            for (const auto& c : hud->pause_layer().children())
+                if (auto* panel = dynamic_cast<OlderInventoryPanel*>(c.get()); panel && !c->is_going()) panel->state(j);
+    });
 
     rt_.hooks.on_frame = [this](double dt) { frame(dt); };
     rt_.hooks.screen_label = [this] { return root_->current_screen_label; };
@@ -167,6 +176,7 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
         return hud && modal_awaits_answer(*hud);
     };
     rt_.hooks.state_json = [this] { return state_json(); };
+    rt_.hooks.open = [this](const std::string& name) { return open_unlisted(name); };
     rt_.hooks.on_quit = [this] { record_ended_run(); };
     rt_.hooks.log_lines = [this](bool raw) {
         std::vector<std::string> out;
@@ -284,6 +294,30 @@ void GameApp::build(const std::string& label) {
 }
 
 void GameApp::quit() { rt_.request_quit(0); }
+
+std::string GameApp::open_unlisted(const std::string& name) {
+    if (name == "older_inventory") {
+        Hud* hud = display_->hud();
+        if (!hud || !dynamic_cast<LevelScreen*>(s_.game)) return "no level is in play";
+        return windows_->open_older_inventory(*hud) ? "" : "no player unit on the level";
+    }
+    if (name != "older_start") return "no screen or panel \"" + name + "\" opens this way";
+    if (pending_label_ || running_transition(*overlay_)) return "a screen change is running";
+    // What the root does for a new screen, for one that has no label of the root.
+    s_.scheduler->clear();
+    s_.messages->clear_hover();
+    reset_buttons();
+    root_->last_scene_label = root_->current_screen_label;
+    free_current();
+    s_.game = nullptr;
+    s_.ui->start_menu = nullptr;
+    root_->current_screen_label = name;
+    std::unique_ptr<Screen> sc = make_older_creation_screen(*ctx_);
+    Screen* raw = sc.get();
+    screen_layer_->add_child(std::move(sc));
+    current_ = raw->ref();
+    return "";
+}
 
 void GameApp::set_bus_volume(int bus, double db, bool mute) {
     if (!player_) return;

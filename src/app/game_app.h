@@ -64,6 +64,10 @@ public:
     void free_current() override;
     void build(const std::string& label) override;
     void quit() override;
+    // Scripted play's `open`: "older_start" (the older creation screen, in place of the
+    // screen shown) or "older_inventory" (the older panel over the level in play). "" when
+    // opened, else why not.
+    std::string open_unlisted(const std::string& name);
     // The end of a run that is over but not yet left is written to the files.
     void record_ended_run();
 

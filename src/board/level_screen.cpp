@@ -10,6 +10,8 @@
 #include "board/player.h"
 #include "core/sheet.h"
 #include "board/log_panel.h"
+#include "board/names.h"
+#include "board/spawner.h"
 #include "board/sound_director.h"
 #include "board/status_bars.h"
 #include "core/range_queries.h"
@@ -23,6 +25,7 @@
 #include "core/turn_scheduler.h"
 #include "core/services.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "core/unit.h"
 #include "core/world_state.h"
 
@@ -119,6 +122,26 @@ LevelGenInput default_level_input(GameContext& ctx) {
         in.is_tower = in.is_tower || t->is_tower;
         if (in.tileset.empty()) in.tileset = t->data.type;
     }
+    // Enemy kinds take the cycle's mark as they are placed; pretas follow tinted gear.
+    const std::string land = in.land.empty() ? "quelm" : in.land;
+    const int64_t day = in.day;
+    const double cycle = s.settings ? s.settings->get_real("cycle_current") : 1.0;
+    in.amplify = [land, cycle, day](const UnitType& kind) {
+        UnitType copy = kind;
+        return compose_amplification(copy, land, cycle, day);
+    };
+    if (s.sheet) in.tint_number = s.sheet->get_tint_number();
+    Services* sp = &s;
+    const int64_t m = preta_multiplier(land, day, in.floor_current);
+    in.make_preta = [sp, m]() -> std::optional<UnitType> {
+        const UnitType* base = sp->tables ? sp->tables->enemy_table.enemy_data.find("mud_golem") : nullptr;
+        if (!base) {
+            sp->console.warn_once("levelgen.preta-base", "level generator: no enemy kind mud_golem to shape pretas from; pretas skipped");
+            return std::nullopt;
+        }
+        PretaMaker maker(sp->rng, translate::damage_type_to_projectile_art);
+        return maker.compose_preta(*base, m);
+    };
     // A debug start without a world map: the first tier's kinds, the first tileset.
     if (in.enemies.empty() && s.tables) in.enemies = s.tables->enemy_table.get_enemies_of_tier(1, false);
     if (in.tileset.empty() && s.tables && !s.tables->tilesets.empty()) in.tileset = s.tables->tilesets.keys().front();

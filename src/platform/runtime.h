@@ -50,6 +50,9 @@ struct RuntimeHooks {
     std::function<void(InputEvent&)> on_unhandled_input;  // events no node consumed
     // Queues an action record on the game now (scripted play); "" when queued, else why not.
     std::function<std::string(const Json&)> queue_effect;
+    // Opens a screen or panel that no screen of the play flow opens (scripted play); "" when
+    // opened, else why not.
+    std::function<std::string(const std::string& name)> open;
 };
 
 class Runtime {

@@ -102,6 +102,10 @@ ScriptParse parse_script(std::string_view text, const std::string& origin) {
             if (!p.value || !p.value->is_object()) return fail("effect needs an action record as a JSON object");
             c.record = std::move(*p.value);
             c.arg = "effect";
+        } else if (cmd == "open") {
+            c.op = Op::Open;
+            if (!want(1, 1)) return fail("open needs one screen or panel name");
+            c.arg = std::string(words[1]);
         } else if (cmd == "quit") {
             c.op = Op::Quit;
             if (!want(0, 0)) return fail("quit takes no arguments");
@@ -143,6 +147,14 @@ ScriptEnd run_script(Runtime& rt, const std::vector<ScriptCommand>& commands) {
                     rt.hooks.queue_effect ? rt.hooks.queue_effect(c.record) : std::string("nothing takes action records here");
                 if (!problem.empty()) {
                     rt.console().error("script line " + std::to_string(c.line) + ": effect not queued: " + problem);
+                    return ScriptEnd::Failed;
+                }
+                break;
+            }
+            case Op::Open: {
+                const std::string problem = rt.hooks.open ? rt.hooks.open(c.arg) : std::string("nothing opens screens here");
+                if (!problem.empty()) {
+                    rt.console().error("script line " + std::to_string(c.line) + ": " + c.arg + " not opened: " + problem);
                     return ScriptEnd::Failed;
                 }
                 break;

@@ -2,7 +2,7 @@
 // Scripted play: one command a line, run between frames. It is how tests, benchmarks and
 // people reproduce a game.
 //   action NAME | press NAME | release NAME | click X Y | move X Y | text STRING
-//   frames N | idle [MAX] | screenshot PATH | layout PATH | log PATH [raw] | state PATH | effect {JSON} | quit
+//   frames N | idle [MAX] | screenshot PATH | layout PATH | log PATH [raw] | state PATH | effect {JSON} | open NAME | quit
 // Blank lines and lines starting with # are skipped.
 #include <cstdint>
 #include <string>
@@ -16,7 +16,7 @@ namespace quelm {
 class Runtime;
 
 struct ScriptCommand {
-    enum class Op { Action, Press, Release, Click, Move, Text, Frames, Idle, Screenshot, Layout, Log, State, Effect, Quit };
+    enum class Op { Action, Press, Release, Click, Move, Text, Frames, Idle, Screenshot, Layout, Log, State, Effect, Open, Quit };
     Op op = Op::Quit;
     std::string arg;  // action name, text or path
     Json record;      // effect: the action record

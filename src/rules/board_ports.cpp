@@ -12,6 +12,7 @@
 #include "core/sheet.h"
 #include "display/hud.h"
 #include "rules/event_routers.h"
+#include "rules/gear_reshaping.h"
 
 namespace quelm {
 
@@ -35,6 +36,15 @@ void install_board_ports(EventRouters& events, Services& s, UnitWorld& world) {
     };
     p.death_popup = [](Unit& player, const std::string& type) {
         if (auto* pl = dynamic_cast<Player*>(&player)) pl->death_popup(type);
+    };
+    // The start-of-run reshaping acts on the worn gear itself; the stats follow it.
+    RuleKit* kit = &events.kit;
+    p.starting_gear = [kit](Unit& player) {
+        auto* pl = dynamic_cast<Player*>(&player);
+        if (!pl) return;
+        auto worn = [](std::optional<Item>& slot) { return slot ? &*slot : nullptr; };
+        reshape_starting_gear(*kit, *pl, worn(pl->weapon_main), worn(pl->weapon_off), worn(pl->armor_legs));
+        pl->update();
     };
     p.unit_bonus = [](Unit& unit, const std::string& type, double amount, const std::string& msg) {
         if (auto* e = dynamic_cast<Enemy*>(&unit)) e->apply_bonus(type, amount, msg);

@@ -79,11 +79,7 @@ void EventRouters::summon(const std::string& alliance, const UnitType& type, Til
 void EventRouters::teleport(Unit& unit, TileRef tile, const std::string& cause) {
     EventTeleport::check(kit, unit, tile, cause);
 }
-void EventRouters::spawn(Unit& unit, const std::string& alliance) {
-    if (unit.get_name() == "Gilded Dead") kit.recharge("gilded");
-    SpawnEvent e{unit, alliance};
-    traits.run(kit, e);
-}
+void EventRouters::spawn(Unit& unit, const std::string& alliance) { EventSpawn::check(kit, unit, alliance); }
 void EventRouters::enter_level(Unit& unit, TileRef) { EventEnterLevel::check(kit, unit); }
 void EventRouters::apply_buff(const Buff& buff) { EventApplyBuff::check(kit, buff); }
 void EventRouters::remove_buff(Unit& unit, const Buff& buff, const std::string& cause) {
@@ -120,6 +116,7 @@ void EventRouters::pickup(Item& item) {
     kit.recharge("pickup");
     PickupEvent e{item};
     traits.run(kit, e);
+    if (e.transformed) kit.recharge("transform item");
 }
 void EventRouters::intervention(Unit& player) {
     const int64_t n = ++interventions_[player.self];

@@ -118,6 +118,12 @@ struct EventLearn {
     static void check(RuleKit& k, const std::string& title, const std::string& name);
 };
 
+// A non-player unit entering a level, placed or summoned: the boss and preta pop-ups, the
+// cycle's amplification of an enemy, the "gilded" charges, then the spawn rows.
+struct EventSpawn {
+    static void check(RuleKit& k, Unit& unit, const std::string& alliance);
+};
+
 struct EventSummon {
     static void check(RuleKit& k, const std::string& alliance, const UnitType& type, TileRef tile, Unit& summoner,
                       const std::string& msg);

@@ -4,6 +4,8 @@
 #include "core/data_tables.h"
 #include "core/current_level.h"
 #include "core/interfaces.h"
+#include "core/level.h"
+#include "core/tile.h"
 #include "core/message_log.h"
 #include "core/turn_engine.h"
 #include "core/services.h"
@@ -11,6 +13,7 @@
 #include "core/sheet.h"
 #include "core/stat_mods.h"
 #include "windows/inventory_window.h"
+#include "windows/older_inventory.h"
 #include "windows/window_wiring.h"
 #include "core/ui_state.h"
 
@@ -81,6 +84,36 @@ void CharacterWindows::open_inventory(Hud& hud) {
     if (s_.engine) s_.engine->pause(kHolder);
     hud.set_window("inventory", w.ref());
     w.initiate();
+}
+
+bool CharacterWindows::open_older_inventory(Hud& hud) {
+    Player* p = s_.current ? dynamic_cast<Player*>(s_.current->player()) : nullptr;
+    if (!p) {
+        s_.console.warn("windows: no player unit; the older inventory stays closed");
+        return false;
+    }
+    for (const auto& c : hud.pause_layer().children())
+        if (auto* panel = dynamic_cast<OlderInventoryPanel*>(c.get()); panel && !c->is_going()) {
+            panel->open();
+            return true;
+        }
+    Services* s = &s_;
+    const UnitRef who = p->self;
+    OlderPanelDeps d;
+    d.player = [s, who]() -> Player* { return s->current ? dynamic_cast<Player*>(s->current->get(who)) : nullptr; };
+    d.player_tile = [s, who]() -> Tile* {
+        Level* lv = s->current ? s->current->level() : nullptr;
+        return lv ? lv->tile_of(who) : nullptr;
+    };
+    d.start_engine = [s](int /*count: the engine takes one step whatever it is*/) {
+        if (s->engine) s->engine->run_queue();
+    };
+    d.update_game = update_game;
+    d.console = &s_.console;
+    auto& panel = hud.pause_layer().add<OlderInventoryPanel>(std::move(d));
+    panel.initiate();
+    panel.open();
+    return true;
 }
 
 std::unique_ptr<CharacterWindows> install_character_windows(Services& s, InGameDisplay& shared) {

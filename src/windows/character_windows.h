@@ -18,6 +18,9 @@ class CharacterWindows : public ICharacterWindows {
 public:
     CharacterWindows(Services& s, InGameDisplay& shared) : s_(s), shared_(shared) {}
     void open(const std::string& kind, Hud& hud) override;
+    // The older inventory panel on the level's window layer, shown (scripted play opens it;
+    // no control of the play flow does). False without a player unit.
+    bool open_older_inventory(Hud& hud);
 
     // Optional hooks of the level scene. floor_cleared unset: the level screen's own answer.
     std::function<void()> update_game;

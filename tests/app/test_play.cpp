@@ -286,12 +286,13 @@ TEST_F(Play, SavedOnThePathTheRunContinuesAfterARestart) {
 TEST_F(Play, AutoplayEndsTheRunInTheGraveyardAndBackOnCreationTheSameEachTime) {
     // A seed whose run ends soon: the bot's whole run is played twice. The character this
     // seed makes, as the first floor shows it.
-    constexpr int kSeed = 1;
+    constexpr int kSeed = 7;
     ASSERT_EQ(play(kToFirstFloor + save("named") + "quit\n", "name", kSeed).code, 0);
     const std::string name = name_in_title(state("named")["hud"]["title"]);
     ASSERT_FALSE(name.empty());
 
-    const std::regex summary(R"((autoplay seed=1 turns=(\d+) floors=(\d+) kills=(\d+) outcome=(\S+)) time=[0-9.]+s)");
+    const std::regex summary("(autoplay seed=" + std::to_string(kSeed) +
+                             R"( turns=(\d+) floors=(\d+) kills=(\d+) outcome=(\S+)) time=[0-9.]+s)");
     std::string lines[2];
     for (int run = 0; run < 2; ++run) {
         const std::string who = run ? "bot2" : "bot1";

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -366,6 +370,114 @@ TEST_F(Scenario, TheSameFixtureAndScriptGiveTheSameLog) {
     EXPECT_FALSE(log("a").empty());
     EXPECT_EQ(log("a"), log("b"));
     EXPECT_EQ(state("end.json", "a"), state("end.json", "b"));
+}
+
+// The amplification lines of a log: kind name, attribute, amount (hits, accuracy and dodge
+// on the tenfold scale the line shows).
+struct Raised {
+    std::string name, attribute;
+    double amount;
+};
+std::vector<Raised> amplified(const std::vector<std::string>& log) {
+    static const std::regex line(R"(^(.+) (Hit|Life|Armor|Block|Accuracy|Dodge|Speed) rises! <- Amplification \+(\d+)$)");
+    std::vector<Raised> out;
+    std::smatch m;
+    for (const std::string& l : log)
+        if (std::regex_match(l, m, line)) out.push_back({m[1], m[2], std::stod(m[3])});
+    return out;
+}
+
+Json enemy_table() { return read_json(join_path(QUELM_SOURCE_DIR, "data/Table_Enemies.json")); }
+
+bool shows_popup(const Json& st, const std::string& type) {
+    return std::any_of(st["modals"].begin(), st["modals"].end(),
+                       [&](const Json& m) { return m.value("type", "") == type; });
+}
+
+// Cycle 8 on day 1 (m 12, rolls 6 to 12): every bonus a roll of its kind's base value,
+// a common enemy's life capped at 8000 + 200 r, a boss's not; the boss introduces itself.
+TEST_F(Scenario, EnemiesEnteringInCycleEightAreAmplifiedWithinTheirBounds) {
+    test::GameRun r = play("amplified");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const Json kinds = enemy_table();
+    std::map<std::string, std::string> key_of;  // shown name -> kind key
+    for (const auto& [key, k] : kinds.items()) key_of[k["name"].get<std::string>()] = key;
+    const std::vector<Raised> raised = amplified(log());
+    std::set<std::string> names;
+    for (const Raised& b : raised) {
+        ASSERT_TRUE(key_of.count(b.name)) << b.name;
+        const Json& k = kinds[key_of[b.name]];
+        names.insert(b.name);
+        bool legal = false;
+        for (int rr = 6; rr <= 12; ++rr) {
+            double a = 0;
+            if (b.attribute == "Life") {
+                a = k["hp"].get<double>() * rr;
+                if (!k.value("boss", false) && a > 8000) a = 8000 + 200.0 * rr;
+            } else if (b.attribute == "Hit") {
+                // A kind whose cycle list lacks "hit" still gains hits, from half a roll.
+                const Json& list = k["cycle"];
+                const int rh = std::find(list.begin(), list.end(), "hit") != list.end() ? rr : std::max(1, rr / 2);
+                a = k["damage"][0].get<double>() * rh;
+                if (a > 100) a = 100 + 5.0 * rh;
+                a = std::floor(a) * 10;
+            } else if (b.attribute == "Armor") {
+                a = k["arm"].get<double>() * rr;
+            } else if (b.attribute == "Block") {
+                a = k["deflect"][2].get<double>() * rr;
+            }
+            legal = legal || std::floor(a) == b.amount;
+        }
+        EXPECT_TRUE(legal) << b.name << " " << b.attribute << " +" << b.amount;
+    }
+    EXPECT_TRUE(names.count("Hobgoblin") && names.count("King of Rats")) << testing::PrintToString(log());
+    const Json start = state("start.json");
+    EXPECT_TRUE(shows_popup(start, "intro")) << start["modals"].dump();
+    // The fixture's own enemy was placed as written; the one it called was amplified.
+    std::vector<double> hobgoblins;
+    for (const Json& u : start["units"])
+        if (u["kind"] == "hobgoblin") hobgoblins.push_back(u["hp"].get<double>());
+    ASSERT_EQ(hobgoblins.size(), 2u) << start["units"].dump();
+    // The King of Rats came with its retinue of five.
+    EXPECT_EQ(std::count_if(start["units"].begin(), start["units"].end(),
+                            [](const Json& u) { return u["kind"] == "ratman_phalangite"; }),
+              5);
+    EXPECT_EQ(hobgoblins[0], 80);
+    EXPECT_GT(hobgoblins[1], 80 * 6 - 1);
+}
+
+// Pretas are the units whose kind no table holds.
+std::vector<Json> pretas_in(const Json& st) {
+    const Json kinds = enemy_table();
+    std::vector<Json> out;
+    for (const Json& u : st["units"])
+        if (!kinds.contains(u["kind"].get<std::string>())) out.push_back(u);
+    return out;
+}
+
+TEST_F(Scenario, TintedGearOnDayTwentyBringsAPretaWithItsPopUp) {
+    ASSERT_EQ(play("pretas").code, 0);
+    const Json start = state("start.json");
+    const std::vector<Json> pretas = pretas_in(start);
+    ASSERT_GE(pretas.size(), 1u) << start["units"].dump();
+    EXPECT_LE(pretas.size(), 2u);
+    // Day 20 gives m = 21: at least 21 x 300 life.
+    for (const Json& p : pretas) EXPECT_GE(p["hp"].get<double>(), 21 * 300) << p.dump();
+    EXPECT_TRUE(shows_popup(start, "preta")) << start["modals"].dump();
+}
+
+TEST_F(Scenario, ThePathOfDustBringsAmplifiedPretasWithoutPopUps) {
+    test::GameRun r = play("dust_pretas");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const Json start = state("start.json");
+    const std::vector<Json> pretas = pretas_in(start);
+    EXPECT_GE(pretas.size(), 1u) << start["units"].dump();
+    EXPECT_LE(pretas.size(), 3u);
+    EXPECT_FALSE(shows_popup(start, "preta") || shows_popup(start, "intro")) << start["modals"].dump();
+    // The dust amplifies in the first cycle too: every enemy kind on the floor shows a bonus.
+    std::set<std::string> raised;
+    for (const Raised& b : amplified(log())) raised.insert(b.name);
+    EXPECT_GE(raised.size(), pretas.size() + 1) << testing::PrintToString(log());
 }
 
 TEST_F(Scenario, AnEmptyFixtureIsTheFirstFloorOfANewRun) {

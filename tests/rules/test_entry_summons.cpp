@@ -332,7 +332,9 @@ TEST_F(StandStill, RecitalRows) {
         {"Templar", 1, [this] { EXPECT_EQ(turns(u('@'), "Anoint"), 2); }},
         {"IceShah", 1, [this] { EXPECT_EQ(allies_present(), Lines(8, "livingice")); }},
         {"Oozemancy", 2, [this] { EXPECT_EQ(allies_present(), Lines(2, "ooze")); }},
-        {"Arsonist", 1, [this] { EXPECT_EQ(allies_present(), Lines(3, "Root")); }},
+        // Three Roots come; each summon also sends the arsonist's fire down a path, which may
+        // burn a Root standing in it.
+        {"Arsonist", 1, [this] { EXPECT_EQ(std::count(summons.begin(), summons.end(), "Root <Arsonist>"), 3); }},
         {"Albaz", 1, [this] { EXPECT_EQ(u('@').HP, 500 + 100 + 10 * 3); }},
         {"Exultite", 1, [this] { EXPECT_EQ(turns(u('@'), "Inflame"), 2); }},  // no Inflame yet: no blast
         {"Mehtar", 1,

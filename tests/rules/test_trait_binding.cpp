@@ -83,7 +83,27 @@ TEST(TraitBinding, ShippedDataIsBoundToTheShippedRegistry) {
     const std::string dir = std::string(QUELM_SOURCE_DIR) + "/data";
     std::ostringstream out;
     EXPECT_EQ(run_check_bindings(dir, out), 0) << out.str();
-    EXPECT_NE(out.str().find("have no rule yet"), std::string::npos) << out.str();
+    // Every trait the game hands out that promises an effect has its rule.
+    EXPECT_EQ(out.str().find("no rule yet"), std::string::npos) << out.str();
+}
+
+// A mark left on a trait that has since gained its entry is a problem: it would hide the rule
+// from the count.
+TEST(TraitBinding, AStaleMarkIsAProblem) {
+    const std::string dir = make_temp_dir("binding-stale");
+    for (const auto& e : std::filesystem::directory_iterator(std::string(QUELM_SOURCE_DIR) + "/data"))
+        if (e.is_regular_file()) std::filesystem::copy_file(e.path(), std::filesystem::path(dir) / e.path().filename());
+    const std::string file = join_path(dir, "Table_TraitsGeneric.json");
+    Json generic = *load_json_file(file).value;
+    generic["Dastaana"]["rule"] = "none";
+    std::ofstream(file) << generic.dump(1);
+    std::ostringstream out;
+    EXPECT_NE(run_check_bindings(dir, out), 0);
+    EXPECT_NE(out.str().find("Table_TraitsGeneric.json: Dastaana: rule: marked \"rule\": \"none\", but an entry carries it "
+                             "out; drop the mark"),
+              std::string::npos)
+        << out.str();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

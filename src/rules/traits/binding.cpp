@@ -71,7 +71,11 @@ TraitBinding bind_traits(const TraitRegistry& registry, const DataTables& d) {
         const Trait* t = d.any_trait(title);
         if (!t) continue;  // the table check names it
         if (marked_none(*t)) {
-            out.unruled.push_back(title);
+            // A stale mark hides a rule from the count the rule work goes by.
+            if (ruled.count(title))
+                out.problems.push_back(file_of(title) + ": " + title +
+                                       ": rule: marked \"rule\": \"none\", but an entry carries it out; drop the mark");
+            else out.unruled.push_back(title);
             continue;
         }
         if (ruled.count(title) || !promises(*t)) continue;

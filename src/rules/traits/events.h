@@ -206,6 +206,7 @@ struct LevelUpEvent {
 
 struct PickupEvent {
     Item& item;
+    bool transformed = false;  // a reshaping that refills the "transform item" charges acted
     const Unit* first() const { return nullptr; }
     const Unit* second() const { return nullptr; }
 };

@@ -4,6 +4,7 @@
 #include "core/cycles.h"
 #include "core/world_state.h"
 #include "rules/traits/families.h"
+#include "rules/traits/hook_kit.h"
 
 namespace quelm {
 
@@ -130,9 +131,27 @@ void invoke_steps(TraitRegistry& r) {
     });
 }
 
+// One cost however many of the five kin-calling traits the summoner holds; the player pays none.
+// Without it a summoner would fill the floor with its kin for ever.
+void summon_steps(TraitRegistry& r) {
+    r.step<SummonEvent>("the summoner's own cost", [](RuleKit& k, SummonEvent& e) {
+        if (k.is_player(e.summoner)) return;
+        if (k.holds_any(e.summoner, {"VariGore", "VariOkopod", "VariLapsi", "VariTaggla", "VariAstropede"}))
+            k.push(hook_kit::summoner_cost(k, e.summoner, 0.1));
+    });
+    // A foe that holds a ward flares up each time the player summons.
+    r.step<SummonEvent>("the foes' wards", [](RuleKit& k, SummonEvent& e) {
+        if (!k.is_player(e.summoner)) return;
+        for (UnitRef ref : k.enemies())
+            if (Unit* foe = k.get(ref))
+                if (Held w = k.held(*foe, "Warding")) k.push(k.buff_on("Inflame", *foe, *foe, 2, w.name()));
+    });
+}
+
 }  // namespace
 
 void add_fixed_steps(TraitRegistry& r) {
+    summon_steps(r);
     invoke_steps(r);
     death_steps(r);
     move_steps(r);

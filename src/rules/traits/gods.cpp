@@ -1,5 +1,6 @@
 // The gods' gifts to their worshipper.
 // One entry per title; see the order file for the places of each event.
+#include "rules/gear_reshaping.h"
 #include "rules/traits/families.h"
 #include "rules/traits/hook_kit.h"
 #include "board/level_screen.h"
@@ -53,6 +54,15 @@ void add_gods(TraitRegistry& r) {
         })
         .on<InvokeEvent>("Ashem", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
             hook_kit::self_buff(k, *k.player(), "Grace", 3, h.name());
+        });
+
+    r.trait("Dumuzi")
+        .on<PickupEvent>("Dumuzi", by::player, [](RuleKit&, PickupEvent& e, const Held&) {
+            if (reshape_dumuzi(e.item)) e.transformed = true;
+        })
+        .on<LevelEntryEvent>("Dumuzi", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
+            const auto reached = k.reached_invokes(e.unit);
+            hook_kit::summon_allies(k, "gilded_dead", e.unit, static_cast<int64_t>(reached.size()), h.name());
         });
 
     r.trait("Dudar")
@@ -159,6 +169,12 @@ void add_gods(TraitRegistry& r) {
             k.push(k.heal(10, killer, killer, h.name()));
         });
 
+    // A helm picked up grows into Mardok's, heavier by the bearer's Strength.
+    r.trait("Mardok")
+        .on<PickupEvent>("Mardok", by::player, [](RuleKit& k, PickupEvent& e, const Held&) {
+            if (const Unit* p = k.player()) reshape_mardok(e.item, p->get_total_STR());
+        });
+
     r.trait("Mehtar")
         .on<TurnEvent>("Mehtar", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             const int64_t count = std::min<int64_t>(5, 1 + RuleKit::turns_of(e.unit, "Dream"));
@@ -189,12 +205,7 @@ void add_gods(TraitRegistry& r) {
             path.tile_start = screen->tile_start;
             path.tile_end = screen->tile_exit;
             path.tileset = "ninhurs";
-            Action area;
-            area.name = "change_tileset_in_area";
-            area.tile_target = screen->tile_start;
-            area.tileset = "ninhurs";
-            area.effect_range = 1;
-            k.push(area);
+            k.push(hook_kit::retile(screen->tile_start, "ninhurs", 1));
             k.push(path);
         })
         .on<TurnEvent>("Ninhurs", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
@@ -203,6 +214,14 @@ void add_gods(TraitRegistry& r) {
                 const Tile* tile = foe ? k.tile_of(*foe) : nullptr;
                 if (tile && tile->tileset == "ninhurs") k.push(k.buff_on("Entangle", *foe, e.unit, 10, h.name()));
             }
+        })
+        .on<SummonEvent>("Ninhurs", by::unit, [](RuleKit& k, SummonEvent& e, const Held&) {
+            k.push(hook_kit::retile(e.tile, "ninhurs", 1));
+        });
+
+    r.trait("Oros")
+        .on<PickupEvent>("Oros", by::player, [](RuleKit&, PickupEvent& e, const Held&) {
+            if (reshape_oros(e.item)) e.transformed = true;
         });
 
     r.trait("Pallas")
@@ -215,6 +234,9 @@ void add_gods(TraitRegistry& r) {
             if (e.defender.get_hands_used() != 2) return;
             const double dmg = std::max(1.0, 0.1 * e.defender.get_DMG_total(e.defender.weapon_off ? &*e.defender.weapon_off : nullptr));
             k.push(k.damage_range(e.defender, dmg, "pierce", "Pierce", 2, 2, h.name()));
+        })
+        .on<PickupEvent>("Pallas", by::player, [](RuleKit&, PickupEvent& e, const Held&) {
+            if (reshape_pallas(e.item)) e.transformed = true;
         });
 
     r.trait("Dorok")
@@ -263,11 +285,6 @@ void add_gods(TraitRegistry& r) {
             hook_kit::self_buff(k, *k.player(), "Drakeform", 5, h.name());
         });
 
-    r.trait("Dumuzi")
-        .on<LevelEntryEvent>("Dumuzi", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
-            const auto reached = k.reached_invokes(e.unit);
-            hook_kit::summon_allies(k, "gilded_dead", e.unit, static_cast<int64_t>(reached.size()), h.name());
-        });
 }
 
 }  // namespace quelm

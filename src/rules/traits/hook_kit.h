@@ -22,6 +22,14 @@ inline void summon_allies(RuleKit& k, const std::string& key, const Unit& by, in
     for (int64_t i = 0; i < n && i < 1000; ++i) k.push(k.summon_kind(*kind, "ally", by, msg));
 }
 
+// What a summon costs a summoner that feeds its kin with its own flesh: a share of its
+// greatest life, in its own damage type.
+inline Action summoner_cost(RuleKit& k, const Unit& summoner, double share) {
+    const std::string type = summoner.get_DMG_type(RuleKit::main_weapon(summoner));
+    return k.damage_on(summoner, &summoner, share * summoner.HP_max, type, translate::dmgtype_to_animation(type),
+                       "Varikorpus");
+}
+
 inline void self_buff(RuleKit& k, const Unit& u, const std::string& title, double duration, const std::string& msg) {
     k.push(k.buff_on(title, u, u, duration, msg));
 }

@@ -521,6 +521,16 @@ void add_items(TraitRegistry& r) {
     r.trait("Nihang")
         .on<AttackEvent>("Nihang", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             for (int i = k.charged_invokes(e.attacker); i > 0; --i) k.push(k.hit_with(e.attacker, e.defender, 100, e.weapon, h.name()));
+        })
+        // Each glory level sharpens the wielded weapon (the off hand's when the main is empty).
+        .on<LevelUpEvent>("Nihang", by::player, [](RuleKit& k, LevelUpEvent& e, const Held&) {
+            Unit& u = e.player;
+            Item* w = u.weapon_main ? &*u.weapon_main : u.weapon_off ? &*u.weapon_off : nullptr;
+            if (!w) return;
+            w->dmg += 2;
+            k.log("[color=#c0c0c0]", "You upgrade your " + w->name + " [color=#ff8030]+20 Hit[/color] [color=#707070]to " +
+                                         number_text(w->dmg * 10));
+            if (w->name.find("Abdi") == std::string::npos) w->name = "[color=#a08080]Abdi-blessed[/color] " + w->name;
         });
 
     r.trait("NullChausses")
@@ -692,12 +702,20 @@ void add_items(TraitRegistry& r) {
             k.push(k.damage_path_range(e.unit, 2 * e.unit.get_SPEED(), "lightning", "Zap", 2, 99, h.name()));
         });
 
+    r.trait("StaffDruid")
+        .on<SummonEvent>("StaffDruid", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
+            k.push(k.damage_closest(e.summoner, 50, "poison", "PoisonHit", h.name()));
+        });
+
     r.trait("StaffStasis")
         .on<AttackEvent>("StaffStasis", by::player, [](RuleKit& k, AttackEvent& e, const Held& h) {
             Unit* p = k.player();
             if (e.attacker.object_type != "ally") return;
             k.push(k.damage_on(e.defender, p, e.attacker.HP_max, "astral", "Astral", h.name()));
             k.push(k.damage_on(e.attacker, &e.attacker, e.attacker.HP_max, "astral", "Astral", h.name()));
+        })
+        .on<SummonEvent>("StaffStasis", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
+            k.push(k.buff_on("Agony", e.summoner, e.summoner, 1, h.name()));
         });
 
     r.trait("SunHelm")

@@ -724,6 +724,28 @@ const EventOrder& order_of<AnswerEvent>() {
 template <>
 const EventOrder& order_of<SummonEvent>() {
     static const EventOrder order{"summon", {
+        "Liturgist",
+        "Ormjarl",
+        "IceShah",
+        "Slime",
+        "MinionFeast",
+        "Vineform",
+        "SnakeCharmer",
+        "VileCoup",
+        "Ninhurs",
+        "the summoner's own cost",
+        "VariOkokorpus",
+        "VariOkopodBeast",
+        "Oozemancy",
+        "StaffDruid",
+        "EarthMage",
+        "FulminantCult",
+        "StarCult",
+        "StaffStasis",
+        "GroveCult",
+        "Arsonist",
+        "FlameCult",
+        "the foes' wards",
     }};
     return order;
 }
@@ -731,6 +753,52 @@ const EventOrder& order_of<SummonEvent>() {
 template <>
 const EventOrder& order_of<SpawnEvent>() {
     static const EventOrder order{"spawn", {
+        "RatKing",
+        "SummonRatArchers",
+        "SummonSebekPriest",
+        "SummonBuds",
+        "SummonGranga",
+        "KingSummon",
+        "SummonZealots",
+        "SummonAstropedes",
+        "VariAstropede",
+        "DisgorgeFireSnake",
+        "VariOkopodBeast",
+        "VariOkokorpus",
+        "VariOkopod",
+        "VariTaggla",
+        "SummonGoldDemons",
+        "SummonMindPalms",
+        "SummonSurtmirs",
+        "SummonBloodGuard",
+        "SummonCrestGuard",
+        "SummonScouts",
+        "SummonMouth",
+        "SummonBrungles",
+        "SummonGiliot",
+        "SummonAgarites",
+        "SummonIcePriests",
+        "SummonBurningBody",
+        "SummonBramble",
+        "SummonEldite",
+        "SummonKiggak",
+        "SummonThunderPriest",
+        "SummonOrchidWretch",
+        "SummonSkinPriest",
+        "SummonMaskedZealot",
+        "SummonGehen",
+        "SummonZahrat",
+        "SummonFerod",
+        "SummonAcroserpents",
+        "SummonRukThralls",
+        "SummonImps",
+        "Hobgang",
+        "Packmaster",
+        "SummonIrga",
+        "FleshRetinue",
+        "SummonSebek",
+        "SummonUmbralith",
+        "Slaghmaster",
     }};
     return order;
 }
@@ -799,6 +867,8 @@ const EventOrder& order_of<InvokeEvent>() {
 template <>
 const EventOrder& order_of<LevelUpEvent>() {
     static const EventOrder order{"glory level-up", {
+        "Nihang",
+        "Anroth",
     }};
     return order;
 }
@@ -806,6 +876,13 @@ const EventOrder& order_of<LevelUpEvent>() {
 template <>
 const EventOrder& order_of<PickupEvent>() {
     static const EventOrder order{"pickup", {
+        "Mardok",
+        "Dumuzi",
+        "Strijela",
+        "Virya",
+        "Pallas",
+        "Ihra",
+        "Oros",
     }};
     return order;
 }

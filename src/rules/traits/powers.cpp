@@ -584,6 +584,9 @@ void add_powers(TraitRegistry& r) {
     r.trait("Slime")
         .on<AttackEvent>("Slime", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_some(e.attacker, "Corrosion", 5 * h.level(), "Corrode", 3, 3, h.name()));
+        })
+        .on<SummonEvent>("Slime", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
+            k.push(k.buff_some(e.summoner, "Corrosion", 5 * h.level(), "Corrode", 3, 3, h.name()));
         });
 
     r.trait("Snakeform")
@@ -732,6 +735,9 @@ void add_powers(TraitRegistry& r) {
                     if (RuleKit::tagged(*u, RuleKit::kPlantTag)) k.push(k.bonus_on(*u, e.attacker, "damage", turns, "Vineform"));
                     if (u->HP < u->HP_max) k.push(k.heal(5 * turns, e.attacker, *u, "Vineform"));
                 }
+        })
+        .on<SummonEvent>("Vineform", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
+            k.push(k.buff_on("Vineform", e.summoner, e.summoner, 2 * h.level(), h.name()));
         });
 
     r.trait("Stormcalling")
@@ -988,11 +994,21 @@ void add_powers(TraitRegistry& r) {
     r.trait("Oozemancy")
         .on<InvokeEvent>("Oozemancy", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
             hook_kit::summon_allies(k, "ooze", *k.player(), RuleKit::times(h), h.name());
+        })
+        .on<SummonEvent>("Oozemancy", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
+            double oozes = 0;
+            for (UnitRef r : k.allies())
+                if (Unit* u = k.get(r); u && !k.is_player(*u) && u->type() && u->type()->title == "ooze") ++oozes;
+            if (oozes >= 1) k.push(k.damage_range(e.summoner, 20 * oozes, "poison", "PoisonHit", 3, 2, h.name()));
         });
 
     r.trait("MinionFeast")
         .on<LevelEntryEvent>("MinionFeast", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             hook_kit::summon_allies(k, "bloodacolyte", e.unit, 3 * RuleKit::times(h), h.name());
+        })
+        .on<SummonEvent>("MinionFeast", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
+            k.push(k.damage_on(e.summoner, &e.summoner, 15, "blood", "Blood", h.name()));
+            k.push(k.buff_some(e.summoner, "Bleed", 10 * h.level(), "Bleed", 1, 4, h.name()));
         });
 
     r.trait("Shimmergang")
@@ -1003,16 +1019,25 @@ void add_powers(TraitRegistry& r) {
     r.trait("FlameCult")
         .on<LevelEntryEvent>("FlameCult", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             hook_kit::summon_allies(k, "flamepriest", e.unit, 3 * RuleKit::times(h), h.name());
+        })
+        .on<SummonEvent>("FlameCult", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.summoner, 40 * h.level(), "fire", "Flame", 1, 4, h.name()));
         });
 
     r.trait("GroveCult")
         .on<LevelEntryEvent>("GroveCult", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             hook_kit::summon_allies(k, "grovepriest", e.unit, 3 * RuleKit::times(h), h.name());
+        })
+        .on<SummonEvent>("GroveCult", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
+            k.push(k.heal(h.base() * h.level(), e.summoner, e.summoner, h.name()));
         });
 
     r.trait("StarCult")
         .on<LevelEntryEvent>("StarCult", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             hook_kit::summon_allies(k, "StarPriest", e.unit, 3 * RuleKit::times(h), h.name());
+        })
+        .on<SummonEvent>("StarCult", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
+            k.push(k.buff_on("Meditate", e.summoner, e.summoner, h.level(), h.name()));
         });
 
     r.trait("SummonJanin")
@@ -1023,6 +1048,9 @@ void add_powers(TraitRegistry& r) {
     r.trait("FulminantCult")
         .on<LevelEntryEvent>("FulminantCult", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             hook_kit::summon_allies(k, "fulminantpriest", e.unit, 3 * RuleKit::times(h), h.name());
+        })
+        .on<SummonEvent>("FulminantCult", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
+            k.push(k.buff_on("Charge", e.summoner, e.summoner, h.level(), h.name()));
         });
 
     r.trait("Vigorlord")

@@ -1,10 +1,23 @@
 // The prestige classes a character grows into.
 // One entry per title; see the order file for the places of each event.
+#include "board/player.h"
 #include "core/interfaces.h"
+#include "rules/gear_reshaping.h"
 #include "rules/traits/families.h"
 #include "rules/traits/hook_kit.h"
 
 namespace quelm {
+
+namespace {
+
+// The elements of the powers the player has learned (the sheet's, off a level).
+const std::vector<std::string>& learned_elements(const RuleKit& k, const Unit& u) {
+    static const std::vector<std::string> kNone;
+    if (const auto* pl = dynamic_cast<const Player*>(&u)) return pl->ELEMENTS;
+    return k.s.sheet ? k.s.sheet->ELEMENTS : kNone;
+}
+
+}  // namespace
 
 void add_prestige(TraitRegistry& r) {
     r.trait("Acolyte")
@@ -47,6 +60,28 @@ void add_prestige(TraitRegistry& r) {
         .on<BuffEvent>("Anqarak", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
             if ((e.is("Freeze") || e.is("Bleed")))
                 k.push(k.buff_on("Anqarak", *e.source, *e.source, e.incoming_turns(), h.name()));
+        });
+
+    // While no power is learned, each glory level hones both hands, heals and purges.
+    r.trait("Anroth")
+        .on<LevelUpEvent>("Anroth", by::player, [](RuleKit& k, LevelUpEvent& e, const Held&) {
+            Unit& u = e.player;
+            if (!learned_elements(k, u).empty()) return;
+            for (std::optional<Item>* slot : {&u.weapon_main, &u.weapon_off}) {
+                if (!*slot) continue;
+                Item& w = **slot;
+                w.dmg += 10;
+                w.arm += 100;
+                k.log("[color=#c0c0c0]", "You upgrade your " + w.name +
+                                             " [color=#ff8030]+100 Hit[/color] / [color=#5050ff]+100 Block[/color] "
+                                             "[color=#707070]to " + number_text(w.dmg * 10) + " Hit / " + number_text(w.arm) +
+                                             " Block[/color]");
+                if (w.name.find("Anroth") == std::string::npos) w.name = "[color=#309fbf]Anrothic[/color] " + w.name;
+            }
+            // Queued first, so the purges run before the heal.
+            k.push(k.heal(u.HP_max - u.HP, u, u, "Anroth"));
+            for (const Buff& b : std::vector<Buff>(u.Buffs))
+                if (b.source != u.self) k.push(k.remove(u, b, "Anroth"));
         });
 
     r.trait("Aqliyya")
@@ -245,6 +280,9 @@ void add_prestige(TraitRegistry& r) {
             if (!k.is_player(e.unit) || !k.foes_present()) return;
             k.push(k.buff_area(e.unit, "Entangle", 5, "Entangle", 2, k.opposing_list(e.unit), h.name()));
             RuleKit::repeat(2, [&] { k.push(k.summon("gorse", e.unit, h.name())); });
+        })
+        .on<SummonEvent>("EarthMage", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
+            k.push(k.buff_area(e.summoner, "Entangle", 5, "Entangle", 2, k.opposing_list(e.summoner), h.name()));
         });
 
     r.trait("Elementalist")
@@ -375,12 +413,7 @@ void add_prestige(TraitRegistry& r) {
 
     r.trait("Hazar")
         .on<LevelEntryEvent>("Hazar", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held&) {
-            Action a;
-            a.name = "change_tileset_in_area";
-            a.tile_target = e.unit.residence;
-            a.tileset = "acid";
-            a.effect_range = 3;
-            k.push(a);
+            k.push(hook_kit::retile(e.unit.residence, "acid", 3));
         })
         .on<AttackEvent>("Hazar", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             double fed = 0;
@@ -395,13 +428,7 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<TurnEvent>("Hazar", by::unit, [](RuleKit& k, TurnEvent& e, const Held&) {
             if (!k.foes_present()) return;
-            Action a;
-            a.name = "change_tileset_in_area";
-            a.tile_target = e.unit.residence;
-            a.tileset = "acid";
-            a.effect_range = 3;
-            a.effect_sprite = "none";
-            k.push(std::move(a));
+            k.push(hook_kit::retile(e.unit.residence, "acid", 3));
         })
         .on<WaitEvent>("Hazar", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             double total = 0;
@@ -447,6 +474,9 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<InvokeEvent>("IceShah", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
             hook_kit::summon_allies(k, "livingice", *k.player(), 8, h.name());
+        })
+        .on<SummonEvent>("IceShah", by::unit, [](RuleKit& k, SummonEvent& e, const Held&) {
+            k.push(hook_kit::retile(e.tile, "iceshah", 1));
         });
 
     r.trait("Kashra")
@@ -471,6 +501,9 @@ void add_prestige(TraitRegistry& r) {
                 k.push(k.bonus_on(*a, p, "speed", 5, h.name()));
                 k.push(k.bonus_on(*a, p, "damage", 10, h.name()));
             }
+        })
+        .on<SummonEvent>("Liturgist", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
+            if (!k.enemies().empty() && e.type.has_tag("[color=#8050f0]Priest[/color]")) k.push(k.summon("worshipper", e.summoner, h.name()));
         });
 
     r.trait("LizardLord")
@@ -669,6 +702,9 @@ void add_prestige(TraitRegistry& r) {
     r.trait("SnakeCharmer")
         .on<StepEvent>("SnakeCharmer", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             if (k.foes_present()) k.push(k.summon("serpent", e.unit, h.name()));
+        })
+        .on<SummonEvent>("SnakeCharmer", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
+            k.push(k.buff_some(e.summoner, "Sickness", e.summoner.get_total_DEX(), "Sickness", 1, 2, h.name()));
         });
 
     r.trait("Starjumper")
@@ -696,6 +732,14 @@ void add_prestige(TraitRegistry& r) {
                 k.push(k.damage_on(*e.target, e.source, d, "fire", "Flame", h.name()));
             }
             k.push(k.buff_on("Scorch", *e.target, *e.source, e.incoming_turns(), h.name()));
+        });
+
+    r.trait("Strijela")
+        .on<PickupEvent>("Strijela", by::player, [](RuleKit&, PickupEvent& e, const Held&) { reshape_strijela(e.item); })
+        .on<AttackEvent>("Strijela", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
+            const std::string type = e.attacker.get_DMG_type(e.weapon);
+            k.push(k.damage_path_furthest(e.attacker, 10 * e.attacker.get_total_DEX(), type,
+                                          translate::dmgtype_to_animation(type), h.name()));
         });
 
     r.trait("Suwag")
@@ -854,6 +898,9 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<LevelEntryEvent>("Arsonist", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             hook_kit::summon_allies(k, "Root", e.unit, 10, h.name());
+        })
+        .on<SummonEvent>("Arsonist", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.summoner, 75, "fire", "Flame", 1, 4, h.name()));
         });
 
     r.trait("Ormjarl")
@@ -864,6 +911,9 @@ void add_prestige(TraitRegistry& r) {
             if (e.type != "lightning") return;
             for (UnitRef r : k.allies())
                 if (Unit* u = k.get(r); u && !k.is_player(*u)) k.push(k.heal(20, *e.attacker, *u, h.name()));
+        })
+        .on<SummonEvent>("Ormjarl", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
+            k.push(k.damage_range(e.summoner, 100, "lightning", "Zap", 1, 99, h.name()));
         });
 
     r.trait("Uspori")
@@ -982,13 +1032,6 @@ void add_prestige(TraitRegistry& r) {
     r.trait("MindKnightPrestige")
         .on<AttackEvent>("MindKnightPrestige", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Repulsion", e.defender, e.defender, e.defender.get_total_STR(), h.name()));
-        });
-
-    r.trait("Strijela")
-        .on<AttackEvent>("Strijela", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
-            const std::string type = e.attacker.get_DMG_type(e.weapon);
-            k.push(k.damage_path_furthest(e.attacker, 10 * e.attacker.get_total_DEX(), type,
-                                          translate::dmgtype_to_animation(type), h.name()));
         });
 
     // ---- damage reactions, splashes, conversions and buffs ----

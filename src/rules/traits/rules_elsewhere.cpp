@@ -122,6 +122,8 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         {"Uspori", "rules/on_learn.cpp"},
         // rules/on_learn.cpp, rules/on_teleport.cpp
         {"Shimmergang", "rules/on_learn.cpp, rules/on_teleport.cpp"},
+        // rules/traits/fixed_steps.cpp
+        {"Warding", "rules/traits/fixed_steps.cpp"},
         // rules/on_learn.cpp, rules/traits/fixed_steps.cpp
         {"Mura", "rules/on_learn.cpp, rules/traits/fixed_steps.cpp"},
         // rules/on_move.cpp
@@ -133,6 +135,8 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         {"chest_gold", "rules/traits/forms.cpp"},
         {"Tamasa", "rules/traits/forms.cpp"},
         {"VoidChest", "rules/traits/forms.cpp"},
+        // windows/equipment.cpp (the sacrifice of an item)
+        {"Goblin", "windows/equipment.cpp"},
     };
     return list;
 }

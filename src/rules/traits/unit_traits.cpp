@@ -5,6 +5,23 @@
 
 namespace quelm {
 
+namespace {
+
+// The enemy kinds a unit calls as it enters, onto its own side; a count of 0 stands for
+// the trait's `base`. Each newcomer passes the spawn event in its turn.
+TraitHook<SpawnEvent> retinue(std::vector<std::pair<std::string, int>> kinds) {
+    return [kinds = std::move(kinds)](RuleKit& k, SpawnEvent& e, const Held& h) {
+        for (const auto& [key, count] : kinds) {
+            const UnitType* kind = k.s.tables ? k.s.tables->enemy(key) : nullptr;  // a missing kind is logged
+            if (!kind) continue;
+            const int64_t n = count > 0 ? count : whole(h.base());
+            for (int64_t i = 0; i < n; ++i) k.push(k.summon_kind(*kind, e.alliance, e.unit, h.name()));
+        }
+    };
+}
+
+}  // namespace
+
 void add_unit_traits(TraitRegistry& r) {
     r.trait("AbsorbTime")
         .on<DeathEvent>("AbsorbTime", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
@@ -110,7 +127,8 @@ void add_unit_traits(TraitRegistry& r) {
     r.trait("DisgorgeFireSnake")
         .on<AttackEvent>("DisgorgeFireSnake", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.summon_enemy("fire_snake", e.attacker, h.name()));
-        });
+        })
+        .on<SpawnEvent>("DisgorgeFireSnake", by::unit, retinue({{"fire_snake", 2}}));
 
     r.trait("DisgorgeWretch")
         .on<AttackEvent>("DisgorgeWretch", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
@@ -208,7 +226,8 @@ void add_unit_traits(TraitRegistry& r) {
         .on<TurnEvent>("KingSummon", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             static const char* const kinds[] = {"demongreen", "demonred", "demonwhite", "demongold", "demonviolet"};
             k.push(k.summon_enemy(kinds[k.roll(0, 4)], e.unit, h.name(), true));
-        });
+        })
+        .on<SpawnEvent>("KingSummon", by::unit, retinue({{"arbiter", 3}}));
 
     r.trait("Lash")
         .on<TurnEvent>("Lash", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
@@ -299,7 +318,8 @@ void add_unit_traits(TraitRegistry& r) {
     r.trait("SummonBuds")
         .on<TurnEvent>("SummonBuds", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             RuleKit::repeat(5, [&] { k.push(k.summon_enemy("GlimmeringBud", e.unit, h.name())); });
-        });
+        })
+        .on<SpawnEvent>("SummonBuds", by::unit, retinue({{"GlimmeringBud", 3}}));
 
     r.trait("SummonDancingFlesh")
         .on<HitEvent>("SummonDancingFlesh", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
@@ -393,7 +413,6 @@ void add_unit_traits(TraitRegistry& r) {
 
     // ---- damage reactions ----
     // Struck by the player's side, these call their kin to fight beside them.
-    for (const char* t : {"VariTaggla", "VariAstropede"}) r.trait(t);  // their homes; the hooks follow
     for (auto [title, kind, n] : {std::tuple{"VariGore", "gore_nymph", 1}, {"VariOkopod", "okopod", 1},
                                   {"VariOkokorpus", "okokorpus", 1}, {"VariOkopodBeast", "okopod", 1},
                                   {"VariLapsi", "lapsi", 2}, {"VariTaggla", "taggla", 1},
@@ -462,16 +481,25 @@ void add_unit_traits(TraitRegistry& r) {
     r.trait("VariOkokorpus")
         .on<TurnEvent>("VariOkokorpus", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             k.push(k.summon_enemy("okokorpus", e.unit, h.name()));
+        })
+        .on<SpawnEvent>("VariOkokorpus", by::unit, retinue({{"okokorpus", 1}}))
+        .on<SummonEvent>("VariOkokorpus", by::unit, [](RuleKit& k, SummonEvent& e, const Held&) {
+            if (!k.is_player(e.summoner)) k.push(hook_kit::summoner_cost(k, e.summoner, 0.3));
         });
 
     r.trait("VariOkopod")
         .on<TurnEvent>("VariOkopod", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             k.push(k.summon_enemy("okopod", e.unit, h.name()));
-        });
+        })
+        .on<SpawnEvent>("VariOkopod", by::unit, retinue({{"okopod", 3}}));
 
     r.trait("VariOkopodBeast")
         .on<TurnEvent>("VariOkopodBeast", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             k.push(k.summon_enemy("okopod", e.unit, h.name()));
+        })
+        .on<SpawnEvent>("VariOkopodBeast", by::unit, retinue({{"okopod", 3}}))
+        .on<SummonEvent>("VariOkopodBeast", by::unit, [](RuleKit& k, SummonEvent& e, const Held&) {
+            if (!k.is_player(e.summoner)) k.push(hook_kit::summoner_cost(k, e.summoner, 0.03));
         });
 
     r.trait("VileCoup")
@@ -481,6 +509,9 @@ void add_unit_traits(TraitRegistry& r) {
         })
         .on<InvokeEvent>("VileCoup", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
             hook_kit::summon_allies(k, "serpent", *k.player(), 3, h.name());
+        })
+        .on<SummonEvent>("VileCoup", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
+            k.push(k.damage_path_range(e.summoner, 5 * e.summoner.get_total_DEX(), "poison", "PoisonHit", 1, 4, h.name()));
         });
 
     r.trait("Bully")
@@ -491,22 +522,26 @@ void add_unit_traits(TraitRegistry& r) {
     r.trait("RatKing")
         .on<LevelEntryEvent>("RatKing", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             hook_kit::summon_allies(k, "ratman_phalangite", e.unit, 5, h.name());
-        });
+        })
+        .on<SpawnEvent>("RatKing", by::unit, retinue({{"ratman_phalangite", 5}}));
 
     r.trait("Hobgang")
         .on<LevelEntryEvent>("Hobgang", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             hook_kit::summon_allies(k, "hobgoblin", e.unit, 2, h.name(), true);
-        });
+        })
+        .on<SpawnEvent>("Hobgang", by::unit, retinue({{"hobgoblin", 2}}));
 
     r.trait("Packmaster")
         .on<LevelEntryEvent>("Packmaster", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             hook_kit::summon_allies(k, "hound", e.unit, whole(h.base()), h.name(), true);
-        });
+        })
+        .on<SpawnEvent>("Packmaster", by::unit, retinue({{"hound", 0}}));
 
     r.trait("Slaghmaster")
         .on<LevelEntryEvent>("Slaghmaster", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             hook_kit::summon_allies(k, "slagh_skirmisher", e.unit, whole(h.base()), h.name(), true);
-        });
+        })
+        .on<SpawnEvent>("Slaghmaster", by::unit, retinue({{"slagh_skirmisher", 0}}));
 
     r.trait("Unataak")
         .on<WaitEvent>("Unataak", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
@@ -515,6 +550,44 @@ void add_unit_traits(TraitRegistry& r) {
                 k.push(hook_kit::remove_foreign_buff(e.unit, h.name()));
             }
         });
+
+    // The retinues: kinds called onto the caller's side as it enters.
+    r.trait("FleshRetinue").on<SpawnEvent>("FleshRetinue", by::unit, retinue({{"dancing_flesh", 4}}));
+    r.trait("SummonAcroserpents").on<SpawnEvent>("SummonAcroserpents", by::unit, retinue({{"acroserpent", 4}}));
+    r.trait("SummonAgarites").on<SpawnEvent>("SummonAgarites", by::unit, retinue({{"agarite", 7}}));
+    r.trait("SummonAstropedes").on<SpawnEvent>("SummonAstropedes", by::unit, retinue({{"astropede", 5}}));
+    r.trait("SummonBloodGuard").on<SpawnEvent>("SummonBloodGuard", by::unit, retinue({{"BloodWretch", 10}}));
+    r.trait("SummonBramble").on<SpawnEvent>("SummonBramble", by::unit, retinue({{"Bramble", 2}}));
+    r.trait("SummonBrungles").on<SpawnEvent>("SummonBrungles", by::unit, retinue({{"Brungle", 4}}));
+    r.trait("SummonBurningBody").on<SpawnEvent>("SummonBurningBody", by::unit, retinue({{"BurningBody", 2}}));
+    r.trait("SummonCrestGuard").on<SpawnEvent>("SummonCrestGuard", by::unit, retinue({{"FeyBlueCrest", 1}, {"FeyRedCrest", 1}}));
+    r.trait("SummonEldite").on<SpawnEvent>("SummonEldite", by::unit, retinue({{"Eldite", 2}}));
+    r.trait("SummonFerod").on<SpawnEvent>("SummonFerod", by::unit, retinue({{"Fera", 6}}));
+    r.trait("SummonGehen").on<SpawnEvent>("SummonGehen", by::unit, retinue({{"Gehen", 2}}));
+    r.trait("SummonGiliot").on<SpawnEvent>("SummonGiliot", by::unit, retinue({{"gore_idol", 1}, {"giliot", 3}}));
+    r.trait("SummonGoldDemons").on<SpawnEvent>("SummonGoldDemons", by::unit, retinue({{"demongold", 3}}));
+    r.trait("SummonGranga").on<SpawnEvent>("SummonGranga", by::unit, retinue({{"GrangaGutSpiller", 1}, {"GrangaRadiant", 1}}));
+    r.trait("SummonIcePriests").on<SpawnEvent>("SummonIcePriests", by::unit, retinue({{"icepriest", 5}}));
+    r.trait("SummonImps").on<SpawnEvent>("SummonImps", by::unit, retinue({{"impred", 9}}));
+    r.trait("SummonIrga").on<SpawnEvent>("SummonIrga", by::unit, retinue({{"irga_guard", 3}}));
+    r.trait("SummonKiggak").on<SpawnEvent>("SummonKiggak", by::unit, retinue({{"Kiggak", 2}}));
+    r.trait("SummonMaskedZealot").on<SpawnEvent>("SummonMaskedZealot", by::unit, retinue({{"MaskedZealot", 2}}));
+    r.trait("SummonMindPalms").on<SpawnEvent>("SummonMindPalms", by::unit, retinue({{"MindPalm", 3}}));
+    r.trait("SummonMouth").on<SpawnEvent>("SummonMouth", by::unit, retinue({{"gibbousmouth", 6}}));
+    r.trait("SummonOrchidWretch").on<SpawnEvent>("SummonOrchidWretch", by::unit, retinue({{"orchidwretch", 3}}));
+    r.trait("SummonRatArchers").on<SpawnEvent>("SummonRatArchers", by::unit, retinue({{"ratman_archer", 2}}));
+    r.trait("SummonRukThralls").on<SpawnEvent>("SummonRukThralls", by::unit, retinue({{"RukThrall", 10}}));
+    r.trait("SummonScouts").on<SpawnEvent>("SummonScouts", by::unit, retinue({{"fey_scout", 4}}));
+    r.trait("SummonSebek").on<SpawnEvent>("SummonSebek", by::unit, retinue({{"sebek_warrior", 1}}));
+    r.trait("SummonSebekPriest").on<SpawnEvent>("SummonSebekPriest", by::unit, retinue({{"sebek_priest", 1}}));
+    r.trait("SummonSkinPriest").on<SpawnEvent>("SummonSkinPriest", by::unit, retinue({{"skin_priest", 1}}));
+    r.trait("SummonSurtmirs").on<SpawnEvent>("SummonSurtmirs", by::unit, retinue({{"surtmir", 3}}));
+    r.trait("SummonThunderPriest").on<SpawnEvent>("SummonThunderPriest", by::unit, retinue({{"thunder_priest", 2}}));
+    r.trait("SummonUmbralith").on<SpawnEvent>("SummonUmbralith", by::unit, retinue({{"umbralith", 4}}));
+    r.trait("SummonZahrat").on<SpawnEvent>("SummonZahrat", by::unit, retinue({{"Zahrat", 2}}));
+    r.trait("SummonZealots").on<SpawnEvent>("SummonZealots", by::unit, retinue({{"moroidzealot", 6}}));
+    r.trait("VariAstropede").on<SpawnEvent>("VariAstropede", by::unit, retinue({{"astropede", 2}}));
+    r.trait("VariTaggla").on<SpawnEvent>("VariTaggla", by::unit, retinue({{"taggla", 2}}));
 }
 
 }  // namespace quelm
