@@ -4,6 +4,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include "app/autoplay_main.h"
 #include "app/game_app.h"
@@ -57,10 +58,22 @@ int run_game(const Options& opts) {
         }
     }
 
+    // The built-in player starts from a new profile and leaves the player's own alone: the
+    // profile (loadout, cycle, glory, a saved run) would otherwise decide its game, and each
+    // of its runs would change the next. --user-dir names a folder to play from instead.
+    std::optional<ScratchDir> bot_profile;
+    if (opts.autoplay && opts.user_dir.empty()) {
+        bot_profile.emplace("quelm-autoplay-");
+        if (bot_profile->path().empty()) {
+            std::cerr << "quelm: cannot make a scratch folder for the built-in player's profile\n";
+            return 1;
+        }
+    }
+
     ServicesConfig cfg;
     cfg.data_dir = default_data_dir();
     cfg.res_dir = cfg.data_dir;
-    cfg.user_dir = resolve_user_dir(opts.user_dir);
+    cfg.user_dir = bot_profile ? bot_profile->path() : resolve_user_dir(opts.user_dir);
     cfg.seed = scenario.seed ? *scenario.seed : opts.seed ? *opts.seed : clock_seed();
     if (cfg.seed == 0) cfg.seed = 1;  // 0 means "from the clock" to the services
     cfg.headless = opts.headless;

@@ -53,7 +53,7 @@ const std::vector<OptionSpec>& option_table() {
              o.scenario = v;
              return !v.empty();
          }},
-        {"--autoplay", "T", "let the built-in player play T game turns, then print a summary line",
+        {"--autoplay", "T", "let the built-in player play T game turns from a new profile (unless --user-dir), then print a summary line",
          [](Options& o, const std::string& v) {
              int64_t n = 0;
              if (!parse_number(v, n) || n < 0) return false;

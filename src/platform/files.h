@@ -15,6 +15,20 @@ namespace quelm {
 std::string resolve_user_dir(const std::string& from_args);
 bool ensure_dir(const std::string& dir);
 
+// A new empty folder under the system's temporary folder, removed with all it holds when
+// this goes; path() is empty when none could be made.
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& prefix);
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 // Writes the whole text atomically; false (and a console line) when it could not.
 bool atomic_write(const std::string& path, const std::string& text, Console& con);
 

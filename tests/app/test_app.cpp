@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "platform/files.h"
@@ -114,6 +117,42 @@ TEST_F(GameBinary, TheFirstFloorShowsTheInvocationBarAndAClickRecites) {
     auto log = read_text_file(p("log.txt"));
     ASSERT_TRUE(log);
     EXPECT_NE(log->find("You recite the Med Vohu"), std::string::npos) << *log;
+}
+
+// The built-in player's game is its seed's alone: it plays from a new profile, neither the
+// player's own (here one of another loadout) nor what its earlier runs left there.
+TEST_F(GameBinary, AutoplayPlaysItsSeededGameFromANewProfileAndLeavesThePlayersAlone) {
+    const std::string profile =
+        R"({"EXISTS": true, "first_play": false, "race": "Ihra", "class": "Warrior", "god": "Pallas"})";
+    fs::create_directories(dir / "player");
+    fs::create_directories(dir / "given");
+    fs::create_directories(dir / "tmp");
+    write("player/settings-data.json", profile);
+    write("given/settings-data.json", profile);
+    auto summary = [](const GameRun& r) {
+        static const std::regex line(R"((autoplay seed=1 [^\n]*) time=[0-9.]+s)");
+        std::smatch m;
+        return r.code == 0 && std::regex_search(r.out, m, line) ? m[1].str() : "failed: " + r.out;
+    };
+    const std::string fresh = summary(run_game("--headless --seed 1 --autoplay 40 --user-dir " + p("fresh")));
+    ASSERT_EQ(fresh.rfind("autoplay ", 0), 0u) << fresh;
+    // Played from that profile on purpose, its loadout makes another game.
+    EXPECT_NE(summary(run_game("--headless --seed 1 --autoplay 40 --user-dir " + p("given"))), fresh);
+
+    // Where the player's profile is found, by each way the game looks for it.
+    const std::string env = "env QUELM_USER_DIR=" + p("player") + " XDG_DATA_HOME=" + p("xdg") + " HOME=" + p("home") +
+                            " TMPDIR=" + p("tmp") + " ";
+    for (int run = 0; run < 2; ++run) {
+        GameRun r = run_command(env + QUELM_GAME_BINARY + " --headless --seed 1 --autoplay 40 2>&1");
+        EXPECT_EQ(summary(r), fresh) << "run " << run;
+    }
+    std::vector<std::string> left;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (!e.path().string().starts_with(p("fresh")) && !e.path().string().starts_with(p("given")))
+            left.push_back(fs::relative(e.path(), dir).string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"player", "player/settings-data.json", "tmp"}));
+    EXPECT_EQ(read_text_file(p("player/settings-data.json")), profile);
 }
 
 TEST_F(GameBinary, PowerPointsAreSpentInThePowersWindow) {

@@ -163,3 +163,20 @@ TEST(Files, JoinAndUserDir) {
     EXPECT_EQ(join_path("", "b"), "b");
     EXPECT_EQ(resolve_user_dir("/given"), "/given");
 }
+
+TEST(Files, ScratchFoldersAreNewAndGoWithAllTheyHold) {
+    std::string kept;
+    {
+        ScratchDir a("quelm-scratch-"), b("quelm-scratch-");
+        ASSERT_FALSE(a.path().empty());
+        ASSERT_NE(a.path(), b.path());
+        EXPECT_TRUE(fs::is_directory(a.path()));
+        EXPECT_TRUE(fs::is_empty(a.path()));
+        fs::create_directories(fs::path(a.path()) / "deep" / "er");
+        Console con;
+        con.set_echo(false);
+        ASSERT_TRUE(atomic_write(join_path(a.path(), "deep/er/f.json"), "{}", con));
+        kept = a.path();
+    }
+    EXPECT_FALSE(fs::exists(kept));
+}
