@@ -78,13 +78,13 @@ ScriptParse parse_script(std::string_view text, const std::string& origin) {
             if (c.arg.empty()) return fail("text needs a string");
         } else if (cmd == "frames") {
             c.op = Op::Frames;
-            if (!want(1, 1) || !parse_int(words[1], c.n) || c.n < 0)
-                return fail("frames needs a whole number N >= 0");
+            if (!want(1, 1) || !parse_int(words[1], c.n) || c.n < 0 || c.n > kMaxScriptFrames)
+                return fail("frames needs a whole number N from 0 to " + std::to_string(kMaxScriptFrames));
         } else if (cmd == "idle") {
             c.op = Op::Idle;
             c.n = kDefaultIdleFrames;
-            if (!want(0, 1) || (nargs == 1 && (!parse_int(words[1], c.n) || c.n < 0)))
-                return fail("idle takes at most one whole number MAX >= 0");
+            if (!want(0, 1) || (nargs == 1 && (!parse_int(words[1], c.n) || c.n < 0 || c.n > kMaxScriptFrames)))
+                return fail("idle takes at most one whole number MAX from 0 to " + std::to_string(kMaxScriptFrames));
         } else if (cmd == "screenshot" || cmd == "state" || cmd == "layout") {
             c.op = cmd == "screenshot" ? Op::Screenshot : cmd == "layout" ? Op::Layout : Op::State;
             if (!want(1, 1)) return fail(std::string(cmd) + " needs one PATH");

@@ -34,6 +34,9 @@ struct ScriptParse {
 };
 
 inline constexpr int64_t kDefaultIdleFrames = 10000;
+// The most frames one frames or idle line may ask for (half an hour at 60 a second), so a
+// script cannot keep the game running for ever.
+inline constexpr int64_t kMaxScriptFrames = 108000;
 
 // Checks every line before anything runs, so a bad line changes nothing.
 ScriptParse parse_script(std::string_view text, const std::string& origin);

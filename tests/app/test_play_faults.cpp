@@ -243,16 +243,21 @@ TEST_F(PlayFaults, AWindowedAutoplayStopsWhenAskedTo) {
     fs::create_directories(p("user"));
     std::ofstream(p("user/settings-data.json")) << R"({"EXISTS": true, "short_animation": true, "fps": 0, "vsync": false})";
     const std::string game = std::string(QUELM_GAME_BINARY) + " --seed 3 --autoplay 1000000 --user-dir " + p("user");
-    // The game runs under a deadline; a TERM after a few seconds must end it long before.
-    const std::string inner = "timeout -s KILL 60 " + game + " > " + p("out.txt") + " 2>&1 & g=$!; sleep 4; kill -TERM $g; wait $g";
+    // The game runs under a deadline; a TERM once play has begun must end it long before. Play
+    // begins when the first floor is made, which a loaded machine or a sanitizer build may
+    // take seconds to reach: a TERM before then would not test the auto-player.
+    const std::string out_file = p("out.txt");
+    const std::string inner = "timeout -s KILL 60 " + game + " > " + out_file + " 2>&1 & g=$!; i=0; " +
+                              "while [ $i -lt 300 ] && ! grep -q FINISHED " + out_file + "; do sleep 0.1; i=$((i+1)); done; " +
+                              "sleep 1; kill -TERM $g; wait $g";
     const auto start = std::chrono::steady_clock::now();
     const int code = std::system(("xvfb-run -a -s '-screen 0 1280x800x24' sh -c '" + inner + "' > /dev/null 2>&1").c_str());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     (void)code;
     const std::string out = read_text_file(p("out.txt")).value_or("");
     if (out.find("No display to open a window on") != std::string::npos) GTEST_SKIP() << out.substr(0, 300);
-    EXPECT_LT(seconds, 30) << out.substr(0, 2000);
-    EXPECT_NE(out.find("outcome=stopped"), std::string::npos) << out.substr(0, 2000);
+    EXPECT_LT(seconds, 45) << out.substr(0, 2000);
+    EXPECT_NE(out.find("outcome=stopped"), std::string::npos) << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
 }
 
 }  // namespace

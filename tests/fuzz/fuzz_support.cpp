@@ -15,14 +15,22 @@ namespace fs = std::filesystem;
 namespace quelm::fuzz {
 
 std::string user_dir() {
-    static const std::string dir = [] {
-        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path d = base / ("quelm-fuzz-" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        std::atexit([] { std::error_code ec; fs::remove_all(user_dir(), ec); });
-        return d.string();
+    // Kept for the whole process: the clean-up at exit runs after static strings are gone.
+    static const std::string* const dir = [] {
+        const char* given = std::getenv("QUELM_FUZZ_SCRATCH");
+        const fs::path base = given && *given ? fs::path(given)
+                              : fs::is_directory("/dev/shm") ? fs::path("/dev/shm")
+                                                             : fs::temp_directory_path();
+        auto* d = new std::string((base / ("quelm-fuzz-" + std::to_string(::getpid()))).string());
+        fs::create_directories(*d);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(*dir, ec);
+            fs::remove_all(*dir + "-data", ec);
+        });
+        return d;
     }();
-    return dir;
+    return *dir;
 }
 
 void clear_user_dir() {

@@ -44,9 +44,9 @@ TEST(ScriptParse, BadLinesNameTheirLine) {
         {"\n\n# c\naction", "s.txt:4: action needs one action name"},
         {"click 1", "s.txt:1: click needs two numbers X Y"},
         {"click 1 y", "s.txt:1: click needs two numbers X Y"},
-        {"frames -1", "s.txt:1: frames needs a whole number N >= 0"},
-        {"frames 2.5", "s.txt:1: frames needs a whole number N >= 0"},
-        {"idle 1 2", "s.txt:1: idle takes at most one whole number MAX >= 0"},
+        {"frames -1", "s.txt:1: frames needs a whole number N from 0 to 108000"},
+        {"frames 2.5", "s.txt:1: frames needs a whole number N from 0 to 108000"},
+        {"idle 1 2", "s.txt:1: idle takes at most one whole number MAX from 0 to 108000"},
         {"log a.txt cooked", "s.txt:1: log needs PATH and optionally raw"},
         {"screenshot", "s.txt:1: screenshot needs one PATH"},
         {"text", "s.txt:1: text needs a string"},
@@ -58,6 +58,23 @@ TEST(ScriptParse, BadLinesNameTheirLine) {
         EXPECT_FALSE(p.ok()) << c.text;
         EXPECT_EQ(p.error, c.error);
         EXPECT_TRUE(p.commands.empty()) << "nothing of a bad script runs";
+    }
+}
+
+// A script cannot hold the game for ever: one line asks for at most half an hour of frames.
+TEST(ScriptParse, FrameCountsAreCapped) {
+    for (const char* cmd : {"frames", "idle"}) {
+        const std::string c = cmd;
+        auto top = parse_script(c + " " + std::to_string(kMaxScriptFrames), "s.txt");
+        ASSERT_TRUE(top.ok()) << top.error;
+        EXPECT_EQ(top.commands.at(0).n, kMaxScriptFrames);
+        for (const std::string n : {std::to_string(kMaxScriptFrames + 1), std::string("9223372036854775807"),
+                                    std::string("99999999999999999999")}) {
+            auto p = parse_script("frames 1\n" + c + " " + n, "s.txt");
+            EXPECT_FALSE(p.ok()) << c << " " << n;
+            EXPECT_EQ(p.error_line, 2) << c << " " << n;
+            EXPECT_TRUE(p.commands.empty());
+        }
     }
 }
 

@@ -86,6 +86,9 @@ void add_unit_traits(TraitRegistry& r) {
             TileRef tile;
             if (k.s.engine && k.s.engine->hooks.get_random_open_tile) tile = k.s.engine->hooks.get_random_open_tile();
             k.push(k.teleport_to(e.attacker, tile, h.name()));
+        })
+        .on<TeleportEvent>("Autoblink", by::unit, [](RuleKit& k, TeleportEvent& e, const Held& h) {
+            k.push(k.heal(h.base(), e.unit, e.unit, h.name()));
         });
 
     r.trait("BleedHit")
