@@ -240,5 +240,55 @@ TEST_F(TraitOutcomes, TheSummonersTraitsReshapeTheKindItCalls) {
     EXPECT_DOUBLE_EQ(made.hp, 200);
 }
 
+TEST_F(TraitOutcomes, TheGameTurnsAndStepsOfTheUnitsTraits) {
+    struct Case {
+        std::string what;
+        std::function<void(RuleUnit& e)> setup;
+        std::function<void(RuleUnit& e)> check;
+    };
+    auto& p = u('@');
+    const std::vector<Case> cases = {
+        {"a Scorch of 5 burns", [&](RuleUnit& e) { e.Buffs = {buff("Scorch", e, p, 5)}; },
+         [](RuleUnit& e) { EXPECT_EQ(e.HP, 1000 - 50); }},
+        {"MasterScorch spares its holder the burn",
+         [&](RuleUnit& e) {
+             e.add_trait("MasterScorch");
+             e.Buffs = {buff("Scorch", e, p, 5)};
+         },
+         [](RuleUnit& e) { EXPECT_EQ(e.HP, 1000); }},
+        {"Stasis holds", [&](RuleUnit& e) { e.Buffs = {buff("Stasis", e, e, 3)}; },
+         [](RuleUnit& e) { EXPECT_TRUE(e.has_buff("Stasis")); }},
+        {"Qamar lifts Stasis at the game turn",
+         [&](RuleUnit& e) {
+             e.add_trait("Qamar");
+             e.Buffs = {buff("Stasis", e, e, 3)};
+         },
+         [](RuleUnit& e) { EXPECT_FALSE(e.has_buff("Stasis")); }},
+    };
+    for (const Case& c : cases) {
+        reset();
+        auto& e = u('E');
+        c.setup(e);
+        EventTurn::check(kit(), e);
+        drain();
+        SCOPED_TRACE(c.what);
+        c.check(e);
+    }
+}
+
+TEST_F(TraitOutcomes, SunderStrikesAFoeThatStepsBesideThePlayer) {
+    for (bool sunder : {false, true}) {
+        reset();
+        auto& p = u('@');
+        auto& e = u('E');
+        if (sunder) p.add_trait("Sunder");
+        p.acc = 1e6;  // never misses
+        e.def = 0;
+        EventMove::check_end(kit(), e);
+        drain();
+        EXPECT_EQ(e.HP, sunder ? 1000 - p.dmg : 1000) << sunder;
+    }
+}
+
 }  // namespace
 }  // namespace quelm::rules_test

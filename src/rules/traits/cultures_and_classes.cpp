@@ -247,6 +247,14 @@ void add_cultures_and_classes(TraitRegistry& r) {
         .on<ResistEvent>("AssassinClass, critical", by::attacker, [](RuleKit& k, ResistEvent& e, const Held& h) {
             if (e.physical() && k.roll(1, 5) == 1) e.add(e.raw * 2.0, h.name() + " [color=#af2020]Critical![/color]");
         });
+
+    r.trait("Imp")
+        .on<HitTypeEvent>("Imp", by::attacker, [](RuleKit& k, HitTypeEvent& e, const Held&) {
+            // Each hit of an imp deals a damage type drawn at random.
+            static const char* const kTypes[11] = {"slash", "pierce", "blunt", "fire",  "lightning", "ice",
+                                                   "astral", "poison", "death", "blood", "psychic"};
+            e.type = kTypes[k.roll(0, 10)];
+        });
 }
 
 }  // namespace quelm

@@ -334,6 +334,59 @@ struct LearnEvent {
     const TraitMap* traits_of(Who w) const { return w == Who::first ? &learned : &no_traits(); }
 };
 
+// A unit ends a step beside another: the neighbour's traits answer it.
+struct BesideEvent {
+    Unit& neighbour;
+    Unit& mover;
+    bool opposing;  // the neighbour is of the mover's opposing side
+    const Unit* first() const { return &neighbour; }
+    const Unit* second() const { return &mover; }
+    const TraitMap* traits_of(Who w) const { return w == Who::first ? nullptr : &no_traits(); }
+};
+
+// The damage type of a hit, chosen before its line; none chosen gives the weapon's.
+struct HitTypeEvent {
+    Unit& attacker;
+    Unit& defender;
+    const Item* weapon;
+    std::string type;
+    const Unit* first() const { return &attacker; }
+    const Unit* second() const { return &defender; }
+    const TraitMap* traits_of(Who w) const { return w == Who::first ? nullptr : &no_traits(); }
+};
+
+// A buff about to be applied: the target's traits may refuse it.
+struct BuffGateEvent {
+    const Buff& buff;
+    Unit& target;
+    bool refused = false;
+    const Unit* first() const { return &target; }
+    const Unit* second() const { return nullptr; }
+    const TraitMap* traits_of(Who w) const { return w == Who::first ? nullptr : &no_traits(); }
+};
+
+// One buff of a unit at its game turn, before its tick: a hook may spare the tick.
+struct TickEvent {
+    Unit& unit;
+    const Buff& buff;
+    const TraitMap& traits;  // the unit's, as read at the start of the turn
+    bool spared = false;
+    const Unit* first() const { return &unit; }
+    const Unit* second() const { return nullptr; }
+    const TraitMap* traits_of(Who w) const { return w == Who::first ? &traits : &no_traits(); }
+};
+
+// The natural recovery of a unit other than the player: the player's traits may keep
+// buffs on it.
+struct RecoveryEvent {
+    Unit& unit;
+    std::vector<std::string> kept;  // buff names it does not recover from
+    const Unit* first() const { return &unit; }
+    const Unit* second() const { return nullptr; }
+    const TraitMap* traits_of(Who w) const { return w == Who::player ? nullptr : &no_traits(); }
+    bool keeps(const std::string& name) const;
+};
+
 // One unit's game turn, its traits as read at the start of the turn.
 struct TurnEvent {
     Unit& unit;
@@ -373,6 +426,7 @@ using AllEventHooks =
                EventHooks<ResistEvent>, EventHooks<ResistanceEvent>, EventHooks<DamageChargeEvent>,
                EventHooks<HealEvent>, EventHooks<InterventionEvent>, EventHooks<TeleportGateEvent>,
                EventHooks<TeleportEvent>, EventHooks<ReshapeEvent>, EventHooks<SummonLimitEvent>,
-               EventHooks<LearnEvent>>;
+               EventHooks<LearnEvent>, EventHooks<BesideEvent>, EventHooks<HitTypeEvent>,
+               EventHooks<BuffGateEvent>, EventHooks<TickEvent>, EventHooks<RecoveryEvent>>;
 
 }  // namespace quelm

@@ -586,6 +586,9 @@ void add_items(TraitRegistry& r) {
         .on<TeleportEvent>("Qamar", by::unit, [](RuleKit& k, TeleportEvent& e, const Held& h) {
             const int n = e.is_player ? 5 - k.armour_pieces(e.unit) : 1;
             for (int i = 0; i < n; ++i) k.push(k.damage_path_range(e.unit, 100, "astral", "Astral", 1, 3, h.name()));
+        })
+        .on<TickEvent>("Qamar", by::unit, [](RuleKit& k, TickEvent& e, const Held& h) {
+            if (e.buff.name == "Stasis") k.push(k.remove(e.unit, e.buff, h.name()));
         });
 
     r.trait("Rabbah")
@@ -1323,6 +1326,9 @@ void add_items(TraitRegistry& r) {
     r.trait("Sunder")
         .on<ResistEvent>("Sunder", by::attacker, [](RuleKit&, ResistEvent& e, const Held& h) {
             if (e.physical()) e.add(e.attacker.get_ARM() * 0.2, h.name());
+        })
+        .on<BesideEvent>("Sunder", by::unit, [](RuleKit& k, BesideEvent& e, const Held& h) {
+            if (k.is_player(e.neighbour)) k.push(k.strike(e.neighbour, e.mover, h.name()));
         });
 
     r.trait("DreadAxe")

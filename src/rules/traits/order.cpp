@@ -1185,4 +1185,46 @@ const EventOrder& order_of<LearnEvent>() {
     return order;
 }
 
+template <>
+const EventOrder& order_of<BesideEvent>() {
+    static const EventOrder order{"step beside", {
+        "Vigilance",
+        "Sunder",
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<HitTypeEvent>() {
+    static const EventOrder order{"hit type", {
+        "Imp",
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<BuffGateEvent>() {
+    static const EventOrder order{"buff gate", {
+        "Plaguemancer",
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<TickEvent>() {
+    static const EventOrder order{"buff tick", {
+        "MasterScorch",
+        "Qamar",
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<RecoveryEvent>() {
+    static const EventOrder order{"natural recovery", {
+        "Doomsayer",
+    }};
+    return order;
+}
+
 }  // namespace quelm

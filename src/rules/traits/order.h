@@ -45,5 +45,10 @@ template <> const EventOrder& order_of<TeleportEvent>();
 template <> const EventOrder& order_of<ReshapeEvent>();
 template <> const EventOrder& order_of<SummonLimitEvent>();
 template <> const EventOrder& order_of<LearnEvent>();
+template <> const EventOrder& order_of<BesideEvent>();
+template <> const EventOrder& order_of<HitTypeEvent>();
+template <> const EventOrder& order_of<BuffGateEvent>();
+template <> const EventOrder& order_of<TickEvent>();
+template <> const EventOrder& order_of<RecoveryEvent>();
 
 }  // namespace quelm

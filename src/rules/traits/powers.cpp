@@ -422,6 +422,9 @@ void add_powers(TraitRegistry& r) {
             if (s <= 0) return;
             k.push(k.damage_tiles(e.defender, 5 * s * h.level(), "fire", "Flame", 1, h.name()));
             k.push(k.damage_on(e.attacker, &e.defender, 5 * s * h.level(), "fire", "Flame", h.name()));
+        })
+        .on<TickEvent>("MasterScorch", by::unit, [](RuleKit&, TickEvent& e, const Held&) {
+            if (e.buff.name == "Scorch") e.spared = true;
         });
 
     r.trait("MavetKa")

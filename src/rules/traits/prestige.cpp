@@ -306,7 +306,8 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<WaitEvent>("Doomsayer", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             k.push(k.buff_area(e.unit, "Doom", 15, "Doom", 3, k.opposing_list(e.unit), h.name()));
-        });
+        })
+        .on<RecoveryEvent>("Doomsayer", by::player, [](RuleKit&, RecoveryEvent& e, const Held&) { e.kept.push_back("Doom"); });
 
     r.trait("Dreamer")
         .on<WaitEvent>("Dreamer", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
@@ -700,6 +701,9 @@ void add_prestige(TraitRegistry& r) {
             if (e.enemy_died() && !player.is_dead())
                 for (UnitRef r : k.enemies())
                     if (Unit* foe = k.get(r)) k.push(k.buff_on("Plague", *foe, player, 2, h.name()));
+        })
+        .on<BuffGateEvent>("Plaguemancer", by::unit, [](RuleKit&, BuffGateEvent& e, const Held&) {
+            if (e.buff.name == "Plague") e.refused = true;
         });
 
     r.trait("Psychonaut")

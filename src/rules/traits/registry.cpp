@@ -139,4 +139,8 @@ void HealEvent::add(double v, const std::string& label) {
     mods.push_back(label + " +" + whole_text(v));
 }
 
+bool RecoveryEvent::keeps(const std::string& name) const {
+    return std::find(kept.begin(), kept.end(), name) != kept.end();
+}
+
 }  // namespace quelm

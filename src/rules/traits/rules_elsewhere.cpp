@@ -63,8 +63,8 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         {"MasterEntangle", "core/buff_queries.cpp, rules/traits/forms.cpp, rules/traits/powers.cpp"},
         // core/cycles.cpp
         {"Rupture", "core/cycles.cpp"},
-        // core/effect_primitives.cpp, core/stat_mods.cpp, rules/on_hit.cpp
-        {"Imp", "core/effect_primitives.cpp, core/stat_mods.cpp, rules/on_hit.cpp"},
+        // core/effect_primitives.cpp, core/stat_mods.cpp
+        {"Imp", "core/effect_primitives.cpp, core/stat_mods.cpp"},
         // core/fight.cpp
         {"Penetration", "core/fight.cpp"},
         // core/stat_mods.cpp
@@ -85,11 +85,8 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         {"Skera", "core/stat_mods.cpp"},
         // core/stat_mods.cpp, rules/traits/prestige.cpp
         {"GoreCleave", "core/stat_mods.cpp, rules/traits/prestige.cpp"},
-        // rules/on_death.cpp
-        {"Preta", "rules/on_death.cpp"},
-        // rules/on_move.cpp
-        {"Sunder", "rules/on_move.cpp"},
-        {"Vigilance", "rules/on_move.cpp"},
+        // rules/on_death.cpp, rules/on_spawn.cpp
+        {"Preta", "rules/on_death.cpp, rules/on_spawn.cpp"},
         // rules/traits/fixed_steps.cpp
         {"Mura", "rules/traits/fixed_steps.cpp"},
         {"Warding", "rules/traits/fixed_steps.cpp"},

@@ -591,6 +591,11 @@ void add_unit_traits(TraitRegistry& r) {
     r.trait("SummonZealots").on<SpawnEvent>("SummonZealots", by::unit, retinue({{"moroidzealot", 6}}));
     r.trait("VariAstropede").on<SpawnEvent>("VariAstropede", by::unit, retinue({{"astropede", 2}}));
     r.trait("VariTaggla").on<SpawnEvent>("VariTaggla", by::unit, retinue({{"taggla", 2}}));
+
+    r.trait("Vigilance")
+        .on<BesideEvent>("Vigilance", by::unit, [](RuleKit& k, BesideEvent& e, const Held& h) {
+            if (e.opposing) k.push(k.strike(e.neighbour, e.mover, h.name()));
+        });
 }
 
 }  // namespace quelm
