@@ -9,7 +9,7 @@
 #include "core/unit.h"
 #include "core/world_state.h"
 #include "display/hover.h"
-#include "display/invokes.h"
+#include "board/invokes.h"
 
 namespace quelm {
 

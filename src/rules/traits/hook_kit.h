@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "display/invokes.h"
+#include "board/invokes.h"
 #include "rules/routers.h"
 #include "rules/traits/families.h"
 
