@@ -25,7 +25,6 @@ struct QuietEvents : RecordingEvents {
 
 void BM_EngineStep(benchmark::State& state) {
     EngineWorld w(1234);
-    w.s.messages->redraw = nullptr;
     QuietEvents ev(w.s);
     w.s.events = &ev;
     TestUnit& p = w.add("Bob", "player", 15, 9);

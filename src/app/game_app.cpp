@@ -24,7 +24,7 @@
 #include "display/auto_level_button.h"
 #include "display/options_menu.h"
 #include "display/hud.h"
-#include "display/invokes.h"
+#include "board/invokes.h"
 #include "platform/files.h"
 #include "platform/rich_text.h"
 #include "menus/graveyard.h"

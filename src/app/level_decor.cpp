@@ -107,11 +107,8 @@ std::unique_ptr<IRunEndFlow> make_quit_flow(RunEndFlow& flow) { return std::make
 
 void install_level_decor(GameApp& app) {
     GameApp* ap = &app;
-    // The player unit redraws the HUD over its level: the title line and counters after
-    // each change, the invocation bar when a Glory level reaches further invocations.
-    app.unit_world().on_update_display = [ap] {
-        if (Hud* h = ap->display().hud()) h->update_display();
-    };
+    // The player unit redraws the invocation bar when a Glory level reaches further
+    // invocations; the title line and counters follow its revision once a frame.
     app.unit_world().on_update_invokes = [ap] {
         if (Hud* h = ap->display().hud()) h->update_invokes();
     };

@@ -267,7 +267,7 @@ void BoardView::hover_at(Vec2 pos) {
     if (!on_board) {
         if (hovering_ && (log->hover_info_type == "unit" || log->hover_info_type == "feature")) {
             log->clear_hover();
-            log->update();
+            log->mark_changed();
         }
         hovering_ = false;
         return;
@@ -286,7 +286,7 @@ void BoardView::hover_at(Vec2 pos) {
         log->hover_info = t;
         log->hover_info_type = "feature";
     }
-    log->update();
+    log->mark_changed();
 }
 
 void BoardView::input(InputEvent& ev) {

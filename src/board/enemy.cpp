@@ -98,6 +98,7 @@ void Enemy::update_traits() {
 }
 
 void Enemy::update() {
+    ++revision;
     update_traits();
     world->just_erase(*this);
     update_damage();

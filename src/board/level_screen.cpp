@@ -421,7 +421,7 @@ void LevelScreen::update_game() {
         if (Unit* u = lv->resident(t)) u->update();
     looks_dirty_ = true;
     s_.messages->clear_hover();
-    s_.messages->update();
+    s_.messages->mark_changed();
     if (bars_) bars_->update_bars();
 }
 

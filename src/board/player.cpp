@@ -85,7 +85,7 @@ void Player::update() {
     update_traits();
     world->update_action_timer(SPEED);
     bag.erase(std::remove_if(bag.begin(), bag.end(), [](const Item& i) { return i.title.empty(); }), bag.end());
-    world->update_display();
+    ++revision;
     ACC = get_ACC(main());
     DMG = get_DMG(main());
     range_attack = get_range_attack(main());

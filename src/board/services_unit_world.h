@@ -53,11 +53,8 @@ public:
     void spawn(Unit& unit, const std::string& alliance) override;
 
     void recharge(const std::string& label) override;
-    // The display over the level redraws through these; unset: nothing to redraw.
-    std::function<void()> on_update_display, on_update_invokes;
-    void update_display() override {
-        if (on_update_display) on_update_display();
-    }
+    // The invocation bar over the level redraws through this; unset: nothing to redraw.
+    std::function<void()> on_update_invokes;
     void update_invokes() override {
         if (on_update_invokes) on_update_invokes();
     }

@@ -112,7 +112,6 @@ public:
     // Invocation charges and the display layer.
     virtual void recharge(const std::string& label) { (void)label; }
     virtual void update_invokes() {}
-    virtual void update_display() {}
     virtual void set_trait_glow() {}
     virtual void set_hover_unit(UnitRef u) { (void)u; }
 

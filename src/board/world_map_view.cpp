@@ -40,13 +40,13 @@ void set_hover(GameContext& ctx, const std::string& type, Json record) {
     if (!ctx.s.messages) return;
     ctx.s.messages->hover_info = std::move(record);
     ctx.s.messages->hover_info_type = type;
-    ctx.s.messages->update();
+    ctx.s.messages->mark_changed();
 }
 
 void clear_hover(GameContext& ctx) {
     if (!ctx.s.messages) return;
     ctx.s.messages->clear_hover();
-    ctx.s.messages->update();
+    ctx.s.messages->mark_changed();
 }
 }  // namespace
 

@@ -29,7 +29,7 @@ void MessageLog::add_message(const std::string& color, const std::string& text) 
         recent_message_count = 1;
         message_array.push_back(line);
     }
-    update();
+    mark_changed();
 }
 
 void MessageLog::add_if_unique(const std::string& color, const std::string& text) {
@@ -46,21 +46,17 @@ void MessageLog::add_if_unique(const std::string& color, const std::string& text
     // overwrite it as if the line before were still the last.
     recent_message = line;
     recent_message_count = 1;
-    update();
+    mark_changed();
 }
 
 void MessageLog::clear() {
     message_array.clear();
-    update();
+    mark_changed();
 }
 
 void MessageLog::clear_hover() {
     hover_info = std::monostate{};
     hover_info_type = "none";
-}
-
-void MessageLog::update() {
-    if (redraw) redraw();
 }
 
 }  // namespace quelm

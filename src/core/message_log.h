@@ -1,8 +1,8 @@
 #pragma once
 // The message log: coloured lines every subsystem writes, the collapse of repeats, and
-// the hover fields the message area reads. Drawing comes from the display layer, which
-// sets `redraw` (called by update()).
-#include <functional>
+// the hover fields the message area reads. The log never calls a view: each change
+// raises `revision()`, which the message area compares once a frame.
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
@@ -39,13 +39,14 @@ public:
     void add_if_unique(const std::string& color, const std::string& text);
     void clear();
     void clear_hover();
-    void update();
-
-    std::function<void()> redraw;  // installed by the message area
+    // Marks the log or its hover as changed: the message area redraws at its next frame.
+    void mark_changed() { ++revision_; }
+    uint64_t revision() const { return revision_; }
 
 private:
     void cap();
     Services& s_;
+    uint64_t revision_ = 0;
 };
 
 }  // namespace quelm

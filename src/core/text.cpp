@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
 #include "core/cycles.h"
 #include "core/data_tables.h"
@@ -15,6 +16,14 @@ namespace quelm {
 int64_t whole(double v) { return saturate_i64(std::trunc(v)); }
 
 std::string whole_text(double v) { return std::to_string(whole(v)); }
+
+std::string fmt_num(double v) {
+    if (!std::isfinite(v)) return "0";
+    if (v == std::trunc(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", v);
+    return buf;
+}
 
 namespace {
 

@@ -59,6 +59,8 @@ public:
     std::string taunt, spritescreen, sprite_corpse = "CorpseRed";
     bool is_stationary = false;
     UnitVisual visual;
+    // Grows each time the unit recomputes its figures; a view redraws when it changed.
+    uint64_t revision = 0;
 
     bool is_player() const { return object_type == "player"; }
 

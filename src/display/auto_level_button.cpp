@@ -34,13 +34,13 @@ AutoLevelButton::AutoLevelButton(Services& s, std::function<void(const std::stri
         if (MessageLog* log = s_.messages.get()) {
             log->hover_info = Json::object();
             log->hover_info_type = "autolevel";
-            log->update();
+            log->mark_changed();
         }
     };
     on_exit = [this] {
         if (MessageLog* log = s_.messages.get(); log && log->hover_info_type == "autolevel") {
             log->clear_hover();
-            log->update();
+            log->mark_changed();
         }
     };
     update_text();

@@ -38,7 +38,7 @@ void BoardCell::show_hover() const {
         log->hover_info = tile;
         log->hover_info_type = "feature";
     }
-    log->update();
+    log->mark_changed();
 }
 
 void BoardCell::draw(Canvas& canvas) {

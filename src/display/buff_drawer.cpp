@@ -33,7 +33,7 @@ void BuffButton::mouse_entered() {
     // The hover keeps its own copy: the button goes at the next redraw.
     s_.messages->hover_info = buff;
     s_.messages->hover_info_type = "buff";
-    s_.messages->update();
+    s_.messages->mark_changed();
 }
 
 void BuffButton::mouse_exited() {
@@ -46,7 +46,7 @@ void BuffButton::mouse_exited() {
     }
     if (!s_.messages) return;
     s_.messages->clear_hover();
-    s_.messages->update();
+    s_.messages->mark_changed();
 }
 
 BuffDrawer::BuffDrawer(Services& s) : Node("UI_BuffDrawer"), s_(s) {}

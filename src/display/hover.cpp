@@ -79,14 +79,6 @@ std::string place_line(const Json& rec) {
 
 }  // namespace
 
-std::string fmt_num(double v) {
-    if (!std::isfinite(v)) return "0";
-    if (v == std::trunc(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", v);
-    return buf;
-}
-
 
 PlayerFacts player_facts(Services& s, const HoverHooks& h) {
     if (h.player_facts)

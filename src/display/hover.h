@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/records.h"
+#include "core/text.h"
 #include "platform/json_util.h"
 
 namespace quelm {
@@ -38,9 +39,6 @@ struct HoverHooks {
     std::function<double()> summon_limit;    // the player's summon limit; unset: total Willpower
     std::function<float()> pointer_x;        // unset: 0
 };
-
-// "3" for 3.0, "2.5" for 2.5; whole(v) cuts toward zero first.
-std::string fmt_num(double v);
 
 PlayerFacts player_facts(Services& s, const HoverHooks& h);
 

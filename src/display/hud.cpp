@@ -6,6 +6,7 @@
 #include "core/current_level.h"
 #include "core/message_log.h"
 #include "core/turn_engine.h"
+#include "core/unit.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/sheet.h"
@@ -62,7 +63,10 @@ void InGameDisplay::spawn_display_item(const Item& item) {
 }
 
 void InGameDisplay::state(Json& out) const {
-    if (hud_) hud_->state(out);
+    if (!hud_) return;
+    // A state read between frames shows what the next frame would draw.
+    hud_->refresh_changed();
+    hud_->state(out);
 }
 
 // Hud
@@ -266,10 +270,6 @@ Hud::Hud(InGameDisplay& shared, HudHooks hooks)
 
     // Entering the screen: the message area as the display mode says; the floor.
     msgs.visible = shared_.messages_visible;
-    if (s_.messages)
-        s_.messages->redraw = [self] {
-            if (auto* h = self.as<Hud>()) h->refresh_messages();
-        };
     update_display();
     refresh_messages();
 }
@@ -279,9 +279,6 @@ Hud::~Hud() {
         shared_.hud_ = nullptr;
         shared_.deck.reset_buttons();
         shared_.deck.setup_current_screen_hook = nullptr;
-        // Only the HUD on screen owns the message area's redraw: an old one freed after
-        // the next floor's HUD is up must leave the new hook in place.
-        if (s_.messages) s_.messages->redraw = nullptr;
     }
     // A level freed under open modals must not leave the engine held.
     for (const ModalEntry& m : modals_)
@@ -301,6 +298,9 @@ void Hud::initiate() {
 }
 
 void Hud::update_display() {
+    const Unit* pu = s_.current ? s_.current->player() : nullptr;
+    figures_of_ = pu ? pu->self : UnitRef{};
+    figures_seen_ = pu ? pu->revision : 0;
     const PlayerFacts p = player_facts(s_, shared_.hover);
     find_as<RichLabel>("Info")->set_text(title_line(p));
     if (hooks_.update_bars) hooks_.update_bars();
@@ -335,6 +335,7 @@ void Hud::update_invokes() {
 
 void Hud::refresh_messages() {
     if (!s_.messages) return;
+    messages_seen_ = s_.messages->revision();
     const bool long_log = s_.settings && s_.settings->get_bool("long_log");
     const MessageAreaView v = compose_message_area(s_, shared_.hover, *s_.messages, long_log);
     find_as<RichLabel>("Messages")->set_text(v.text);
@@ -667,16 +668,25 @@ void Hud::set_hover(const std::string& type) {
     if (!s_.messages) return;
     s_.messages->hover_info = Json::object();
     s_.messages->hover_info_type = type;
-    s_.messages->update();
+    s_.messages->mark_changed();
 }
 
 void Hud::clear_hover() {
     if (!s_.messages) return;
     s_.messages->clear_hover();
-    s_.messages->update();
+    s_.messages->mark_changed();
+}
+
+void Hud::refresh_changed() {
+    if (s_.messages && s_.messages->revision() != messages_seen_) refresh_messages();
+    if (const Unit* p = s_.current ? s_.current->player() : nullptr;
+        p && (p->self != figures_of_ || p->revision != figures_seen_))
+        update_display();
 }
 
 void Hud::update(double) {
+    // The model never calls the HUD: once a frame it redraws what changed since the last.
+    refresh_changed();
     if (s_.current) {
         find_as<Node>("Button_Magi/glow")->visible = s_.ui->trait_glow;
         find_as<Node>("Button_Inventory2/glow")->visible = s_.ui->inv_glow;

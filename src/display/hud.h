@@ -9,10 +9,12 @@
 //   ctx.state_extras.push_back([&](Json& j) { display.state(j); });
 //   auto& hud = level_screen.add<Hud>(display, hooks);   // the level scene, per level
 //   hud.initiate();  hud.update_display();     // after the level is built / the player changed
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/handles.h"
 #include "core/interfaces.h"
 #include "display/button_grid.h"
 #include "display/hover.h"
@@ -115,6 +117,9 @@ public:
     void update_invokes();
     InvokeBar* invoke_bar() const;
     void refresh_messages();
+    // Redraws the message area and the counters when the log or the player changed since
+    // they were last drawn: once a frame, and before the state is read.
+    void refresh_changed();
 
     // The side panels: the player's buffs, the level's unit kinds, the allies' order.
     BuffDrawer* buff_drawer() const;
@@ -184,6 +189,10 @@ private:
     int deck_start_x_ = -1;     // the start column still to take, -1 for none  // the cursor has had its start with a player on the level  // the map's columns at the last fill
     std::vector<std::string> kind_titles() const;
     std::vector<std::string> kinds_shown_;  // the titles the unit-type list was built from
+    // What the message area and the counters were last drawn from.
+    uint64_t messages_seen_ = 0;
+    UnitRef figures_of_;
+    uint64_t figures_seen_ = 0;
 };
 
 }  // namespace quelm

@@ -9,7 +9,7 @@
 #include "core/unit.h"
 #include "core/world_state.h"
 #include "display/hover.h"
-#include "display/invokes.h"
+#include "board/invokes.h"
 
 namespace quelm {
 
@@ -42,13 +42,13 @@ InvokeButton::InvokeButton(InvokeBar& bar, std::string t, int hk, Vec2 pos)
         if (!s.messages || !v) return;
         s.messages->hover_info = *v;
         s.messages->hover_info_type = "invoke";
-        s.messages->update();
+        s.messages->mark_changed();
     };
     on_exit = [self] {
         auto* b = self.as<InvokeButton>();
         if (!b || !b->bar_.s.messages) return;
         b->bar_.s.messages->clear_hover();
-        b->bar_.s.messages->update();
+        b->bar_.s.messages->mark_changed();
     };
 }
 

@@ -431,7 +431,7 @@ bool OptionsMenu::quit() {
     if (deps_.s.current) deps_.s.ui->options_menu_open = false;
     if (deps_.s.messages) {
         deps_.s.messages->clear_hover();
-        deps_.s.messages->update();
+        deps_.s.messages->mark_changed();
     }
     queue_free();
     if (deps_.on_quit) deps_.on_quit();

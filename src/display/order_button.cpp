@@ -31,12 +31,12 @@ OrderButton::OrderButton(Services& s, OrderButtonHooks hooks) : Node("SummonButt
         if (!s_.messages) return;
         s_.messages->hover_info = Json::object();
         s_.messages->hover_info_type = "order";
-        s_.messages->update();
+        s_.messages->mark_changed();
     };
     b.on_exit = [this] {
         if (!s_.messages) return;
         s_.messages->clear_hover();
-        s_.messages->update();
+        s_.messages->mark_changed();
     };
     button_ = &b;
     update();
@@ -96,7 +96,7 @@ bool OrderButton::press_check() {
     toggle_order();
     update();
     // The order's hover text names the current order.
-    if (s_.messages && s_.messages->hover_info_type == "order") s_.messages->update();
+    if (s_.messages && s_.messages->hover_info_type == "order") s_.messages->mark_changed();
     return true;
 }
 

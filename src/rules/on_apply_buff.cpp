@@ -10,7 +10,11 @@ namespace quelm {
 void EventApplyBuff::check(RuleKit& k, const Buff& buff) {
     Unit* target = k.get(buff.target);
     if (!target) return;
-    if (buff.name == "Plague" && k.has(*target, "Plaguemancer")) return;
+    if (k.traits) {
+        BuffGateEvent gate{buff, *target};
+        k.traits->run(k, gate);
+        if (gate.refused) return;
+    }
     truecheck(k, buff);
     if (buff.name == "Dream" && !k.enemies().empty()) k.recharge("dreaming");
 }

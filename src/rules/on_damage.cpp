@@ -1,5 +1,5 @@
-// The damage event: the immunity gate, the modifiers and resistance, the damage line,
-// the reaction rules, the score, the charges and the loss of life.
+// The damage event: the immunity gate, the modifiers and resistance (the traits' at their
+// places), the damage line, the reaction rules, the score, the charges and the loss of life.
 #include <cmath>
 
 #include "core/current_level.h"
@@ -32,26 +32,6 @@ const Verb* find_verb(const std::string& t) {
         if (t == v.key) return &v;
     return nullptr;
 }
-
-bool any_of(const std::string& t, std::initializer_list<const char*> keys) {
-    for (const char* k : keys)
-        if (t == k) return true;
-    return false;
-}
-
-// Adds `amount` and its text "<label> +<whole>" to the running sum.
-struct Mods {
-    double sum = 0;
-    std::vector<std::string>& texts;
-    void add(double amount, const std::string& label) {
-        sum += amount;
-        texts.push_back(label + " +" + whole_text(amount));
-    }
-    void add_positive(double amount, const std::string& label) {  // only a whole amount above 0
-        const int64_t w = whole(amount);
-        if (w > 0) add(static_cast<double>(w), label);
-    }
-};
 
 }  // namespace
 
@@ -94,103 +74,34 @@ std::string EventDamage::message_damage_value(RuleKit& k, double dmg, Unit* atta
 
 double EventDamage::check_resists(RuleKit& k, double raw, const std::string& t, Unit* attacker, Unit& defender,
                                   std::vector<std::string>& mod_info) {
-    Mods m{0.0, mod_info};
+    double sum = 0;
     Unit& d = defender;
     const bool self = attacker == &defender;
-    const bool phys = is_physical(t);
     auto each = [](const Unit& u, const char* name, auto&& f) {
         for (const Buff& b : u.Buffs)
             if (b.name == name) f(b);
     };
 
-    if (Unit* ap = attacker) {
-        Unit& a = *ap;
-        const TraitMap tr = a.get_traits();
-        auto held = [&](const char* title) { return RuleKit::held_in(tr, title); };
-        const std::string crit = " [color=#af2020]Critical![/color]";
-        if (Held h = held("Spite"); h && d.HP == d.HP_max) m.add(static_cast<double>(whole(raw)), h.name());
-        if (Held h = held("Kilij"); h && phys) m.add(a.get_SPEED() * 2.0, h.name());
-        if (Held h = held("Myrmidon"); h && phys) m.add_positive(a.get_total_inflex() * 0.2 * raw, h.name());
-        if (Held h = held("Sahasi"); h && (phys || t == "astral"))
-            each(a, "Poise", [&](const Buff& b) { m.add(static_cast<double>(b.duration) * 3.0, h.name()); });
-        if (Held h = held("Pyromancy"); h && any_of(t, {"astral", "fire", "lightning"}))
-            each(d, "Scorch", [&](const Buff& b) { m.add(h.level() * static_cast<double>(b.duration), h.name()); });
-        if (Held h = held("AssassinClass"); h && k.adjacent(a, d)) m.add(20.0 * a.get_total_DEX(), h.name());
-        if (Held h = held("Assassin"); h && t == "pierce" && d.HP_max > 0 && d.HP / d.HP_max >= 0.75)
-            m.add(raw * h.level(), h.name() + crit);
-        if (Held h = held("Phoenix")) {
-            if (std::vector<Invoke>* inv = k.invokes(a))
-                for (const Invoke& v : *inv)
-                    if (v.title == "krasota" && k.player_level(a) >= v.level_required && v.use < v.use_max)
-                        m.add(raw, "Phoenix Krasota");
-        }
-        if (Held h = held("Windblade"); h && t == "slash" && k.roll(1, 5) == 1) m.add(raw * 2.0, h.name() + crit);
-        if (Held h = held("AssassinClass"); h && phys && k.roll(1, 5) == 1) m.add(raw * 2.0, h.name() + crit);
-        if (Held h = held("Morbumancy"); h && (t == "poison" || t == "death"))
-            each(d, "Sickness", [&](const Buff& b) { m.add(h.level() * static_cast<double>(b.duration), h.name()); });
-        if (Held h = held("Slime"); h && (t == "poison" || t == "fire"))
-            each(d, "Corrosion", [&](const Buff& b) { m.add(static_cast<double>(b.duration), h.name()); });
-        if (Held h = held("chest_taurus"); h && phys) m.add(a.get_total_weight() * 5.0, h.name());
-        if (Held h = held("Sunder"); h && phys) m.add(a.get_ARM() * 0.2, h.name());
-        if (Held h = held("Cryomancy"); h && (t == "ice" || phys))
-            each(d, "Freeze", [&](const Buff& b) { m.add(h.level() * static_cast<double>(b.duration), h.name()); });
-        for (const Buff& b : a.Buffs) {
-            const double dur = static_cast<double>(b.duration);
-            if (b.name == "Charge") m.add(5.0 * dur, "Charge");
-            else if (b.name == "Meditate") m.add(10.0 * dur, "Meditate");
-            else if (b.name == "Attune" || b.name == "Crowform") m.add_positive(dur * 0.01 * raw, b.name);
-        }
-        if (Held h = held("MasterRepulsion"); h && (t == "psychic" || t == "astral"))
-            each(a, "Repulsion", [&](const Buff& b) { m.add(static_cast<double>(b.duration), h.name()); });
-        if (Held h = held("Acid_Necklace"))
-            each(a, "Corrosion", [&](const Buff& b) { m.add(static_cast<double>(b.duration) * 5.0, h.name()); });
-        if (Held h = held("Frenzied"))
-            each(a, "Inflame", [&](const Buff& b) { m.add(static_cast<double>(b.duration) * 5.0, h.name()); });
-        if (Held h = held("VoidMage"); h && t == "death") {
-            double f = 0;
-            each(d, "Freeze", [&](const Buff& b) { f += static_cast<double>(b.duration) * 0.01; });
-            each(a, "Freeze", [&](const Buff& b) { f += static_cast<double>(b.duration) * 0.01; });
-            m.add_positive(f * raw, h.name());
-        }
-        if (Held h = held("FlameKnight"); h && t == "fire" && a.get_hands_used() == 1)
-            m.add_positive(a.get_total_STR() * 0.2 * raw, h.name());
-        if (Held h = held("Baghatar")) {
-            if (Unit* p = k.player())
-                if (std::vector<Invoke>* inv = k.invokes(*p))
-                    m.add_positive(0.05 * translate::count_empty_prayers(*inv, k.player_level(*p)) * raw, h.name());
-        }
-        if (Held h = held("Elementalist"); h && !phys) m.add_positive(a.get_total_WIL() * 0.1 * raw, h.name());
-        if (Held h = held("Pyromaniac"); h && t == "fire")
-            each(a, "Inflame", [&](const Buff& b) { m.add_positive(5.0 * static_cast<double>(b.duration), h.name()); });
-        if (Held h = held("Shantih"); h && t == "lightning") m.add_positive(a.get_total_DEX() * 0.2 * raw, h.name());
-        if (phys)
-            each(d, "Mark", [&](const Buff& b) { m.add_positive(static_cast<double>(b.duration) * 0.1 * raw, "Mark"); });
-
-        if (k.is_player(a)) {
-            double bonus = static_cast<double>(whole(a.get_total_WIL() * 0.1 * raw));
-            if (bonus > 0) mod_info.push_back("Willpower +" + whole_text(bonus));
-            if (Held h = held("LizardVisage"); h && !(k.ports.wears_chest && k.ports.wears_chest(a))) {
-                if (bonus > 0) mod_info.push_back(h.name() + " +" + whole_text(bonus));
-                bonus *= 2;
-            }
-            const double inflex = a.get_total_inflex();
-            if (!held("Siku") && inflex > 1.0) {
-                const double cut = static_cast<double>(whole(bonus - bonus / inflex));
-                if (cut > 0) mod_info.push_back("Inflexibility -" + whole_text(cut));
-                bonus -= cut;
-            }
-            m.sum += bonus;
-        }
+    // The attacker's modifiers, its traits' among its buffs' and the player's Willpower.
+    if (attacker && k.traits) {
+        const TraitMap tr = attacker->get_traits();
+        ResistEvent e{raw, t, *attacker, d, tr, mod_info};
+        k.traits->run(k, e);
+        sum = e.sum;
     }
 
     const double r = d.get_resist(t);
-    const double resisted = r * 0.01 * (raw + m.sum);
-    const bool ignored = attacker && k.has(*attacker, "DreadAxe") && resisted > 0 && attacker->get_hands_used() == 1 &&
-                         any_of(t, {"death", "slash", "blunt", "pierce"}) && r != 0;
-    if (ignored) {
-        mod_info.push_back("Dread Axe ignores resistance");
+    const double resisted = r * 0.01 * (raw + sum);
+    std::string ignored;
+    if (attacker && k.traits) {
+        ResistanceEvent e{*attacker, d, t, r, resisted};
+        k.traits->run(k, e);
+        ignored = e.ignored;
+    }
+    if (!ignored.empty()) {
+        mod_info.push_back(ignored);
     } else {
-        m.sum -= static_cast<double>(whole(resisted));
+        sum -= static_cast<double>(whole(resisted));
         if (!self) {
             if (resisted > 0) mod_info.push_back("Resistance -" + whole_text(resisted));
             else if (resisted < 0) mod_info.push_back("Negative Resistance +" + whole_text(-resisted));
@@ -198,13 +109,13 @@ double EventDamage::check_resists(RuleKit& k, double raw, const std::string& t, 
     }
     each(d, "Grace", [&](const Buff& b) {
         const double g = 5.0 * static_cast<double>(b.duration);
-        m.sum -= g;
+        sum -= g;
         if (!self) mod_info.push_back("Grace -" + whole_text(g));
     });
 
     double dmg = raw;
     if (!self) {
-        dmg = raw + m.sum;
+        dmg = raw + sum;
         each(d, "Agony", [&](const Buff&) {
             const double floor = d.HP_max * 0.02;
             if (dmg < floor) {
@@ -270,9 +181,10 @@ void EventDamage::check_go(RuleKit& k, double dmg, const std::string& dmg_type, 
     const bool from_enemy = attacker && attacker->object_type == "enemy";
     if (dp && final_dmg >= 15.0) k.recharge("take 15 damage");
     if (dp && from_enemy) k.recharge("damaged by enemy");
-    if (Unit* p = k.player(); p && from_enemy && k.has(*p, "Formus") && k.in_allies(defender) && !p->is_dead() &&
-                              k.adjacent(defender, *p))
-        k.recharge("adjacent ally damaged by enemy");
+    if (k.traits) {
+        DamageChargeEvent e{attacker, defender};
+        k.traits->run(k, e);
+    }
 
     defender.HP -= static_cast<double>(w);
     if (defender.HP < 1) defender.event_killer = attacker ? attacker->self : UnitRef{};

@@ -1,43 +1,23 @@
-// The heal event: modifiers and reactions of the healed unit, the line, the score, the
+// The heal event: modifiers and reactions of the healed unit (its traits' hooks), the line, the score, the
 // "heal" charge and the life, capped at the unit's maximum.
 #include <algorithm>
 
-#include "core/level.h"
 #include "core/services.h"
 #include "core/sheet.h"
 #include "core/text.h"
 #include "rules/rule_kit.h"
 #include "rules/routers.h"
+#include "rules/traits/registry.h"
 
 namespace quelm {
 
 double EventHeal::check_effects(RuleKit& k, double amount, Unit& healer, Unit& healed,
                                 std::vector<std::string>& mod_info) {
+    if (!k.traits) return std::max(1.0, amount);
     const TraitMap tr = healed.get_traits();
-    auto held = [&](const char* t) { return RuleKit::held_in(tr, t); };
-    double sum = 0;
-    auto add = [&](double v, const std::string& label) {
-        sum += v;
-        mod_info.push_back(label + " +" + whole_text(v));
-    };
-    if (Held h = held("AmplifiedHealing")) add(h.level() * 5.0, h.name());
-    if (Held h = held("Merzot")) add(20.0, h.name());
-    if (Held h = held("Ninhurs")) {
-        const Tile* t = k.level() ? k.level()->get(healed.residence) : nullptr;
-        if (t && t->tileset == "ninhurs") add(std::max(1.0, amount * 0.5), h.name());
-    }
-    if (Held h = held("BloodDrinker")) add(std::max(1.0, amount), h.name());
-    if (Held h = held("GoldenHelm")) k.push(k.buff_on("Inflame", healed, healed, 2, h.name()));
-    if (Held h = held("MavetKa")) k.push(k.damage_closest(healed, 35.0 * h.level(), "death", "Curse", h.name()));
-    if (Held h = held("Gehimon"))
-        k.push(k.damage_tiles(healed, 50.0 * static_cast<double>(k.allies().size()), "death", "Curse", 1, h.name()));
-    if (k.is_player(healed) || k.is_player(healer)) {
-        if (Unit* p = k.player()) {
-            const double w = p->get_total_WIL() * 0.1 * amount;
-            if (w >= 1.0) add(w, "Willpower");
-        }
-    }
-    return std::max(1.0, amount + sum);
+    HealEvent e{amount, healer, healed, tr, mod_info};
+    k.traits->run(k, e);
+    return std::max(1.0, amount + e.sum);
 }
 
 std::string EventHeal::message_heal(RuleKit& k, double amount, Unit& healed, Unit& healer, std::string& color) {

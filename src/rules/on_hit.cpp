@@ -9,15 +9,11 @@
 
 namespace quelm {
 
-namespace {
-const char* const kImpTypes[11] = {"slash", "pierce", "blunt", "fire",  "lightning", "ice",
-                                   "astral", "poison", "death", "blood", "psychic"};
-}
-
 void EventHit::check(RuleKit& k, Unit& attacker, Unit& defender, const Item* weapon, double hit,
                      const std::string& msg) {
-    const std::string type =
-        k.has(attacker, "Imp") ? std::string(kImpTypes[k.roll(0, 10)]) : attacker.get_DMG_type(weapon);
+    HitTypeEvent chosen{attacker, defender, weapon, ""};
+    if (k.traits) k.traits->run(k, chosen);
+    const std::string type = chosen.type.empty() ? attacker.get_DMG_type(weapon) : chosen.type;
     const std::string art = translate::dmgtype_to_animation(type);
     if (!art.empty()) k.animate(defender, art);
     if (k.is_player(defender)) k.lose_charge("being hit");

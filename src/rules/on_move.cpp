@@ -42,7 +42,7 @@ void EventMove::check(RuleKit& k, Unit& unit, TileRef start, TileRef end) {
 
 void EventMove::check_end(RuleKit& k, Unit& unit) {
     Level* l = k.level();
-    if (!l || unit.residence.is_none()) return;
+    if (!l || unit.residence.is_none() || !k.traits) return;
     const auto foes = k.opposing(unit);
     auto opposing = [&](UnitRef r) {
         for (UnitRef f : foes)
@@ -55,10 +55,8 @@ void EventMove::check_end(RuleKit& k, Unit& unit) {
         const Tile* tile = l->get(t);
         Unit* n = tile ? l->get(tile->resident) : nullptr;
         if (!n || n == &unit) continue;
-        if (opposing(n->self))
-            if (Held v = k.held(*n, "Vigilance")) k.push(k.strike(*n, unit, v.name()));
-        if (k.is_player(*n))
-            if (Held s = k.held(*n, "Sunder")) k.push(k.strike(*n, unit, s.name()));
+        BesideEvent e{*n, unit, opposing(n->self)};
+        k.traits->run(k, e);
     }
 }
 

@@ -1,7 +1,5 @@
 // Summoning: the summoner reshapes the kind, the player's limit (familiars are free),
 // the on-summon rules, then the unit is made.
-#include <algorithm>
-
 #include "core/data_tables.h"
 #include "core/current_level.h"
 #include "core/message_log.h"
@@ -15,26 +13,16 @@ namespace quelm {
 bool EventSummon::is_familiar(const UnitType& type) { return type.has_ability("Familiar"); }
 
 double EventSummon::summon_limit(RuleKit& k, const Unit& player) {
-    double l = player.get_total_WIL();
-    if (k.has(player, "Saurian")) l += player.get_total_DEX();
-    if (k.has(player, "Ikshana")) l += 20;
-    return l;
+    SummonLimitEvent e{player, player.get_total_WIL()};
+    if (k.traits) k.traits->run(k, e);
+    return e.limit;
 }
 
 UnitType EventSummon::modify_abilities(RuleKit& k, const UnitType& type, Unit& summoner) {
     UnitType out = type;
-    const bool familiar = is_familiar(type);
-    const bool had_revenge = type.has_ability("Revenge");
-    if (familiar && k.has(summoner, "HungryGrave")) out.tags.push_back("[color=#a0a000]Undead[/color]");
-    if (familiar && k.has(summoner, "Overgrowth")) out.tags.push_back("[color=#00a000]Plant[/color]");
-    if (k.has(summoner, "Oozemancer") && out.title == "ooze" && !had_revenge) out.abilities.push_back("Revenge");
-    if (k.has(summoner, "Gliva") && out.title != "cadaver" && !familiar) {
-        if (const UnitType* m = k.s.tables ? k.s.tables->ally("Mushroom") : nullptr) {
-            out = *m;
-            const Unit* p = k.player();
-            out.hp = std::max(1.0, (p ? p->HP_max : 1.0) / 5.0);
-        }
-    }
+    if (!k.traits) return out;
+    ReshapeEvent e{type, out, summoner, is_familiar(type), type.has_ability("Revenge")};
+    k.traits->run(k, e);
     return out;
 }
 

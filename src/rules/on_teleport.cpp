@@ -1,4 +1,4 @@
-// Teleports: the Stasis gate, the jump, the mark, the line and the nine teleport rules.
+// Teleports: the Stasis gate, the jump, the mark, the line and the teleport rules.
 #include "core/data_tables.h"
 #include "core/level.h"
 #include "core/services.h"
@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "rules/rule_kit.h"
 #include "rules/routers.h"
+#include "rules/traits/registry.h"
 
 namespace quelm {
 
@@ -17,7 +18,11 @@ std::string EventTeleport::message_teleport(RuleKit& k, Unit& unit, const std::s
 }
 
 void EventTeleport::check(RuleKit& k, Unit& unit, TileRef target, const std::string& msg) {
-    if (unit.has_buff("Stasis") && !k.has(unit, "Starjumper")) return;
+    if (unit.has_buff("Stasis")) {
+        TeleportGateEvent gate{unit};
+        if (k.traits) k.traits->run(k, gate);
+        if (gate.held) return;
+    }
     k.animate(unit, "Summon");
     const bool is_player = k.is_player(unit);
     if (is_player) k.recharge("teleport");
@@ -37,34 +42,9 @@ void EventTeleport::check(RuleKit& k, Unit& unit, TileRef target, const std::str
     k.popup(unit, "Teleport", "[color=#a030b0]");
     k.log("[color=#c0c0c0]", message_teleport(k, unit, msg));
 
-    Unit* player = k.player();
-    auto mine = [&](const char* t) { return k.held(unit, t); };
-    auto players = [&](const char* t) { return player ? k.held(*player, t) : Held{}; };
-    if (Held h = mine("Shimmergang"))
-        for (int64_t i = 0; i < whole(h.level()) && i < 100; ++i) k.push(k.summon("Blinksnake", unit, h.name()));
-    if (Held h = mine("Qamar")) {
-        const int n = is_player ? 5 - k.armour_pieces(unit) : 1;
-        for (int i = 0; i < n; ++i) k.push(k.damage_path_range(unit, 100, "astral", "Astral", 1, 3, h.name()));
-    }
-    if (Held h = players("CosmicDiscplate")) {
-        k.push(k.buff_on("Meditate", *player, *player, 5, h.name()));
-        k.push(k.buff_on("Poise", *player, *player, 5, h.name()));
-    }
-    if (Held h = players("Fawdaa")) {
-        static const char* const kTypes[4] = {"poison", "death", "psychic", "astral"};
-        const double dmg = static_cast<double>(k.roll(1, 400));
-        const std::string type = kTypes[k.roll(0, 3)];
-        k.push(k.damage_path_range(*player, dmg, type, translate::dmgtype_to_animation(type), 1, 99, h.name()));
-    }
-    if (Held h = mine("Autoblink")) k.push(k.heal(h.base(), unit, unit, h.name()));
-    if (Held h = players("TransalChakram")) k.push(k.damage_range(*player, 50, "astral", "Astral", 1, 99, h.name()));
-    if (Held h = players("AstralSeeking")) {
-        k.push(k.damage_range(*player, 25.0 * h.level(), "astral", "Astral", 1, 99, h.name()));
-        k.push(k.buff_on("Meditate", *player, *player, 2.0 * h.level(), h.name()));
-    }
-    if (Held h = mine("Starjumper"))
-        k.push(k.damage_tiles(unit, unit.get_total_WIL() * unit.get_total_DEX(), "astral", "Astral", 3, h.name()));
-    if (Held h = mine("Psychonaut")) k.push(k.buff_on("Repulsion", unit, unit, 7, h.name()));
+    if (!k.traits) return;
+    TeleportEvent e{unit, is_player};
+    k.traits->run(k, e);
 }
 
 }  // namespace quelm

@@ -17,7 +17,6 @@ bool EventTurn::exempt_from_willpower(const TraitMap& traits, const std::string&
 }
 
 void EventTurn::burn(RuleKit& k, int64_t duration, Unit& target, UnitRef source) {
-    if (k.has(target, "MasterScorch")) return;
     const int64_t blows = duration / 20 + 1;
     for (int64_t i = 0; i < blows && i < 1000; ++i) {
         Action a = k.damage_on(target, nullptr, 10.0 * static_cast<double>(duration), "fire", "Flame", "Scorch");
@@ -93,14 +92,14 @@ void EventTurn::check(RuleKit& k, Unit& unit) {
             if (k.roll(1, 100) < wil) k.push(k.remove(unit, b, "Willpower recovery"));
         }
     } else {
-        const Unit* player = k.player();
-        const bool doomsayer = player && k.has(*player, "Doomsayer");
+        RecoveryEvent recovery{unit, {}};
+        if (k.traits) k.traits->run(k, recovery);
         const UnitType* kind = unit.type();
         const int64_t size = kind ? whole(kind->size) : 0;
         for (const Buff& b : buffs) {
             if (!b.harmful) continue;
             if (k.roll(1, 100) >= size) continue;
-            if (b.name == "Doom" && doomsayer) continue;
+            if (recovery.keeps(b.name)) continue;
             k.push(k.remove(unit, b, "Natural recovery"));
             k.log("[color=#707070]",
                   unit.get_name_color() + " [color=#9010cf]recovers[/color] from " + b.color + b.name + "[/color]");
@@ -108,14 +107,15 @@ void EventTurn::check(RuleKit& k, Unit& unit) {
     }
 
     for (const Buff& b : buffs) {
+        TickEvent tick{unit, b, traits};
+        if (k.traits) k.traits->run(k, tick);
+        if (tick.spared) continue;
         if (b.name == "Scorch")
             burn(k, b.duration, unit, b.source);
         else if (b.name == "Sickness")
             poison(k, b.duration, unit, b.source);
         else if (b.name == "Plague")
             plague(k, b.duration, unit, b.source);
-        else if (b.name == "Stasis")
-            if (Held q = RuleKit::held_in(traits, "Qamar")) k.push(k.remove(unit, b, q.name()));
     }
 
     if (!k.traits) return;

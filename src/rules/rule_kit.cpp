@@ -11,7 +11,7 @@
 #include "core/range_queries.h"
 #include "core/world_state.h"
 #include "board/player.h"
-#include "display/invokes.h"
+#include "board/invokes.h"
 #include "core/interfaces.h"
 #include "core/level.h"
 #include "core/message_log.h"

@@ -78,8 +78,7 @@ TEST(Log, UniqueLineIsNotOverwrittenByTheNextRepeat) {
 
 TEST(Log, AddMessageRecordAndRedraw) {
     EngineWorld w;
-    int redraws = 0;
-    w.s.messages->redraw = [&] { ++redraws; };
+    const uint64_t before = w.s.messages->revision();
     Action a;
     a.name = "add_message";
     a.color = "[color=#c0c0c0]";
@@ -87,7 +86,7 @@ TEST(Log, AddMessageRecordAndRedraw) {
     w.s.engine->add_effect(a);
     w.s.engine->step_once();
     EXPECT_EQ(w.log(), std::vector<std::string>{"[color=#c0c0c0]Hello"});
-    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(w.s.messages->revision(), before + 1);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "core/turn_engine.h"
 #include "core/text.h"
 #include "display/hover.h"
-#include "display/invokes.h"
+#include "board/invokes.h"
 #include "display_fixture.h"
 
 namespace quelm {

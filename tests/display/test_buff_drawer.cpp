@@ -88,18 +88,17 @@ TEST_F(BuffDrawerTest, WithoutAPlayerTheDrawerIsEmpty) {
 
 TEST_F(BuffDrawerTest, HoverShowsTheBuffAndLeavingRestoresTheLog) {
     auto& log = *services().messages;
-    int redraws = 0;
-    log.redraw = [&] { ++redraws; };
     give("Bleed", 3);
     redraw();
     BuffButton* b = drawer->buttons()[0];
+    const uint64_t before = log.revision();
     InputEvent in = InputEvent::make_mouse_move(b->global_rect().center());
     tree.dispatch(in);
     EXPECT_EQ(log.hover_info_type, "buff");
     const Buff* shown = std::get_if<Buff>(&log.hover_info);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->name, "Bleed");
-    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(log.revision(), before + 1);
     // The hover keeps its copy after the button is gone.
     player->Buffs.clear();
     redraw();
@@ -112,7 +111,6 @@ TEST_F(BuffDrawerTest, HoverShowsTheBuffAndLeavingRestoresTheLog) {
     tree.dispatch(out);
     EXPECT_EQ(log.hover_info_type, "none");
     EXPECT_EQ(log.hover_info.index(), 0u);
-    log.redraw = nullptr;
 }
 
 // A window owning buff buttons highlights in its own panel and leaves the log alone.

@@ -6,12 +6,14 @@
 #include "core/message_log.h"
 #include "core/turn_engine.h"
 #include "core/settings.h"
+#include "core/sheet.h"
 #include "core/world_state.h"
 #include "display/buff_drawer.h"
 #include "display/hud.h"
 #include "display/invoke_bar.h"
 #include "display/order_button.h"
 #include "display/unit_list.h"
+#include "platform/widgets.h"
 #include "invoke_fixture.h"
 #include "core/ui_state.h"
 
@@ -167,6 +169,27 @@ TEST_F(HudPanelsTest, TheOpenUnitPanelBlocksTheLayer) {
     const double before = iv("meditate").use;
     send(InputEvent::make_action("1", true));
     EXPECT_EQ(iv("meditate").use, before - 1);
+}
+
+// The model never calls the HUD: the message area and the counters follow the log's and
+// the player's revisions once a frame, and a frame with no change redraws neither.
+TEST_F(HudPanelsTest, TheMessagesAndCountersRedrawOnceAFrameAfterAChange) {
+    auto* msgs = hud->find_as<RichLabel>("Messages");
+    auto* points = hud->find_as<RichLabel>("PowerPoints");
+    tree.update(0.016);
+    for (const char* line : {"First", "Second", "Third"}) services().messages->add_message("[color=#c0c0c0]", line);
+    EXPECT_EQ(msgs->text().find("Third"), std::string::npos) << "no redraw before the frame";
+    tree.update(0.016);
+    EXPECT_NE(msgs->text().find("Third"), std::string::npos);
+
+    const std::string shown = points->text();
+    services().sheet->POINTS_TRAITS = 7;
+    tree.update(0.016);
+    EXPECT_EQ(points->text(), shown) << "the figures were not recomputed: nothing to redraw";
+    player->update();
+    EXPECT_EQ(points->text(), shown);
+    tree.update(0.016);
+    EXPECT_EQ(points->text(), "+7");
 }
 
 TEST_F(HudPanelsTest, NewKindsRebuildTheListOnTheNextRedraw) {

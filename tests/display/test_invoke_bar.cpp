@@ -192,7 +192,7 @@ TEST_F(InvokeBarTest, HoverShowsTheInvocationAndLeavingClearsIt) {
     pointer_to(buttons()[1]->global_rect().center());
     EXPECT_EQ(services().messages->hover_info_type, "invoke");
     Json st;
-    hud->state(st);
+    shared->state(st);
     const std::string text = st["hud"]["messages"];
     EXPECT_NE(text.find("Recite the[/color] [color=#ffff80]Yazata"), std::string::npos) << text;
     EXPECT_NE(text.find("requires Glory 3"), std::string::npos) << text;

@@ -174,6 +174,7 @@ TEST_F(ModalTest, TheOldHudGoingLeavesTheNewMessageAreaLive) {
     old->queue_free();
     tree.flush_frees();
     services().messages->add_message("[color=#c0c0c0]", "a line of the new floor");
+    tree.update(0.016);
     const auto* area = hud->find_as<RichLabel>("Messages");
     ASSERT_NE(area, nullptr);
     EXPECT_NE(area->text().find("a line of the new floor"), std::string::npos) << area->text();

@@ -22,6 +22,10 @@ void add_cultures_and_classes(TraitRegistry& r) {
         })
         .on<AttackEvent>("Apostle", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_self(e.attacker, 15, "astral", "Astral", h.name()));
+        })
+        .on<InterventionEvent>("Apostle", by::unit, [](RuleKit& k, InterventionEvent& e, const Held& h) {
+            k.push(k.damage_tiles(e.unit, 1000, "astral", "Astral", 5, h.name()));
+            k.push(k.heal(600, e.unit, e.unit, h.name()));
         });
 
     r.trait("Ascetic")
@@ -83,6 +87,9 @@ void add_cultures_and_classes(TraitRegistry& r) {
         .on<WaitEvent>("Saurian", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             k.push(k.damage_path_range(e.unit, 10 * (e.unit.get_total_STR() + e.unit.get_total_DEX()), "poison", "PoisonHit", 1, 3,
                                                    h.name()));
+        })
+        .on<SummonLimitEvent>("Saurian", by::summoner, [](RuleKit&, SummonLimitEvent& e, const Held&) {
+            e.limit += e.player.get_total_DEX();
         });
 
     r.trait("Secutor")
@@ -231,6 +238,22 @@ void add_cultures_and_classes(TraitRegistry& r) {
         .on<LevelEntryEvent>("Amir", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             const int64_t n = std::min<int64_t>(10, 1 + whole(k.player_level(e.unit)) / 5);
             hook_kit::summon_allies(k, "pilgrim", e.unit, n, h.name());
+        });
+
+    r.trait("AssassinClass")
+        .on<ResistEvent>("AssassinClass, beside the defender", by::attacker, [](RuleKit& k, ResistEvent& e, const Held& h) {
+            if (k.adjacent(e.attacker, e.defender)) e.add(20.0 * e.attacker.get_total_DEX(), h.name());
+        })
+        .on<ResistEvent>("AssassinClass, critical", by::attacker, [](RuleKit& k, ResistEvent& e, const Held& h) {
+            if (e.physical() && k.roll(1, 5) == 1) e.add(e.raw * 2.0, h.name() + " [color=#af2020]Critical![/color]");
+        });
+
+    r.trait("Imp")
+        .on<HitTypeEvent>("Imp", by::attacker, [](RuleKit& k, HitTypeEvent& e, const Held&) {
+            // Each hit of an imp deals a damage type drawn at random.
+            static const char* const kTypes[11] = {"slash", "pierce", "blunt", "fire",  "lightning", "ice",
+                                                   "astral", "poison", "death", "blood", "psychic"};
+            e.type = kTypes[k.roll(0, 10)];
         });
 }
 

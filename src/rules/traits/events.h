@@ -3,6 +3,7 @@
 // it, the numbers it carries and the state its hooks share while it is being processed.
 // `first()` and `second()` are the units whose traits a hook may be bound to (Who).
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -31,7 +32,13 @@ inline constexpr Who enemy = Who::first;     // an enemy answering the player
 inline constexpr Who source = Who::first;    // buff application
 inline constexpr Who target = Who::second;
 inline constexpr Who player = Who::player;
+inline constexpr Who learned = Who::first;  // learning: the trait being learned
+inline constexpr Who healed = Who::first;   // heal
+inline constexpr Who summoner = Who::first;  // a summon's kind and limit
 }  // namespace by
+
+// The traits an event reads for nobody (a hook bound to that side never runs).
+const TraitMap& no_traits();
 
 // Counter-attacks one unit may answer with between two game turns; two units that answer
 // each other would otherwise trade blows for ever.
@@ -211,6 +218,175 @@ struct PickupEvent {
     const Unit* second() const { return nullptr; }
 };
 
+// The damage modifiers an attacker brings, before resistance: hooks add to `sum` and
+// give each amount its text. The player's Willpower bonus is `will` until it joins the sum.
+struct ResistEvent {
+    double raw;
+    const std::string& type;
+    Unit& attacker;
+    Unit& defender;
+    const TraitMap& attacker_traits;  // as read when the damage began
+    std::vector<std::string>& mods;
+    double sum = 0;
+    double will = 0;
+    bool will_uncut = false;  // no Inflexibility cut of the Willpower bonus
+    const Unit* first() const { return &attacker; }
+    const Unit* second() const { return &defender; }
+    const TraitMap* traits_of(Who w) const { return w == Who::first ? &attacker_traits : &no_traits(); }
+    bool physical() const { return type == "pierce" || type == "slash" || type == "blunt"; }
+    bool one_of(std::initializer_list<const char*> types) const;
+    void add(double amount, const std::string& label);           // "<label> +<whole>"
+    void add_positive(double amount, const std::string& label);  // only a whole amount above 0
+};
+
+// The defender's resistance against an attacker: a hook may set it aside.
+struct ResistanceEvent {
+    Unit& attacker;
+    Unit& defender;
+    const std::string& type;
+    double resist;    // the defender's resistance to the type
+    double resisted;  // what it would take off
+    std::string ignored;  // the text of what sets it aside; empty while it counts
+    const Unit* first() const { return &attacker; }
+    const Unit* second() const { return &defender; }
+    const TraitMap* traits_of(Who w) const { return w == Who::first ? nullptr : &no_traits(); }
+};
+
+// The charges a blow on the player's side gives, after the damage line and the score.
+struct DamageChargeEvent {
+    Unit* attacker;  // may be none
+    Unit& defender;
+    const Unit* first() const { return nullptr; }
+    const Unit* second() const { return nullptr; }
+    bool from_enemy() const { return attacker && attacker->object_type == "enemy"; }
+};
+
+// One heal, the healed unit's traits: hooks add to `sum` with a text, or queue records.
+struct HealEvent {
+    double amount;
+    Unit& healer;
+    Unit& healed;
+    const TraitMap& healed_traits;  // as read when the heal began
+    std::vector<std::string>& mods;
+    double sum = 0;
+    const Unit* first() const { return &healed; }
+    const Unit* second() const { return &healer; }
+    const TraitMap* traits_of(Who w) const { return w == Who::first ? &healed_traits : &no_traits(); }
+    void add(double v, const std::string& label);  // "<label> +<whole>"
+};
+
+// A god's rescue of the player, after its count, charges and score.
+struct InterventionEvent {
+    Unit& unit;
+    int64_t interventions;
+    const std::vector<UnitRef>& foes;  // the enemies as the rescue began
+    const TraitMap& traits;             // the unit's, as read when the rescue began
+    const Unit* first() const { return &unit; }
+    const Unit* second() const { return nullptr; }
+    const TraitMap* traits_of(Who w) const { return w == Who::first ? &traits : &no_traits(); }
+};
+
+// Whether Stasis keeps a unit from teleporting; a hook may free it.
+struct TeleportGateEvent {
+    Unit& unit;
+    bool held = true;  // the unit stands in Stasis
+    const Unit* first() const { return &unit; }
+    const Unit* second() const { return nullptr; }
+    const TraitMap* traits_of(Who w) const { return w == Who::first ? nullptr : &no_traits(); }
+};
+
+// A teleport done: the unit's traits and the player's answer it.
+struct TeleportEvent {
+    Unit& unit;
+    bool is_player;  // the unit is the player
+    const Unit* first() const { return &unit; }
+    const Unit* second() const { return nullptr; }
+};
+
+// The kind a summoner calls, reshaped before the limit check; hooks change `kind`.
+struct ReshapeEvent {
+    const UnitType& type;  // the kind as asked
+    UnitType& kind;        // the kind that will be made
+    Unit& summoner;
+    bool familiar;     // the asked kind is a familiar
+    bool had_revenge;  // the asked kind already takes revenge
+    const Unit* first() const { return &summoner; }
+    const Unit* second() const { return nullptr; }
+    const TraitMap* traits_of(Who w) const { return w == Who::first ? nullptr : &no_traits(); }
+};
+
+// How many summons the player keeps; hooks raise `limit`.
+struct SummonLimitEvent {
+    const Unit& player;
+    double limit;
+    const Unit* first() const { return &player; }
+    const Unit* second() const { return nullptr; }
+    const TraitMap* traits_of(Who w) const { return w == Who::first ? nullptr : &no_traits(); }
+};
+
+// The player gains a trait (a power learned or levelled, a prestige class granted): only
+// the hooks of that trait run, with its record as the player holds it.
+struct LearnEvent {
+    Unit& player;
+    TraitMap learned;  // the one trait being learned
+    const Unit* first() const { return &player; }
+    const Unit* second() const { return nullptr; }
+    const TraitMap* traits_of(Who w) const { return w == Who::first ? &learned : &no_traits(); }
+};
+
+// A unit ends a step beside another: the neighbour's traits answer it.
+struct BesideEvent {
+    Unit& neighbour;
+    Unit& mover;
+    bool opposing;  // the neighbour is of the mover's opposing side
+    const Unit* first() const { return &neighbour; }
+    const Unit* second() const { return &mover; }
+    const TraitMap* traits_of(Who w) const { return w == Who::first ? nullptr : &no_traits(); }
+};
+
+// The damage type of a hit, chosen before its line; none chosen gives the weapon's.
+struct HitTypeEvent {
+    Unit& attacker;
+    Unit& defender;
+    const Item* weapon;
+    std::string type;
+    const Unit* first() const { return &attacker; }
+    const Unit* second() const { return &defender; }
+    const TraitMap* traits_of(Who w) const { return w == Who::first ? nullptr : &no_traits(); }
+};
+
+// A buff about to be applied: the target's traits may refuse it.
+struct BuffGateEvent {
+    const Buff& buff;
+    Unit& target;
+    bool refused = false;
+    const Unit* first() const { return &target; }
+    const Unit* second() const { return nullptr; }
+    const TraitMap* traits_of(Who w) const { return w == Who::first ? nullptr : &no_traits(); }
+};
+
+// One buff of a unit at its game turn, before its tick: a hook may spare the tick.
+struct TickEvent {
+    Unit& unit;
+    const Buff& buff;
+    const TraitMap& traits;  // the unit's, as read at the start of the turn
+    bool spared = false;
+    const Unit* first() const { return &unit; }
+    const Unit* second() const { return nullptr; }
+    const TraitMap* traits_of(Who w) const { return w == Who::first ? &traits : &no_traits(); }
+};
+
+// The natural recovery of a unit other than the player: the player's traits may keep
+// buffs on it.
+struct RecoveryEvent {
+    Unit& unit;
+    std::vector<std::string> kept;  // buff names it does not recover from
+    const Unit* first() const { return &unit; }
+    const Unit* second() const { return nullptr; }
+    const TraitMap* traits_of(Who w) const { return w == Who::player ? nullptr : &no_traits(); }
+    bool keeps(const std::string& name) const;
+};
+
 // One unit's game turn, its traits as read at the start of the turn.
 struct TurnEvent {
     Unit& unit;
@@ -246,6 +422,11 @@ using AllEventHooks =
                EventHooks<ShrugEvent>, EventHooks<HitEvent>, EventHooks<DamageEvent>, EventHooks<DeathEvent>,
                EventHooks<SurvivorEvent>, EventHooks<LevelEntryEvent>, EventHooks<StepEvent>, EventHooks<WaitEvent>,
                EventHooks<AnswerEvent>, EventHooks<SummonEvent>, EventHooks<SpawnEvent>, EventHooks<InvokeEvent>,
-               EventHooks<LevelUpEvent>, EventHooks<PickupEvent>, EventHooks<TurnEvent>, EventHooks<BuffEvent>>;
+               EventHooks<LevelUpEvent>, EventHooks<PickupEvent>, EventHooks<TurnEvent>, EventHooks<BuffEvent>,
+               EventHooks<ResistEvent>, EventHooks<ResistanceEvent>, EventHooks<DamageChargeEvent>,
+               EventHooks<HealEvent>, EventHooks<InterventionEvent>, EventHooks<TeleportGateEvent>,
+               EventHooks<TeleportEvent>, EventHooks<ReshapeEvent>, EventHooks<SummonLimitEvent>,
+               EventHooks<LearnEvent>, EventHooks<BesideEvent>, EventHooks<HitTypeEvent>,
+               EventHooks<BuffGateEvent>, EventHooks<TickEvent>, EventHooks<RecoveryEvent>>;
 
 }  // namespace quelm

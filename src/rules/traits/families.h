@@ -11,7 +11,7 @@
 #include "core/services.h"
 #include "core/settings.h"
 #include "board/player.h"
-#include "display/invokes.h"
+#include "board/invokes.h"
 #include "core/sheet.h"
 #include "core/text.h"
 #include "core/turn_engine.h"

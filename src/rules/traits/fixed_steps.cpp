@@ -148,6 +148,51 @@ void summon_steps(TraitRegistry& r) {
     });
 }
 
+// The attacker's buffs, the defender's Mark and the player's Willpower among the damage
+// modifiers of the traits.
+void resist_steps(TraitRegistry& r) {
+    r.step<ResistEvent>("the attacker's buffs", [](RuleKit&, ResistEvent& e) {
+        for (const Buff& b : e.attacker.Buffs) {
+            const double dur = static_cast<double>(b.duration);
+            if (b.name == "Charge") e.add(5.0 * dur, "Charge");
+            else if (b.name == "Meditate") e.add(10.0 * dur, "Meditate");
+            else if (b.name == "Attune" || b.name == "Crowform") e.add_positive(dur * 0.01 * e.raw, b.name);
+        }
+    });
+    r.step<ResistEvent>("the defender's Mark", [](RuleKit&, ResistEvent& e) {
+        if (!e.physical()) return;
+        for (const Buff& b : e.defender.Buffs)
+            if (b.name == "Mark") e.add_positive(static_cast<double>(b.duration) * 0.1 * e.raw, "Mark");
+    });
+    r.step<ResistEvent>("the player's Willpower", [](RuleKit& k, ResistEvent& e) {
+        if (!k.is_player(e.attacker)) return;
+        e.will = static_cast<double>(whole(e.attacker.get_total_WIL() * 0.1 * e.raw));
+        if (e.will > 0) e.mods.push_back("Willpower +" + whole_text(e.will));
+    });
+    // Inflexibility cuts the Willpower bonus, which then joins the sum.
+    r.step<ResistEvent>("Inflexibility", [](RuleKit& k, ResistEvent& e) {
+        if (!k.is_player(e.attacker)) return;
+        const double inflex = e.attacker.get_total_inflex();
+        if (!e.will_uncut && inflex > 1.0) {
+            const double cut = static_cast<double>(whole(e.will - e.will / inflex));
+            if (cut > 0) e.mods.push_back("Inflexibility -" + whole_text(cut));
+            e.will -= cut;
+        }
+        e.sum += e.will;
+    });
+}
+
+// The player's Willpower strengthens heals the player gives or takes.
+void heal_steps(TraitRegistry& r) {
+    r.step<HealEvent>("the player's Willpower", [](RuleKit& k, HealEvent& e) {
+        if (!k.is_player(e.healed) && !k.is_player(e.healer)) return;
+        if (Unit* p = k.player()) {
+            const double w = p->get_total_WIL() * 0.1 * e.amount;
+            if (w >= 1.0) e.add(w, "Willpower");
+        }
+    });
+}
+
 }  // namespace
 
 void add_fixed_steps(TraitRegistry& r) {
@@ -158,6 +203,8 @@ void add_fixed_steps(TraitRegistry& r) {
     attack_steps(r);
     extra_attack_steps(r);
     damage_steps(r);
+    resist_steps(r);
+    heal_steps(r);
     hit_steps(r);
     turn_steps(r);
     buff_steps(r);

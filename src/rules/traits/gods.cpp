@@ -133,6 +133,12 @@ void add_gods(TraitRegistry& r) {
         })
         .on<WaitEvent>("Fawdaa", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             RuleKit::for_buffs(e.unit, "Stasis", [&](const Buff& b) { k.push(k.remove(e.unit, b, h.name())); });
+        })
+        .on<TeleportEvent>("Fawdaa", by::player, [](RuleKit& k, TeleportEvent&, const Held& h) {
+            static const char* const kTypes[4] = {"poison", "death", "psychic", "astral"};
+            const double dmg = static_cast<double>(k.roll(1, 400));
+            const std::string type = kTypes[k.roll(0, 3)];
+            k.push(k.damage_path_range(*k.player(), dmg, type, translate::dmgtype_to_animation(type), 1, 99, h.name()));
         });
 
     r.trait("Formus")
@@ -144,6 +150,11 @@ void add_gods(TraitRegistry& r) {
         .on<LevelEntryEvent>("Formus", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             static const char* const kAnts[] = {"AntPoison", "AntFire", "AntBlood", "AntAstral"};
             hook_kit::summon_allies(k, kAnts[k.roll(0, 3)], e.unit, 1, h.name());
+        })
+        .on<DamageChargeEvent>("Formus", by::player, [](RuleKit& k, DamageChargeEvent& e, const Held&) {
+            Unit* p = k.player();
+            if (e.from_enemy() && k.in_allies(e.defender) && !p->is_dead() && k.adjacent(e.defender, *p))
+                k.recharge("adjacent ally damaged by enemy");
         });
 
     r.trait("Hadad")
@@ -217,6 +228,10 @@ void add_gods(TraitRegistry& r) {
         })
         .on<SummonEvent>("Ninhurs", by::unit, [](RuleKit& k, SummonEvent& e, const Held&) {
             k.push(hook_kit::retile(e.tile, "ninhurs", 1));
+        })
+        .on<HealEvent>("Ninhurs", by::healed, [](RuleKit& k, HealEvent& e, const Held& h) {
+            const Tile* t = k.level() ? k.level()->get(e.healed.residence) : nullptr;
+            if (t && t->tileset == "ninhurs") e.add(std::max(1.0, e.amount * 0.5), h.name());
         });
 
     r.trait("Oros")
@@ -259,6 +274,22 @@ void add_gods(TraitRegistry& r) {
             if (!k.foes_present()) return;
             for (int i = k.charged_invokes(p); i > 0; --i)
                 k.push(k.damage_self(p, 0.01 * p.HP_max * p.get_total_WIL(), "fire", "Flame", h.name()));
+        })
+        .on<InterventionEvent>("Phoenix", by::unit, [](RuleKit& k, InterventionEvent& e, const Held& h) {
+            for (UnitRef r : e.foes)
+                if (Unit* foe = k.get(r)) k.push(k.damage_on(*foe, &e.unit, 200, "fire", "Flame", h.name()));
+            if (e.interventions < 2) {
+                e.unit.WIL += 1;
+                k.log("[color=#a0c0c0]", "Praise [color=#ff9000]Phoenix[/color]! Your [color=#c050ff]Willpower[/color] "
+                                         "rises! [color=#ff5050]" +
+                                             std::to_string(1 - e.interventions) + " remain[/color]");
+            }
+        })
+        .on<ResistEvent>("Phoenix", by::attacker, [](RuleKit& k, ResistEvent& e, const Held&) {
+            if (std::vector<Invoke>* inv = k.invokes(e.attacker))
+                for (const Invoke& v : *inv)
+                    if (v.title == "krasota" && k.player_level(e.attacker) >= v.level_required && v.use < v.use_max)
+                        e.add(e.raw, "Phoenix Krasota");
         });
 
     r.trait("Tengri")
@@ -285,6 +316,8 @@ void add_gods(TraitRegistry& r) {
             hook_kit::self_buff(k, *k.player(), "Drakeform", 5, h.name());
         });
 
+    r.trait("Ikshana")
+        .on<SummonLimitEvent>("Ikshana", by::summoner, [](RuleKit&, SummonLimitEvent& e, const Held&) { e.limit += 20; });
 }
 
 }  // namespace quelm

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "display/invokes.h"
+#include "board/invokes.h"
 #include "rules/routers.h"
 #include "rules/traits/families.h"
 
@@ -94,6 +94,34 @@ inline int strikes(const RuleKit& k, const Unit& u) { return 1 + k.bare_fists(u)
 inline std::string weapon_type(const Unit& u) {
     const Item* w = RuleKit::main_weapon(u);
     return w ? w->dmgtype : "blunt";
+}
+
+// A gift of life a learned trait brings, larger in a later cycle.
+inline void learn_life(RuleKit& k, Unit& p, const std::string& text, double gain, double cycle_factor) {
+    k.log("[color=#a0c0c0]", text);
+    const double cycle = k.s.settings ? k.s.settings->get_real("cycle_current") : 1;
+    if (cycle > 1) {
+        const double bonus = double(whole(cycle_factor * cycle));
+        p.HP_max += bonus;
+        p.HP += bonus;
+        k.log("[color=#ff5050]", "You are invigorated by the cycle...[color=#707070] +" + whole_text(bonus) +
+                                     " life[/color]");
+    }
+    p.HP_max += gain;
+    p.HP += gain;
+    p.update();
+}
+
+// The allies a learned trait calls: one record each.
+inline void learn_summons(RuleKit& k, const Unit& p, const std::string& key, int n, const std::string& msg) {
+    for (int i = 0; i < n; ++i) {
+        auto a = k.summon(key, p, msg);
+        if (!a) {
+            k.s.console.warn_once("learn-ally-" + key, "rules: the ally table lacks '" + key + "'; no summon");
+            continue;
+        }
+        k.push(*a);
+    }
 }
 
 }  // namespace quelm::hook_kit

@@ -17,6 +17,10 @@ void add_items(TraitRegistry& r) {
                 k.push(k.buff_on("Corrosion", e.unit, e.unit, static_cast<double>(b.duration), h.name()));
             }
             k.push(k.buff_on("Corrosion", e.unit, e.unit, 5, h.name()));
+        })
+        .on<ResistEvent>("Acid_Necklace", by::attacker, [](RuleKit&, ResistEvent& e, const Held& h) {
+            for (const Buff& b : RuleKit::buffs_named(e.attacker, "Corrosion"))
+                e.add(static_cast<double>(b.duration) * 5.0, h.name());
         });
 
     r.trait("Acid_Shield")
@@ -429,6 +433,14 @@ void add_items(TraitRegistry& r) {
         })
         .on<AttackEvent>("Kuga", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_some(e.attacker, "Plague", 3 * h.level(), "Plague", 1, 3, h.name()));
+        })
+        .on<LearnEvent>("Kuga", by::learned, [](RuleKit& k, LearnEvent& e, const Held&) {
+            hook_kit::learn_life(k, e.player, "[color=#a0a000]Kuga[/color]! [color=#707070]+50 life[/color]", 50, 4);
+        })
+        .on<InterventionEvent>("Kuga", by::unit, [](RuleKit& k, InterventionEvent& e, const Held& h) {
+            for (int i = 0; i < 6; ++i)
+                if (auto b = k.buff_copy("Plague", e.unit, e.unit, 3.0 * h.level()))
+                    k.push(k.buff_targets(e.unit, *b, "Plague", 1, 3, false, h.name()));
         });
 
     r.trait("Kull")
@@ -443,6 +455,11 @@ void add_items(TraitRegistry& r) {
         .on<DeathEvent>("LizardVisage", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
             Unit& killer = *e.killer;
             if (k.no_chest(killer)) k.push(k.heal(50, killer, killer, h.name()));
+        })
+        .on<ResistEvent>("LizardVisage", by::attacker, [](RuleKit& k, ResistEvent& e, const Held& h) {
+            if (!k.is_player(e.attacker) || (k.ports.wears_chest && k.ports.wears_chest(e.attacker))) return;
+            if (e.will > 0) e.mods.push_back(h.name() + " +" + whole_text(e.will));
+            e.will *= 2;
         });
 
     r.trait("Lunge")
@@ -565,6 +582,13 @@ void add_items(TraitRegistry& r) {
     r.trait("Qamar")
         .on<WaitEvent>("Qamar", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             if (k.foes_present()) k.push(k.teleport_random(e.unit, h.name()));
+        })
+        .on<TeleportEvent>("Qamar", by::unit, [](RuleKit& k, TeleportEvent& e, const Held& h) {
+            const int n = e.is_player ? 5 - k.armour_pieces(e.unit) : 1;
+            for (int i = 0; i < n; ++i) k.push(k.damage_path_range(e.unit, 100, "astral", "Astral", 1, 3, h.name()));
+        })
+        .on<TickEvent>("Qamar", by::unit, [](RuleKit& k, TickEvent& e, const Held& h) {
+            if (e.buff.name == "Stasis") k.push(k.remove(e.unit, e.buff, h.name()));
         });
 
     r.trait("Rabbah")
@@ -753,6 +777,9 @@ void add_items(TraitRegistry& r) {
     r.trait("TransalChakram")
         .on<HitEvent>("TransalChakram", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.teleport_random(e.defender, h.name()));
+        })
+        .on<TeleportEvent>("TransalChakram", by::player, [](RuleKit& k, TeleportEvent&, const Held& h) {
+            k.push(k.damage_range(*k.player(), 50, "astral", "Astral", 1, 99, h.name()));
         });
 
     r.trait("Upuat")
@@ -770,6 +797,10 @@ void add_items(TraitRegistry& r) {
         .on<DeathEvent>("Valr", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
             Unit& player = *k.player();
             if (e.ally_died()) k.push(k.damage_range(player, 0.2 * player.get_block_strength(), "death", "Bastral", 1, 99, h.name()));
+        })
+        .on<InterventionEvent>("Valr", by::unit, [](RuleKit& k, InterventionEvent& e, const Held& h) {
+            for (int i = 0; i < 3; ++i)
+                k.push(k.damage_range(e.unit, 0.2 * e.unit.get_block_strength(), "death", "Bastral", 1, 99, h.name()));
         });
 
     r.trait("VoidHelm")
@@ -844,6 +875,11 @@ void add_items(TraitRegistry& r) {
     r.trait("Baghatar")
         .on<InvokeEvent>("Baghatar", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
             hook_kit::self_buff(k, *k.player(), "Gust", 3, h.name());
+        })
+        .on<ResistEvent>("Baghatar", by::attacker, [](RuleKit& k, ResistEvent& e, const Held& h) {
+            if (Unit* p = k.player())
+                if (std::vector<Invoke>* inv = k.invokes(*p))
+                    e.add_positive(0.05 * translate::count_empty_prayers(*inv, k.player_level(*p)) * e.raw, h.name());
         });
 
     r.trait("BerserkerStaff")
@@ -953,6 +989,10 @@ void add_items(TraitRegistry& r) {
     r.trait("Gehimon")
         .on<WaitEvent>("Gehimon", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             k.push(k.damage_path_range(e.unit, 50 * static_cast<double>(k.allies().size()), "death", "Curse", 2, 3, h.name()));
+        })
+        .on<HealEvent>("Gehimon", by::healed, [](RuleKit& k, HealEvent& e, const Held& h) {
+            k.push(k.damage_tiles(e.healed, 50.0 * static_cast<double>(k.allies().size()), "death", "Curse", 1,
+                                  h.name()));
         });
 
     r.trait("Siku")
@@ -962,7 +1002,8 @@ void add_items(TraitRegistry& r) {
         .on<AttackEvent>("Siku", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             const Unit& d = e.defender;
             k.push(k.damage_path_range(d, d.get_total_inflex() * d.get_total_WIL(), "ice", "Ice", 1, 99, h.name()));
-        });
+        })
+        .on<ResistEvent>("Siku", by::attacker, [](RuleKit&, ResistEvent& e, const Held&) { e.will_uncut = true; });
 
     r.trait("Arba")
         .on<WaitEvent>("Arba", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
@@ -1253,6 +1294,48 @@ void add_items(TraitRegistry& r) {
     r.trait("Lochra")
         .on<DamageEvent>("Lochra", by::defender, [](RuleKit& k, DamageEvent& e, const Held& h) {
             k.push(k.buff_on("Berserk", e.defender, e.defender, e.attacker == &e.defender ? 3 : 2, h.name()));
+        });
+
+    r.trait("GoldenHelm")
+        .on<HealEvent>("GoldenHelm", by::healed, [](RuleKit& k, HealEvent& e, const Held& h) {
+            k.push(k.buff_on("Inflame", e.healed, e.healed, 2, h.name()));
+        });
+
+    r.trait("CosmicDiscplate")
+        .on<TeleportEvent>("CosmicDiscplate", by::player, [](RuleKit& k, TeleportEvent&, const Held& h) {
+            Unit& p = *k.player();
+            k.push(k.buff_on("Meditate", p, p, 5, h.name()));
+            k.push(k.buff_on("Poise", p, p, 5, h.name()));
+        });
+
+    r.trait("Spite")
+        .on<ResistEvent>("Spite", by::attacker, [](RuleKit&, ResistEvent& e, const Held& h) {
+            if (e.defender.HP == e.defender.HP_max) e.add(static_cast<double>(whole(e.raw)), h.name());
+        });
+
+    r.trait("Kilij")
+        .on<ResistEvent>("Kilij", by::attacker, [](RuleKit&, ResistEvent& e, const Held& h) {
+            if (e.physical()) e.add(e.attacker.get_SPEED() * 2.0, h.name());
+        });
+
+    r.trait("chest_taurus")
+        .on<ResistEvent>("chest_taurus", by::attacker, [](RuleKit&, ResistEvent& e, const Held& h) {
+            if (e.physical()) e.add(e.attacker.get_total_weight() * 5.0, h.name());
+        });
+
+    r.trait("Sunder")
+        .on<ResistEvent>("Sunder", by::attacker, [](RuleKit&, ResistEvent& e, const Held& h) {
+            if (e.physical()) e.add(e.attacker.get_ARM() * 0.2, h.name());
+        })
+        .on<BesideEvent>("Sunder", by::unit, [](RuleKit& k, BesideEvent& e, const Held& h) {
+            if (k.is_player(e.neighbour)) k.push(k.strike(e.neighbour, e.mover, h.name()));
+        });
+
+    r.trait("DreadAxe")
+        .on<ResistanceEvent>("DreadAxe", by::attacker, [](RuleKit&, ResistanceEvent& e, const Held&) {
+            if (e.resisted > 0 && e.attacker.get_hands_used() == 1 && e.resist != 0 &&
+                (e.type == "death" || e.type == "slash" || e.type == "blunt" || e.type == "pierce"))
+                e.ignored = "Dread Axe ignores resistance";
         });
 }
 

@@ -1017,4 +1017,214 @@ const EventOrder& order_of<BuffEvent>() {
     return order;
 }
 
+template <>
+const EventOrder& order_of<ResistEvent>() {
+    static const EventOrder order{"damage modifiers", {
+        "Spite",
+        "Kilij",
+        "Myrmidon",
+        "Sahasi",
+        "Pyromancy",
+        "AssassinClass, beside the defender",
+        "Assassin",
+        "Phoenix",
+        "Windblade",
+        "AssassinClass, critical",
+        "Morbumancy",
+        "Slime",
+        "chest_taurus",
+        "Sunder",
+        "Cryomancy",
+        "the attacker's buffs",
+        "MasterRepulsion",
+        "Acid_Necklace",
+        "Frenzied",
+        "VoidMage",
+        "FlameKnight",
+        "Baghatar",
+        "Elementalist",
+        "Pyromaniac",
+        "Shantih",
+        "the defender's Mark",
+        "the player's Willpower",
+        "LizardVisage",
+        "Siku",
+        "Inflexibility",
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<ResistanceEvent>() {
+    static const EventOrder order{"resistance", {
+        "DreadAxe",
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<DamageChargeEvent>() {
+    static const EventOrder order{"damage charges", {
+        "Formus",
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<HealEvent>() {
+    static const EventOrder order{"heal", {
+        "AmplifiedHealing",
+        "Merzot",
+        "Ninhurs",
+        "BloodDrinker",
+        "GoldenHelm",
+        "MavetKa",
+        "Gehimon",
+        "the player's Willpower",
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<InterventionEvent>() {
+    static const EventOrder order{"divine intervention", {
+        "Phoenix",
+        "Stormbringer",
+        "Slime",
+        "Valr",
+        "Snakeform",
+        "MassMind",
+        "Frostpulse",
+        "Bloodcalling",
+        "Kuga",
+        "GoreTide",
+        "Apostle",
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<TeleportGateEvent>() {
+    static const EventOrder order{"teleport gate", {
+        "Starjumper",
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<TeleportEvent>() {
+    static const EventOrder order{"teleport", {
+        "Shimmergang",
+        "Qamar",
+        "CosmicDiscplate",
+        "Fawdaa",
+        "Autoblink",
+        "TransalChakram",
+        "AstralSeeking",
+        "Starjumper",
+        "Psychonaut",
+    }};
+    return order;
+}
+
+// The kind reshaping runs before the summon limit is checked.
+template <>
+const EventOrder& order_of<ReshapeEvent>() {
+    static const EventOrder order{"summon reshape", {
+        "HungryGrave",
+        "Overgrowth",
+        "Oozemancer",
+        "Gliva",
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<SummonLimitEvent>() {
+    static const EventOrder order{"summon limit", {
+        "Saurian",
+        "Ikshana",
+    }};
+    return order;
+}
+
+// Only the learned trait's hook runs, so the order only keeps each title's place.
+template <>
+const EventOrder& order_of<LearnEvent>() {
+    static const EventOrder order{"learning", {
+        "GoreTide",
+        "Kuga",
+        "AmplifiedHealing",
+        "Merzot",
+        "WormMonk",
+        "Necromancy",
+        "BurningOoze",
+        "MinionFeast",
+        "BlightCult",
+        "FlameCult",
+        "GroveCult",
+        "StarCult",
+        "FulminantCult",
+        "Shimmergang",
+        "Ormjarl",
+        "Mura",
+        "WarChant",
+        "Zahan",
+        "Arsonist",
+        "PoisonFamiliar",
+        "HungryGrave",
+        "SummonGrika",
+        "SummonRedDragon",
+        "Uspori",
+        "Bloodcalling",
+        "Beastmaster",
+        "Anroth",
+        "Strijela",
+        "Sparkform",
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<BesideEvent>() {
+    static const EventOrder order{"step beside", {
+        "Vigilance",
+        "Sunder",
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<HitTypeEvent>() {
+    static const EventOrder order{"hit type", {
+        "Imp",
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<BuffGateEvent>() {
+    static const EventOrder order{"buff gate", {
+        "Plaguemancer",
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<TickEvent>() {
+    static const EventOrder order{"buff tick", {
+        "MasterScorch",
+        "Qamar",
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<RecoveryEvent>() {
+    static const EventOrder order{"natural recovery", {
+        "Doomsayer",
+    }};
+    return order;
+}
+
 }  // namespace quelm

@@ -35,5 +35,20 @@ template <> const EventOrder& order_of<LevelUpEvent>();
 template <> const EventOrder& order_of<PickupEvent>();
 template <> const EventOrder& order_of<TurnEvent>();
 template <> const EventOrder& order_of<BuffEvent>();
+template <> const EventOrder& order_of<ResistEvent>();
+template <> const EventOrder& order_of<ResistanceEvent>();
+template <> const EventOrder& order_of<DamageChargeEvent>();
+template <> const EventOrder& order_of<HealEvent>();
+template <> const EventOrder& order_of<InterventionEvent>();
+template <> const EventOrder& order_of<TeleportGateEvent>();
+template <> const EventOrder& order_of<TeleportEvent>();
+template <> const EventOrder& order_of<ReshapeEvent>();
+template <> const EventOrder& order_of<SummonLimitEvent>();
+template <> const EventOrder& order_of<LearnEvent>();
+template <> const EventOrder& order_of<BesideEvent>();
+template <> const EventOrder& order_of<HitTypeEvent>();
+template <> const EventOrder& order_of<BuffGateEvent>();
+template <> const EventOrder& order_of<TickEvent>();
+template <> const EventOrder& order_of<RecoveryEvent>();
 
 }  // namespace quelm

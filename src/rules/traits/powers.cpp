@@ -25,6 +25,12 @@ void add_powers(TraitRegistry& r) {
         .on<InvokeEvent>("AmplifiedHealing", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
             Unit& p = *k.player();
             if (k.foes_present()) k.push(k.heal(50 * h.level(), p, p, h.name()));
+        })
+        .on<LearnEvent>("AmplifiedHealing", by::learned, [](RuleKit& k, LearnEvent& e, const Held&) {
+            hook_kit::learn_life(k, e.player, "[color=#00a000]Life Chant[/color]! [color=#707070]+50 life[/color]", 50, 4);
+        })
+        .on<HealEvent>("AmplifiedHealing", by::healed, [](RuleKit&, HealEvent& e, const Held& h) {
+            e.add(h.level() * 5.0, h.name());
         });
 
     r.trait("Arjuta")
@@ -38,6 +44,11 @@ void add_powers(TraitRegistry& r) {
     r.trait("Assassin")
         .on<DodgeEvent>("Assassin", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
             for (int64_t i = 0; i < RuleKit::times(h); ++i) k.push(k.attack_adjacent(e.defender, 1, h.name()));
+        })
+        .on<ResistEvent>("Assassin", by::attacker, [](RuleKit&, ResistEvent& e, const Held& h) {
+            const Unit& d = e.defender;
+            if (e.type == "pierce" && d.HP_max > 0 && d.HP / d.HP_max >= 0.75)
+                e.add(e.raw * h.level(), h.name() + " [color=#af2020]Critical![/color]");
         });
 
     r.trait("Astrohunting")
@@ -112,6 +123,9 @@ void add_powers(TraitRegistry& r) {
         })
         .on<LevelEntryEvent>("BlightCult", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             hook_kit::summon_allies(k, "blightpriest", e.unit, 3 * RuleKit::times(h), h.name());
+        })
+        .on<LearnEvent>("BlightCult", by::learned, [](RuleKit& k, LearnEvent& e, const Held& h) {
+            hook_kit::learn_summons(k, e.player, "blightpriest", 3, h.name());
         });
 
     r.trait("Bloodcalling")
@@ -130,6 +144,12 @@ void add_powers(TraitRegistry& r) {
             for (UnitRef r : k.allies())
                 if (Unit* u = k.get(r); u && !k.is_player(*u) && u->type() && u->type()->title == "Hemogoblin")
                     k.push(k.bonus_on(*u, a, "damage", 2 * h.level(), h.name()));
+        })
+        .on<LearnEvent>("Bloodcalling", by::learned, [](RuleKit& k, LearnEvent& e, const Held& h) {
+            hook_kit::learn_summons(k, e.player, "Hemogoblin", 1, h.name());
+        })
+        .on<InterventionEvent>("Bloodcalling", by::unit, [](RuleKit& k, InterventionEvent& e, const Held& h) {
+            k.push(k.summon("Hemogoblin", e.unit, h.name()));
         });
 
     r.trait("BloodDance")
@@ -162,6 +182,9 @@ void add_powers(TraitRegistry& r) {
         })
         .on<LevelEntryEvent>("BurningOoze", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             hook_kit::summon_allies(k, "ooze", e.unit, RuleKit::times(h), h.name());
+        })
+        .on<LearnEvent>("BurningOoze", by::learned, [](RuleKit& k, LearnEvent& e, const Held& h) {
+            hook_kit::learn_summons(k, e.player, "ooze", 1, h.name());
         });
 
     r.trait("ChannelDeath")
@@ -241,6 +264,11 @@ void add_powers(TraitRegistry& r) {
         .on<TurnEvent>("Frostpulse", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.is_player(e.unit) || !k.foes_present()) return;
             k.push(k.damage_tiles(e.unit, 5 * h.level() * e.unit.get_total_weight(), "ice", "Ice", RuleKit::range_of(h.level()), h.name()));
+        })
+        .on<InterventionEvent>("Frostpulse", by::unit, [](RuleKit& k, InterventionEvent& e, const Held& h) {
+            if (e.foes.empty()) return;
+            k.push(k.damage_tiles(e.unit, 5.0 * e.unit.get_total_weight() * h.level(), "ice", "Ice",
+                                  static_cast<int>(whole(h.level())), h.name()));
         });
 
     r.trait("Geistform")
@@ -268,6 +296,14 @@ void add_powers(TraitRegistry& r) {
         .on<TurnEvent>("GoreTide", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.is_player(e.unit) || !k.foes_present()) return;
             k.push(k.damage_tiles(e.unit, std::max(1.0, (e.unit.HP_max - e.unit.HP) * h.level()), "blood", "Blood", 3, h.name()));
+        })
+        .on<LearnEvent>("GoreTide", by::learned, [](RuleKit& k, LearnEvent& e, const Held&) {
+            hook_kit::learn_life(k, e.player, "[color=#ff1010]Gore Tide[/color]! [color=#707070]+50 life[/color]", 50, 4);
+        })
+        .on<InterventionEvent>("GoreTide", by::unit, [](RuleKit& k, InterventionEvent& e, const Held& h) {
+            if (e.foes.empty()) return;
+            k.push(k.damage_tiles(e.unit, std::max(1.0, (e.unit.HP_max - e.unit.HP) * h.level()), "blood", "Blood", 3,
+                                  h.name()));
         });
 
     r.trait("Hemokinesis")
@@ -289,6 +325,12 @@ void add_powers(TraitRegistry& r) {
         })
         .on<LevelEntryEvent>("HungryGrave", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             hook_kit::summon_allies(k, "HonoredDead", e.unit, RuleKit::times(h), h.name());
+        })
+        .on<LearnEvent>("HungryGrave", by::learned, [](RuleKit& k, LearnEvent& e, const Held& h) {
+            hook_kit::learn_summons(k, e.player, "HonoredDead", 1, h.name());
+        })
+        .on<ReshapeEvent>("HungryGrave", by::summoner, [](RuleKit&, ReshapeEvent& e, const Held&) {
+            if (e.familiar) e.kind.tags.push_back("[color=#a0a000]Undead[/color]");
         });
 
     r.trait("Immolation")
@@ -329,6 +371,11 @@ void add_powers(TraitRegistry& r) {
             RuleKit::repeat(h.level(), [&] { k.push(k.summon("GlintingBlade", e.unit, h.name())); });
             const double d = 5 * h.level() * static_cast<double>(k.allies().size());
             k.push(k.damage_range(e.unit, d, "psychic", "Psychic", 300, RuleKit::range_of(h.level()), h.name()));
+        })
+        .on<InterventionEvent>("MassMind", by::unit, [](RuleKit& k, InterventionEvent& e, const Held& h) {
+            const double d = 5.0 * static_cast<double>(k.allies().size()) * h.level();
+            for (int64_t i = 0; i < whole(h.level()) && i < 100; ++i) k.push(k.summon("GlintingBlade", e.unit, h.name()));
+            k.push(k.damage_range(e.unit, d, "psychic", "Psychic", 300, static_cast<int>(whole(h.level())), h.name()));
         });
 
     r.trait("MasterBleed")
@@ -362,6 +409,10 @@ void add_powers(TraitRegistry& r) {
         .on<BuffEvent>("MasterRepulsion", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
             if (!e.is("Repulsion")) return;
             e.lengthen(h.name(), h.level());
+        })
+        .on<ResistEvent>("MasterRepulsion", by::attacker, [](RuleKit&, ResistEvent& e, const Held& h) {
+            if (e.type != "psychic" && e.type != "astral") return;
+            for (const Buff& b : RuleKit::buffs_named(e.attacker, "Repulsion")) e.add(static_cast<double>(b.duration), h.name());
         });
 
     r.trait("MasterScorch")
@@ -371,11 +422,17 @@ void add_powers(TraitRegistry& r) {
             if (s <= 0) return;
             k.push(k.damage_tiles(e.defender, 5 * s * h.level(), "fire", "Flame", 1, h.name()));
             k.push(k.damage_on(e.attacker, &e.defender, 5 * s * h.level(), "fire", "Flame", h.name()));
+        })
+        .on<TickEvent>("MasterScorch", by::unit, [](RuleKit&, TickEvent& e, const Held&) {
+            if (e.buff.name == "Scorch") e.spared = true;
         });
 
     r.trait("MavetKa")
         .on<HitEvent>("MavetKa", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.damage_on(e.defender, &e.attacker, 35 * h.level(), "death", "Curse", h.name()));
+        })
+        .on<HealEvent>("MavetKa", by::healed, [](RuleKit& k, HealEvent& e, const Held& h) {
+            k.push(k.damage_closest(e.healed, 35.0 * h.level(), "death", "Curse", h.name()));
         });
 
     r.trait("MirrorImage")
@@ -412,6 +469,10 @@ void add_powers(TraitRegistry& r) {
                 hook_kit::summon_allies(k, "skeleton", e.unit, 1, h.name());
                 hook_kit::summon_allies(k, "skeleton_archer", e.unit, 1, h.name());
             }
+        })
+        .on<LearnEvent>("Necromancy", by::learned, [](RuleKit& k, LearnEvent& e, const Held& h) {
+            hook_kit::learn_summons(k, e.player, "skeleton", 1, h.name());
+            hook_kit::learn_summons(k, e.player, "skeleton_archer", 1, h.name());
         });
 
     r.trait("Overgrowth")
@@ -445,6 +506,9 @@ void add_powers(TraitRegistry& r) {
         .on<AttackEvent>("Overgrowth", by::player, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (!k.is_player(e.defender) && RuleKit::tagged(e.defender, RuleKit::kPlantTag))
                 k.push(k.buff_on("Entangle", e.attacker, *k.player(), h.level(), h.name()));
+        })
+        .on<ReshapeEvent>("Overgrowth", by::summoner, [](RuleKit&, ReshapeEvent& e, const Held&) {
+            if (e.familiar) e.kind.tags.push_back("[color=#00a000]Plant[/color]");
         });
 
     r.trait("Parafrost")
@@ -491,6 +555,9 @@ void add_powers(TraitRegistry& r) {
         })
         .on<LevelEntryEvent>("PoisonFamiliar", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             hook_kit::summon_allies(k, "Tsuchigumo", e.unit, 1, h.name());
+        })
+        .on<LearnEvent>("PoisonFamiliar", by::learned, [](RuleKit& k, LearnEvent& e, const Held& h) {
+            hook_kit::learn_summons(k, e.player, "Tsuchigumo", 1, h.name());
         });
 
     r.trait("PoisonPalm")
@@ -587,11 +654,28 @@ void add_powers(TraitRegistry& r) {
         })
         .on<SummonEvent>("Slime", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
             k.push(k.buff_some(e.summoner, "Corrosion", 5 * h.level(), "Corrode", 3, 3, h.name()));
+        })
+        .on<InterventionEvent>("Slime", by::unit, [](RuleKit& k, InterventionEvent& e, const Held& h) {
+            for (UnitRef r : e.foes)
+                if (Unit* foe = k.get(r))
+                    for (const Buff& b : foe->Buffs)
+                        if (b.name == "Corrosion")
+                            k.push(k.damage_on(*foe, &e.unit, 10.0 * static_cast<double>(b.duration) * h.level(),
+                                               "poison", "PoisonHit", h.name()));
+        })
+        .on<ResistEvent>("Slime", by::attacker, [](RuleKit&, ResistEvent& e, const Held& h) {
+            if (e.type != "poison" && e.type != "fire") return;
+            for (const Buff& b : RuleKit::buffs_named(e.defender, "Corrosion")) e.add(static_cast<double>(b.duration), h.name());
         });
 
     r.trait("Snakeform")
         .on<BuffEvent>("Snakeform", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
             if (e.is("Sickness")) k.push(k.buff_on("Snakeform", *e.source, *e.source, 2 * h.level(), h.name()));
+        })
+        .on<InterventionEvent>("Snakeform", by::unit, [](RuleKit& k, InterventionEvent& e, const Held&) {
+            for (const Buff& b : std::vector<Buff>(e.unit.Buffs))
+                if (b.name == "Snakeform")
+                    k.push(k.heal(10.0 * static_cast<double>(b.duration), e.unit, e.unit, "Snakeform"));
         });
 
     r.trait("Sparkform")
@@ -601,6 +685,10 @@ void add_powers(TraitRegistry& r) {
         .on<AttackEvent>("Sparkform", by::attacker, [](RuleKit& k, AttackEvent& e, const Held&) {
             const int64_t s = RuleKit::turns_of(e.attacker, "Sparkform");
             if (s > 0) k.push(k.damage_tiles(e.attacker, 10 * static_cast<double>(s), "lightning", "Zap", 2, "Sparkform"));
+        })
+        .on<LearnEvent>("Sparkform", by::learned, [](RuleKit& k, LearnEvent& e, const Held& h) {
+            if (auto a = k.buff_on("Sparkform", e.player, e.player, 10, h.name())) k.push(*a);
+            else k.s.console.warn_once("learn-sparkform", "rules: the buff table lacks 'Sparkform'");
         });
 
     r.trait("StandGround")
@@ -629,6 +717,9 @@ void add_powers(TraitRegistry& r) {
         .on<WaitEvent>("SummonGrika", by::unit, [](RuleKit& k, WaitEvent&, const Held& h) {
             for (Unit* g : k.allies_named("Grika"))
                 for (int64_t i = 0; i < RuleKit::times(h); ++i) k.push(k.attack_adjacent(*g, 1, h.name()));
+        })
+        .on<LearnEvent>("SummonGrika", by::learned, [](RuleKit& k, LearnEvent& e, const Held& h) {
+            hook_kit::learn_summons(k, e.player, "grika", 1, h.name());
         });
 
     r.trait("SummonRedDragon")
@@ -642,6 +733,9 @@ void add_powers(TraitRegistry& r) {
         })
         .on<LevelEntryEvent>("SummonRedDragon", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             hook_kit::summon_allies(k, "RedDragon", e.unit, 1, h.name());
+        })
+        .on<LearnEvent>("SummonRedDragon", by::learned, [](RuleKit& k, LearnEvent& e, const Held& h) {
+            hook_kit::learn_summons(k, e.player, "RedDragon", 1, h.name());
         });
 
     r.trait("TealCharge")
@@ -689,6 +783,9 @@ void add_powers(TraitRegistry& r) {
         })
         .on<LevelEntryEvent>("WarChant", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             hook_kit::summon_allies(k, "Thrall", e.unit, 2 * RuleKit::times(h), h.name());
+        })
+        .on<LearnEvent>("WarChant", by::learned, [](RuleKit& k, LearnEvent& e, const Held& h) {
+            hook_kit::learn_summons(k, e.player, "Thrall", 2, h.name());
         });
 
     r.trait("Weirding")
@@ -929,6 +1026,11 @@ void add_powers(TraitRegistry& r) {
         })
         .on<WaitEvent>("Pyromancy", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             k.push(k.damage_tiles(e.unit, 50 * h.level(), "fire", "Flame", 2, h.name()));
+        })
+        .on<ResistEvent>("Pyromancy", by::attacker, [](RuleKit&, ResistEvent& e, const Held& h) {
+            if (!e.one_of({"astral", "fire", "lightning"})) return;
+            for (const Buff& b : RuleKit::buffs_named(e.defender, "Scorch"))
+                e.add(h.level() * static_cast<double>(b.duration), h.name());
         });
 
     r.trait("Envenom")
@@ -946,6 +1048,9 @@ void add_powers(TraitRegistry& r) {
         })
         .on<LevelEntryEvent>("Zahan", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             hook_kit::summon_allies(k, "fireworm", e.unit, 4 * RuleKit::times(h), h.name());
+        })
+        .on<LearnEvent>("Zahan", by::learned, [](RuleKit& k, LearnEvent& e, const Held& h) {
+            hook_kit::learn_summons(k, e.player, "fireworm", 4, h.name());
         });
 
     r.trait("Tenacity")
@@ -969,6 +1074,11 @@ void add_powers(TraitRegistry& r) {
         })
         .on<WaitEvent>("Morbumancy", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             for (int64_t i = 0; i < RuleKit::times(h); ++i) k.push(k.buff_some(e.unit, "Sickness", 10, "Poison", 1, 3, h.name()));
+        })
+        .on<ResistEvent>("Morbumancy", by::attacker, [](RuleKit&, ResistEvent& e, const Held& h) {
+            if (e.type != "poison" && e.type != "death") return;
+            for (const Buff& b : RuleKit::buffs_named(e.defender, "Sickness"))
+                e.add(h.level() * static_cast<double>(b.duration), h.name());
         });
 
     r.trait("Cryomancy")
@@ -977,11 +1087,21 @@ void add_powers(TraitRegistry& r) {
         })
         .on<WaitEvent>("Cryomancy", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             for (int64_t i = 0; i < RuleKit::times(h); ++i) k.push(k.buff_some(e.unit, "Freeze", 5, "Chill", 2, 3, h.name()));
+        })
+        .on<ResistEvent>("Cryomancy", by::attacker, [](RuleKit&, ResistEvent& e, const Held& h) {
+            if (e.type != "ice" && !e.physical()) return;
+            for (const Buff& b : RuleKit::buffs_named(e.defender, "Freeze"))
+                e.add(h.level() * static_cast<double>(b.duration), h.name());
         });
 
     r.trait("AstralSeeking")
         .on<InvokeEvent>("AstralSeeking", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
             k.push(k.teleport_random(*k.player(), h.name()));
+        })
+        .on<TeleportEvent>("AstralSeeking", by::player, [](RuleKit& k, TeleportEvent&, const Held& h) {
+            Unit& p = *k.player();
+            k.push(k.damage_range(p, 25.0 * h.level(), "astral", "Astral", 1, 99, h.name()));
+            k.push(k.buff_on("Meditate", p, p, 2.0 * h.level(), h.name()));
         });
 
     r.trait("Slahana")
@@ -1009,11 +1129,20 @@ void add_powers(TraitRegistry& r) {
         .on<SummonEvent>("MinionFeast", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
             k.push(k.damage_on(e.summoner, &e.summoner, 15, "blood", "Blood", h.name()));
             k.push(k.buff_some(e.summoner, "Bleed", 10 * h.level(), "Bleed", 1, 4, h.name()));
+        })
+        .on<LearnEvent>("MinionFeast", by::learned, [](RuleKit& k, LearnEvent& e, const Held& h) {
+            hook_kit::learn_summons(k, e.player, "bloodacolyte", 3, h.name());
         });
 
     r.trait("Shimmergang")
         .on<LevelEntryEvent>("Shimmergang", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             hook_kit::summon_allies(k, "Blinksnake", e.unit, 3 * RuleKit::times(h), h.name());
+        })
+        .on<LearnEvent>("Shimmergang", by::learned, [](RuleKit& k, LearnEvent& e, const Held& h) {
+            hook_kit::learn_summons(k, e.player, "Blinksnake", 3, h.name());
+        })
+        .on<TeleportEvent>("Shimmergang", by::unit, [](RuleKit& k, TeleportEvent& e, const Held& h) {
+            for (int64_t i = 0; i < whole(h.level()) && i < 100; ++i) k.push(k.summon("Blinksnake", e.unit, h.name()));
         });
 
     r.trait("FlameCult")
@@ -1022,6 +1151,9 @@ void add_powers(TraitRegistry& r) {
         })
         .on<SummonEvent>("FlameCult", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
             k.push(k.damage_path_range(e.summoner, 40 * h.level(), "fire", "Flame", 1, 4, h.name()));
+        })
+        .on<LearnEvent>("FlameCult", by::learned, [](RuleKit& k, LearnEvent& e, const Held& h) {
+            hook_kit::learn_summons(k, e.player, "flamepriest", 3, h.name());
         });
 
     r.trait("GroveCult")
@@ -1030,6 +1162,9 @@ void add_powers(TraitRegistry& r) {
         })
         .on<SummonEvent>("GroveCult", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
             k.push(k.heal(h.base() * h.level(), e.summoner, e.summoner, h.name()));
+        })
+        .on<LearnEvent>("GroveCult", by::learned, [](RuleKit& k, LearnEvent& e, const Held& h) {
+            hook_kit::learn_summons(k, e.player, "grovepriest", 3, h.name());
         });
 
     r.trait("StarCult")
@@ -1038,6 +1173,9 @@ void add_powers(TraitRegistry& r) {
         })
         .on<SummonEvent>("StarCult", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
             k.push(k.buff_on("Meditate", e.summoner, e.summoner, h.level(), h.name()));
+        })
+        .on<LearnEvent>("StarCult", by::learned, [](RuleKit& k, LearnEvent& e, const Held& h) {
+            hook_kit::learn_summons(k, e.player, "StarPriest", 3, h.name());
         });
 
     r.trait("SummonJanin")
@@ -1051,6 +1189,9 @@ void add_powers(TraitRegistry& r) {
         })
         .on<SummonEvent>("FulminantCult", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
             k.push(k.buff_on("Charge", e.summoner, e.summoner, h.level(), h.name()));
+        })
+        .on<LearnEvent>("FulminantCult", by::learned, [](RuleKit& k, LearnEvent& e, const Held& h) {
+            hook_kit::learn_summons(k, e.player, "fulminantpriest", 3, h.name());
         });
 
     r.trait("Vigorlord")
@@ -1067,6 +1208,11 @@ void add_powers(TraitRegistry& r) {
             if (!target) return;
             k.push(k.strike(e.unit, *target, h.name()));
             k.push(k.teleport_to(e.unit, target->residence, h.name()));
+        });
+
+    r.trait("Myrmidon")
+        .on<ResistEvent>("Myrmidon", by::attacker, [](RuleKit&, ResistEvent& e, const Held& h) {
+            if (e.physical()) e.add_positive(e.attacker.get_total_inflex() * 0.2 * e.raw, h.name());
         });
 }
 

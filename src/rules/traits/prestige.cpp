@@ -1,5 +1,8 @@
 // The prestige classes a character grows into.
 // One entry per title; see the order file for the places of each event.
+#include <array>
+#include <utility>
+
 #include "board/player.h"
 #include "core/interfaces.h"
 #include "rules/gear_reshaping.h"
@@ -15,6 +18,38 @@ const std::vector<std::string>& learned_elements(const RuleKit& k, const Unit& u
     static const std::vector<std::string> kNone;
     if (const auto* pl = dynamic_cast<const Player*>(&u)) return pl->ELEMENTS;
     return k.s.sheet ? k.s.sheet->ELEMENTS : kNone;
+}
+
+// The summoning power the player has invested most in picks the beast; a later trait
+// wins a tie.
+std::string beast_kind(const TraitMap& traits) {
+    static const std::array<std::pair<const char*, const char*>, 3> kinds{{
+        {"SummonRedDragon", "RedDragon2"}, {"SummonGrika", "Grika2"}, {"PoisonFamiliar", "Tsuchigumo2"}}};
+    double best = 0;
+    std::string kind = "RedDragon2";
+    for (const auto& [title, t] : traits)
+        for (const auto& [power, beast] : kinds)
+            if (title == power && t.Level * t.cost >= best) {
+                best = t.Level * t.cost;
+                kind = beast;
+            }
+    return kind;
+}
+
+void learn_anroth(RuleKit& k, Unit& p) {
+    k.log("[color=#309fbf]", "The spirit of Anroth surges through you![/color]");
+    auto* pl = dynamic_cast<Player*>(&p);
+    if (!pl) {
+        k.s.console.warn_once("learn-anroth", "rules: the player unit takes no attribute gains; Anroth gives none");
+        return;
+    }
+    // Each count is read when its run begins, so the run never feeds itself.
+    const int64_t str = whole(pl->get_total_STR());
+    for (int64_t i = 0; i < str; ++i) pl->gain_attribute(LevelGain::Strength);
+    const int64_t dex = whole(pl->get_total_DEX());
+    for (int64_t i = 0; i < dex; ++i) pl->gain_attribute(LevelGain::Dexterity);
+    const int64_t wil = whole(pl->get_total_WIL());
+    for (int64_t i = 0; i < wil; ++i) pl->gain_attribute(LevelGain::Willpower);
 }
 
 }  // namespace
@@ -82,6 +117,9 @@ void add_prestige(TraitRegistry& r) {
             k.push(k.heal(u.HP_max - u.HP, u, u, "Anroth"));
             for (const Buff& b : std::vector<Buff>(u.Buffs))
                 if (b.source != u.self) k.push(k.remove(u, b, "Anroth"));
+        })
+        .on<LearnEvent>("Anroth", by::learned, [](RuleKit& k, LearnEvent& e, const Held&) {
+            learn_anroth(k, e.player);
         });
 
     r.trait("Aqliyya")
@@ -145,6 +183,9 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<DamageEvent>("BloodDrinker, blood", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
             if (e.type == "blood") k.push(k.heal(e.damage * 0.1, *e.attacker, *e.attacker, h.name()));
+        })
+        .on<HealEvent>("BloodDrinker", by::healed, [](RuleKit&, HealEvent& e, const Held& h) {
+            e.add(std::max(1.0, e.amount), h.name());
         });
 
     r.trait("BloodMage")
@@ -265,7 +306,8 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<WaitEvent>("Doomsayer", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             k.push(k.buff_area(e.unit, "Doom", 15, "Doom", 3, k.opposing_list(e.unit), h.name()));
-        });
+        })
+        .on<RecoveryEvent>("Doomsayer", by::player, [](RuleKit&, RecoveryEvent& e, const Held&) { e.kept.push_back("Doom"); });
 
     r.trait("Dreamer")
         .on<WaitEvent>("Dreamer", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
@@ -305,6 +347,9 @@ void add_prestige(TraitRegistry& r) {
                     q += tr.Level * tr.cost;
                 }
             for (int i = 0; i < count; ++i) k.push(k.hits_in_range(e.unit, 20 * q, 4, 1, h.name()));
+        })
+        .on<ResistEvent>("Elementalist", by::attacker, [](RuleKit&, ResistEvent& e, const Held& h) {
+            if (!e.physical()) e.add_positive(e.attacker.get_total_WIL() * 0.1 * e.raw, h.name());
         });
 
     r.trait("Executioner")
@@ -365,6 +410,9 @@ void add_prestige(TraitRegistry& r) {
                 hook_kit::self_buff(k, e.unit, "Inflame", dur, h.name());
             });
             hook_kit::self_buff(k, e.unit, "Inflame", 10, h.name());
+        })
+        .on<ResistEvent>("Frenzied", by::attacker, [](RuleKit&, ResistEvent& e, const Held& h) {
+            for (const Buff& b : RuleKit::buffs_named(e.attacker, "Inflame")) e.add(static_cast<double>(b.duration) * 5.0, h.name());
         });
 
     r.trait("FrostKnight")
@@ -404,6 +452,14 @@ void add_prestige(TraitRegistry& r) {
             for (UnitRef r : k.allies())
                 if (Unit* u = k.get(r); u && !k.is_player(*u) && RuleKit::tagged(*u, RuleKit::kFungusTag)) ++fungi;
             k.push(k.damage_on(e.attacker, p, fungi * p->get_total_WIL(), "psychic", "Psychic", h.name()));
+        })
+        .on<ReshapeEvent>("Gliva", by::summoner, [](RuleKit& k, ReshapeEvent& e, const Held&) {
+            if (e.kind.title == "cadaver" || e.familiar) return;
+            if (const UnitType* m = k.s.tables ? k.s.tables->ally("Mushroom") : nullptr) {
+                e.kind = *m;
+                const Unit* p = k.player();
+                e.kind.hp = std::max(1.0, (p ? p->HP_max : 1.0) / 5.0);
+            }
         });
 
     r.trait("Gothi")
@@ -604,6 +660,9 @@ void add_prestige(TraitRegistry& r) {
                 Unit* u = k.get(r);
                 if (u && !k.is_player(*u) && u->type() && u->type()->title == "ooze") k.push(k.attack_adjacent(*u, 1, h.name()));
             }
+        })
+        .on<ReshapeEvent>("Oozemancer", by::summoner, [](RuleKit&, ReshapeEvent& e, const Held&) {
+            if (e.kind.title == "ooze" && !e.had_revenge) e.kind.abilities.push_back("Revenge");
         });
 
     r.trait("PainCleric")
@@ -642,6 +701,9 @@ void add_prestige(TraitRegistry& r) {
             if (e.enemy_died() && !player.is_dead())
                 for (UnitRef r : k.enemies())
                     if (Unit* foe = k.get(r)) k.push(k.buff_on("Plague", *foe, player, 2, h.name()));
+        })
+        .on<BuffGateEvent>("Plaguemancer", by::unit, [](RuleKit&, BuffGateEvent& e, const Held&) {
+            if (e.buff.name == "Plague") e.refused = true;
         });
 
     r.trait("Psychonaut")
@@ -655,6 +717,9 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<DamageEvent>("Psychonaut, cleansing", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
             if (e.type == "astral") k.cleanse(*e.attacker, {"Stasis"}, h.name());
+        })
+        .on<TeleportEvent>("Psychonaut", by::unit, [](RuleKit& k, TeleportEvent& e, const Held& h) {
+            k.push(k.buff_on("Repulsion", e.unit, e.unit, 7, h.name()));
         });
 
     r.trait("Samnite")
@@ -670,6 +735,9 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<AttackEvent>("Shantih", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_on(e.defender, &e.attacker, 100, "lightning", "Zap", h.name()));
+        })
+        .on<ResistEvent>("Shantih", by::attacker, [](RuleKit&, ResistEvent& e, const Held& h) {
+            if (e.type == "lightning") e.add_positive(e.attacker.get_total_DEX() * 0.2 * e.raw, h.name());
         });
 
     r.trait("Shapeshifter")
@@ -710,11 +778,21 @@ void add_prestige(TraitRegistry& r) {
     r.trait("Starjumper")
         .on<StepEvent>("Starjumper", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             if (k.foes_present() && k.closest_opposing(e.unit)) k.push(k.teleport_random(e.unit, h.name()));
+        })
+        .on<TeleportGateEvent>("Starjumper", by::unit, [](RuleKit&, TeleportGateEvent& e, const Held&) { e.held = false; })
+        .on<TeleportEvent>("Starjumper", by::unit, [](RuleKit& k, TeleportEvent& e, const Held& h) {
+            k.push(k.damage_tiles(e.unit, e.unit.get_total_WIL() * e.unit.get_total_DEX(), "astral", "Astral", 3,
+                                  h.name()));
         });
 
     r.trait("Stormbringer")
         .on<TurnEvent>("Stormbringer", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.is_player(e.unit) || !k.foes_present()) return;
+            k.push(k.damage_tiles(e.unit, 100, "ice", "Ice", 4, h.name()));
+            k.push(k.damage_tiles(e.unit, 100, "lightning", "Zap", 4, h.name()));
+        })
+        .on<InterventionEvent>("Stormbringer", by::unit, [](RuleKit& k, InterventionEvent& e, const Held& h) {
+            if (e.foes.empty()) return;
             k.push(k.damage_tiles(e.unit, 100, "ice", "Ice", 4, h.name()));
             k.push(k.damage_tiles(e.unit, 100, "lightning", "Zap", 4, h.name()));
         });
@@ -740,6 +818,9 @@ void add_prestige(TraitRegistry& r) {
             const std::string type = e.attacker.get_DMG_type(e.weapon);
             k.push(k.damage_path_furthest(e.attacker, 10 * e.attacker.get_total_DEX(), type,
                                           translate::dmgtype_to_animation(type), h.name()));
+        })
+        .on<LearnEvent>("Strijela", by::learned, [](RuleKit&, LearnEvent& e, const Held&) {
+            if (e.player.weapon_main && e.player.weapon_main->range > 1) e.player.weapon_main->aoe = 2;
         });
 
     r.trait("Suwag")
@@ -847,6 +928,13 @@ void add_prestige(TraitRegistry& r) {
                 for (UnitRef r : k.enemies())
                     if (Unit* foe = k.get(r)) k.push(k.damage_on(*foe, &killer, 25, "death", "Curse", h.name()));
             }
+        })
+        .on<ResistEvent>("VoidMage", by::attacker, [](RuleKit&, ResistEvent& e, const Held& h) {
+            if (e.type != "death") return;
+            double f = 0;
+            for (const Buff& b : RuleKit::buffs_named(e.defender, "Freeze")) f += static_cast<double>(b.duration) * 0.01;
+            for (const Buff& b : RuleKit::buffs_named(e.attacker, "Freeze")) f += static_cast<double>(b.duration) * 0.01;
+            e.add_positive(f * e.raw, h.name());
         });
 
     r.trait("Windblade")
@@ -855,6 +943,9 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<StepEvent>("Windblade", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             if (!e.unit.has_buff("Windstrike")) k.push(k.buff_on("Windstrike", e.unit, e.unit, 1, h.name()));
+        })
+        .on<ResistEvent>("Windblade", by::attacker, [](RuleKit& k, ResistEvent& e, const Held& h) {
+            if (e.type == "slash" && k.roll(1, 5) == 1) e.add(e.raw * 2.0, h.name() + " [color=#af2020]Critical![/color]");
         });
 
     r.trait("WormMonk")
@@ -865,6 +956,9 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<LevelEntryEvent>("WormMonk", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             hook_kit::summon_allies(k, "Crawler", e.unit, 10, h.name());
+        })
+        .on<LearnEvent>("WormMonk", by::learned, [](RuleKit& k, LearnEvent& e, const Held& h) {
+            hook_kit::learn_summons(k, e.player, "Crawler", 10, h.name());
         });
 
     r.trait("FlameKnight")
@@ -873,6 +967,10 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<AttackEvent>("FlameKnight", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (k.adjacent(e.attacker, e.defender)) k.push(k.damage_on(e.defender, &e.attacker, 300, "fire", "Flame", h.name()));
+        })
+        .on<ResistEvent>("FlameKnight", by::attacker, [](RuleKit&, ResistEvent& e, const Held& h) {
+            if (e.type == "fire" && e.attacker.get_hands_used() == 1)
+                e.add_positive(e.attacker.get_total_STR() * 0.2 * e.raw, h.name());
         });
 
     r.trait("BheithNochti")
@@ -901,6 +999,9 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<SummonEvent>("Arsonist", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
             k.push(k.damage_path_range(e.summoner, 75, "fire", "Flame", 1, 4, h.name()));
+        })
+        .on<LearnEvent>("Arsonist", by::learned, [](RuleKit& k, LearnEvent& e, const Held& h) {
+            hook_kit::learn_summons(k, e.player, "Root", 10, h.name());
         });
 
     r.trait("Ormjarl")
@@ -914,6 +1015,9 @@ void add_prestige(TraitRegistry& r) {
         })
         .on<SummonEvent>("Ormjarl", by::unit, [](RuleKit& k, SummonEvent& e, const Held& h) {
             k.push(k.damage_range(e.summoner, 100, "lightning", "Zap", 1, 99, h.name()));
+        })
+        .on<LearnEvent>("Ormjarl", by::learned, [](RuleKit& k, LearnEvent& e, const Held& h) {
+            hook_kit::learn_summons(k, e.player, "BlueWyrm", 3, h.name());
         });
 
     r.trait("Uspori")
@@ -924,6 +1028,9 @@ void add_prestige(TraitRegistry& r) {
             if (e.defender.object_type == "enemy" && (e.type == "poison" || e.type == "ice") &&
                 RuleKit::within(*e.attacker, e.defender, 2))
                 k.push(k.buff_on("Paralysis", e.defender, *e.attacker, 1, h.name()));
+        })
+        .on<LearnEvent>("Uspori", by::learned, [](RuleKit& k, LearnEvent& e, const Held& h) {
+            hook_kit::learn_summons(k, e.player, "Bukavac", 1, h.name());
         });
 
     r.trait("Beastmaster")
@@ -942,6 +1049,9 @@ void add_prestige(TraitRegistry& r) {
                 if (!any || score >= best) beast = kind, best = score, any = true;
             }
             hook_kit::summon_allies(k, beast, e.unit, 1, h.name());
+        })
+        .on<LearnEvent>("Beastmaster", by::learned, [](RuleKit& k, LearnEvent& e, const Held& h) {
+            hook_kit::learn_summons(k, e.player, beast_kind(e.player.get_traits()), 1, h.name());
         });
 
     r.trait("Mura")
@@ -957,6 +1067,9 @@ void add_prestige(TraitRegistry& r) {
                     x.tile_range = 1;
                     k.push(x);
                 }
+        })
+        .on<LearnEvent>("Mura", by::learned, [](RuleKit& k, LearnEvent& e, const Held& h) {
+            hook_kit::learn_summons(k, e.player, "PearlMirror", 3, h.name());
         });
 
     r.trait("IllProphet")
@@ -1025,6 +1138,12 @@ void add_prestige(TraitRegistry& r) {
             const Unit& d = e.defender;
             k.push(k.damage_tiles(d, 0.1 * d.HP_max, "blood", "Blood", 2, h.name()));
             k.push(k.damage_tiles(d, 0.1 * d.HP_max, "poison", "PoisonHit", 2, h.name()));
+        })
+        .on<LearnEvent>("Merzot", by::learned, [](RuleKit& k, LearnEvent& e, const Held&) {
+            hook_kit::learn_life(k, e.player, "[color=#70ff00]Merzot[/color]! [color=#707070]+500 life[/color]", 500, 40);
+        })
+        .on<HealEvent>("Merzot", by::healed, [](RuleKit&, HealEvent& e, const Held& h) {
+            e.add(20.0, h.name());
         });
 
     // Feeds on the enemies standing in acid: each is corroded further, and the holder heals
@@ -1044,7 +1163,19 @@ void add_prestige(TraitRegistry& r) {
             if (e.type == "lightning") k.push(k.buff_on("Blind", e.defender, a, 1, h.name()));
         });
 
-    for (const char* t : {"Sahasi", "Pyromaniac"}) r.trait(t);  // their homes; the hooks follow
+    r.trait("Sahasi")
+        .on<ResistEvent>("Sahasi", by::attacker, [](RuleKit&, ResistEvent& e, const Held& h) {
+            if (!e.physical() && e.type != "astral") return;
+            for (const Buff& b : RuleKit::buffs_named(e.attacker, "Poise")) e.add(static_cast<double>(b.duration) * 3.0, h.name());
+        });
+
+    r.trait("Pyromaniac")
+        .on<ResistEvent>("Pyromaniac", by::attacker, [](RuleKit&, ResistEvent& e, const Held& h) {
+            if (e.type != "fire") return;
+            for (const Buff& b : RuleKit::buffs_named(e.attacker, "Inflame"))
+                e.add_positive(5.0 * static_cast<double>(b.duration), h.name());
+        });
+
     for (auto [title, types, buff, on_defender, turns] :
          {std::tuple{"Stormbringer", std::vector<std::string>{"ice"}, "Charge", false, 1.0},
           {"VoidMage", {"death"}, "Freeze", false, 2.0},

@@ -113,4 +113,34 @@ void BuffEvent::lengthen(const std::string& name, double amount) {
     detail.push_back(name + " +" + whole_text(amount));
 }
 
+const TraitMap& no_traits() {
+    static const TraitMap none;
+    return none;
+}
+
+bool ResistEvent::one_of(std::initializer_list<const char*> types) const {
+    for (const char* t : types)
+        if (type == t) return true;
+    return false;
+}
+
+void ResistEvent::add(double amount, const std::string& label) {
+    sum += amount;
+    mods.push_back(label + " +" + whole_text(amount));
+}
+
+void ResistEvent::add_positive(double amount, const std::string& label) {
+    const int64_t w = whole(amount);
+    if (w > 0) add(static_cast<double>(w), label);
+}
+
+void HealEvent::add(double v, const std::string& label) {
+    sum += v;
+    mods.push_back(label + " +" + whole_text(v));
+}
+
+bool RecoveryEvent::keeps(const std::string& name) const {
+    return std::find(kept.begin(), kept.end(), name) != kept.end();
+}
+
 }  // namespace quelm

@@ -13,14 +13,14 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         {"Oros", "board/board_effects.cpp"},
         {"Takhal", "board/board_effects.cpp"},
         // board/board_effects.cpp, board/player_stats.cpp
+        {"Ikshana", "board/board_effects.cpp, board/player_stats.cpp"},
         {"Mardok", "board/board_effects.cpp, board/player_stats.cpp"},
-        // board/board_effects.cpp, board/player_stats.cpp, rules/on_summon.cpp
-        {"Ikshana", "board/board_effects.cpp, board/player_stats.cpp, rules/on_summon.cpp"},
         // board/enemy.cpp, core/paths.cpp, core/turn_engine.cpp
         {"stationary", "board/enemy.cpp, core/paths.cpp, core/turn_engine.cpp"},
         // board/enemy.h
         {"AOE", "board/enemy.h"},
         // board/enemy_actions.cpp
+        {"Beastmaster", "board/enemy_actions.cpp"},
         {"CommandBracers", "board/enemy_actions.cpp"},
         {"DumuziServant", "board/enemy_actions.cpp"},
         {"Innervation", "board/enemy_actions.cpp"},
@@ -38,10 +38,8 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         {"Familiar", "board/enemy_actions.cpp, core/current_level.cpp, core/paths.cpp, core/turn_engine.cpp, rules/on_summon.cpp"},
         // board/enemy_actions.cpp, core/stat_mods.cpp
         {"robe_wind", "board/enemy_actions.cpp, core/stat_mods.cpp"},
-        // board/enemy_actions.cpp, rules/on_intervention.cpp, rules/on_learn.cpp, rules/traits/powers.cpp
-        {"Hemogoblin", "board/enemy_actions.cpp, rules/on_intervention.cpp, rules/on_learn.cpp, rules/traits/powers.cpp"},
-        // board/enemy_actions.cpp, rules/on_learn.cpp
-        {"Beastmaster", "board/enemy_actions.cpp, rules/on_learn.cpp"},
+        // board/enemy_actions.cpp, rules/traits/powers.cpp
+        {"Hemogoblin", "board/enemy_actions.cpp, rules/traits/powers.cpp"},
         // board/player.cpp
         {"Ogham", "board/player.cpp"},
         // board/player_stats.cpp
@@ -51,8 +49,8 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         {"Koszmar", "board/player_stats.cpp"},
         {"MindKnightPrestige", "board/player_stats.cpp"},
         {"Taugh", "board/player_stats.cpp"},
-        // board/player_stats.cpp, core/fight.cpp, rules/on_damage.cpp
-        {"Myrmidon", "board/player_stats.cpp, core/fight.cpp, rules/on_damage.cpp"},
+        // board/player_stats.cpp, core/fight.cpp
+        {"Myrmidon", "board/player_stats.cpp, core/fight.cpp"},
         // board/player_stats.cpp, core/stat_mods.cpp
         {"Isaz", "board/player_stats.cpp, core/stat_mods.cpp"},
         {"MindKnight", "board/player_stats.cpp, core/stat_mods.cpp"},
@@ -65,8 +63,8 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         {"MasterEntangle", "core/buff_queries.cpp, rules/traits/forms.cpp, rules/traits/powers.cpp"},
         // core/cycles.cpp
         {"Rupture", "core/cycles.cpp"},
-        // core/effect_primitives.cpp, core/stat_mods.cpp, rules/on_hit.cpp
-        {"Imp", "core/effect_primitives.cpp, core/stat_mods.cpp, rules/on_hit.cpp"},
+        // core/effect_primitives.cpp, core/stat_mods.cpp
+        {"Imp", "core/effect_primitives.cpp, core/stat_mods.cpp"},
         // core/fight.cpp
         {"Penetration", "core/fight.cpp"},
         // core/stat_mods.cpp
@@ -74,6 +72,7 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         {"BheithNochti", "core/stat_mods.cpp"},
         {"BoulderStyle", "core/stat_mods.cpp"},
         {"chest_green", "core/stat_mods.cpp"},
+        {"FlameKnight", "core/stat_mods.cpp"},
         {"Immaculate", "core/stat_mods.cpp"},
         {"LiRen", "core/stat_mods.cpp"},
         {"Might", "core/stat_mods.cpp"},
@@ -81,56 +80,16 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         {"RukfeatherSkirt", "core/stat_mods.cpp"},
         {"SciaAxe", "core/stat_mods.cpp"},
         {"Shamsar", "core/stat_mods.cpp"},
+        {"Siku", "core/stat_mods.cpp"},
         {"Skeleton", "core/stat_mods.cpp"},
         {"Skera", "core/stat_mods.cpp"},
-        // core/stat_mods.cpp, rules/on_damage.cpp
-        {"FlameKnight", "core/stat_mods.cpp, rules/on_damage.cpp"},
-        {"Siku", "core/stat_mods.cpp, rules/on_damage.cpp"},
         // core/stat_mods.cpp, rules/traits/prestige.cpp
         {"GoreCleave", "core/stat_mods.cpp, rules/traits/prestige.cpp"},
-        // rules/on_damage.cpp
-        {"AssassinClass", "rules/on_damage.cpp"},
-        {"Baghatar", "rules/on_damage.cpp"},
-        {"chest_taurus", "rules/on_damage.cpp"},
-        {"Cryomancy", "rules/on_damage.cpp"},
-        {"DreadAxe", "rules/on_damage.cpp"},
-        {"Kilij", "rules/on_damage.cpp"},
-        {"Morbumancy", "rules/on_damage.cpp"},
-        {"Pyromancy", "rules/on_damage.cpp"},
-        {"Pyromaniac", "rules/on_damage.cpp"},
-        {"Sahasi", "rules/on_damage.cpp"},
-        {"Spite", "rules/on_damage.cpp"},
-        // rules/on_damage.cpp, rules/on_move.cpp
-        {"Sunder", "rules/on_damage.cpp, rules/on_move.cpp"},
-        // rules/on_death.cpp
-        {"Preta", "rules/on_death.cpp"},
-        // rules/on_heal.cpp
-        {"Gehimon", "rules/on_heal.cpp"},
-        {"GoldenHelm", "rules/on_heal.cpp"},
-        // rules/on_heal.cpp, rules/on_learn.cpp
-        {"Merzot", "rules/on_heal.cpp, rules/on_learn.cpp"},
-        // rules/on_learn.cpp
-        {"Anroth", "rules/on_learn.cpp"},
-        {"Arsonist", "rules/on_learn.cpp"},
-        {"FlameCult", "rules/on_learn.cpp"},
-        {"FulminantCult", "rules/on_learn.cpp"},
-        {"GroveCult", "rules/on_learn.cpp"},
-        {"MinionFeast", "rules/on_learn.cpp"},
-        {"Ormjarl", "rules/on_learn.cpp"},
-        {"StarCult", "rules/on_learn.cpp"},
-        {"Strijela", "rules/on_learn.cpp"},
-        {"Uspori", "rules/on_learn.cpp"},
-        // rules/on_learn.cpp, rules/on_teleport.cpp
-        {"Shimmergang", "rules/on_learn.cpp, rules/on_teleport.cpp"},
+        // rules/on_death.cpp, rules/on_spawn.cpp
+        {"Preta", "rules/on_death.cpp, rules/on_spawn.cpp"},
         // rules/traits/fixed_steps.cpp
+        {"Mura", "rules/traits/fixed_steps.cpp"},
         {"Warding", "rules/traits/fixed_steps.cpp"},
-        // rules/on_learn.cpp, rules/traits/fixed_steps.cpp
-        {"Mura", "rules/on_learn.cpp, rules/traits/fixed_steps.cpp"},
-        // rules/on_move.cpp
-        {"Vigilance", "rules/on_move.cpp"},
-        // rules/on_teleport.cpp
-        {"AstralSeeking", "rules/on_teleport.cpp"},
-        {"CosmicDiscplate", "rules/on_teleport.cpp"},
         // rules/traits/forms.cpp
         {"chest_gold", "rules/traits/forms.cpp"},
         {"Tamasa", "rules/traits/forms.cpp"},

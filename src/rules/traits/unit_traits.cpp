@@ -86,6 +86,9 @@ void add_unit_traits(TraitRegistry& r) {
             TileRef tile;
             if (k.s.engine && k.s.engine->hooks.get_random_open_tile) tile = k.s.engine->hooks.get_random_open_tile();
             k.push(k.teleport_to(e.attacker, tile, h.name()));
+        })
+        .on<TeleportEvent>("Autoblink", by::unit, [](RuleKit& k, TeleportEvent& e, const Held& h) {
+            k.push(k.heal(h.base(), e.unit, e.unit, h.name()));
         });
 
     r.trait("BleedHit")
@@ -588,6 +591,11 @@ void add_unit_traits(TraitRegistry& r) {
     r.trait("SummonZealots").on<SpawnEvent>("SummonZealots", by::unit, retinue({{"moroidzealot", 6}}));
     r.trait("VariAstropede").on<SpawnEvent>("VariAstropede", by::unit, retinue({{"astropede", 2}}));
     r.trait("VariTaggla").on<SpawnEvent>("VariTaggla", by::unit, retinue({{"taggla", 2}}));
+
+    r.trait("Vigilance")
+        .on<BesideEvent>("Vigilance", by::unit, [](RuleKit& k, BesideEvent& e, const Held& h) {
+            if (e.opposing) k.push(k.strike(e.neighbour, e.mover, h.name()));
+        });
 }
 
 }  // namespace quelm

@@ -1,4 +1,4 @@
-#include "display/invokes.h"
+#include "board/invokes.h"
 
 #include <algorithm>
 
@@ -9,7 +9,6 @@
 #include "core/services.h"
 #include "core/sheet.h"
 #include "core/text.h"
-#include "display/hover.h"
 #include "core/palette.h"
 
 namespace quelm {

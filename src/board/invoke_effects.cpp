@@ -18,8 +18,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/unit.h"
-#include "display/hover.h"
-#include "display/invokes.h"
+#include "board/invokes.h"
 
 namespace quelm {
 
