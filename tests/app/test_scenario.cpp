@@ -634,5 +634,35 @@ TEST_F(Scenario, DamageTurnsIntoOtherDamageAndComesBack) {
     EXPECT_GE(lines_with(lines, " <- Koszmar Mask"), 1);
 }
 
+TEST_F(Scenario, AShrugOffBringsTheStrikesOfItsTraits) {
+    test::GameRun r = play("shrug_off");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto lines = log();
+    // Each attack the armour shrugs off is answered by one Bully strike, and only those.
+    const long shrugged = lines_with(lines, "You shrug off the Hobgoblin's attack");
+    ASSERT_GE(shrugged, 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines_with(lines, "You attack the Hobgoblin  <- Extra <- Bully"), shrugged);
+    EXPECT_LT(state("end.json")["units"][0]["hp"].get<double>(), 5000.0);
+}
+
+TEST_F(Scenario, ARecitalByItsKeyIsAnsweredByTheTraitsThatAnswerRecitals) {
+    test::GameRun r = play("recital");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto lines = log();
+    const auto at = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) - lines.begin(); };
+    const auto recited = at("You recite the Med Vohu");
+    ASSERT_LT(recited, static_cast<long>(lines.size())) << ::testing::PrintToString(lines);
+    // The answers follow the recital, in the order the recital's rules run.
+    EXPECT_EQ(at("You apply 2 Anoint to yourself <- Templar"), recited + 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(at("You apply 3 Gust to yourself <- Baghatar"), recited + 2) << ::testing::PrintToString(lines);
+    const auto charges = [](const Json& s) { return s["hud"]["invokes"][0]["use"].get<double>(); };
+    EXPECT_EQ(charges(state("start.json")), 1.0);
+    EXPECT_EQ(charges(state("end.json")), 0.0);
+    const Json end = state("end.json");
+    std::map<std::string, int> buffs;
+    for (const Json& b : end["player"]["buffs"]) buffs[b["name"].get<std::string>()] = b["duration"].get<int>();
+    EXPECT_EQ(buffs, (std::map<std::string, int>{{"Anoint", 2}, {"Gust", 3}}));
+}
+
 }  // namespace
 }  // namespace quelm

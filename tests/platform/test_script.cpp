@@ -68,7 +68,7 @@ TEST(ScriptParse, FrameCountsAreCapped) {
         auto top = parse_script(c + " " + std::to_string(kMaxScriptFrames), "s.txt");
         ASSERT_TRUE(top.ok()) << top.error;
         EXPECT_EQ(top.commands.at(0).n, kMaxScriptFrames);
-        for (const std::string n : {std::to_string(kMaxScriptFrames + 1), std::string("9223372036854775807"),
+        for (const std::string& n : {std::to_string(kMaxScriptFrames + 1), std::string("9223372036854775807"),
                                     std::string("99999999999999999999")}) {
             auto p = parse_script("frames 1\n" + c + " " + n, "s.txt");
             EXPECT_FALSE(p.ok()) << c << " " << n;
