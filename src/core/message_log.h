@@ -45,7 +45,7 @@ public:
 
 private:
     void cap();
-    Services& s_;
+    [[maybe_unused]] Services& s_;
     uint64_t revision_ = 0;
 };
 

@@ -30,6 +30,7 @@ class OrderButton : public Node {
 public:
     OrderButton(Services& s, OrderButtonHooks hooks = {});
 
+    using Node::update;  // the frame step stays; this one shows or hides the button
     void update();
     void write_display();
     void toggle_order();

@@ -84,6 +84,7 @@ public:
 
     // Rebuilds the rows from the level's lists and leaves the panel closed.
     void initiate();
+    using Node::update;  // the frame step stays beside the list's own
     void update() {}
     void open(UnitInfoRow& clicked);
     void close();

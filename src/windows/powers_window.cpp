@@ -17,7 +17,6 @@ namespace {
 constexpr Color kExpensive{153, 51, 51, 255};
 constexpr Color kGrey{77, 77, 77, 255};
 constexpr Color kLockedTint{26, 26, 26, 255};
-constexpr Color kStalkFace{179, 179, 179, 255};
 constexpr Color kDim{51, 51, 51, 255};
 constexpr float kCell = 30;      // stalk cell
 constexpr int kStalkRows = 13;   // a longer stalk folds into a second column
