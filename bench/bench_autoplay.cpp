@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 struct Summary {
@@ -40,7 +42,9 @@ Summary play(int seed, int turns, const std::string& user_dir) {
 // One iteration: one run of up to 300 game turns from the title screen (a run usually
 // ends in death sooner); the counter is game turns per second of the game's own clock.
 void BM_AutoplayThroughput(benchmark::State& state) {
-    const std::string dir = (std::filesystem::temp_directory_path() / "quelm_bench_autoplay").string();
+    // A folder of this process's own: two benchmarks running at once must not share a profile.
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("quelm_bench_autoplay-" + std::to_string(getpid()))).string();
     double turns = 0, seconds = 0;
     int seed = 1;
     for (auto _ : state) {
