@@ -134,7 +134,8 @@ void Player::update_damage() {
     if (HP <= 0) visual.life_bar_shown = false;
     if (HP > 0 || has_died) return;
     if (intervene()) {
-        HP = whole_part((has_trait("Apophis") ? 0.5 : 0.25) * HP_max);
+        // Never saved with no life left: a small maximum's share could round down to 0.
+        HP = std::max(1.0, whole_part((has_trait("Apophis") ? 0.5 : 0.25) * HP_max));
         draw_life();
         return;
     }

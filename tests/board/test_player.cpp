@@ -210,15 +210,17 @@ TEST(PlayerDeath, Intervention) {
         double level_required;
         bool saved;
         double hp;
+        double hp_max = 101;
     };
     const Case cases[] = {
         {"", 1, true, 25}, {"Apophis", 1, true, 50}, {"Ogham", 1, false, 0}, {"", 3, false, 0},
+        {"", 1, true, 1, 3},  // a quarter of 3 would save it with no life at all
     };
     for (const Case& c : cases) {
         FakeWorld w;
         Player p(w);
         p.god = {{"name", "Ishtar"}, {"title", "IshtarFx"}};
-        p.HP_max = 101;
+        p.HP_max = c.hp_max;
         p.HP = 0;
         if (*c.trait) p.abilities[c.trait] = trait(c.trait);
         p.invokes.push_back(charged("prayer", 3, 3, c.level_required));
