@@ -345,14 +345,20 @@ void validate_tables(const DataTables& d, std::vector<std::string>& problems) {
     }
 }
 
-int run_check_data(const std::string& dir, std::ostream& out, const MoreDataChecks& more) {
+std::unique_ptr<Services> check_services(const std::string& dir) {
     ServicesConfig cfg;
     cfg.data_dir = dir;
     cfg.user_dir = (std::filesystem::temp_directory_path() / "quelm-check-data-unused").string();
     cfg.seed = 1;
     cfg.headless = true;
-    Services s(cfg);
-    s.console.set_echo(false);
+    auto s = std::make_unique<Services>(cfg);
+    s->console.set_echo(false);
+    return s;
+}
+
+int run_check_data(const std::string& dir, std::ostream& out, const MoreDataChecks& more) {
+    const std::unique_ptr<Services> services = check_services(dir);
+    Services& s = *services;
     std::vector<std::string> problems = s.tables->load(dir);
     if (more) more(dir, problems);
     for (const auto& p : problems) out << p << "\n";

@@ -7,6 +7,7 @@
 #include "core/data_tables.h"
 #include "core/services.h"
 #include "core/text.h"
+#include "core/validate.h"
 #include "rules/traits/registry.h"
 
 namespace quelm {
@@ -98,13 +99,8 @@ bool print_binding(const TraitBinding& b, std::ostream& out) {
 }
 
 int run_check_bindings(const std::string& dir, std::ostream& out) {
-    ServicesConfig cfg;
-    cfg.data_dir = dir;
-    cfg.user_dir = (std::filesystem::temp_directory_path() / "quelm-check-data-unused").string();
-    cfg.seed = 1;
-    cfg.headless = true;
-    Services s(cfg);
-    s.console.set_echo(false);
+    const std::unique_ptr<Services> services = check_services(dir);
+    Services& s = *services;
     if (!s.tables->load(dir).empty()) return 1;  // the tables' own check has said why
     TraitRegistry registry;
     add_all_traits(registry);
