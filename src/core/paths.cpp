@@ -40,6 +40,45 @@ private:
     std::unordered_map<uint64_t, std::vector<int>> routes_;
 };
 
+// Play routes outlive a change of weights: a route stays while no point its search looked
+// at changed weight (the search would take the very same steps), so a unit moving at one
+// end of the board keeps the routes searched at the other.
+class PlayRouteMemo {
+public:
+    const std::vector<int>& get(const AStarGraph& g, int from, int to) {
+        const double lowest = g.lowest_weight();
+        if (lowest != lowest_) {
+            routes_.clear();
+            lowest_ = lowest;
+        }
+        const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(from)) << 32) | static_cast<uint32_t>(to);
+        if (auto it = routes_.find(key); it != routes_.end()) return it->second.route;
+        if (routes_.size() >= kMaxRoutes) routes_.clear();
+        Entry e;
+        e.route = g.get_id_path(from, to, e.read);
+        return routes_.emplace(key, std::move(e)).first->second.route;
+    }
+    // Drops the routes whose search looked at a point of `changed` (a bitset by point).
+    void forget_touching(const std::vector<uint64_t>& changed) {
+        std::erase_if(routes_, [&](const auto& kv) {
+            const std::vector<uint64_t>& read = kv.second.read;
+            for (size_t i = 0; i < read.size() && i < changed.size(); ++i)
+                if (read[i] & changed[i]) return true;
+            return false;
+        });
+    }
+    void clear() { routes_.clear(); }
+
+private:
+    struct Entry {
+        std::vector<int> route;
+        std::vector<uint64_t> read;
+    };
+    static constexpr size_t kMaxRoutes = 4096;
+    std::unordered_map<uint64_t, Entry> routes_;
+    double lowest_ = -1;
+};
+
 struct RouteFinder::Impl {
     Graph walk, all, ground;
     std::vector<TileRef> walk_tiles, all_tiles, ground_tiles;  // point number -> tile
@@ -48,10 +87,21 @@ struct RouteFinder::Impl {
     RouteMemo all_routes, ground_routes;
     // Play routes hold for the walkable weights they were searched with (before the two
     // ends are set to 1) and the graph they were searched on.
-    RouteMemo play_routes;
+    PlayRouteMemo play_routes;
     std::vector<double> play_weights, weights_now;
+    std::vector<uint64_t> changed;  // points whose play weight changed, as bits
     uint64_t walk_builds = 0, play_builds = 0;
+    // Line of fire by pair of tiles for the board version the all-tiles graph was weighted
+    // on: 0 not asked, 1 clear, 2 blocked.
+    std::vector<uint8_t> sight;
 };
+
+namespace {
+constexpr size_t kTiles = static_cast<size_t>(kLevelWidth) * kLevelHeight;
+size_t sight_index(TileRef a, TileRef b) {
+    return static_cast<size_t>(a.x * kLevelHeight + a.y) * kTiles + static_cast<size_t>(b.x * kLevelHeight + b.y);
+}
+}  // namespace
 
 RouteFinder::RouteFinder() : impl_(std::make_unique<Impl>()) {}
 RouteFinder::~RouteFinder() = default;
@@ -122,6 +172,20 @@ void RouteFinder::set_wall_weights(Level& level) {
     }
     impl_->all_version = level.board_version();
     impl_->all_routes.clear();
+    impl_->sight.assign(kTiles * kTiles, 0);
+}
+
+std::optional<bool> RouteFinder::known_sight(Level& level, TileRef a, TileRef b) {
+    refresh(level);
+    if (!level.get(a) || !level.get(b)) return std::nullopt;
+    const uint8_t v = impl_->sight[sight_index(a, b)];
+    if (v == 0) return std::nullopt;
+    return v == 1;
+}
+
+void RouteFinder::remember_sight(TileRef a, TileRef b, bool clear) {
+    if (a.is_none() || b.is_none() || impl_->sight.size() != kTiles * kTiles) return;
+    impl_->sight[sight_index(a, b)] = clear ? 1 : 2;
 }
 
 void RouteFinder::create_new_all_ground(Level& level) {
@@ -179,10 +243,16 @@ std::vector<TileRef> RouteFinder::play_route(Level& level, TileRef a, TileRef b)
     Impl& m = *impl_;
     m.weights_now.resize(m.walk_tiles.size());
     for (size_t i = 0; i < m.walk_tiles.size(); ++i) m.weights_now[i] = m.walk.get_point_weight(static_cast<int>(i));
-    if (m.weights_now != m.play_weights || m.play_builds != m.walk_builds) {
+    if (m.play_builds != m.walk_builds || m.weights_now.size() != m.play_weights.size()) {
         m.play_routes.clear();
         m.play_weights.swap(m.weights_now);
         m.play_builds = m.walk_builds;
+    } else if (m.weights_now != m.play_weights) {
+        m.changed.assign((m.weights_now.size() + 63) / 64, 0);
+        for (size_t i = 0; i < m.weights_now.size(); ++i)
+            if (m.weights_now[i] != m.play_weights[i]) m.changed[i >> 6] |= uint64_t{1} << (i & 63);
+        m.play_routes.forget_touching(m.changed);
+        m.play_weights.swap(m.weights_now);
     }
     // The mover's own tile and the goal never count as occupied.
     set_walkable_weight(level, a, 1.0);
@@ -190,8 +260,7 @@ std::vector<TileRef> RouteFinder::play_route(Level& level, TileRef a, TileRef b)
     const Tile* ta = level.get(a);
     const Tile* tb = level.get(b);
     if (!ta || !tb) return {};
-    const Graph& g = m.walk;
-    return to_tiles(m.play_routes.get(ta->id, tb->id, [&] { return g.get_id_path(ta->id, tb->id); }), m.walk_tiles);
+    return to_tiles(m.play_routes.get(m.walk, ta->id, tb->id), m.walk_tiles);
 }
 
 double RouteFinder::walkable_weight(const Level& level, TileRef t) const {

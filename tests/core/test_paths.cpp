@@ -181,3 +181,39 @@ TEST(Paths, BestDirection) {
         EXPECT_EQ(path_queries::get_best_direction(b.level, b.tile_of('X'), b.tile_of('g'), b.rng), b.tile_of('X'));
     }
 }
+
+// Routes remembered across moves must be the routes a fresh search finds: a unit walking
+// elsewhere keeps a route only when the search never looked at the tiles it left or took.
+TEST(Paths, RememberedRoutesMatchFreshSearchesAsUnitsMove) {
+    BoardFixture b({
+        "################",
+        "#a.....#.......#",
+        "#..b...#...#...#",
+        "#......#...#.c.#",
+        "#...d......#...#",
+        "#..........#...#",
+        "#.....e#.......#",
+        "#......#...f...#",
+        "#g.....#.......#",
+        "################",
+    });
+    const std::string movers = "abcdefg";
+    // The same few goals all along, so most answers come from what was remembered.
+    const std::vector<TileRef> goals = {b.at(14, 1), b.at(1, 5), b.at(9, 8), b.at(6, 1)};
+    for (int round = 0; round < 300; ++round) {
+        // Somebody steps to a free ground tile next to him (or stays when boxed in).
+        const char c = movers[b.rng.index(movers.size())];
+        const std::vector<TileRef> free = range_queries::get_border_tiles(b.level, b.tile_of(c));
+        if (!free.empty()) {
+            ASSERT_TRUE(b.level.place(b.ref(c), free[b.rng.index(free.size())]));
+        }
+        for (char from : movers)
+            for (TileRef goal : goals) {
+                const std::vector<TileRef> kept = b.level.astar.play_route(b.level, b.tile_of(from), goal);
+                RouteFinder fresh;
+                fresh.build_for_play(b.level);
+                const std::vector<TileRef> searched = fresh.play_route(b.level, b.tile_of(from), goal);
+                ASSERT_EQ(kept, searched) << "round " << round << ", from " << from << "\n" << b.draw();
+            }
+    }
+}
