@@ -28,7 +28,7 @@ class IScreens;
 class ILevelScreen;
 class IDisplay;
 class IInvokes;
-class IEffects;
+class Outbox;
 
 struct ServicesConfig {
     std::string data_dir;  // folder holding the Table_*.json files
@@ -62,6 +62,7 @@ struct Services {
     std::unique_ptr<EffectPrimitives> magic;
     std::unique_ptr<FightResolver> fight;
     std::unique_ptr<MenuPopupQueue> menu_popups;
+    std::unique_ptr<Outbox> outbox;  // what happened, for the views to show
 
     // Installed by the app: the layers above core reached through interfaces core declares.
     IEvents* events = nullptr;       // the trait-rule routers
@@ -70,7 +71,6 @@ struct Services {
     IDisplay* display = nullptr;     // the in-game display layer
     IInvokes* invokes = nullptr;     // invocation charges
     SoundPlayer* sound = nullptr;    // may be null: silence
-    IEffects* effects = nullptr;     // board animations and floating text; may be null
 };
 
 }  // namespace quelm
