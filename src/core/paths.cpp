@@ -79,6 +79,30 @@ private:
     double lowest_ = -1;
 };
 
+namespace {
+// What a graph was last built from: the same lists over the same point numbers build the
+// very same graph, so a rebuild of an unchanged board only puts the weights back.
+struct BuildSource {
+    std::vector<TileRef> tiles, all;
+    std::vector<int> ids;  // every tile's point number after the build, column by column
+    bool same(const Level& level, const std::vector<TileRef>& t, int Tile::*id_field) const {
+        if (ids.empty() || t != tiles || level.Tile_All != all) return false;
+        for (int x = 0, i = 0; x < kLevelWidth; ++x)
+            for (int y = 0; y < kLevelHeight; ++y, ++i)
+                if (level.tile(x, y)->*id_field != ids[static_cast<size_t>(i)]) return false;
+        return true;
+    }
+    void keep(const Level& level, const std::vector<TileRef>& t, int Tile::*id_field) {
+        tiles = t;
+        all = level.Tile_All;
+        ids.clear();
+        for (int x = 0; x < kLevelWidth; ++x)
+            for (int y = 0; y < kLevelHeight; ++y) ids.push_back(level.tile(x, y)->*id_field);
+    }
+};
+
+}  // namespace
+
 struct RouteFinder::Impl {
     Graph walk, all, ground;
     std::vector<TileRef> walk_tiles, all_tiles, ground_tiles;  // point number -> tile
@@ -91,6 +115,7 @@ struct RouteFinder::Impl {
     std::vector<double> play_weights, weights_now;
     std::vector<uint64_t> changed;  // points whose play weight changed, as bits
     uint64_t walk_builds = 0, play_builds = 0;
+    BuildSource walk_source, all_source, ground_source;
     // Line of fire by pair of tiles for the board version the all-tiles graph was weighted
     // on: 0 not asked, 1 clear, 2 blocked.
     std::vector<uint8_t> sight;
@@ -111,8 +136,16 @@ RouteFinder& RouteFinder::operator=(RouteFinder&&) noexcept = default;
 namespace {
 
 // Builds `graph` over `tiles`: point number = index, joined to neighbours in the list.
-void build(Level& level, Graph& graph, std::vector<TileRef>& point_tiles, const std::vector<TileRef>& tiles,
-           int Tile::*id_field) {
+// False when the graph already stood so: then only every weight is back at 1.
+bool build(Level& level, Graph& graph, std::vector<TileRef>& point_tiles, const std::vector<TileRef>& tiles,
+           int Tile::*id_field, BuildSource& source) {
+    if (source.same(level, tiles, id_field)) {
+        for (size_t i = 0; i < point_tiles.size(); ++i) {
+            graph.set_point_weight(static_cast<int>(i), 1.0);
+            graph.set_point_disabled(static_cast<int>(i), false);
+        }
+        return false;
+    }
     graph.clear();
     point_tiles.clear();
     for (TileRef r : level.Tile_All) level.get(r)->*id_field = -1;
@@ -130,6 +163,8 @@ void build(Level& level, Graph& graph, std::vector<TileRef>& point_tiles, const 
             if (n && n->*id_field >= 0) graph.connect_points(t->*id_field, n->*id_field);
         }
     }
+    source.keep(level, tiles, id_field);
+    return true;
 }
 
 std::vector<TileRef> to_tiles(const std::vector<int>& ids, const std::vector<TileRef>& point_tiles) {
@@ -143,9 +178,10 @@ std::vector<TileRef> to_tiles(const std::vector<int>& ids, const std::vector<Til
 }  // namespace
 
 void RouteFinder::create_new(Level& level, const std::vector<TileRef>& tiles) {
-    build(level, impl_->walk, impl_->walk_tiles, tiles, &Tile::id);
+    // Play routes stay on a graph built anew the same: they are checked against its weights.
+    if (build(level, impl_->walk, impl_->walk_tiles, tiles, &Tile::id, impl_->walk_source) || !impl_->walk_built)
+        ++impl_->walk_builds;
     impl_->walk_built = true;
-    ++impl_->walk_builds;
 }
 
 void RouteFinder::randomize_weights(Level&, Rng& rng) {
@@ -161,8 +197,14 @@ void RouteFinder::set_resident_weight(Level& level) {
 }
 
 void RouteFinder::create_new_all(Level& level) {
-    build(level, impl_->all, impl_->all_tiles, level.Tile_All, &Tile::id_all);
-    set_wall_weights(level);
+    const bool rebuilt = build(level, impl_->all, impl_->all_tiles, level.Tile_All, &Tile::id_all, impl_->all_source);
+    // The same graph with the same walls keeps its routes and lines of fire.
+    bool same_walls = !rebuilt && impl_->all_version == level.board_version();
+    for (size_t i = 0; same_walls && i < impl_->all_tiles.size(); ++i) {
+        const double w = level.get(impl_->all_tiles[i])->is_drawn_wall() ? kDrawnWallWeight : kOtherWeight;
+        same_walls = impl_->all.get_point_weight(static_cast<int>(i)) == w;
+    }
+    if (!same_walls) set_wall_weights(level);
 }
 
 void RouteFinder::set_wall_weights(Level& level) {
@@ -189,9 +231,9 @@ void RouteFinder::remember_sight(TileRef a, TileRef b, bool clear) {
 }
 
 void RouteFinder::create_new_all_ground(Level& level) {
-    build(level, impl_->ground, impl_->ground_tiles, level.Tile_Ground, &Tile::id_ground);
+    if (build(level, impl_->ground, impl_->ground_tiles, level.Tile_Ground, &Tile::id_ground, impl_->ground_source))
+        impl_->ground_routes.clear();
     impl_->ground_version = level.board_version();
-    impl_->ground_routes.clear();
 }
 
 void RouteFinder::build_for_play(Level& level) {

@@ -109,8 +109,9 @@ bool AStarGraph::are_points_connected(int a, int b) const {
 
 bool AStarGraph::set_point_weight(int id, double weight) {
     if (!has_point(id) || !valid_weight(weight)) return false;
-    points_[static_cast<size_t>(id)].weight = weight;
-    min_weight_dirty_ = true;
+    double& w = points_[static_cast<size_t>(id)].weight;
+    if (w != weight) min_weight_dirty_ = true;
+    w = weight;
     return true;
 }
 

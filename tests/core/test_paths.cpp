@@ -217,3 +217,38 @@ TEST(Paths, RememberedRoutesMatchFreshSearchesAsUnitsMove) {
             }
     }
 }
+
+// Building the graphs again over an unchanged board is cheap, but must leave them as a
+// fresh build would: carving weights gone, routes those of the new board.
+TEST(Paths, RebuildingAnUnchangedBoardActsAsAFreshBuild) {
+    BoardFixture b({
+        "#..........#....",
+        "#.m..####..#.g..",
+        "#.......#..#....",
+        "#.......#.......",
+    });
+    Level& lv = b.level;
+    lv.astar.build_for_play(lv);
+    lv.astar.randomize_weights(lv, b.rng);
+    const TileRef m = b.tile_of('m'), g = b.tile_of('g');
+    const std::vector<TileRef> carved = lv.astar.route_walkable(lv, m, g);
+    lv.astar.build_for_play(lv);
+    for (TileRef t : lv.Tile_Ground) ASSERT_EQ(lv.astar.walkable_weight(lv, t), 1.0);
+    RouteFinder fresh;
+    fresh.build_for_play(lv);
+    EXPECT_EQ(lv.astar.route_walkable(lv, m, g), fresh.route_walkable(lv, m, g));
+    EXPECT_EQ(lv.astar.play_route(lv, m, g), fresh.play_route(lv, m, g));
+    EXPECT_NE(carved, fresh.route_walkable(lv, m, g)) << "the carving weights should have bent the first route";
+
+    // A wall across the gap at (11, 3), then a rebuild: the remembered routes, the
+    // line of fire and the ground routes all follow.
+    ASSERT_TRUE(range_queries::is_range_unblocked(lv, b.at(10, 3), b.at(12, 3)));
+    const size_t ground_before = range_queries::get_tiles_in_ground_path_to_target(lv, m, g).size();
+    b.tile(11, 3).kind = TileType::WALL;
+    lv.update_type(b.at(11, 3), b.rng);
+    lv.astar.build_for_play(lv);
+    EXPECT_FALSE(range_queries::is_range_unblocked(lv, b.at(10, 3), b.at(12, 3)));
+    EXPECT_TRUE(lv.astar.play_route(lv, m, g).empty());
+    EXPECT_TRUE(range_queries::get_tiles_in_ground_path_to_target(lv, m, g).empty());
+    EXPECT_GT(ground_before, 0u);
+}
