@@ -188,6 +188,7 @@ void BoardEffects::show(const OutboxEvent& e) {
         case K::release: release_persistent(e.unit, e.name); break;
         case K::projectile: effect_proj(e.name, e.at, e.to, e.rotation); break;
         case K::floating_text: spawn_text_popup(e.at, e.name, e.color); break;
+        case K::speech: spawn_speech_popup(e.at, e.name, e.color); break;
         case K::flash_tile: flash_tile(e.tile); break;
         case K::game_turn: age_effects(); break;
         default: break;

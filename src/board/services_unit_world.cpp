@@ -11,6 +11,7 @@
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/stat_mods.h"
+#include "core/ui_state.h"
 #include "core/world_state.h"
 #include "core/build_info.h"
 
@@ -92,6 +93,15 @@ void ServicesUnitWorld::intervention(Unit& player) {
 }
 void ServicesUnitWorld::spawn(Unit& unit, const std::string& alliance) {
     if (s_.events) s_.events->spawn(unit, alliance);
+}
+
+// The same flag the level-up window lights: the HUD shows it on the Powers button.
+void ServicesUnitWorld::set_trait_glow() {
+    if (s_.ui) s_.ui->trait_glow = true;
+}
+// A target picked by key is described as if the pointer rested on it.
+void ServicesUnitWorld::set_hover_unit(UnitRef u) {
+    if (s_.ui && u) s_.ui->hover.set(u, "unit");
 }
 
 void ServicesUnitWorld::recharge(const std::string& label) {

@@ -54,6 +54,8 @@ public:
     void spawn(Unit& unit, const std::string& alliance) override;
 
     void recharge(const std::string& label) override;
+    void set_trait_glow() override;
+    void set_hover_unit(UnitRef u) override;
     // The invocation bar over the level redraws through this; unset: nothing to redraw.
     std::function<void()> on_update_invokes;
     void update_invokes() override {

@@ -1,10 +1,13 @@
 #include "board/speech.h"
 
+#include "board/continent.h"
 #include "core/current_level.h"
 #include "core/message_log.h"
+#include "core/outbox.h"
 #include "core/records.h"
 #include "core/services.h"
 #include "core/unit.h"
+#include "core/world_state.h"
 #include "platform/rng.h"
 
 namespace quelm {
@@ -33,6 +36,15 @@ std::string create_speech(Services& s, const Unit& unit, const std::optional<Uni
     line += quoted;
     if (s.messages) s.messages->add_message(kSpeechColor, line);
     return phrase;
+}
+
+std::string speak(Services& s, const Unit& unit) {
+    const auto* map = s.world ? dynamic_cast<const Continent*>(s.world->continent) : nullptr;
+    const TileWorld* here = map ? map->current_tile() : nullptr;
+    const std::optional<UnitType> no_boss;
+    return create_speech(s, unit, here ? here->boss : no_boss, [&s](const Unit& u, const std::string& color, const std::string& text) {
+        if (s.outbox && u.residence) s.outbox->speech(tile_position(u.residence), text, color);
+    });
 }
 
 }  // namespace quelm

@@ -24,4 +24,8 @@ using SpeechPopup = std::function<void(const Unit& unit, const std::string& colo
 std::string create_speech(Services& s, const Unit& unit, const std::optional<UnitType>& boss,
                           const SpeechPopup& popup);
 
+// What the rules call when an enemy may speak: the boss of the map tile being played
+// lends the phrase, the words rise over the unit as a speech pop-up (through the outbox).
+std::string speak(Services& s, const Unit& unit);
+
 }  // namespace quelm

@@ -44,6 +44,10 @@ void Outbox::floating_text(EffectPos at, const std::string& text, const std::str
     if (watched()) push({.kind = OutboxEvent::Kind::floating_text, .name = text, .color = color, .at = at});
 }
 
+void Outbox::speech(EffectPos at, const std::string& text, const std::string& color) {
+    if (watched()) push({.kind = OutboxEvent::Kind::speech, .name = text, .color = color, .at = at});
+}
+
 void Outbox::flash_tile(TileRef tile) {
     if (watched()) push({.kind = OutboxEvent::Kind::flash_tile, .tile = tile});
 }

@@ -36,6 +36,8 @@ struct OutboxEvent {
         release,            // `unit`'s persistent `name` ends with its current round
         projectile,         // sprite `name` flying from `at` to `to`, turned by `rotation` degrees
         floating_text,      // `name` in `color`, rising from `at`
+        speech,             // a unit's words `name` in `color` at `at`: longer-lived, and shown
+                            // even with floating text off
         flash_tile,         // `tile` flashes after its look changed
         sound,              // the named sound
         slide,              // `unit` slides from `at` to `to`
@@ -87,6 +89,7 @@ public:
     void release(UnitRef unit, const std::string& name);
     void projectile(const std::string& sprite, EffectPos from, EffectPos to, double rotation = 0);
     void floating_text(EffectPos at, const std::string& text, const std::string& color);
+    void speech(EffectPos at, const std::string& text, const std::string& color);
     void flash_tile(TileRef tile);
     void sound(const std::string& name);
     void slide(UnitRef unit, EffectPos from, EffectPos to);

@@ -4,6 +4,7 @@
 #include "board/level_screen.h"
 #include "board/player.h"
 #include "board/spawner.h"
+#include "board/speech.h"
 #include "board/unit_world.h"
 #include "core/current_level.h"
 #include "core/level.h"
@@ -48,6 +49,7 @@ void install_board_ports(EventRouters& events, Services& s, UnitWorld& world) {
     p.unit_bonus = [](Unit& unit, const std::string& type, double amount, const std::string& msg) {
         if (auto* e = dynamic_cast<Enemy*>(&unit)) e->apply_bonus(type, amount, msg);
     };
+    p.create_speech = [sp](Unit& unit) { speak(*sp, unit); };
     // Summons and spawns go through the spawner: amplification, score, summon line and
     // the spawn rules come with the unit.
     p.spawn_unit = [sp, wp](const std::string& alliance, const UnitType& type, TileRef tile, Unit& summoner,
