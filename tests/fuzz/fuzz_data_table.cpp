@@ -1,5 +1,6 @@
 // A data table as the game loads it: the first byte picks the table, the rest is its file.
-// The whole data set loads with every problem named, never a crash.
+// The whole data set loads with every problem named, never a crash. The other tables are the
+// tests' small data set: the same loader and checks, at a tenth of the parsing per input.
 #include <filesystem>
 #include <fstream>
 
@@ -18,13 +19,18 @@ const char* kTables[] = {"Table_Traits.json",  "Table_TraitsGeneric.json", "Tabl
                          "Table_Poems.json",   "Default_Settings.json"};
 constexpr size_t kCount = sizeof kTables / sizeof kTables[0];
 
-// The shipped tables in the scratch folder, once.
+const fs::path kFixtures = fs::path(QUELM_SOURCE_DIR) / "tests" / "data";
+
+fs::path fixture(const std::string& table) {
+    return table == "Table_Poems.json" ? kFixtures / "menus" / table : kFixtures / table;
+}
+
+// The small data set in the scratch folder, once.
 std::string data_dir() {
     static const std::string dir = [] {
         const std::string d = fuzz::user_dir() + "-data";
         fs::create_directories(d);
-        for (const auto& e : fs::directory_iterator(std::string(QUELM_SOURCE_DIR) + "/data"))
-            if (e.is_regular_file()) fs::copy_file(e.path(), fs::path(d) / e.path().filename(), fs::copy_options::overwrite_existing);
+        for (const char* table : kTables) fs::copy_file(fixture(table), fs::path(d) / table, fs::copy_options::overwrite_existing);
         return d;
     }();
     return dir;
@@ -37,7 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string dir = data_dir();
     const std::string table = kTables[data[0] % kCount];
     const fs::path file = fs::path(dir) / table;
-    const fs::path shipped = fs::path(QUELM_SOURCE_DIR) / "data" / table;
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
@@ -47,6 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else problems = s.tables->load(dir);
     for (const std::string& p : problems)
         if (p.empty()) fuzz::fail("a problem without its words");
-    fs::copy_file(shipped, file, fs::copy_options::overwrite_existing);
+    fs::copy_file(fixture(table), file, fs::copy_options::overwrite_existing);
     return 0;
 }
