@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "board/continent.h"
+#include "board/outbox_drain.h"
 #include "board/services_unit_world.h"
 #include "board/sound_director.h"
 #include "board/tile_world.h"
@@ -14,6 +15,7 @@
 #include "core/effect_primitives.h"
 #include "core/current_level.h"
 #include "core/message_log.h"
+#include "core/outbox.h"
 #include "core/world_state.h"
 #include "app/level_decor.h"
 #include "app/play_state.h"
@@ -87,7 +89,7 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     continent_->set_hooks(std::move(map_hooks));
     director_ = std::make_unique<SoundDirector>(player_);
     s_.sound = player_;
-    s_.current->play_sound = [d = director_.get()](const std::string& name) { d->new_sound(name); };
+    watching_ = std::make_unique<Outbox::Reader>(*s_.outbox);
     root_ = std::make_unique<Root>(s_, *this);
     s_.screens = root_.get();
     unit_world_ = std::make_unique<ServicesUnitWorld>(s_);
@@ -108,7 +110,7 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
         s_.world->land = "void";
         if (Unit* p = s_.current->player()) {
             const double x = ob->px + continent_->map_x(), y = ob->py + continent_->map_y();
-            p->slide(x, y, x, y);
+            s_.outbox->slide(p->self, {x, y}, {x, y});
         }
         sync_map_run(*ctx_);
         continent_->update_marker();
@@ -218,7 +220,6 @@ GameApp::~GameApp() {
     s_.world->continent = nullptr;
     s_.screens = nullptr;
     s_.sound = nullptr;
-    s_.current->play_sound = nullptr;
 }
 
 void GameApp::start(const std::string& first_label) {
@@ -244,6 +245,8 @@ void GameApp::show_first(const std::string& label) {
 Screen* GameApp::current_screen() const { return current_.as<Screen>(); }
 
 void GameApp::frame(double dt) {
+    // What the frame's later nodes and handlers set off, in the period it happened in.
+    drain_outbox(*ctx_);
     director_->update(dt);
     if (player_) player_->poll();
     if (pending_label_) {
@@ -255,6 +258,7 @@ void GameApp::frame(double dt) {
 
 Json GameApp::state_json() const {
     Json out = Json::object();
+    drain_outbox(*ctx_);
     if (Screen* sc = current_screen()) sc->state(out);
     for (const auto& extra : ctx_->state_extras) extra(out);
     // Every effect name played since the last query, whatever the screen.

@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "board/game_context.h"
 #include "board/level_screen.h"
+#include "core/outbox.h"
 #include "core/root.h"
 #include "core/services.h"
 #include "core/settings.h"
@@ -108,6 +109,7 @@ private:
     Node* overlay_ = nullptr;
     NodeRef current_;
     std::optional<std::string> pending_label_;  // a transition waiting for the next frame
+    std::unique_ptr<Outbox::Reader> watching_;  // the run's sounds are heard on every screen
 };
 
 // Fills the screen registry with the screens of every layer.

@@ -9,6 +9,7 @@
 #include "core/current_level.h"
 #include "core/level.h"
 #include "core/effect_primitives.h"
+#include "core/outbox.h"
 #include "core/services.h"
 #include "display/hover.h"
 #include "display/hud.h"
@@ -72,9 +73,7 @@ public:
             if (!p) return;
             if (gain >= 1 && gain <= 5) p->choose_level_gain(static_cast<LevelGain>(gain));
         };
-        deps.play_sound = [sp](const std::string& n) {
-            if (sp->current->play_sound) sp->current->play_sound(n);
-        };
+        deps.play_sound = [sp](const std::string& n) { sp->outbox->sound(n); };
         // Its Powers control opens the powers window over it (no idle gate: the screen holds it).
         deps.open_traits = [shared] {
             Hud* h = shared->hud();

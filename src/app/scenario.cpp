@@ -23,6 +23,7 @@
 #include "core/effect_primitives.h"
 #include "core/turn_engine.h"
 #include "core/action_dispatch.h"
+#include "core/outbox.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/sheet.h"
@@ -775,9 +776,7 @@ void ScenarioBuilder::place_units() {
         const UnitRef r = lv.add_unit(std::move(owned));
         lv.place(r, at);
         (u.side == "ally" ? lv.Allies : lv.Enemies).push_back(r);
-        const double px = at.x * kTilePixels, py = at.y * kTilePixels;
-        e->slide(px, py, px, py);
-        e->visual.slide_time = 0;
+        s_.outbox->snap(r);
         // Placed without the spawn rules: the kind's values and nothing else.
         e->load_type();
         if (u.hp) {

@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 #include "core/current_level.h"
 #include "core/turn_engine.h"
+#include "core/outbox.h"
 #include "core/services.h"
 #include "display/hud.h"
 #include "display/options_menu.h"
@@ -27,9 +28,7 @@ MenuLinks menu_links(GameApp& app) {
     links.open_options_menu = [ap](Node& layer) {
         Services& s = ap->services();
         OptionsMenuDeps deps{s};
-        deps.play_sound = [&s](const std::string& name) {
-            if (s.current->play_sound) s.current->play_sound(name);
-        };
+        deps.play_sound = [&s](const std::string& name) { s.outbox->sound(name); };
         Services* sp = &s;
         deps.on_settings_changed = ap->display().on_settings_changed;
         auto& menu = layer.add<OptionsMenu>(deps);

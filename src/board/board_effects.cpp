@@ -5,6 +5,7 @@
 
 #include "core/current_level.h"
 #include "core/level.h"
+#include "core/outbox.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/unit.h"
@@ -25,9 +26,10 @@ public:
 
 bool names_animation(const std::string& a) { return !a.empty() && a != "none"; }
 
+// Outside the board the sound goes out with the game's own cues.
 void play_sound(Services& s, const std::string& animation) {
     const std::string sound = effect_sound(animation);
-    if (!sound.empty() && s.current) s.current->sound(sound);
+    if (!sound.empty() && s.outbox) s.outbox->sound(sound);
 }
 
 double fps_for(const Services& s) {
@@ -175,8 +177,25 @@ Vec2 BoardEffects::jittered(EffectPos p, int spread) {
     return {float(p.x + double(dx)), float(p.y + double(dy))};
 }
 
+void BoardEffects::show(const OutboxEvent& e) {
+    using K = OutboxEvent::Kind;
+    switch (e.kind) {
+        case K::animation: create_effect_animated(e.at, e.name); break;
+        // A unit's own animations (bonuses, forms, the god's answer) are not played on the
+        // board yet: what a run sounds like stays as it was.
+        case K::unit_animation: break;
+        case K::persistent: create_effect_animated_persist(e.unit, e.at, e.name); break;
+        case K::release: release_persistent(e.unit, e.name); break;
+        case K::projectile: effect_proj(e.name, e.at, e.to, e.rotation); break;
+        case K::floating_text: spawn_text_popup(e.at, e.name, e.color); break;
+        case K::flash_tile: flash_tile(e.tile); break;
+        case K::game_turn: age_effects(); break;
+        default: break;
+    }
+}
+
 EffectAnimated* BoardEffects::make_animated(Node& into, Vec2 at, const std::string& animation) {
-    play_sound(s_, animation);
+    if (const std::string sound = effect_sound(animation); !sound.empty() && play_sound) play_sound(sound);
     auto& e = into.add<EffectAnimated>(animation, animation_fps());
     e.position = at;
     return &e;

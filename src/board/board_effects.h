@@ -1,22 +1,22 @@
 #pragma once
 // The pictures and words that play on top of the board: one-shot and persistent
 // animations, static sprites that last some game turns, projectiles, floating text and
-// speech. One BoardEffects per level screen; it owns a layer node over the board and is
-// what core reaches through IEffects.
+// speech. One BoardEffects per level screen; it owns a layer node over the board and
+// shows what the game's outbox tells it.
 //
 //   BoardEffects fx(services, level_root);   // adds its layer at the board's offset
-//   services.effects = &fx;                  // core's effect primitives and buff ticks
-//   ... each game turn: fx.age_effects();
-//   ... before fx dies: services.effects = nullptr;
+//   fx.play_sound = ...;                     // where an animation's sound goes
+//   ... once a frame, for each board event drained from the outbox: fx.show(event);
 //
 // Every element frees itself (or is freed by the game turn) through one path, so the
 // number of live nodes stays flat however long a level runs.
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "core/effects_iface.h"
+#include "core/outbox.h"
 #include "core/handles.h"
 #include "platform/node.h"
 #include "platform/widgets.h"
@@ -98,7 +98,7 @@ private:
     double t_ = 0;
 };
 
-class BoardEffects : public IEffects {
+class BoardEffects {
 public:
     // Where the board's top-left tile is drawn: level pixel (x, y) shows at (x + 88, y + 102).
     static constexpr float kOffsetX = 88, kOffsetY = 102;
@@ -111,17 +111,29 @@ public:
 
     // Adds the effects layer to `parent` (the level screen's root, in logical pixels).
     BoardEffects(Services& s, Node& parent);
-    ~BoardEffects() override;
+    ~BoardEffects();
     BoardEffects(const BoardEffects&) = delete;
     BoardEffects& operator=(const BoardEffects&) = delete;
 
-    // IEffects
-    void create_effect_animated(EffectPos pos, const std::string& animation) override;
-    void create_effect_animated_persist(UnitRef unit, EffectPos pos, const std::string& animation) override;
-    void release_persistent(UnitRef unit, const std::string& animation) override;
-    void effect_proj(const std::string& sprite, EffectPos start, EffectPos end, double rotation) override;
-    void spawn_text_popup(EffectPos at, const std::string& text, const std::string& color) override;
-    void flash_tile(TileRef tile) override;
+    // Where the sound of each animation made goes; unset: silence.
+    std::function<void(const std::string&)> play_sound;
+
+    // One event of the outbox: the pictures it names (other kinds are not the layer's).
+    void show(const OutboxEvent& e);
+
+    // A one-shot animation (plays its sound; frees itself when it ends).
+    void create_effect_animated(EffectPos pos, const std::string& animation);
+    // A persistent animation on a unit, shown while the unit's Effects list names it.
+    void create_effect_animated_persist(UnitRef unit, EffectPos pos, const std::string& animation);
+    // The unit's element of that animation ends with its animation (`temp`) and frees itself.
+    void release_persistent(UnitRef unit, const std::string& animation);
+    // A projectile from one point to another, turned by `rotation` degrees; the layer owns
+    // it until its flight or its game turn ends, whichever comes first.
+    void effect_proj(const std::string& sprite, EffectPos start, EffectPos end, double rotation);
+    // Floating text (shown only with the floating-text setting on).
+    void spawn_text_popup(EffectPos at, const std::string& text, const std::string& color);
+    // A tile flashes after its look changed.
+    void flash_tile(TileRef tile);
 
     // The other makers of the board.
     Effect* create_effect(EffectPos pos, int duration, const std::string& sprite);

@@ -119,39 +119,40 @@ BoardView::BoardView(LevelScreen& screen) : Node("Board"), screen_(screen) {
     mouse_filter = MouseFilter::Stop;
 }
 
-Vec2 BoardView::unit_position(const Unit& u) {
-    const UnitVisual& v = u.visual;
-    const double k = std::clamp(v.slide_time / 0.3, 0.0, 1.0);
+Vec2 BoardView::unit_position(const Unit& u) const {
+    const auto it = motion_.find(u.self);
+    const double k = it == motion_.end() ? 0.0 : std::clamp(it->second.slide_left / kSlideTime, 0.0, 1.0);
     if (k <= 0) return {static_cast<float>(u.residence.x * kTile), static_cast<float>(u.residence.y * kTile)};
-    return {static_cast<float>(v.slide_to_x - (v.slide_to_x - v.slide_from_x) * k),
-            static_cast<float>(v.slide_to_y - (v.slide_to_y - v.slide_from_y) * k)};
+    const Motion& m = it->second;
+    return {static_cast<float>(m.to.x - (m.to.x - m.from.x) * k), static_cast<float>(m.to.y - (m.to.y - m.from.y) * k)};
+}
+
+void BoardView::follow(const OutboxEvent& e) {
+    using K = OutboxEvent::Kind;
+    if (e.kind == K::slide) {
+        Motion& m = motion_[e.unit];
+        m.from = e.at;
+        m.to = e.to;
+        m.slide_left = kSlideTime;
+    } else if (e.kind == K::snap) {
+        if (auto it = motion_.find(e.unit); it != motion_.end()) it->second.slide_left = 0;
+    } else if (e.kind == K::wobble) {
+        motion_[e.unit].shake_left = kWobbleTime;
+    }
 }
 
 void BoardView::update(double dt) {
     animating_ = false;
+    // Only units in motion are visited; a motion that ended (or whose unit is gone) goes.
     Level* lv = screen_.level();
-    if (!lv) return;
-    for (UnitRef r : lv->all_units()) {
-        Unit* u = lv->get(r);
-        if (!u) continue;
-        if (u->visual.slide_time > 0) {
-            u->visual.slide_time = std::max(0.0, u->visual.slide_time - dt);
-            animating_ = true;
-        }
-        // A fallen unit is not drawn: its shake plays out, then its view state goes with it.
-        auto it = shakes_.find(r);
-        const bool dead = u->is_dead();
-        if (dead && it == shakes_.end()) continue;
-        Shake& sh = it != shakes_.end() ? it->second : shakes_[r];
-        if (u->visual.wobble_count != sh.seen) {
-            sh.seen = u->visual.wobble_count;
-            sh.left = kWobbleTime;
-        }
-        if (sh.left > 0) {
-            sh.left = std::max(0.0, sh.left - dt);
-            animating_ = true;
-        }
-        if (dead && sh.left <= 0) shakes_.erase(r);
+    for (auto it = motion_.begin(); it != motion_.end();) {
+        Motion& m = it->second;
+        animating_ = animating_ || m.slide_left > 0 || m.shake_left > 0;
+        m.slide_left = std::max(0.0, m.slide_left - dt);
+        m.shake_left = std::max(0.0, m.shake_left - dt);
+        const bool moving = m.slide_left > 0 || m.shake_left > 0;
+        if (!moving || !lv || !lv->get(it->first)) it = motion_.erase(it);
+        else ++it;
     }
 }
 
@@ -211,14 +212,14 @@ void BoardView::draw_unit(Canvas& c, const Unit& u, const Tile& t) {
     const auto* player_like = &u;
     if (player_like->is_player() && u.spritescreen == "hidden") return;
     Vec2 p = unit_position(u);
-    if (auto it = shakes_.find(u.self); it != shakes_.end() && it->second.left > 0)
-        p.x += static_cast<float>(std::sin(it->second.left * 60.0) * 3.0);
+    if (auto it = motion_.find(u.self); it != motion_.end() && it->second.shake_left > 0)
+        p.x += static_cast<float>(std::sin(it->second.shake_left * 60.0) * 3.0);
     const TokenSide side = u.is_player() ? TokenSide::Player
                                          : (u.object_type == "ally" ? TokenSide::Ally : TokenSide::Enemy);
     Color tint = u.is_player() ? kWhite : L.resident_tint;
     if (L.resident_dimmed) tint = scale(tint, 0.3f);
     draw_unit_token(c, {p.x + kTile / 2, p.y + kTile / 2}, 12, side, initial(u), tint);
-    if (u.visual.life_bar_shown || u.HP < u.HP_max) {
+    if (u.HP < u.HP_max) {
         const float w = static_cast<float>(26 * std::clamp(u.hp_percent(), 0.0, 1.0));
         c.fill_rect({p.x + 3, p.y + 28, 26, 3}, {40, 0, 0, 255});
         c.fill_rect({p.x + 3, p.y + 28, w, 3}, {220, 30, 30, 255});

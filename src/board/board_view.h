@@ -3,13 +3,15 @@
 // tileset's palette: flat floor, raised hatched walls, dark blank walls, bright stairs),
 // dimming and glitter, piles, graves, delayed events, and every unit as a token (the
 // player a gold star, enemies red and allies green discs with their kind's initial) with
-// a life bar. Slides take 0.3 s; a wobble is a
-// short shake. A left click picks the unit or tile under the pointer; the pointer resting
+// a life bar below full life. Slides take 0.3 s; a wobble is a short shake. How each unit
+// moves is this view's own state, fed by the game's outbox and dropped once the motion
+// ends, so it never grows with the units that ever lived. A left click picks the unit or tile under the pointer; the pointer resting
 // on one shows its description in the message area.
 #include <string>
 #include <unordered_map>
 
 #include "core/handles.h"
+#include "core/outbox.h"
 #include "platform/node.h"
 
 namespace quelm {
@@ -37,7 +39,11 @@ void draw_unit_token(Canvas& c, Vec2 centre, float radius, TokenSide side, const
 class BoardView : public Node {
 public:
     static constexpr double kWobbleTime = 0.2;
+    static constexpr double kSlideTime = 0.3;
     explicit BoardView(LevelScreen& screen);
+
+    // A slide, a snap or a wobble from the outbox.
+    void follow(const OutboxEvent& e);
 
     void update(double dt) override;
     void draw(Canvas& canvas) override;
@@ -45,7 +51,9 @@ public:
     bool is_animating() const override { return animating_; }
 
     // Where a unit is drawn now (board pixels), the slide applied.
-    static Vec2 unit_position(const Unit& u);
+    Vec2 unit_position(const Unit& u) const;
+    // Units with a motion under way (a slide or a shake).
+    size_t moving_units() const { return motion_.size(); }
 
 private:
     void draw_tile(Canvas& c, const Tile& t);
@@ -53,11 +61,12 @@ private:
     void hover_at(Vec2 pos);
 
     LevelScreen& screen_;
-    struct Shake {
-        int seen = 0;
-        double left = 0;
+    struct Motion {
+        EffectPos from, to;
+        double slide_left = 0;  // seconds of the slide still to run
+        double shake_left = 0;
     };
-    std::unordered_map<UnitRef, Shake> shakes_;
+    std::unordered_map<UnitRef, Motion> motion_;
     bool animating_ = false;
     bool hovering_ = false;  // the board set the hover description
 };

@@ -106,11 +106,7 @@ void Enemy::update() {
 }
 
 void Enemy::update_damage() {
-    if (HP <= HP_max) draw_life();
-    if (HP < 1) {
-        visual.life_bar_shown = false;
-        die();
-    }
+    if (HP < 1) die();
 }
 
 void Enemy::die() {

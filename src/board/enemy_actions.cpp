@@ -153,7 +153,7 @@ void Enemy::apply_inheritances() {
 }
 
 void Enemy::apply_bonus(const std::string& label, double increase, const std::string& msg) {
-    visual.pending_animations.push_back("Power");
+    world->animate(*this, "Power");
     if ((msg == "Familiar" || msg == "Summoned") &&
         std::find(inherited_types.begin(), inherited_types.end(), label) != inherited_types.end())
         return;

@@ -20,6 +20,7 @@ class UnitWorld;
 class SaveLoad;
 class LiveRun;
 class Graveyard;
+class BoardCues;
 
 // A screen: one is current at a time, under the root's screen layer.
 class Screen : public Node {
@@ -53,6 +54,8 @@ struct GameContext {
     std::function<bool(Screen& level)> decorate_level;
     // Extra contributions to `state` from services that outlive screens (HUD, modals).
     std::vector<std::function<void(Json&)>> state_extras;
+    // The level screen on show takes the board's events of the outbox; null: none is.
+    BoardCues* board = nullptr;
     // A fixture's unit ids (scripted play names units by them), empty outside fixtures.
     std::vector<std::pair<UnitRef, std::string>> fixture_units;
 };

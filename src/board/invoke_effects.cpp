@@ -9,7 +9,7 @@
 #include "board/player.h"
 #include "core/action.h"
 #include "core/data_tables.h"
-#include "core/effects_iface.h"
+#include "core/outbox.h"
 #include "core/current_level.h"
 #include "core/level.h"
 #include "core/message_log.h"
@@ -170,7 +170,7 @@ const Row kRows[] = {
     // group 2
     {"bloodrage", "Sum Uri",
      [](Cast& c) {
-         if (c.s.effects) c.s.effects->create_effect_animated_persist(c.p.self, tile_position(c.p.residence), "BloodRage");
+         c.s.outbox->persistent(c.p.self, tile_position(c.p.residence), "BloodRage");
          c.p.Effects.push_back({.effect_name = "BloodRage"});
          c.add_buff("Bloodrage", 5);
          const std::vector<Buff> held = c.p.Buffs;

@@ -6,6 +6,7 @@
 #include "core/current_level.h"
 #include "core/interfaces.h"
 #include "core/message_log.h"
+#include "core/outbox.h"
 #include "core/services.h"
 #include "core/sheet.h"
 #include "core/text.h"
@@ -144,7 +145,7 @@ void Invocations::cast(Invoke& invoke, const std::string& label) {
     log("[color=#c0c0c0]", "[color=#ffff50]You[/color] recite the " + invoke.name);
     if (Player* p = player()) {
         const std::string anim = json_str(p->god, "title", "");
-        if (!anim.empty()) p->visual.pending_animations.push_back(anim);
+        if (!anim.empty()) s_.outbox->unit_animation(p->self, anim);
     }
     // The invocation rules charge whatever feeds on this recital and push the traits'
     // records before the effect's own, so the effect's run first.

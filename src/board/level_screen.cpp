@@ -18,6 +18,7 @@
 #include "core/data_tables.h"
 #include "core/current_level.h"
 #include "core/message_log.h"
+#include "core/outbox.h"
 #include "board/board_effects.h"
 #include "board/world_map_view.h"
 #include "core/paths.h"
@@ -152,7 +153,7 @@ LevelScreen::LevelScreen(GameContext& ctx) : LevelScreen(ctx, *(new LevelSetup))
 
 LevelScreen::LevelScreen(GameContext& ctx, LevelSetup& setup)
     : ctx_(ctx), setup_(setup), s_(ctx.s), gen_(ctx.s.console), rng_(ctx.s.rng.derive()),
-      controller_(ctx.s, *this, setup.controller) {
+      controller_(ctx.s, *this, setup.controller), watching_(*ctx.s.outbox) {
     name = "Game";
     size = {static_cast<float>(kLogicalWidth), static_cast<float>(kLogicalHeight)};
     mouse_filter = MouseFilter::Pass;
@@ -193,9 +194,10 @@ LevelScreen::LevelScreen(GameContext& ctx, LevelSetup& setup)
     log_->position = {kStatusBarsRect.x, kStatusBarsRect.y + kStatusBarsRect.h + 12};
     // On the path the world map is drawn over the board (and shows the player on it).
     if (on_path) add<WorldMapView>(ctx_).z = 5;
-    // Animations and floating text of this level; the effect primitives reach them.
+    // Animations and floating text of this level, told by the outbox.
     effects_ = std::make_unique<BoardEffects>(s_, *this);
-    s_.effects = effects_.get();
+    effects_->play_sound = [this](const std::string& name) { ctx_.sound.new_sound(name); };
+    ctx_.board = this;
     if (ctx_.decorate_level && ctx_.decorate_level(*this)) log_->visible = false;
 
     if (setup_.board) {
@@ -214,7 +216,7 @@ LevelScreen::LevelScreen(GameContext& ctx, LevelSetup& setup)
 
 LevelScreen::~LevelScreen() {
     if (s_.game == this) s_.game = nullptr;
-    if (s_.effects == effects_.get()) s_.effects = nullptr;
+    if (ctx_.board == this) ctx_.board = nullptr;
     if (own_setup_) (void)own_setup_.release(), delete &setup_;
 }
 
@@ -279,9 +281,7 @@ void LevelScreen::place_unit(std::unique_ptr<Unit> u, TileRef at, bool is_player
         join(raw->object_type == "ally" ? lv->Allies : lv->Enemies, false);
         enemy_placed = enemy_placed || raw->object_type == "enemy";
     }
-    const double px = at.x * kTilePixels, py = at.y * kTilePixels;
-    raw->slide(px, py, px, py);
-    raw->visual.slide_time = 0;
+    s_.outbox->snap(r);
     if (setup_.units.initiate) {
         setup_.units.initiate(*raw);
     } else if (s_.events) {
@@ -362,7 +362,7 @@ void LevelScreen::new_turn() {
     }
     Level* lv = level();
     if (!lv) return;
-    if (effects_) effects_->age_effects();
+    s_.outbox->game_turn();
     if (lv->Enemies_Dead.size() > kills_seen_) {
         setup_.stats.kills += static_cast<int64_t>(lv->Enemies_Dead.size() - kills_seen_);
         kills_seen_ = lv->Enemies_Dead.size();
@@ -673,6 +673,16 @@ void LevelScreen::update(double dt) {
         if (!alive_here()) return;
     }
     if (s_.engine->ACTIVE && !s_.engine->PAUSED()) s_.engine->step_once();
+    if (alive_here()) drain_outbox(ctx_);
+}
+
+void LevelScreen::show(const OutboxEvent& e) {
+    using K = OutboxEvent::Kind;
+    if (e.kind == K::slide || e.kind == K::snap || e.kind == K::wobble) {
+        if (view_) view_->follow(e);
+    } else if (effects_) {
+        effects_->show(e);
+    }
 }
 
 // ---- scripted play ----
@@ -734,6 +744,7 @@ void LevelScreen::state(Json& out) const {
         out["tiles"] = rows;
     }
     out["units"] = units;
+    drain_outbox(ctx_);  // what the last commands showed, before the frame does
     Json fl = Json::array(), so = Json::array();
     for (const std::string& f : floating_log_) fl.push_back(f);
     if (effects_)

@@ -14,6 +14,7 @@
 #include "board/delayed_event.h"
 #include "board/game_context.h"
 #include "board/level_generator.h"
+#include "board/outbox_drain.h"
 #include "board/player_controller.h"
 #include "core/interfaces.h"
 #include "platform/geom.h"
@@ -88,7 +89,7 @@ struct FloatingText {
     int frames_left = 75;
 };
 
-class LevelScreen : public Screen, public ILevelScreen, public IBoardPress {
+class LevelScreen : public Screen, public ILevelScreen, public IBoardPress, public BoardCues {
 public:
     static constexpr int kHoldTicks = 15;   // auto_buffer_max
     static constexpr double kAutoLifeShare = 0.2;
@@ -110,6 +111,9 @@ public:
     double& tick_new() override { return tick_new_; }
     void pickup_pile(TileRef tile) override;
     void remove_delayed_event(int delayed_node) override { delayed_events.remove(delayed_node); }
+
+    // BoardCues: the board's events of the outbox, to the board view and its effects.
+    void show(const OutboxEvent& e) override;
 
     // IBoardPress: the tile click areas.
     void tile_pressed(TileRef tile, bool interact) override;
@@ -152,6 +156,8 @@ public:
     const LevelPlan& plan() const { return drawn_plan_ ? *drawn_plan_ : gen_.plan(); }
     int turn_number() const { return turn_number_; }
     const std::vector<FloatingText>& floating() const { return floating_; }
+    BoardView* board_view() const { return view_; }
+    BoardEffects* effects() const { return effects_.get(); }
 
     // Fields the rules and the display read.
     bool paused = true;
@@ -192,6 +198,7 @@ private:
     uint32_t level_id_ = 0;
     std::unique_ptr<LevelSetup> own_setup_;
     std::unique_ptr<BoardEffects> effects_;
+    Outbox::Reader watching_;  // the outbox keeps events while the level is shown
     std::optional<LevelPlan> drawn_plan_;
     std::vector<TileRef> refused_piles_;
     mutable std::vector<FloatingText> floating_;

@@ -130,18 +130,14 @@ void Player::update_traits() {
 }
 
 void Player::update_damage() {
-    draw_life();
-    if (HP <= 0) visual.life_bar_shown = false;
     if (HP > 0 || has_died) return;
     if (intervene()) {
         // Never saved with no life left: a small maximum's share could round down to 0.
         HP = std::max(1.0, whole_part((has_trait("Apophis") ? 0.5 : 0.25) * HP_max));
-        draw_life();
         return;
     }
     has_died = true;
     HP = std::min(HP, 0.0);
-    visual.life_bar_shown = false;
     die();
 }
 
@@ -161,7 +157,7 @@ bool Player::intervene() {
                                               "[img]Pev_Sprite/UI/Ankh.png[/img]");
     inv.use = 0;
     const std::string anim = json_text(god, "title");
-    for (int i = 0; i < 10; ++i) visual.pending_animations.push_back(anim);
+    for (int i = 0; i < 10; ++i) world->animate_spread(*this, anim);
     world->intervention(*this);
     return true;
 }
@@ -182,7 +178,7 @@ void Player::buffs_tick() {
     std::vector<Buff> kept;
     for (const Buff& b : Buffs) {
         if (b.duration <= 0) {
-            if (b.form) visual.pending_animations.push_back("Transform");
+            if (b.form) world->animate(*this, "Transform");
             continue;
         }
         kept.push_back(b);
@@ -222,7 +218,7 @@ void Player::level_up() {
     world->recharge("glory");
     POINTS_TRAITS += 1;
     world->add_message("[color=#ffff00]", "Praise " + json_text(god, "name") + "! Your Glory rises!");
-    visual.pending_animations.push_back(json_text(god, "title"));
+    world->animate(*this, json_text(god, "title"));
     const int mode = world->auto_level();
     if (mode >= 1 && mode <= 4) {
         apply_gain(static_cast<LevelGain>(mode));
@@ -331,7 +327,6 @@ int Player::glory_for_death(int glory_level, bool dust, int floor) {
 
 void Player::death_popup(const std::string& type) {
     if (world->game_over()) return;
-    visual.life_bar_shown = false;
     world->set_game_over();
     if (Level* lv = world->level()) {
         auto& a = lv->Allies;

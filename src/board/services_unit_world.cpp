@@ -57,8 +57,9 @@ double ServicesUnitWorld::stat_mod(const Unit& unit, const std::string& label, c
 
 double ServicesUnitWorld::glory_bonus(double glory) { return CycleRules::glory_bonus(glory, CycleRules::state(s_), s_.rng); }
 
-void ServicesUnitWorld::just_erase(Unit& unit) { buff_queries::just_erase(unit, s_.effects); }
-void ServicesUnitWorld::buff_check(Unit& unit, const Buff& buff) { buff_queries::check(unit, buff, s_.effects); }
+void ServicesUnitWorld::just_erase(Unit& unit) { buff_queries::just_erase(unit, s_.outbox.get()); }
+void ServicesUnitWorld::buff_check(Unit& unit, const Buff& buff) { buff_queries::check(unit, buff, s_.outbox.get()); }
+Outbox* ServicesUnitWorld::outbox() const { return s_.outbox.get(); }
 
 void ServicesUnitWorld::press_tile(TileRef tile) {
     if (auto* screen = dynamic_cast<LevelScreen*>(s_.game)) screen->tile_pressed(tile, false);

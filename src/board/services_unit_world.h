@@ -33,6 +33,7 @@ public:
     double glory_bonus(double glory) override;
 
     void just_erase(Unit& unit) override;
+    Outbox* outbox() const override;
     void buff_check(Unit& unit, const Buff& buff) override;
 
     void add_effect(Action a) override;

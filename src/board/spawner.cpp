@@ -6,6 +6,7 @@
 #include "core/interfaces.h"
 #include "core/level.h"
 #include "core/message_log.h"
+#include "core/outbox.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/sheet.h"
@@ -96,7 +97,7 @@ Unit* Spawner::spawn_unit(const std::string& alliance, const UnitType& type, Til
     if (alliance == "enemy") compose_amplification(copy);
     else copy.abilities.insert(copy.abilities.begin(), "Summoned");
     add_score(copy, alliance, summoner);
-    if (hooks_.play_animation) hooks_.play_animation("Summon", target_tile);
+    s_.outbox->animation_on(target_tile, "Summon");
     update_info_buttons(alliance, copy);
     if (!hooks_.create_unit) {
         s_.console.fault("spawn-no-factory", "spawn: no unit factory installed; the unit is not made");

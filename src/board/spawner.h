@@ -27,8 +27,6 @@ struct SpawnHooks {
     // level as its tile's resident, with `alliance` as its side, and sets it up as a
     // summoned unit. Returns it, or null when it could not be made.
     std::function<Unit*(const std::string& alliance, UnitType type, TileRef tile)> create_unit;
-    // A one-shot animation at a tile ("Summon").
-    std::function<void(const std::string& animation, TileRef tile)> play_animation;
     // Rebuilds the unit-type list after the lists below changed (or not).
     std::function<void()> rebuild_unit_list;
     // The level's kinds shown by the unit-type list, one per title.

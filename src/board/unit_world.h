@@ -9,6 +9,7 @@
 
 #include "core/action.h"
 #include "core/handles.h"
+#include "core/outbox.h"
 #include "core/records.h"
 
 namespace quelm {
@@ -108,6 +109,11 @@ public:
     virtual void levelup(Unit& player) { (void)player; }
     virtual void intervention(Unit& player) { (void)player; }
     virtual void spawn(Unit& unit, const std::string& alliance) { (void)unit, (void)alliance; }
+
+    // What the views are told (pictures on the unit); null: nobody watches.
+    virtual Outbox* outbox() const { return nullptr; }
+    void animate(const Unit& unit, const std::string& animation) const;
+    void animate_spread(const Unit& unit, const std::string& animation) const;
 
     // Invocation charges and the display layer.
     virtual void recharge(const std::string& label) { (void)label; }

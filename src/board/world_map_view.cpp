@@ -9,6 +9,7 @@
 #include "core/message_log.h"
 #include "core/turn_engine.h"
 #include "core/root.h"
+#include "core/outbox.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/sheet.h"
@@ -80,7 +81,7 @@ EnterResult after_enter(GameContext& ctx, EnterResult r) {
             fx = t->px() + kBoardOffsetX;
             fy = t->py() + kBoardOffsetY;
         }
-        p->slide(fx, fy, r.slide_x, r.slide_y);
+        s.outbox->slide(p->self, {fx, fy}, {double(r.slide_x), double(r.slide_y)});
     }
     clear_hover(ctx);
     if (s.world) s.world->world_new();

@@ -8,6 +8,7 @@
 #include "core/interfaces.h"
 #include "core/message_log.h"
 #include "core/turn_engine.h"
+#include "core/outbox.h"
 #include "core/services.h"
 #include "core/unit.h"
 #include "core/ui_state.h"
@@ -103,7 +104,7 @@ const std::map<std::string, Handler>& table() {
              Unit* def = alive(s, a.defender);
              if (!att || !def) return;
              if (!s.engine->hooks.tile_is_in_range_unblocked(att->residence, def->residence, a.tile_range)) return;
-             att->wobble();
+             s.outbox->wobble(att->self);
              s.fight->fight(*att, *def, weapon_of(a), a.msg);
          }},
         {"apply_bonus",

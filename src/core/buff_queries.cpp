@@ -44,13 +44,13 @@ bool in_list(const std::vector<UnitRef>& list, UnitRef u) { return std::find(lis
 
 }  // namespace
 
-void buff_queries::check(Unit& target, const Buff& buff, IEffects* effects) {
+void buff_queries::check(Unit& target, const Buff& buff, Outbox* outbox) {
     if (buff.form || buff.animation.empty() || buff.animation == "none") return;
     for (const UnitEffect& e : target.Effects)
         if (e.effect_name == buff.animation) return;
-    if (effects) {
+    if (outbox) {
         const EffectPos pos = target.residence ? tile_position(target.residence) : EffectPos{};
-        effects->create_effect_animated_persist(target.self, pos, buff.animation);
+        outbox->persistent(target.self, pos, buff.animation);
     }
     target.Effects.push_back(UnitEffect{buff.animation, false});
 }
@@ -93,7 +93,7 @@ void buff_queries::burn(int64_t duration, Unit& target, UnitRef source, const Ac
         push(damage_record(target, source, static_cast<double>(duration) * 10, "fire", "Flame", "Scorch"));
 }
 
-void buff_queries::just_erase(Unit& unit, IEffects* effects) {
+void buff_queries::just_erase(Unit& unit, Outbox* outbox) {
     auto shown = [&unit](const UnitEffect& e) {
         for (const Buff& b : unit.Buffs)
             if (b.duration > 0 && b.animation == e.effect_name) return true;
@@ -105,7 +105,7 @@ void buff_queries::just_erase(Unit& unit, IEffects* effects) {
             kept.push_back(std::move(e));
         } else {
             e.temp = true;
-            if (effects) effects->release_persistent(unit.self, e.effect_name);
+            if (outbox) outbox->release(unit.self, e.effect_name);
         }
     }
     unit.Effects = std::move(kept);

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "core/action.h"
-#include "core/effects_iface.h"
+#include "core/outbox.h"
 #include "core/unit.h"
 
 namespace quelm {
@@ -22,10 +22,10 @@ using ActionSink = std::function<void(Action)>;
 class buff_queries {
 public:
     // Adds the buff's persistent animation to the target unless the buff is a form or
-    // the unit already shows that animation. Drawing is skipped without effects, but the
-    // record is still kept so the check stays the same headless.
-    static void check(Unit& target, const Buff& buff, IEffects* effects);
-    static void just_draw(Unit& target, const Buff& buff, IEffects* effects) { check(target, buff, effects); }
+    // the unit already shows that animation. The record is kept whether or not a view
+    // shows it, so the check stays the same headless.
+    static void check(Unit& target, const Buff& buff, Outbox* outbox);
+    static void just_draw(Unit& target, const Buff& buff, Outbox* outbox) { check(target, buff, outbox); }
 
     // "Sickness": duration x 5 poison from the buff's source.
     static void poison(int64_t duration, Unit& target, UnitRef source, const ActionSink& push);
@@ -41,7 +41,7 @@ public:
     static bool kept_by_traits(const TraitMap& traits, const std::string& buff_name);
 
     // Releases the animations no live buff shows any more, then drops the buffs that ran out.
-    static void just_erase(Unit& unit, IEffects* effects);
+    static void just_erase(Unit& unit, Outbox* outbox);
 };
 
 }  // namespace quelm

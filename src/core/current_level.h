@@ -45,12 +45,6 @@ public:
 
     Rng& rng();  // the shared generator
 
-    // Plays a named sound when a sound player is wired in (silence otherwise).
-    std::function<void(const std::string&)> play_sound;
-    void sound(const std::string& name) const {
-        if (play_sound) play_sound(name);
-    }
-
 private:
     Services& s_;
     std::unique_ptr<Level> level_;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/outbox.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/sheet.h"
@@ -139,12 +140,12 @@ int CycleRules::get_multi(const CycleState& st) {
 }
 
 void CycleRules::apply_cycle_bonus(Unit& unit, const std::vector<std::string>& list, const CycleState& st, Rng& rng,
-                               const ActionSink& push) {
-    apply_cycle_bonus(unit, AmpBase::of(unit), list, st, rng, push);
+                               const ActionSink& push, Outbox* told) {
+    apply_cycle_bonus(unit, AmpBase::of(unit), list, st, rng, push, told);
 }
 
 void CycleRules::apply_cycle_bonus(Unit& unit, const AmpBase& base, const std::vector<std::string>& list,
-                               const CycleState& st, Rng& rng, const ActionSink& push) {
+                               const CycleState& st, Rng& rng, const ActionSink& push, Outbox* told) {
     if (!push) return;
     const int64_t m = get_multi(st);
     const int64_t m_min = m / 2;
@@ -152,7 +153,7 @@ void CycleRules::apply_cycle_bonus(Unit& unit, const AmpBase& base, const std::v
 
     if (std::find(list.begin(), list.end(), "hit") == list.end()) {
         const int64_t r = std::max<int64_t>(1, rng.randi_range(m_min, m) / 2);
-        unit.visual.pending_animations.push_back("cycle");
+        if (told) told->unit_animation(unit.self, "cycle");
         push(bonus(unit, "damage", damage_amount(base.damage, r)));
     }
     for (const std::string& entry : list) {
@@ -169,7 +170,7 @@ void CycleRules::apply_cycle_bonus(Unit& unit, const AmpBase& base, const std::v
         } else if (entry == "accuracy") {
             push(bonus(unit, "accuracy", base.accuracy * rr));
         } else if (entry == "hit") {
-            unit.visual.pending_animations.push_back("cycle");
+            if (told) told->unit_animation(unit.self, "cycle");
             push(bonus(unit, "damage", damage_amount(base.damage, r)));
         } else if (entry == "block") {
             push(bonus(unit, "block", base.block_strength * rr));

@@ -14,6 +14,7 @@ namespace quelm {
 class Rng;
 class Unit;
 struct Services;
+class Outbox;
 struct UnitType;
 
 constexpr int kCycleTop = 32;
@@ -48,11 +49,12 @@ public:
 
     static std::string int_to_cycle_name(double inta);
     static int get_multi(const CycleState& st);
-    // Pushes the "apply_bonus" records of a new enemy (last entry's bonus runs first).
+    // Pushes the "apply_bonus" records of a new enemy (last entry's bonus runs first); a
+    // damage bonus shows the cycle's animation on the unit through `told` when given.
     static void apply_cycle_bonus(Unit& unit, const std::vector<std::string>& list, const CycleState& st,
-                                  Rng& rng, const ActionSink& push);
+                                  Rng& rng, const ActionSink& push, Outbox* told = nullptr);
     static void apply_cycle_bonus(Unit& unit, const AmpBase& base, const std::vector<std::string>& list,
-                                  const CycleState& st, Rng& rng, const ActionSink& push);
+                                  const CycleState& st, Rng& rng, const ActionSink& push, Outbox* told = nullptr);
     static std::string write_amplification(const UnitType& type);
     static double glory_bonus(double glory, const CycleState& st, Rng& rng);
     // True when a new cycle was unlocked; the caller saves the settings in both cases.

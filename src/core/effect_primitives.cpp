@@ -8,6 +8,7 @@
 #include "core/data_tables.h"
 #include "core/current_level.h"
 #include "core/message_log.h"
+#include "core/outbox.h"
 #include "core/turn_engine.h"
 #include "core/level.h"
 #include "core/services.h"
@@ -74,7 +75,7 @@ void EffectPrimitives::add_attack(Unit& attacker, Unit& defender, const std::str
 }
 
 void EffectPrimitives::create_effect_animated(double x, double y, const std::string& effect_sprite) {
-    if (ports.effects && has_sprite(effect_sprite)) ports.effects->create_effect_animated({x, y}, effect_sprite);
+    if (has_sprite(effect_sprite)) s_.outbox->animation({x, y}, effect_sprite);
 }
 
 Level* EffectPrimitives::level() const { return ports.level ? ports.level() : nullptr; }
@@ -371,8 +372,8 @@ void EffectPrimitives::damage_target(Unit& target, Unit* caster, double damage, 
         type = kDamageTypes[s_.rng.index(11)];
         sprite = translate::dmgtype_to_animation(type);
     }
-    if (!immune(target, caster, level()) && ports.effects && has_sprite(sprite) && target.residence)
-        ports.effects->create_effect_animated(tile_position(target.residence), sprite);
+    if (!immune(target, caster, level()) && has_sprite(sprite) && target.residence)
+        s_.outbox->animation(tile_position(target.residence), sprite);
     if (ports.on_damage) ports.on_damage(damage, type, caster, target, msg);
 }
 
@@ -454,7 +455,7 @@ void EffectPrimitives::buff_tiles_in_range(Unit* caster, const std::string& effe
     for (TileRef t : tiles_in_range(*lv, caster->residence, effect_range)) {
         Unit* u = lv->resident(t);
         if (!u || u == caster || !contains(side, u->self)) continue;
-        if (ports.effects && has_sprite(effect_sprite)) ports.effects->create_effect_animated(tile_position(t), effect_sprite);
+        if (has_sprite(effect_sprite)) s_.outbox->animation(tile_position(t), effect_sprite);
         Buff copy = buff;
         copy.target = u->self;
         add_buff_event(copy);
@@ -469,8 +470,7 @@ void EffectPrimitives::buff_targets_range_is_allied(Unit& caster, const std::str
     for (UnitRef r : get_number_of_targets_in_range_is_allied(caster, is_allied, number_of_targets, effect_range)) {
         Unit* u = lv->get(r);
         if (!u) continue;
-        if (ports.effects && has_sprite(effect_sprite) && u->residence)
-            ports.effects->create_effect_animated(tile_position(u->residence), effect_sprite);
+        if (has_sprite(effect_sprite) && u->residence) s_.outbox->animation(tile_position(u->residence), effect_sprite);
         Buff copy = buff;
         copy.target = u->self;
         add_buff_event(copy);
@@ -525,7 +525,7 @@ void EffectPrimitives::retile(TileRef t, const std::string& tileset, const std::
         return;
     }
     tile->tileset = tileset;
-    if (ports.effects) ports.effects->flash_tile(t);
+    s_.outbox->flash_tile(t);
     // Its kind and look follow the new tileset; joining the level lists is idempotent.
     if (ports.retile) ports.retile(t);
     else lv->update_type(t, s_.cosmetic);

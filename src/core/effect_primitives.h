@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/action.h"
-#include "core/effects_iface.h"
+#include "core/outbox.h"
 #include "core/handles.h"
 #include "core/interfaces.h"
 
@@ -27,7 +27,6 @@ struct MagicPorts {
     std::function<Level*()> level;                                         // the current level; null outside one
     std::function<void(Action)> push;                                      // add_effect of the engine
     std::function<void(const std::string& color, const std::string& text)> log;  // the message log
-    IEffects* effects = nullptr;                                           // board animations; may be null
     // The routers, raised at once.
     std::function<void(double damage, const std::string& type, Unit* caster, Unit& target, const std::string& msg)>
         on_damage;

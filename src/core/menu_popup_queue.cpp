@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/current_level.h"
+#include "core/outbox.h"
 #include "core/services.h"
 #include "core/ui_state.h"
 
@@ -23,7 +24,7 @@ void MenuPopupQueue::action(const PopupRecord& record) {
 }
 
 void MenuPopupQueue::spawn_display(const Json& data, const std::string& type) {
-    s_.current->sound("Hover");
+    s_.outbox->sound("Hover");
     if (s_.ui->start_menu) s_.ui->start_menu->spawn_popup(data, type);
 }
 

@@ -9,6 +9,7 @@
 #include "core/effect_primitives.h"
 #include "core/message_log.h"
 #include "core/menu_popup_queue.h"
+#include "core/outbox.h"
 #include "core/turn_engine.h"
 #include "core/turn_scheduler.h"
 #include "core/settings.h"
@@ -25,6 +26,7 @@ Services::Services(const ServicesConfig& cfg)
     world = std::make_unique<WorldState>(*this);
     current = std::make_unique<CurrentLevel>(*this);
     ui = std::make_unique<UiState>();
+    outbox = std::make_unique<Outbox>();
     build_info = std::make_unique<BuildInfo>();
     messages = std::make_unique<MessageLog>(*this);
     engine = std::make_unique<TurnEngine>(*this);

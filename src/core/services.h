@@ -28,7 +28,7 @@ class IScreens;
 class ILevelScreen;
 class IDisplay;
 class IInvokes;
-class IEffects;
+class Outbox;
 class StatTable;
 
 struct ServicesConfig {
@@ -63,6 +63,7 @@ struct Services {
     std::unique_ptr<EffectPrimitives> magic;
     std::unique_ptr<FightResolver> fight;
     std::unique_ptr<MenuPopupQueue> menu_popups;
+    std::unique_ptr<Outbox> outbox;  // what happened, for the views to show
 
     // Installed by the app: the layers above core reached through interfaces core declares.
     IEvents* events = nullptr;       // the trait-rule routers
@@ -71,7 +72,6 @@ struct Services {
     IDisplay* display = nullptr;     // the in-game display layer
     IInvokes* invokes = nullptr;     // invocation charges
     SoundPlayer* sound = nullptr;    // may be null: silence
-    IEffects* effects = nullptr;     // board animations and floating text; may be null
     const StatTable* stat_table = nullptr;  // the trait entries' stat modifiers; null: none
 };
 

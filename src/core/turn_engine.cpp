@@ -9,6 +9,7 @@
 #include "core/interfaces.h"
 #include "core/turn_scheduler.h"
 #include "core/action_dispatch.h"
+#include "core/outbox.h"
 #include "core/services.h"
 #include "core/unit.h"
 
@@ -217,7 +218,7 @@ void TurnEngine::player_move(const QueueEntry& e) {
         if (Tile* t = s_.current->get(e.start)) t->resident = {};
         s_.events->move(*player, e.start, e.end);
     } else if (other->object_type == "ally") {
-        s_.current->sound("Move");
+        s_.outbox->sound("Move");
         s_.events->move(*player, e.start, e.end);
         s_.events->move(*other, e.end, e.start);
     } else {
@@ -232,7 +233,7 @@ void TurnEngine::player_attack_enemy(const QueueEntry& e) {
     if (!player || !target || player->is_dead() || target->is_dead()) return;
     TileRef end = target->residence;
     if (!hooks.tile_is_in_range_unblocked(e.start, end, e.range)) return;
-    player->wobble();
+    s_.outbox->wobble(player->self);
     s_.fight->fight(*player, *target, e.weapon ? &*e.weapon : nullptr, "Initial");
 }
 
@@ -252,7 +253,7 @@ void TurnEngine::unit_attack_enemy(const QueueEntry& e) {
             else missing("magic");
         }
     }
-    actor->wobble();
+    s_.outbox->wobble(actor->self);
     s_.fight->fight(*actor, *target, nullptr, "Initial");
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The interface every figure on the board shares: the player and every other unit.
 // Units are plain logic objects owned by their Level; the board draws them through
-// views that read them by handle.
+// views that read them by handle. How a unit moves on screen is the board view's: the
+// game tells it through the outbox.
 #include <map>
 #include <optional>
 #include <string>
@@ -16,16 +17,6 @@ namespace quelm {
 struct Services;
 class Level;
 
-
-// What the view needs to animate a unit; the logic only records it.
-struct UnitVisual {
-    double slide_from_x = 0, slide_from_y = 0, slide_to_x = 0, slide_to_y = 0;
-    double slide_time = 0;   // seconds left of the current slide (0.3 s when it starts)
-    int wobble_count = 0;    // grows by one for every "wobble"
-    std::vector<std::string> pending_animations;  // one-shot animations asked of the view
-    bool life_bar_shown = false;  // the small life bar: hidden at full life
-    double life_bar_scale = 1.0;
-};
 
 // A persistent animated effect attached to a unit; each game turn detaches it and marks it temporary.
 struct UnitEffect {
@@ -58,7 +49,6 @@ public:
     UnitRef event_killer;
     std::string taunt, spritescreen, sprite_corpse = "CorpseRed";
     bool is_stationary = false;
-    UnitVisual visual;
     // Grows each time the unit recomputes its figures; a view redraws when it changed.
     uint64_t revision = 0;
 
@@ -71,15 +61,7 @@ public:
     virtual void die() = 0;
     virtual void buffs_tick() = 0;
     virtual void level_up() {}  // the player's glory level; other units have none
-    void slide(double fx, double fy, double tx, double ty) {
-        visual = UnitVisual{fx, fy, tx, ty, 0.3, visual.wobble_count, visual.pending_animations};
-    }
-    void wobble() { ++visual.wobble_count; }
     double hp_percent() const { return HP_max > 0 ? HP / HP_max : 0.0; }
-    void draw_life() {
-        visual.life_bar_shown = HP < HP_max;
-        visual.life_bar_scale = hp_percent();
-    }
 
     // Identity and traits
     virtual std::string get_name() const = 0;

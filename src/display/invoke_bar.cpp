@@ -5,6 +5,7 @@
 #include "core/current_level.h"
 #include "core/message_log.h"
 #include "core/turn_engine.h"
+#include "core/outbox.h"
 #include "core/services.h"
 #include "core/unit.h"
 #include "core/world_state.h"
@@ -37,7 +38,7 @@ InvokeButton::InvokeButton(InvokeBar& bar, std::string t, int hk, Vec2 pos)
         auto* b = self.as<InvokeButton>();
         if (!b) return;
         Services& s = b->bar_.s;
-        if (s.current) s.current->sound("Hover");
+        s.outbox->sound("Hover");
         const Invoke* v = b->bar_.invokes.find(b->title);
         if (!s.messages || !v) return;
         s.messages->hover_info = *v;

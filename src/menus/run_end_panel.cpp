@@ -5,6 +5,7 @@
 #include "core/current_level.h"
 #include "core/interfaces.h"
 #include "core/turn_engine.h"
+#include "core/outbox.h"
 #include "core/services.h"
 #include "core/sheet.h"
 #include "core/world_state.h"
@@ -57,7 +58,7 @@ std::string RunEndPanel::picture() const { return sprite_->visible ? sprite_->te
 
 void RunEndPanel::sound(const std::string& name) const {
     if (hooks_.play_sound) hooks_.play_sound(name);
-    else if (s_.current) s_.current->sound(name);
+    else if (s_.outbox) s_.outbox->sound(name);
 }
 
 void RunEndPanel::erase_saved_run() { flow_.erase_saved_run(); }

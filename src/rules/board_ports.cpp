@@ -5,7 +5,6 @@
 #include "board/player.h"
 #include "board/spawner.h"
 #include "board/unit_world.h"
-#include "core/effects_iface.h"
 #include "core/current_level.h"
 #include "core/level.h"
 #include "core/services.h"
@@ -57,9 +56,6 @@ void install_board_ports(EventRouters& events, Services& s, UnitWorld& world) {
         const std::string side = alliance == "enemy" || alliance == "Enemies" ? "enemy" : "ally";
         SpawnHooks hooks;
         hooks.create_unit = enemy_factory(*wp);
-        hooks.play_animation = [sp](const std::string& animation, TileRef at) {
-            if (sp->effects) sp->effects->create_effect_animated(tile_position(at), animation);
-        };
         // The level's kind lists and the HUD's unit-type list follow each new kind.
         if (auto* screen = dynamic_cast<LevelScreen*>(sp->game)) {
             hooks.enemy_types = &screen->enemy_types;
@@ -70,13 +66,6 @@ void install_board_ports(EventRouters& events, Services& s, UnitWorld& world) {
                 if (Hud* h = d->hud()) h->update_unit_list();
         };
         Spawner(*sp, std::move(hooks)).spawn_unit(side, type, tile, summoner, msg);
-    };
-    // Pictures go to the board's effects layer when a level has one.
-    p.popup = [sp](double x, double y, const std::string& text, const std::string& color) {
-        if (sp->effects) sp->effects->spawn_text_popup(EffectPos{x, y}, text, color);
-    };
-    p.projectile = [sp](const std::string& art, double fx, double fy, double tx, double ty) {
-        if (sp->effects) sp->effects->effect_proj(art, EffectPos{fx, fy}, EffectPos{tx, ty}, 0.0);
     };
 }
 

@@ -12,12 +12,6 @@ namespace quelm {
 namespace {
 
 void install_default_ports(Services& s, RulePorts& p) {
-    p.animate = [&s](double x, double y, const std::string& name) {
-        if (s.engine && s.engine->hooks.magic) s.engine->hooks.magic->create_effect_animated(x, y, name);
-    };
-    p.sound = [&s](const std::string& name) {
-        if (s.current) s.current->sound(name);
-    };
     p.player_level = [&s](const Unit&) { return s.sheet ? s.sheet->level : 0.0; };
     p.invokes = [&s](Unit&) { return s.sheet ? &s.sheet->invokes : nullptr; };
     p.wears_chest = [&s](const Unit&) { return s.sheet && s.sheet->armor_chest.has_value(); };

@@ -1,5 +1,6 @@
 // The attack event: projectile, attack charges, the extra attacks of an initial attack
 // and the attack rules; and the attack's own log line for the fight.
+#include "core/outbox.h"
 #include "core/services.h"
 #include "core/tile.h"
 #include "core/sheet.h"
@@ -11,10 +12,8 @@ namespace quelm {
 
 void EventAttack::check(RuleKit& k, Unit& attacker, Unit& defender, const Item* weapon, const std::string& msg) {
     const std::string art = attacker.get_projectile_art(weapon);
-    if (!art.empty() && art != "none" && k.ports.projectile && !attacker.residence.is_none() &&
-        !defender.residence.is_none())
-        k.ports.projectile(art, attacker.residence.x * kTilePixels, attacker.residence.y * kTilePixels,
-                           defender.residence.x * kTilePixels, defender.residence.y * kTilePixels);
+    if (!art.empty() && art != "none" && !attacker.residence.is_none() && !defender.residence.is_none())
+        k.s.outbox->projectile(art, tile_position(attacker.residence), tile_position(defender.residence));
     k.recharge("attack");
     const bool ap = k.is_player(attacker);
     if (ap && RuleKit::bare_fist(weapon)) k.recharge("attack bare fist");

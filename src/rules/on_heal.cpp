@@ -48,7 +48,6 @@ void EventHeal::check(RuleKit& k, double amount, Unit& healer, Unit& healed, con
     if (healed.object_type == "player" && k.s.sheet) k.s.sheet->score_add("amount_healed", counted);
     if (k.is_player(healed)) k.lose_charge("heal");
     healed.HP = std::min(healed.HP + static_cast<double>(w), healed.HP_max);
-    healed.draw_life();
 }
 
 }  // namespace quelm

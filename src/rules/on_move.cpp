@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/level.h"
+#include "core/outbox.h"
 #include "core/services.h"
 #include "core/tile.h"
 #include "core/sheet.h"
@@ -27,7 +28,7 @@ void EventMove::check(RuleKit& k, Unit& unit, TileRef start, TileRef end) {
         k.sound("Move");
         if (unit.object_type == "enemy" && k.roll(1, 5) == 5 && k.ports.create_speech) k.ports.create_speech(unit);
     }
-    unit.slide(start.x * kTilePixels, start.y * kTilePixels, end.x * kTilePixels, end.y * kTilePixels);
+    k.s.outbox->slide(unit.self, tile_position(start), tile_position(end));
     if (Level* l = k.level())
         if (Tile* t = l->get(end)) t->resident = unit.self;
     unit.residence = end;

@@ -33,7 +33,8 @@ void EventSpawn::check(RuleKit& k, Unit& unit, const std::string& alliance) {
         // A kind without a list of amplified values has an empty one: only the damage rises.
         static const std::vector<std::string> kNone;
         const std::vector<std::string>& list = kind ? kind->cycle : kNone;
-        CycleRules::apply_cycle_bonus(unit, list, CycleRules::state(k.s), k.s.rng, [&k](Action a) { k.push(std::move(a)); });
+        CycleRules::apply_cycle_bonus(unit, list, CycleRules::state(k.s), k.s.rng, [&k](Action a) { k.push(std::move(a)); },
+                                      k.s.outbox.get());
     }
     if (unit.get_name() == "Gilded Dead") k.recharge("gilded");
     if (k.traits) {

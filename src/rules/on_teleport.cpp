@@ -1,6 +1,7 @@
 // Teleports: the Stasis gate, the jump, the mark, the line and the teleport rules.
 #include "core/data_tables.h"
 #include "core/level.h"
+#include "core/outbox.h"
 #include "core/services.h"
 #include "core/tile.h"
 #include "core/text.h"
@@ -34,9 +35,7 @@ void EventTeleport::check(RuleKit& k, Unit& unit, TileRef target, const std::str
         if (Tile* from = l->get(unit.residence); from && from->resident == unit.self) from->resident = {};
         to->resident = unit.self;
         unit.residence = target;
-        const double x = target.x * kTilePixels, y = target.y * kTilePixels;
-        unit.slide(x, y, x, y);
-        unit.visual.slide_time = 0;  // the jump stops any running slide
+        k.s.outbox->snap(unit.self);  // the jump stops any running slide
         k.animate(target, "Summon");
     }
     k.popup(unit, "Teleport", "[color=#a030b0]");

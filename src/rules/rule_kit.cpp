@@ -16,6 +16,7 @@
 #include "core/level.h"
 #include "core/message_log.h"
 #include "core/turn_engine.h"
+#include "core/outbox.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/sheet.h"
@@ -647,18 +648,18 @@ void RuleKit::lose_charge(const std::string& label) const {
 }
 
 void RuleKit::animate(TileRef at, const std::string& animation) const {
-    if (ports.animate && !at.is_none()) ports.animate(at.x * kTilePixels, at.y * kTilePixels, animation);
+    if (!animation.empty() && animation != "none") s.outbox->animation_on(at, animation);
 }
 void RuleKit::animate(const Unit& at, const std::string& animation) const { animate(at.residence, animation); }
 
 void RuleKit::popup(const Unit& at, const std::string& text, const std::string& color) const {
-    if (!ports.popup || at.residence.is_none()) return;
+    if (at.residence.is_none()) return;
     if (s.settings && !s.settings->get_bool("floating_text")) return;
-    ports.popup(at.residence.x * kTilePixels, at.residence.y * kTilePixels, text, color);
+    s.outbox->floating_text(tile_position(at.residence), text, color);
 }
 
 void RuleKit::sound(const std::string& name) const {
-    if (ports.sound) ports.sound(name);
+    s.outbox->sound(name);
 }
 
 double RuleKit::player_level(const Unit& u) const {

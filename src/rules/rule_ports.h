@@ -16,11 +16,7 @@ namespace quelm {
 class Unit;
 
 struct RulePorts {
-    // Pictures and sounds. Positions are board pixels (column and row times 32).
-    std::function<void(double x, double y, const std::string& animation)> animate;
-    std::function<void(double x, double y, const std::string& text, const std::string& color)> popup;
-    std::function<void(const std::string& name)> sound;
-    std::function<void(const std::string& art, double fx, double fy, double tx, double ty)> projectile;
+    // Views the routers still reach directly (pictures and sounds go through the outbox).
     std::function<void()> write_buffs;  // the player's buff drawer
     std::function<void(Unit& unit)> hide_unit;  // a dead unit's button and sprite
 

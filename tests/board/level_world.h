@@ -19,6 +19,7 @@
 #include "core/paths.h"
 #include "core/turn_engine.h"
 #include "core/turn_scheduler.h"
+#include "core/outbox.h"
 #include "core/services.h"
 #include "core/unit_decisions.h"
 #include "core/world_state.h"
@@ -39,7 +40,6 @@ public:
     void on_attack(Unit&, Unit&, const Item*, const std::string&) override {}
     double on_hit(Unit& a, Unit& d, const Item*, double hit, const std::string&) override {
         d.HP -= hit;
-        d.draw_life();
         s_.messages->add_message("[color=#ff8080]", a.get_name() + " hits " + d.get_name());
         if (d.is_dead()) on_death(d, &a);
         return hit;
@@ -65,7 +65,7 @@ public:
         if (Tile* t = l->get(a); t && t->resident == u.self) t->resident = {};
         if (Tile* t = l->get(b)) t->resident = u.self;
         u.residence = b;
-        u.slide(a.x * 32.0, a.y * 32.0, b.x * 32.0, b.y * 32.0);
+        s_.outbox->slide(u.self, tile_position(a), tile_position(b));
     }
     void heal(double, Unit&, Unit&, const std::string&) override {}
     void summon(const std::string&, const UnitType&, TileRef, Unit&, const std::string&) override {}

@@ -11,6 +11,7 @@
 #include "board/services_unit_world.h"
 #include "core/current_level.h"
 #include "core/level.h"
+#include "core/outbox.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "platform/headless/null_canvas.h"
@@ -27,18 +28,27 @@ protected:
         TestGame::SetUp();
         services().settings->set("floating_text", true);
         services().settings->set("short_animation", false);
-        services().current->play_sound = [this](const std::string& n) { sounds.push_back(n); };
         fx = std::make_unique<BoardEffects>(services(), tree.root());
-        services().effects = fx.get();
+        fx->play_sound = [this](const std::string& n) { sounds.push_back(n); };
+        watching = std::make_unique<Outbox::Reader>(*services().outbox);
     }
     void TearDown() override {
-        services().effects = nullptr;
+        watching.reset();
         fx.reset();
         tree.flush_frees();
         TestGame::TearDown();
     }
+    // What the game told the board since the last frame, shown as a level screen does;
+    // sounds heard outside the board (windows) are heard here too.
+    void tell() {
+        for (const OutboxEvent& e : services().outbox->take()) {
+            if (e.kind == OutboxEvent::Kind::sound) sounds.push_back(e.name);
+            else fx->show(e);
+        }
+    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
+            tell();
             tree.update(kFrame);
             tree.flush_frees();
         }
@@ -59,6 +69,7 @@ protected:
 
     SceneTree tree;
     std::unique_ptr<BoardEffects> fx;
+    std::unique_ptr<Outbox::Reader> watching;
     std::vector<std::string> sounds;
 };
 
@@ -70,7 +81,6 @@ TEST_F(BoardEffectsTest, LayerSitsAtTheBoardOffsetAndGoesWithItsMaker) {
     fx->flash_tile(TileRef{1, 2, 3});
     ASSERT_EQ(fx->live_nodes(), 1);
     EXPECT_EQ(layer->children()[0]->global_position(), (Vec2{88 + 64, 102 + 96}));
-    services().effects = nullptr;
     fx.reset();
     tree.flush_frees();
     EXPECT_TRUE(tree.root().children().empty());
@@ -409,6 +419,7 @@ TEST_F(BoardEffectsTest, WindowAnimationsSitAboveTheWindowWithoutJitter) {
     EXPECT_EQ(e->parent(), &window);
     EXPECT_EQ(e->position, (Vec2{56, 66}));
     EXPECT_EQ(e->z, 2000);
+    tell();  // a window's sound goes out with the game's
     EXPECT_EQ(sounds, (std::vector<std::string>{"Click"}));
     frames(animation_frames());
     EXPECT_TRUE(window.children().empty());
@@ -456,6 +467,7 @@ TEST_F(BoardEffectsTest, AThousandGameTurnsKeepTheNodeCountFlat) {
             u->buffs_tick();
             world.just_erase(*u);
         }
+        tell();
         fx->age_effects();
         for (Enemy* u : units) {
             fx->create_effect_animated(tile_position(u->residence), phase % 2 ? "Power" : "Slash");
@@ -486,6 +498,7 @@ TEST_F(BoardEffectsTest, AThousandGameTurnsKeepTheNodeCountFlat) {
         u->Buffs.clear();
         world.just_erase(*u);
     }
+    tell();
     fx->age_effects();
     fx->age_effects();
     frames(400);

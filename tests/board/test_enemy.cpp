@@ -228,7 +228,7 @@ TEST(Summons, ApplyBonusLines) {
     e.apply_bonus("resist_gold", 25, "x");
     e.apply_bonus("charm", 25, "x");
     EXPECT_EQ(w.log.size(), 2u);  // defense, resistances and unknown labels log nothing
-    EXPECT_EQ(std::count(e.visual.pending_animations.begin(), e.visual.pending_animations.end(), "Power"), 6);
+    EXPECT_EQ(w.told.count(OutboxEvent::Kind::unit_animation, "Power"), 6u);
 }
 
 TEST(StandardAttack, AreaWeaponHitsOtherEnemiesFirst) {

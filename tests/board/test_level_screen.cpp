@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "board/autoplay.h"
+#include "board/board_effects.h"
+#include "board/board_view.h"
 #include "board/level_world.h"
 #include "platform/headless/null_canvas.h"
 
@@ -117,6 +119,55 @@ TEST(LevelScreen, StateShowsTheBoardFromOutside) {
     sc.state(third);  // only what happened since the previous state
     EXPECT_TRUE(third["floating"].empty());
     EXPECT_TRUE(third["sounds"].empty());
+}
+
+// What the game tells the board shows in the frame it happens in (a step slides the unit
+// between its tiles, a blow shakes it, a picture and a sound play), and each unit's motion
+// is forgotten once it ends: the view keeps nothing for units at rest or gone.
+TEST(LevelScreen, TheBoardShowsWhatTheGameToldItAndForgetsEachMotionWhenItEnds) {
+    LevelWorld w;
+    w.setup.board = drawn({"################", "#@............A#", "################"});
+    LevelScreen& sc = w.start();
+    w.settle();
+    for (int i = 0; i < 30; ++i) w.frame();
+    BoardView& view = *sc.board_view();
+    ASSERT_EQ(view.moving_units(), 0u);
+    Unit& p = *w.player();
+    const TileRef from = p.residence;
+    sc.command("right");
+    for (int i = 0; i < 10 && (i == 0 || p.residence == from); ++i) w.frame();
+    ASSERT_NE(p.residence, from);
+    EXPECT_EQ(view.moving_units(), 1u);
+    const float x = view.unit_position(p).x;
+    EXPECT_GT(x, from.x * 32.0f);
+    EXPECT_LT(x, p.residence.x * 32.0f);  // on its way, not yet there
+    for (int i = 0; i < 20; ++i) w.frame();
+    EXPECT_EQ(view.moving_units(), 0u);
+    EXPECT_EQ(view.unit_position(p), (Vec2{p.residence.x * 32.0f, p.residence.y * 32.0f}));
+
+    Unit& rat = *w.level().get(w.level().Enemies.at(0));
+    w.s.outbox->wobble(rat.self);
+    w.s.outbox->wobble(UnitRef{});  // a unit of no level: nothing to shake
+    w.s.outbox->animation(tile_position(rat.residence), "Slash");
+    w.s.outbox->sound("Hit");
+    w.sound.end_period();
+    (void)w.sound.take_played();
+    w.frame();
+    EXPECT_TRUE(view.is_animating());
+    EXPECT_EQ(view.moving_units(), 1u);
+    EXPECT_EQ(sc.effects()->live_nodes(), 2);  // the animation and its sprite
+    const std::vector<std::string> heard = w.sound.take_played();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "Hit"), heard.end());
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "Slash"), heard.end()) << "the animation's own sound";
+    for (int i = 0; i < 20; ++i) w.frame();
+    EXPECT_EQ(view.moving_units(), 0u);
+    EXPECT_FALSE(view.is_animating());
+
+    // With no level on show nobody reads: the game's events are not kept.
+    w.screens.new_screen("none");
+    w.frame();
+    w.s.outbox->animation({0, 0}, "Slash");
+    EXPECT_TRUE(w.s.outbox->pending().empty());
 }
 
 TEST(LevelScreen, TheEngineStepsOnlyForTheCurrentScreenAndGenerationRunsOnTheTimer) {

@@ -236,7 +236,7 @@ TEST(PlayerDeath, Intervention) {
             EXPECT_EQ(w.log[0].second,
                       "[color=#78bca4]Divine intervention[/color]! Ishtar preserves your life!...prayer[color=#ff5050] "
                       "-3 charges[/color][img]Pev_Sprite/UI/Ankh.png[/img]");
-            EXPECT_EQ(std::count(p.visual.pending_animations.begin(), p.visual.pending_animations.end(), "IshtarFx"), 10);
+            EXPECT_EQ(w.told.count(OutboxEvent::Kind::unit_animation, "IshtarFx"), 10u);
         } else {
             EXPECT_TRUE(p.really_dead);
             EXPECT_TRUE(p.is_dead());

@@ -16,6 +16,7 @@
 #include "core/sheet.h"
 #include "core/world_state.h"
 #include "support/board_fixture.h"
+#include "support/outbox_recorder.h"
 #include "support/test_game.h"
 
 namespace quelm {
@@ -69,7 +70,9 @@ class SpawnTest : public TestGame {
 protected:
     SpawnEvents events;
     std::vector<UnitType> enemy_types, ally_types;
-    std::vector<std::pair<std::string, TileRef>> animations;
+    // The one-shot animations the board is told of, as "name@column,row".
+    std::unique_ptr<test::OutboxRecorder> told;
+    test::OutboxLines animations{told, OutboxEvent::Kind::animation, test::picture_line};
     int rebuilds = 0, made = 0;
     Level* level = nullptr;
     UnitRef player_ref, goblin_ref;
@@ -77,6 +80,7 @@ protected:
 
     void SetUp() override {
         TestGame::SetUp();
+        told = std::make_unique<test::OutboxRecorder>(*services().outbox);
         services().events = &events;
         level = &services().current->new_level();
         for (int x = 0; x < kLevelWidth; ++x)
@@ -104,7 +108,6 @@ protected:
             (alliance == "enemy" ? level->Enemies : level->Allies).push_back(r);
             return level->get(r);
         };
-        h.play_animation = [this](const std::string& a, TileRef t) { animations.emplace_back(a, t); };
         h.rebuild_unit_list = [this] { ++rebuilds; };
         h.enemy_types = &enemy_types;
         h.ally_types = &ally_types;
@@ -137,8 +140,7 @@ TEST_F(SpawnTest, PlacesTheUnitOnItsTileAndRaisesTheSpawnEvent) {
     EXPECT_EQ(events.spawns[0].first, u);
     EXPECT_EQ(events.spawns[0].second, "ally");
     ASSERT_EQ(animations.size(), 1u);
-    EXPECT_EQ(animations[0].first, "Summon");
-    EXPECT_EQ(animations[0].second, at);
+    EXPECT_EQ(animations[0], "Summon@" + std::to_string(at.x) + "," + std::to_string(at.y));
     // The unit holds its own marked copy; the kind passed in is untouched.
     EXPECT_EQ(u->type()->abilities, (std::vector<std::string>{"Summoned", "Bite"}));
     EXPECT_EQ(wolf.abilities, std::vector<std::string>{"Bite"});

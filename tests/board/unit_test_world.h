@@ -10,6 +10,7 @@
 #include "board/unit_world.h"
 #include "core/level.h"
 #include "platform/rng.h"
+#include "support/outbox_recorder.h"
 
 namespace quelm::test {
 
@@ -30,6 +31,8 @@ struct FakeWorld : UnitWorld {
     mutable std::vector<std::string> console_lines;
     int runs = 0, paused = 0, deaths = 0, spawns = 0, levelups = 0, enter = 0;
     bool glow = false;
+    mutable Outbox box;  // what the views are told
+    OutboxRecorder told{box};
 
     Level* level() const override { return lv; }
     Rng* rng() const override { return &generator; }
@@ -60,6 +63,7 @@ struct FakeWorld : UnitWorld {
     void levelup(Unit&) override { ++levelups; }
     void enter_level(Unit&, TileRef) override { ++enter; }
     void set_trait_glow() override { glow = true; }
+    Outbox* outbox() const override { return &box; }
 
     void add_generic(const std::string& title, double level = 1, const std::string& name = "") {
         Trait t;

@@ -8,6 +8,7 @@
 #include "core/level.h"
 #include "platform/console.h"
 #include "platform/rng.h"
+#include "support/outbox_recorder.h"
 #include "test_stat_mods_unit.h"
 
 namespace quelm {
@@ -15,15 +16,12 @@ namespace {
 
 using testing::ModsUnit;
 
-// Records what the board was asked to show.
-struct RecordingEffects : IEffects {
-    std::vector<std::string> persisted, released;
-    void create_effect_animated(EffectPos, const std::string&) override {}
-    void create_effect_animated_persist(UnitRef, EffectPos, const std::string& a) override { persisted.push_back(a); }
-    void release_persistent(UnitRef, const std::string& a) override { released.push_back(a); }
-    void effect_proj(const std::string&, EffectPos, EffectPos, double) override {}
-    void spawn_text_popup(EffectPos, const std::string&, const std::string&) override {}
-    void flash_tile(TileRef) override {}
+// What the board was told to show.
+struct RecordingEffects {
+    Outbox box;
+    test::OutboxRecorder told{box};
+    std::vector<std::string> persisted() const { return told.names(OutboxEvent::Kind::persistent); }
+    std::vector<std::string> released() const { return told.names(OutboxEvent::Kind::release); }
 };
 
 struct Board {
@@ -154,16 +152,16 @@ TEST(BuffTicks, PersistentAnimationOncePerNameNeverForForms) {
     Board b;
     ModsUnit& u = b.add("Allies");
     RecordingEffects fx;
-    buff_queries::check(u, make_buff("Freeze", 3, "IceAura"), &fx);
-    buff_queries::check(u, make_buff("Chill", 2, "IceAura"), &fx);  // same animation
-    buff_queries::just_draw(u, make_buff("Batform", 5, "BatAura", true), &fx);
-    buff_queries::check(u, make_buff("Dull", 5), &fx);  // no animation
-    EXPECT_EQ(fx.persisted, std::vector<std::string>{"IceAura"});
+    buff_queries::check(u, make_buff("Freeze", 3, "IceAura"), &fx.box);
+    buff_queries::check(u, make_buff("Chill", 2, "IceAura"), &fx.box);  // same animation
+    buff_queries::just_draw(u, make_buff("Batform", 5, "BatAura", true), &fx.box);
+    buff_queries::check(u, make_buff("Dull", 5), &fx.box);  // no animation
+    EXPECT_EQ(fx.persisted(), std::vector<std::string>{"IceAura"});
     ASSERT_EQ(u.Effects.size(), 1u);
     EXPECT_EQ(u.Effects[0].effect_name, "IceAura");
     // Game turns go by: the effect is not made again.
-    for (int turn = 0; turn < 5; ++turn) buff_queries::check(u, make_buff("Freeze", 3, "IceAura"), &fx);
-    EXPECT_EQ(fx.persisted.size(), 1u);
+    for (int turn = 0; turn < 5; ++turn) buff_queries::check(u, make_buff("Freeze", 3, "IceAura"), &fx.box);
+    EXPECT_EQ(fx.persisted().size(), 1u);
 }
 
 TEST(BuffTicks, JustEraseReleasesStaleAnimationsAndDropsSpentBuffs) {
@@ -171,19 +169,19 @@ TEST(BuffTicks, JustEraseReleasesStaleAnimationsAndDropsSpentBuffs) {
     ModsUnit& u = b.add("Allies");
     RecordingEffects fx;
     u.Buffs = {make_buff("Freeze", 0, "IceAura"), make_buff("Chill", 2, "IceAura"), make_buff("Doom", 0, "Skull")};
-    for (const Buff& buff : u.Buffs) buff_queries::check(u, buff, &fx);
+    for (const Buff& buff : u.Buffs) buff_queries::check(u, buff, &fx.box);
     ASSERT_EQ(u.Effects.size(), 2u);
-    buff_queries::just_erase(u, &fx);
+    buff_queries::just_erase(u, &fx.box);
     // "IceAura" still shows Chill; "Skull" has no live buff.
     ASSERT_EQ(u.Effects.size(), 1u);
     EXPECT_EQ(u.Effects[0].effect_name, "IceAura");
-    EXPECT_EQ(fx.released, std::vector<std::string>{"Skull"});
+    EXPECT_EQ(fx.released(), std::vector<std::string>{"Skull"});
     EXPECT_EQ(u.get_buff_names(), std::vector<std::string>{"Chill"});
     u.Buffs[0].duration = 0;
-    buff_queries::just_erase(u, &fx);
+    buff_queries::just_erase(u, &fx.box);
     EXPECT_TRUE(u.Effects.empty());
     EXPECT_TRUE(u.Buffs.empty());
-    EXPECT_EQ(fx.released, (std::vector<std::string>{"Skull", "IceAura"}));
+    EXPECT_EQ(fx.released(), (std::vector<std::string>{"Skull", "IceAura"}));
 }
 
 TEST(BuffTicks, HeadlessKeepsTheSameRecords) {
@@ -204,21 +202,26 @@ TEST(BuffTicks, HeadlessKeepsTheSameRecords) {
 namespace quelm {
 namespace {
 
-// Counts the board's live persistent elements per unit and animation.
-struct CountingEffects : IEffects {
+// Counts the board's live persistent elements per unit and animation, as the outbox
+// tells them.
+struct CountingEffects {
+    Outbox box;
+    test::OutboxRecorder told{box};
     std::map<std::pair<uint32_t, std::string>, int> live;
     int created = 0;
-    void create_effect_animated(EffectPos, const std::string&) override {}
-    void create_effect_animated_persist(UnitRef u, EffectPos, const std::string& a) override {
-        ++live[{u.index, a}];
-        ++created;
+    size_t read = 0;
+    void follow() {
+        const auto& ev = told.events();
+        for (; read < ev.size(); ++read) {
+            const OutboxEvent& e = ev[read];
+            if (e.kind == OutboxEvent::Kind::persistent) {
+                ++live[{e.unit.index, e.name}];
+                ++created;
+            } else if (e.kind == OutboxEvent::Kind::release && --live[{e.unit.index, e.name}] == 0) {
+                live.erase({e.unit.index, e.name});
+            }
+        }
     }
-    void release_persistent(UnitRef u, const std::string& a) override {
-        if (--live[{u.index, a}] == 0) live.erase({u.index, a});
-    }
-    void effect_proj(const std::string&, EffectPos, EffectPos, double) override {}
-    void spawn_text_popup(EffectPos, const std::string&, const std::string&) override {}
-    void flash_tile(TileRef) override {}
 };
 
 TEST(BuffTicks, ThousandTurnsKeepOneElementPerShownAnimation) {
@@ -237,29 +240,31 @@ TEST(BuffTicks, ThousandTurnsKeepOneElementPerShownAnimation) {
             if (rng.randi_range(1, 4) == 1) {  // a buff applied now and then
                 Buff b = make_buff("B", rng.randi_range(1, 6), anims[rng.index(3)]);
                 u->Buffs.push_back(b);
-                buff_queries::just_draw(*u, b, &fx);
+                buff_queries::just_draw(*u, b, &fx.box);
             }
             // The unit's tick: spent buffs go, the rest count down and are checked.
             std::erase_if(u->Buffs, [](const Buff& b) { return b.duration <= 0; });
             for (Buff& b : u->Buffs) {
                 --b.duration;
-                buff_queries::check(*u, b, &fx);
+                buff_queries::check(*u, b, &fx.box);
             }
-            buff_queries::just_erase(*u, &fx);  // the unit's update
+            buff_queries::just_erase(*u, &fx.box);  // the unit's update
             std::set<std::string> shown;
             for (const Buff& b : u->Buffs) shown.insert(b.animation);
             ASSERT_EQ(u->Effects.size(), shown.size()) << "turn " << turn;
         }
         size_t expected = 0;
         for (testing::ModsUnit* u : units) expected += u->Effects.size();
+        fx.follow();
         ASSERT_EQ(fx.live.size(), expected) << "turn " << turn;
         for (const auto& [key, n] : fx.live) ASSERT_EQ(n, 1);
     }
     EXPECT_LT(fx.created, 6 * 1000 / 2);  // made once per showing, not once per turn
     for (testing::ModsUnit* u : units) {
         u->Buffs.clear();
-        buff_queries::just_erase(*u, &fx);
+        buff_queries::just_erase(*u, &fx.box);
     }
+    fx.follow();
     EXPECT_TRUE(fx.live.empty());
 }
 

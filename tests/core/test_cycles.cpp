@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "core/unit.h"
 #include "platform/rng.h"
+#include "support/outbox_recorder.h"
 #include "test_stat_mods_unit.h"
 
 namespace quelm {
@@ -144,7 +145,9 @@ TEST(Cycles, DamageBonusFirstThenOneRecordPerEntry) {
     u.t.speed = 10;
     Rng rng(7);
     Pushed p;
-    CycleRules::apply_cycle_bonus(u, {"hp", "armor", "speed", "wings"}, in_cycle(5), rng, p.sink());
+    Outbox box;
+    const test::OutboxRecorder told(box);
+    CycleRules::apply_cycle_bonus(u, {"hp", "armor", "speed", "wings"}, in_cycle(5), rng, p.sink(), &box);
     ASSERT_EQ(p.records.size(), 5u);  // m = 5, m_min = 2: every roll is above 0
     const char* types[] = {"damage", "life", "armor", "speed", "none"};
     for (size_t i = 0; i < 5; ++i) {
@@ -160,7 +163,7 @@ TEST(Cycles, DamageBonusFirstThenOneRecordPerEntry) {
     EXPECT_GE(p.records[1].amount, 80);
     EXPECT_LE(p.records[1].amount, 200);
     EXPECT_DOUBLE_EQ(p.records[4].amount, 0);
-    EXPECT_EQ(u.visual.pending_animations, std::vector<std::string>{"cycle"});
+    EXPECT_EQ(told.names(OutboxEvent::Kind::unit_animation), std::vector<std::string>{"cycle"});
 }
 
 TEST(Cycles, HitEntryReplacesTheLeadingDamageBonus) {

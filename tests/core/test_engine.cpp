@@ -2,6 +2,7 @@
 // the pause holders, the re-entrancy guard and the effect-chain budget.
 #include <gtest/gtest.h>
 
+#include "support/outbox_recorder.h"
 #include "test_engine_support.h"
 
 namespace quelm::testing {
@@ -135,13 +136,17 @@ TEST(Engine, TakeActionBecomesTheDecisionAndFights) {
     };
     w.s.fight->set_roller([](int64_t, int64_t hi) { return hi; });
     rat.acc = 20;
+    const test::OutboxRecorder told(*w.s.outbox);
     QueueEntry t = entry("take_action");
     t.actor = rat.self;
     w.s.engine->queue.push_back(t);
     w.s.engine->step_once();
     ASSERT_FALSE(w.events.calls.empty());
     EXPECT_EQ(w.events.calls[0], "attack Rat>Bob Initial");
-    EXPECT_EQ(rat.visual.wobble_count, 1);
+    EXPECT_EQ(std::ranges::count_if(told.events(), [&](const OutboxEvent& e) {
+                  return e.kind == OutboxEvent::Kind::wobble && e.unit == rat.self;
+              }),
+              1);
     EXPECT_TRUE(w.s.engine->queue.empty());
 }
 
@@ -382,15 +387,14 @@ TEST(Engine, PlayerMoveOntoAnAllySwapsAndPicksUp) {
     EngineWorld w;
     TestUnit& p = w.add("Bob", "player", 0, 0);
     TestUnit& dog = w.add("Dog", "ally", 1, 0);
-    std::vector<std::string> sounds;
-    w.s.current->play_sound = [&](const std::string& n) { sounds.push_back(n); };
+    const test::OutboxRecorder told(*w.s.outbox);
     QueueEntry mv = entry("player_move");
     mv.start = p.residence;
     mv.end = dog.residence;
     w.s.engine->player_move(mv);
     EXPECT_EQ(w.events.calls, (std::vector<std::string>{"move Bob 0,0>1,0", "move Dog 1,0>0,0"}));
     EXPECT_EQ(w.screen.calls, std::vector<std::string>{"pickup 1,0"});
-    EXPECT_EQ(sounds, std::vector<std::string>{"Move"});
+    EXPECT_EQ(told.names(OutboxEvent::Kind::sound), std::vector<std::string>{"Move"});
 
     // Standing still raises a stand-still and picks up nothing.
     w.events.calls.clear();
@@ -411,9 +415,10 @@ TEST(Engine, PlayerAttackOnATargetThatMovedAwayDoesNothing) {
     at.range = 1;
     at.target = rat.self;
     rat.residence = w.level->tile_ref(5, 0);  // moved by a record that ran first
+    const test::OutboxRecorder told(*w.s.outbox);
     w.s.engine->player_attack_enemy(at);
     EXPECT_TRUE(w.events.calls.empty());
-    EXPECT_EQ(p.visual.wobble_count, 0);
+    EXPECT_EQ(told.count(OutboxEvent::Kind::wobble), 0u);
 }
 
 // The swap rules of a unit stepping onto a neighbour of its own side.

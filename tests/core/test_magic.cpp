@@ -5,7 +5,9 @@
 #include "core/range_queries.h"
 #include "core/effect_primitives.h"
 #include "core/turn_engine.h"
+#include "core/outbox.h"
 #include "core/services.h"
+#include "support/outbox_recorder.h"
 #include "core/text.h"
 #include "test_magic_board.h"
 
@@ -282,16 +284,10 @@ TEST_F(Magic, TeleportLandsOnTheNearestFreeTileOrStays) {
 TEST_F(Magic, ImpDrawsTheTypeAndItsAnimationAgainForEveryTarget) {
     MagicBoard b({"#@A#"});
     b.install(m);
-    struct Fx : IEffects {
-        std::vector<std::string> shown;
-        void create_effect_animated(EffectPos, const std::string& a) override { shown.push_back(a); }
-        void create_effect_animated_persist(UnitRef, EffectPos, const std::string&) override {}
-        void release_persistent(UnitRef, const std::string&) override {}
-        void effect_proj(const std::string&, EffectPos, EffectPos, double) override {}
-        void spawn_text_popup(EffectPos, const std::string&, const std::string&) override {}
-        void flash_tile(TileRef) override {}
-    } fx;
-    m.ports.effects = &fx;
+    const test::OutboxRecorder told(*s.outbox);
+    struct {
+        test::OutboxLines shown;
+    } fx{test::OutboxLines(told, OutboxEvent::Kind::animation, [](const OutboxEvent& e) { return e.name; })};
     std::vector<std::string> types;
     m.ports.on_damage = [&](double, const std::string& t, Unit*, Unit&, const std::string&) { types.push_back(t); };
     Unit& me = b.unit('@');

@@ -8,6 +8,7 @@
 #include "core/action_dispatch.h"
 #include "core/sheet.h"
 #include "invoke_fixture.h"
+#include "support/outbox_recorder.h"
 #include "rules/event_routers.h"
 
 namespace quelm {
@@ -187,10 +188,12 @@ TEST_F(InvokeTest, ARecitalChargesWhatFeedsOnItBeforeTheEffectIsPushed) {
     iv("musma").use = 0;
     const int64_t prayed = services().sheet->score_int("times_pray");
     const size_t from = log_size();
+    const test::OutboxRecorder told(*services().outbox);
     tool->cast(iv("alu"), "alu");
     EXPECT_EQ(lines(from), (std::vector<std::string>{"You recite the Uttuk Alu", "Loh Musma +1  alu"}));
     EXPECT_EQ(seen, std::vector<std::string>{"alu musma 1"});  // musma's label is "alu"
-    EXPECT_EQ(player->visual.pending_animations.back(), "Ashem");
+    ASSERT_FALSE(told.names(OutboxEvent::Kind::unit_animation).empty());
+    EXPECT_EQ(told.names(OutboxEvent::Kind::unit_animation).back(), "Ashem");
     EXPECT_EQ(services().sheet->score_int("times_pray"), prayed + 1);
     EXPECT_EQ(pushed("Uttuk Alu"), (std::vector<std::string>{"add_message <-trait",
                                                              "magic_damage_tiles_in_range 100 poison PoisonHit r2",

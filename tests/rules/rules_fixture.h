@@ -24,6 +24,7 @@
 #include "core/sheet.h"
 #include "core/world_state.h"
 #include "rules/event_routers.h"
+#include "support/outbox_recorder.h"
 #include "support/test_game.h"
 
 namespace quelm::rules_test {
@@ -128,10 +129,7 @@ protected:
         s.invokes = &invokes;
         s.display = &display;
         RulePorts& p = events->ports;
-        p.animate = [this](double x, double y, const std::string& n) {
-            pictures.push_back(n + "@" + std::to_string(int(x / 32)) + "," + std::to_string(int(y / 32)));
-        };
-        p.popup = [this](double, double, const std::string& t, const std::string& c) { popups.push_back(c + t); };
+        told = std::make_unique<test::OutboxRecorder>(*s.outbox);
         p.gain_xp = [this](Unit&, double a) { xp.push_back(a); };
         p.death_popup = [this](Unit&, const std::string& t) { ends.push_back(t); };
         p.change_to_void = [this] { ends.push_back("void"); };
@@ -219,7 +217,11 @@ protected:
         void spawn_display_item(const Item& i) override { shown.push_back("item " + i.name); }
     } display;
     std::map<char, RuleUnit*> units;
-    std::vector<std::string> pictures, popups, ends, spawned;
+    // What the board was told: its one-shot animations and floating texts.
+    std::unique_ptr<test::OutboxRecorder> told;
+    test::OutboxLines pictures{told, OutboxEvent::Kind::animation, test::picture_line};
+    test::OutboxLines popups{told, OutboxEvent::Kind::floating_text, test::floating_line};
+    std::vector<std::string> ends, spawned;
     std::vector<double> xp;
 };
 

@@ -124,7 +124,12 @@ TEST_F(Board, StepSwapOrderAndNeighbourReactions) {
     EXPECT_EQ(services().engine->queue_effects[0].defender, a.self);
     EXPECT_EQ(log(), (std::vector<std::string>{"[color=#c0c0c0]You take a step"}));
     EXPECT_EQ(invokes.calls, (std::vector<std::string>{"+step", "+step adjacent"}));
-    EXPECT_DOUBLE_EQ(p.visual.slide_to_x, 32);
+    const std::vector<OutboxEvent>& shown = told->events();
+    const auto slide = std::find_if(shown.rbegin(), shown.rend(), [&](const OutboxEvent& e) {
+        return e.kind == OutboxEvent::Kind::slide && e.unit == p.self;
+    });
+    ASSERT_NE(slide, shown.rend());
+    EXPECT_DOUBLE_EQ(slide->to.x, 32);
 
     invokes.calls.clear();
     events->move(p, p.residence, p.residence);

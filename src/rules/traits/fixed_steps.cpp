@@ -70,7 +70,7 @@ void turn_steps(TraitRegistry& r) {
 void buff_steps(TraitRegistry& r) {
     r.step<BuffEvent>("amplification", [](RuleKit& k, BuffEvent& e) {
         Buff& in = e.incoming;
-        if (e.target) buff_queries::just_draw(*e.target, in, k.s.effects);
+        if (e.target) buff_queries::just_draw(*e.target, in, k.s.outbox.get());
         if (e.target && in.name == "Paralysis" && !e.target->has_buff("Paralysis")) e.target->tick = 1.0;
         if (!e.source || e.source->object_type != "enemy" || !k.s.world) return;
         const int multi = CycleRules::get_multi(CycleRules::state(k.s));
