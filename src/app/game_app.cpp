@@ -309,7 +309,7 @@ std::string GameApp::open_unlisted(const std::string& name) {
     if (pending_label_ || running_transition(*overlay_)) return "a screen change is running";
     // What the root does for a new screen, for one that has no label of the root.
     s_.scheduler->clear();
-    s_.messages->clear_hover();
+    s_.ui->hover.clear();
     reset_buttons();
     root_->last_scene_label = root_->current_screen_label;
     free_current();

@@ -11,6 +11,7 @@
 #include "core/message_log.h"
 #include "core/turn_scheduler.h"
 #include "core/services.h"
+#include "core/ui_state.h"
 #include "core/unit.h"
 #include "platform/rich_text.h"
 
@@ -258,16 +259,18 @@ void BoardView::draw(Canvas& c) {
 // The pointer on a unit shows its description in the message area, on a tile the tile's;
 // leaving the board gives the area back to the log.
 void BoardView::hover_at(Vec2 pos) {
-    MessageLog* log = screen_.context().s.messages.get();
+    Services& s = screen_.context().s;
+    MessageLog* log = s.messages.get();
     Level* lv = screen_.level();
-    if (!log) return;
+    if (!log || !s.ui) return;
+    HoverState& hover = s.ui->hover;
     const Vec2 g = global_position();
     const int x = static_cast<int>(std::floor((pos.x - g.x) / kTile));
     const int y = static_cast<int>(std::floor((pos.y - g.y) / kTile));
     const bool on_board = lv && lv->in_bounds(x, y) && is_visible_in_tree();
     if (!on_board) {
-        if (hovering_ && (log->hover_info_type == "unit" || log->hover_info_type == "feature")) {
-            log->clear_hover();
+        if (hovering_ && (hover.type == "unit" || hover.type == "feature")) {
+            hover.clear();
             log->mark_changed();
         }
         hovering_ = false;
@@ -277,15 +280,13 @@ void BoardView::hover_at(Vec2 pos) {
     const TileRef t = lv->tile_ref(x, y);
     const Unit* u = lv->resident(t);
     if (u && !u->is_player() && !u->is_dead()) {
-        const UnitRef* now = std::get_if<UnitRef>(&log->hover_info);
-        if (log->hover_info_type == "unit" && now && *now == u->self) return;
-        log->hover_info = u->self;
-        log->hover_info_type = "unit";
+        const UnitRef* now = std::get_if<UnitRef>(&hover.info);
+        if (hover.type == "unit" && now && *now == u->self) return;
+        hover.set(u->self, "unit");
     } else {
-        const TileRef* now = std::get_if<TileRef>(&log->hover_info);
-        if (log->hover_info_type == "feature" && now && *now == t) return;
-        log->hover_info = t;
-        log->hover_info_type = "feature";
+        const TileRef* now = std::get_if<TileRef>(&hover.info);
+        if (hover.type == "feature" && now && *now == t) return;
+        hover.set(t, "feature");
     }
     log->mark_changed();
 }

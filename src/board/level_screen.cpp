@@ -25,6 +25,7 @@
 #include "core/turn_engine.h"
 #include "core/turn_scheduler.h"
 #include "core/services.h"
+#include "core/ui_state.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/unit.h"
@@ -420,7 +421,7 @@ void LevelScreen::update_game() {
     for (TileRef t : lv->Tile_All)
         if (Unit* u = lv->resident(t)) u->update();
     looks_dirty_ = true;
-    s_.messages->clear_hover();
+    s_.ui->hover.clear();
     s_.messages->mark_changed();
     if (bars_) bars_->update_bars();
 }

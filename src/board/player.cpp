@@ -66,7 +66,6 @@ void Player::initiate(bool entry_rules) {
         auto& allies = lv->Allies;
         if (std::find(allies.begin(), allies.end(), self) == allies.end()) allies.insert(allies.begin(), self);
     }
-    world->initiate_action_timer(SPEED);
     check_inv_glow();
     update_traits();
     for (auto& [key, trait] : abilities) {
@@ -83,7 +82,6 @@ void Player::initiate(bool entry_rules) {
 void Player::update() {
     if (has_died && HP > 0) HP = 0;
     update_traits();
-    world->update_action_timer(SPEED);
     bag.erase(std::remove_if(bag.begin(), bag.end(), [](const Item& i) { return i.title.empty(); }), bag.end());
     ++revision;
     ACC = get_ACC(main());

@@ -96,8 +96,6 @@ public:
     virtual void set_active() {}
     virtual void pause(const std::string& holder) { (void)holder; }
     virtual void unpause(const std::string& holder) { (void)holder; }
-    virtual void initiate_action_timer(double speed) { (void)speed; }
-    virtual void update_action_timer(double speed) { (void)speed; }
 
     // Message log.
     virtual void add_message(const std::string& color, const std::string& text) { (void)color, (void)text; }

@@ -39,14 +39,13 @@ bool living_player(const GameContext& ctx) {
 
 void set_hover(GameContext& ctx, const std::string& type, Json record) {
     if (!ctx.s.messages) return;
-    ctx.s.messages->hover_info = std::move(record);
-    ctx.s.messages->hover_info_type = type;
+    ctx.s.ui->hover.set(std::move(record), type);
     ctx.s.messages->mark_changed();
 }
 
 void clear_hover(GameContext& ctx) {
     if (!ctx.s.messages) return;
-    ctx.s.messages->clear_hover();
+    ctx.s.ui->hover.clear();
     ctx.s.messages->mark_changed();
 }
 }  // namespace

@@ -54,9 +54,4 @@ void MessageLog::clear() {
     mark_changed();
 }
 
-void MessageLog::clear_hover() {
-    hover_info = std::monostate{};
-    hover_info_type = "none";
-}
-
 }  // namespace quelm

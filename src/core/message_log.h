@@ -1,7 +1,7 @@
 #pragma once
-// The message log: coloured lines every subsystem writes, the collapse of repeats, and
-// the hover fields the message area reads. The log never calls a view: each change
-// raises `revision()`, which the message area compares once a frame.
+// The message log: coloured lines every subsystem writes and the collapse of repeats. The
+// log never calls a view: each change raises `revision()`, which the message area
+// compares once a frame. (What the pointer rests on is the screens' own: UiState::hover.)
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -15,10 +15,6 @@ namespace quelm {
 
 struct Services;
 
-// What the pointer rests on: nothing, a unit, a tile, an invocation, a buff (held by
-// value: the drawer's buttons come and go), or a record (a map entry; empty for buttons).
-using HoverInfo = std::variant<std::monostate, UnitRef, TileRef, Invoke, Buff, Json>;
-
 class MessageLog {
 public:
     explicit MessageLog(Services& s) : s_(s) {}
@@ -30,16 +26,12 @@ public:
     std::string recent_message;
     int recent_message_count = 1;
 
-    HoverInfo hover_info;
-    std::string hover_info_type = "none";
-
     // Adds color + text; a line equal to the one just added is shown once with its count.
     void add_message(const std::string& color, const std::string& text);
     // Adds the line only when it differs from each of the last five lines.
     void add_if_unique(const std::string& color, const std::string& text);
     void clear();
-    void clear_hover();
-    // Marks the log or its hover as changed: the message area redraws at its next frame.
+    // Marks the log as changed: the message area redraws at its next frame.
     void mark_changed() { ++revision_; }
     uint64_t revision() const { return revision_; }
 

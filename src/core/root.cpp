@@ -37,7 +37,7 @@ void Root::new_screen(const std::string& label) {
         return;
     }
     s_.scheduler->clear();
-    s_.messages->clear_hover();
+    s_.ui->hover.clear();
     factory_.reset_buttons();
     last_scene_label = current_screen_label;
     factory_.free_current();

@@ -3,6 +3,7 @@
 #include "core/current_level.h"
 #include "core/message_log.h"
 #include "core/services.h"
+#include "core/ui_state.h"
 #include "core/settings.h"
 
 namespace quelm {
@@ -31,17 +32,13 @@ AutoLevelButton::AutoLevelButton(Services& s, std::function<void(const std::stri
     };
     on_enter = [this] {
         if (play_sound_) play_sound_("Hover");
-        if (MessageLog* log = s_.messages.get()) {
-            log->hover_info = Json::object();
-            log->hover_info_type = "autolevel";
-            log->mark_changed();
-        }
+        s_.ui->hover.set(Json::object(), "autolevel");
+        if (MessageLog* log = s_.messages.get()) log->mark_changed();
     };
     on_exit = [this] {
-        if (MessageLog* log = s_.messages.get(); log && log->hover_info_type == "autolevel") {
-            log->clear_hover();
-            log->mark_changed();
-        }
+        if (s_.ui->hover.type != "autolevel") return;
+        s_.ui->hover.clear();
+        if (MessageLog* log = s_.messages.get()) log->mark_changed();
     };
     update_text();
     update(0);

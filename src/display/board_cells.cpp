@@ -7,6 +7,7 @@
 #include "core/level.h"
 #include "core/message_log.h"
 #include "core/services.h"
+#include "core/ui_state.h"
 #include "display/button_grid.h"
 
 namespace quelm {
@@ -31,13 +32,8 @@ BoardCell::BoardCell(Services& s, const ButtonGrid& grid, std::string name, Tile
 void BoardCell::show_hover() const {
     MessageLog* log = s_.messages.get();
     if (!log) return;
-    if (unit) {
-        log->hover_info = unit;
-        log->hover_info_type = "unit";
-    } else {
-        log->hover_info = tile;
-        log->hover_info_type = "feature";
-    }
+    if (unit) s_.ui->hover.set(unit, "unit");
+    else s_.ui->hover.set(tile, "feature");
     log->mark_changed();
 }
 

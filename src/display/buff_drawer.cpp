@@ -3,6 +3,7 @@
 #include "core/current_level.h"
 #include "core/message_log.h"
 #include "core/services.h"
+#include "core/ui_state.h"
 #include "core/unit.h"
 
 namespace quelm {
@@ -31,8 +32,7 @@ void BuffButton::mouse_entered() {
     }
     if (!s_.messages) return;
     // The hover keeps its own copy: the button goes at the next redraw.
-    s_.messages->hover_info = buff;
-    s_.messages->hover_info_type = "buff";
+    s_.ui->hover.set(buff, "buff");
     s_.messages->mark_changed();
 }
 
@@ -45,7 +45,7 @@ void BuffButton::mouse_exited() {
         return;
     }
     if (!s_.messages) return;
-    s_.messages->clear_hover();
+    s_.ui->hover.clear();
     s_.messages->mark_changed();
 }
 

@@ -298,10 +298,10 @@ std::string write_item_popup(Services& s, const Json& rec) {
     return out;
 }
 
-std::string create_hovered_string(Services& s, const HoverHooks& h, const MessageLog& log) {
-    const std::string& type = log.hover_info_type;
+std::string create_hovered_string(Services& s, const HoverHooks& h) {
+    const std::string& type = s.ui->hover.type;
     std::string out = "[color=#a0a0a0]";
-    const HoverInfo& info = log.hover_info;
+    const HoverInfo& info = s.ui->hover.info;
     if (type == "unit") {
         if (const UnitRef* r = std::get_if<UnitRef>(&info))
             if (const Unit* u = s.current ? s.current->get(*r) : nullptr) out += write_unit(s, h, *u);
@@ -375,13 +375,14 @@ MessageAreaView compose_message_area(Services& s, const HoverHooks& h, const Mes
     MessageAreaView v;
     v.popup_x = (h.pointer_x ? h.pointer_x() : 0) >= 360 ? 21 : 400;
     v.text = message_area_text(log.message_array, long_log);
-    if (log.hover_info.index() != 0 || log.hover_info_type != "none") {
-        v.text = create_hovered_string(s, h, log);
-        if (const Json* rec = std::get_if<Json>(&log.hover_info)) {
-            if (log.hover_info_type == "enemy_cont") {
+    const HoverState& hover = s.ui->hover;
+    if (hover.info.index() != 0 || hover.type != "none") {
+        v.text = create_hovered_string(s, h);
+        if (const Json* rec = std::get_if<Json>(&hover.info)) {
+            if (hover.type == "enemy_cont") {
                 v.popup_text = write_enemy_popup(s, h, *rec);
                 v.popup_visible = true;
-            } else if (log.hover_info_type == "item_cont") {
+            } else if (hover.type == "item_cont") {
                 v.popup_text = write_item_popup(s, *rec);
                 v.popup_visible = true;
             }

@@ -50,14 +50,15 @@ std::string write_tile_feature(Services& s, const HoverHooks& h, const Tile& til
 std::string write_enemy_popup(Services& s, const HoverHooks& h, const Json& record);
 std::string write_item_popup(Services& s, const Json& record);  // "" for another type
 
-// What the message area and the map's pop-up panel show for the log's hover fields.
+// What the message area and the map's pop-up panel show: the log's last lines, or what the
+// pointer rests on (UiState::hover).
 struct MessageAreaView {
     std::string text;
     bool popup_visible = false;
     std::string popup_text;
     float popup_x = 400;
 };
-std::string create_hovered_string(Services& s, const HoverHooks& h, const MessageLog& log);
+std::string create_hovered_string(Services& s, const HoverHooks& h);
 MessageAreaView compose_message_area(Services& s, const HoverHooks& h, const MessageLog& log, bool long_log);
 
 // The title line of the HUD and the log window's header.

@@ -336,6 +336,7 @@ void Hud::update_invokes() {
 void Hud::refresh_messages() {
     if (!s_.messages) return;
     messages_seen_ = s_.messages->revision();
+    hover_seen_ = s_.ui ? s_.ui->hover.revision : 0;
     const bool long_log = s_.settings && s_.settings->get_bool("long_log");
     const MessageAreaView v = compose_message_area(s_, shared_.hover, *s_.messages, long_log);
     find_as<RichLabel>("Messages")->set_text(v.text);
@@ -666,19 +667,19 @@ void Hud::toggle_messages() {
 
 void Hud::set_hover(const std::string& type) {
     if (!s_.messages) return;
-    s_.messages->hover_info = Json::object();
-    s_.messages->hover_info_type = type;
+    s_.ui->hover.set(Json::object(), type);
     s_.messages->mark_changed();
 }
 
 void Hud::clear_hover() {
     if (!s_.messages) return;
-    s_.messages->clear_hover();
+    s_.ui->hover.clear();
     s_.messages->mark_changed();
 }
 
 void Hud::refresh_changed() {
-    if (s_.messages && s_.messages->revision() != messages_seen_) refresh_messages();
+    if (s_.messages && (s_.messages->revision() != messages_seen_ || (s_.ui && s_.ui->hover.revision != hover_seen_)))
+        refresh_messages();
     if (const Unit* p = s_.current ? s_.current->player() : nullptr;
         p && (p->self != figures_of_ || p->revision != figures_seen_))
         update_display();
@@ -746,7 +747,7 @@ void Hud::state(Json& out) const {
     hud["power_points"] = find_as<RichLabel>("PowerPoints")->text();
     hud["messages_visible"] = shared_.messages_visible;
     hud["messages"] = find_as<RichLabel>("Messages")->text();
-    hud["hover_type"] = s_.messages ? s_.messages->hover_info_type : "none";
+    hud["hover_type"] = s_.messages ? s_.ui->hover.type : "none";
     const auto* popup = find_as<Panel>("item_popup");
     hud["item_popup"] = popup->visible ? find_as<RichLabel>("item_popup/label")->text() : "";
     hud["glow"] = {{"powers", find_as<Node>("Button_Magi/glow")->visible},

@@ -191,6 +191,7 @@ private:
     std::vector<std::string> kinds_shown_;  // the titles the unit-type list was built from
     // What the message area and the counters were last drawn from.
     uint64_t messages_seen_ = 0;
+    uint64_t hover_seen_ = 0;
     UnitRef figures_of_;
     uint64_t figures_seen_ = 0;
 };

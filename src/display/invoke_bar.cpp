@@ -7,6 +7,7 @@
 #include "core/turn_engine.h"
 #include "core/outbox.h"
 #include "core/services.h"
+#include "core/ui_state.h"
 #include "core/unit.h"
 #include "core/world_state.h"
 #include "display/hover.h"
@@ -41,14 +42,13 @@ InvokeButton::InvokeButton(InvokeBar& bar, std::string t, int hk, Vec2 pos)
         s.outbox->sound("Hover");
         const Invoke* v = b->bar_.invokes.find(b->title);
         if (!s.messages || !v) return;
-        s.messages->hover_info = *v;
-        s.messages->hover_info_type = "invoke";
+        s.ui->hover.set(*v, "invoke");
         s.messages->mark_changed();
     };
     on_exit = [self] {
         auto* b = self.as<InvokeButton>();
         if (!b || !b->bar_.s.messages) return;
-        b->bar_.s.messages->clear_hover();
+        b->bar_.s.ui->hover.clear();
         b->bar_.s.messages->mark_changed();
     };
 }

@@ -430,7 +430,7 @@ bool OptionsMenu::quit() {
     scene_disabled_ = true;
     if (deps_.s.current) deps_.s.ui->options_menu_open = false;
     if (deps_.s.messages) {
-        deps_.s.messages->clear_hover();
+        deps_.s.ui->hover.clear();
         deps_.s.messages->mark_changed();
     }
     queue_free();

@@ -29,13 +29,12 @@ OrderButton::OrderButton(Services& s, OrderButtonHooks hooks) : Node("SummonButt
     b.on_enter = [this] {
         sound("Hover");
         if (!s_.messages) return;
-        s_.messages->hover_info = Json::object();
-        s_.messages->hover_info_type = "order";
+        s_.ui->hover.set(Json::object(), "order");
         s_.messages->mark_changed();
     };
     b.on_exit = [this] {
         if (!s_.messages) return;
-        s_.messages->clear_hover();
+        s_.ui->hover.clear();
         s_.messages->mark_changed();
     };
     button_ = &b;
@@ -96,7 +95,7 @@ bool OrderButton::press_check() {
     toggle_order();
     update();
     // The order's hover text names the current order.
-    if (s_.messages && s_.messages->hover_info_type == "order") s_.messages->mark_changed();
+    if (s_.messages && s_.ui->hover.type == "order") s_.messages->mark_changed();
     return true;
 }
 

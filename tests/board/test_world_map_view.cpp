@@ -176,7 +176,7 @@ TEST_F(MapViewTest, PreviewButtonsAndTheBestiaryPress) {
     }
     ASSERT_GE(enemy, 0);
     hover(*buttons[size_t(enemy)]);
-    EXPECT_EQ(services().messages->hover_info_type, "enemy_cont");
+    EXPECT_EQ(services().ui->hover.type, "enemy_cont");
 
     // Without a living player the press does nothing.
     services().current->level()->get(services().current->player_ref)->HP = 0;
@@ -188,7 +188,7 @@ TEST_F(MapViewTest, PreviewButtonsAndTheBestiaryPress) {
     EXPECT_EQ(services().ui->bestiary_selected, map->previews()[size_t(enemy)].enemy->title);
     EXPECT_EQ(factory.transitions, std::vector<std::string>{"bestiary"});
     EXPECT_EQ(services().current->level(), nullptr);
-    EXPECT_EQ(services().messages->hover_info_type, "none");
+    EXPECT_EQ(services().ui->hover.type, "none");
     // A second press (the player is gone) does nothing.
     EXPECT_FALSE(press_map_preview(*ctx, size_t(enemy)));
     EXPECT_EQ(factory.transitions.size(), 1u);
@@ -232,9 +232,9 @@ TEST_F(MapViewTest, PadCommandsCycleAndEnter) {
 
 TEST_F(MapViewTest, SwapButtonHoverAndConnectorFromTheFiftiethFrame) {
     hover(view->swap_button());
-    EXPECT_EQ(services().messages->hover_info_type, "SwapCont");
+    EXPECT_EQ(services().ui->hover.type, "SwapCont");
     hover(view->date_area());
-    EXPECT_EQ(services().messages->hover_info_type, "none");
+    EXPECT_EQ(services().ui->hover.type, "none");
     // SetUp ran one frame on the path.
     for (int i = 2; i < WorldMapView::kConnectorFrom; ++i) frame();
     EXPECT_FALSE(view->connector_shown());

@@ -16,7 +16,7 @@ struct RecordingFactory : IScreenFactory {
     void start_transition(const std::string& l) override { calls.push_back("transition " + l); }
     void reset_buttons() override {
         // By the time the grid is reset the engine and the hover are already clear.
-        bool clear = s.engine->queue.empty() && s.engine->queue_effects.empty() && s.messages->hover_info_type == "none";
+        bool clear = s.engine->queue.empty() && s.engine->queue_effects.empty() && s.ui->hover.type == "none";
         calls.push_back(clear ? "reset_buttons after clearing" : "reset_buttons too early");
     }
     void free_current() override { calls.push_back("free"); }
@@ -46,8 +46,7 @@ TEST(Root, NewScreenClearsInOrderThenBuilds) {
     a.name = "add_message";
     w.s.engine->add_effect(a);
     w.s.scheduler->active_units.push_back(UnitRef{1, 0, 1});
-    w.s.messages->hover_info = Json::object();
-    w.s.messages->hover_info_type = "order";
+    w.s.ui->hover.set(Json::object(), "order");
     Host host;
     w.s.ui->start_menu = &host;
 
@@ -56,7 +55,7 @@ TEST(Root, NewScreenClearsInOrderThenBuilds) {
     EXPECT_EQ(root.last_scene_label, "game");
     EXPECT_EQ(root.current_screen_label, "score");
     EXPECT_TRUE(w.s.scheduler->active_units.empty());
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(w.s.messages->hover_info));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(w.s.ui->hover.info));
     EXPECT_EQ(w.s.game, nullptr) << "the level screen is being freed";
     EXPECT_EQ(w.s.ui->start_menu, nullptr);
     std::vector<std::string> want{"reset_buttons after clearing", "free", "build game",

@@ -2,6 +2,8 @@
 // the last redraw, and the hover text it sets and clears.
 #include <gtest/gtest.h>
 
+#include "core/ui_state.h"
+
 #include "core/data_tables.h"
 #include "core/message_log.h"
 #include "display/buff_drawer.h"
@@ -88,29 +90,30 @@ TEST_F(BuffDrawerTest, WithoutAPlayerTheDrawerIsEmpty) {
 
 TEST_F(BuffDrawerTest, HoverShowsTheBuffAndLeavingRestoresTheLog) {
     auto& log = *services().messages;
+    const HoverState& hover = services().ui->hover;
     give("Bleed", 3);
     redraw();
     BuffButton* b = drawer->buttons()[0];
     const uint64_t before = log.revision();
     InputEvent in = InputEvent::make_mouse_move(b->global_rect().center());
     tree.dispatch(in);
-    EXPECT_EQ(log.hover_info_type, "buff");
-    const Buff* shown = std::get_if<Buff>(&log.hover_info);
+    EXPECT_EQ(hover.type, "buff");
+    const Buff* shown = std::get_if<Buff>(&hover.info);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->name, "Bleed");
     EXPECT_EQ(log.revision(), before + 1);
     // The hover keeps its copy after the button is gone.
     player->Buffs.clear();
     redraw();
-    EXPECT_EQ(std::get<Buff>(log.hover_info).name, "Bleed");
+    EXPECT_EQ(std::get<Buff>(hover.info).name, "Bleed");
     give("Bleed", 3);
     redraw();
     InputEvent over = InputEvent::make_mouse_move(drawer->buttons()[0]->global_rect().center());
     tree.dispatch(over);
     InputEvent out = InputEvent::make_mouse_move({5, 5});
     tree.dispatch(out);
-    EXPECT_EQ(log.hover_info_type, "none");
-    EXPECT_EQ(log.hover_info.index(), 0u);
+    EXPECT_EQ(hover.type, "none");
+    EXPECT_EQ(hover.info.index(), 0u);
 }
 
 // A window owning buff buttons highlights in its own panel and leaves the log alone.
@@ -132,7 +135,7 @@ TEST_F(BuffDrawerTest, InAWindowTheHoverGoesToTheWindow) {
     EXPECT_EQ(w.highlights, 1);
     button.mouse_entered();  // already the hovered one: no second highlight
     EXPECT_EQ(w.highlights, 1);
-    EXPECT_EQ(services().messages->hover_info_type, "none");
+    EXPECT_EQ(services().ui->hover.type, "none");
     InputEvent out = InputEvent::make_mouse_move({5, 5});
     tree.dispatch(out);
     EXPECT_EQ(w.hovered_button, "none");

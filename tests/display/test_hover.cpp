@@ -1,6 +1,8 @@
 // The texts of the message area: log window, unit and tile descriptions, map pop-ups.
 #include <gtest/gtest.h>
 
+#include "core/ui_state.h"
+
 #include "core/data_tables.h"
 #include "core/message_log.h"
 #include "core/settings.h"
@@ -195,14 +197,14 @@ TEST_F(HoverTest, ItemPopupsGolden) {
 
 TEST_F(HoverTest, HoverKindsReplaceTheLogAndLeavingRestoresIt) {
     MessageLog& log = *services().messages;
+    HoverState& hover = services().ui->hover;
     log.add_message("[color=#fff]", "hello");
-    log.hover_info = Json::object();
-    log.hover_info_type = "glory";
+    hover.set(Json::object(), "glory");
     EXPECT_EQ(compose_message_area(services(), {}, log, false).text, "[color=#a0a0a0]");
-    log.hover_info_type = "log";
+    hover.type = "log";
     EXPECT_EQ(compose_message_area(services(), {}, log, false).text,
               "[color=#a0a0a0][color=#a0a0a0][[color=#ffff50]g[/color]] Extended log of events");
-    log.clear_hover();
+    hover.clear();
     EXPECT_EQ(compose_message_area(services(), {}, log, false).text, "[color=#c0c0c0][color=#fff]hello");
 
     Invoke iv;
@@ -211,8 +213,7 @@ TEST_F(HoverTest, HoverKindsReplaceTheLogAndLeavingRestoresIt) {
     iv.level_required = 3;
     iv.description_short = "Strikes.";
     iv.reference = "Grace";
-    log.hover_info = iv;
-    log.hover_info_type = "invoke";
+    hover.set(iv, "invoke");
     EXPECT_EQ(compose_message_area(services(), {}, log, false).text,
               "[color=#a0a0a0][color=#a0a0a0][[color=#ffff50]2[/color]] [color=#c0c0c0][color=#589c84]Recite the"
               "[/color] Vendi   [color=#ff5050]requires Glory 3[/color]\nStrikes.\n[color=#ff5050]Grace: [/color]The "
@@ -221,8 +222,7 @@ TEST_F(HoverTest, HoverKindsReplaceTheLogAndLeavingRestoresIt) {
 
 TEST_F(HoverTest, MapPopupSideFollowsThePointer) {
     MessageLog& log = *services().messages;
-    log.hover_info = services().tables->weapon("shortsword")->raw;
-    log.hover_info_type = "item_cont";
+    services().ui->hover.set(services().tables->weapon("shortsword")->raw, "item_cont");
     float x = 100;
     HoverHooks h;
     h.pointer_x = [&] { return x; };

@@ -117,7 +117,7 @@ TEST_F(HudPanelsTest, TheBoardAndTheAutoLevelButtonStandInTheGrid) {
     shared->deck.set_first_button();
     send(InputEvent::make_action("gamepad_up", true));
     EXPECT_EQ(deck()["selected"], "Unit_9_2");
-    EXPECT_EQ(services().messages->hover_info_type, "unit");
+    EXPECT_EQ(services().ui->hover.type, "unit");
     tree.root().remove_child(&auto_level);
 }
 
@@ -127,7 +127,7 @@ TEST_F(HudPanelsTest, ThePadWalksTheLayerAndTheHoverFollows) {
     EXPECT_EQ(deck()["selected"], "Button_Inventory2");
     send(InputEvent::make_action("gamepad_right", true));
     EXPECT_EQ(deck()["selected"], "Button_Invoke_1");
-    EXPECT_EQ(services().messages->hover_info_type, "invoke");
+    EXPECT_EQ(services().ui->hover.type, "invoke");
     send(InputEvent::make_action("gamepad_left", true));
     send(InputEvent::make_action("gamepad_up", true));  // wraps to the menu button
     EXPECT_EQ(deck()["selected"], "Button_StartMenu");
@@ -171,14 +171,22 @@ TEST_F(HudPanelsTest, TheOpenUnitPanelBlocksTheLayer) {
     EXPECT_EQ(iv("meditate").use, before - 1);
 }
 
-// The model never calls the HUD: the message area and the counters follow the log's and
-// the player's revisions once a frame, and a frame with no change redraws neither.
+// The model never calls the HUD: the message area and the counters follow the log's, the
+// hover's and the player's revisions once a frame, and a frame with no change redraws neither.
 TEST_F(HudPanelsTest, TheMessagesAndCountersRedrawOnceAFrameAfterAChange) {
     auto* msgs = hud->find_as<RichLabel>("Messages");
     auto* points = hud->find_as<RichLabel>("PowerPoints");
     tree.update(0.016);
     for (const char* line : {"First", "Second", "Third"}) services().messages->add_message("[color=#c0c0c0]", line);
     EXPECT_EQ(msgs->text().find("Third"), std::string::npos) << "no redraw before the frame";
+    tree.update(0.016);
+    EXPECT_NE(msgs->text().find("Third"), std::string::npos);
+    // The pointer's subject is not the log's: its own revision brings the redraw.
+    services().ui->hover.set(Json::object(), "log");
+    EXPECT_NE(msgs->text().find("Third"), std::string::npos) << "no redraw before the frame";
+    tree.update(0.016);
+    EXPECT_NE(msgs->text().find("Extended log of events"), std::string::npos) << msgs->text();
+    services().ui->hover.clear();
     tree.update(0.016);
     EXPECT_NE(msgs->text().find("Third"), std::string::npos);
 

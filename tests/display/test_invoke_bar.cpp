@@ -2,6 +2,8 @@
 // key, the hover text, and a recital that runs through the engine to its effect.
 #include <gtest/gtest.h>
 
+#include "core/ui_state.h"
+
 #include "core/current_level.h"
 #include "core/world_state.h"
 #include "display/hud.h"
@@ -190,14 +192,14 @@ TEST_F(InvokeBarTest, HoverShowsTheInvocationAndLeavingClearsIt) {
     hud->update_display();
     tree.update(0);
     pointer_to(buttons()[1]->global_rect().center());
-    EXPECT_EQ(services().messages->hover_info_type, "invoke");
+    EXPECT_EQ(services().ui->hover.type, "invoke");
     Json st;
     shared->state(st);
     const std::string text = st["hud"]["messages"];
     EXPECT_NE(text.find("Recite the[/color] [color=#ffff80]Yazata"), std::string::npos) << text;
     EXPECT_NE(text.find("requires Glory 3"), std::string::npos) << text;
     pointer_to({5, 5});
-    EXPECT_EQ(services().messages->hover_info_type, "none");
+    EXPECT_EQ(services().ui->hover.type, "none");
 }
 
 // The recital runs through the engine: the records resolve by the event rules and the

@@ -1,6 +1,8 @@
 // The options menu (labels, wrapping, restore, the quit flows) and the level-up screen.
 #include <gtest/gtest.h>
 
+#include "core/ui_state.h"
+
 #include <algorithm>
 
 #include "core/current_level.h"
@@ -299,9 +301,9 @@ TEST_F(OptionsTest, TheRootAutoLevelButtonCyclesTheSetting) {
     b.press();
     EXPECT_EQ(st.get_int("auto_level"), 0);
     b.mouse_entered();
-    EXPECT_EQ(services().messages->hover_info_type, "autolevel");
+    EXPECT_EQ(services().ui->hover.type, "autolevel");
     b.mouse_exited();
-    EXPECT_EQ(services().messages->hover_info_type, "none");
+    EXPECT_EQ(services().ui->hover.type, "none");
 }
 
 // The level-up screen.

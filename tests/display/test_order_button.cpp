@@ -124,13 +124,13 @@ TEST_F(OrderButtonTest, PressTogglesOnlyWhenIdle) {
 TEST_F(OrderButtonTest, HoverSetsTheOrderKindAndLeavingClearsIt) {
     ally(false, 2);
     button->update();
-    auto& log = *services().messages;
+    const HoverState& hover = services().ui->hover;
     InputEvent in = InputEvent::make_mouse_move(button->global_rect().center());
     tree.dispatch(in);
-    EXPECT_EQ(log.hover_info_type, "order");
+    EXPECT_EQ(hover.type, "order");
     InputEvent out = InputEvent::make_mouse_move({5, 5});
     tree.dispatch(out);
-    EXPECT_EQ(log.hover_info_type, "none");
+    EXPECT_EQ(hover.type, "none");
 }
 
 }  // namespace
