@@ -43,18 +43,41 @@ struct BenchLevel {
     }
 };
 
-void BM_PathRebuildAndRoutes(benchmark::State& state) {
-    BenchLevel b;
+// The graphs rebuilt, then a turn's worth of next steps: 100 from the units' tiles.
+void rebuild_and_route(BenchLevel& b) {
     const std::vector<TileRef>& ground = b.level.Tile_Ground;
-    for (auto _ : state) {
-        b.level.astar.build_for_play(b.level);
-        for (int i = 0; i < 100; ++i) {
-            const TileRef from = b.unit_tiles[static_cast<size_t>(i) % b.unit_tiles.size()];
-            const TileRef to = ground[(static_cast<size_t>(i) * 37) % ground.size()];
-            benchmark::DoNotOptimize(path_queries::new_path(b.level, from, to));
-        }
+    b.level.astar.build_for_play(b.level);
+    for (int i = 0; i < 100; ++i) {
+        const TileRef from = b.unit_tiles[static_cast<size_t>(i) % b.unit_tiles.size()];
+        const TileRef to = ground[(static_cast<size_t>(i) * 37) % ground.size()];
+        benchmark::DoNotOptimize(path_queries::new_path(b.level, from, to));
     }
 }
+
+void BM_PathRebuildAndRoutes(benchmark::State& state) {
+    BenchLevel b;
+    for (auto _ : state) rebuild_and_route(b);
+}
 BENCHMARK(BM_PathRebuildAndRoutes)->Unit(benchmark::kMicrosecond);
+
+// The same, but a unit steps to a free tile first: the routes whose search read either
+// tile are searched again, the rest stay.
+void BM_PathRebuildAndRoutesAfterAMove(benchmark::State& state) {
+    BenchLevel b;
+    const std::vector<TileRef>& ground = b.level.Tile_Ground;
+    const std::vector<UnitRef> units = b.level.all_units();
+    size_t turn = 0;
+    for (auto _ : state) {
+        const UnitRef u = units[turn % units.size()];
+        for (size_t k = turn * 7;; ++k) {
+            const TileRef t = ground[k % ground.size()];
+            if (!b.level.get(t)->resident && b.level.place(u, t)) break;
+        }
+        ++turn;
+        for (size_t i = 0; i < units.size(); ++i) b.unit_tiles[i] = b.level.get(units[i])->residence;
+        rebuild_and_route(b);
+    }
+}
+BENCHMARK(BM_PathRebuildAndRoutesAfterAMove)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

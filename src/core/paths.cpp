@@ -40,6 +40,69 @@ private:
     std::unordered_map<uint64_t, std::vector<int>> routes_;
 };
 
+// Play routes outlive a change of weights: a route stays while no point its search looked
+// at changed weight (the search would take the very same steps), so a unit moving at one
+// end of the board keeps the routes searched at the other.
+class PlayRouteMemo {
+public:
+    const std::vector<int>& get(const AStarGraph& g, int from, int to) {
+        const double lowest = g.lowest_weight();
+        if (lowest != lowest_) {
+            routes_.clear();
+            lowest_ = lowest;
+        }
+        const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(from)) << 32) | static_cast<uint32_t>(to);
+        if (auto it = routes_.find(key); it != routes_.end()) return it->second.route;
+        if (routes_.size() >= kMaxRoutes) routes_.clear();
+        Entry e;
+        e.route = g.get_id_path(from, to, e.read);
+        return routes_.emplace(key, std::move(e)).first->second.route;
+    }
+    // Drops the routes whose search looked at a point of `changed` (a bitset by point).
+    void forget_touching(const std::vector<uint64_t>& changed) {
+        std::erase_if(routes_, [&](const auto& kv) {
+            const std::vector<uint64_t>& read = kv.second.read;
+            for (size_t i = 0; i < read.size() && i < changed.size(); ++i)
+                if (read[i] & changed[i]) return true;
+            return false;
+        });
+    }
+    void clear() { routes_.clear(); }
+
+private:
+    struct Entry {
+        std::vector<int> route;
+        std::vector<uint64_t> read;
+    };
+    static constexpr size_t kMaxRoutes = 4096;
+    std::unordered_map<uint64_t, Entry> routes_;
+    double lowest_ = -1;
+};
+
+namespace {
+// What a graph was last built from: the same lists over the same point numbers build the
+// very same graph, so a rebuild of an unchanged board only puts the weights back.
+struct BuildSource {
+    std::vector<TileRef> tiles, all;
+    std::vector<int> ids;  // every tile's point number after the build, column by column
+    bool same(const Level& level, const std::vector<TileRef>& t, int Tile::*id_field) const {
+        if (ids.empty() || t != tiles || level.Tile_All != all) return false;
+        for (int x = 0, i = 0; x < kLevelWidth; ++x)
+            for (int y = 0; y < kLevelHeight; ++y, ++i)
+                if (level.tile(x, y)->*id_field != ids[static_cast<size_t>(i)]) return false;
+        return true;
+    }
+    void keep(const Level& level, const std::vector<TileRef>& t, int Tile::*id_field) {
+        tiles = t;
+        all = level.Tile_All;
+        ids.clear();
+        for (int x = 0; x < kLevelWidth; ++x)
+            for (int y = 0; y < kLevelHeight; ++y) ids.push_back(level.tile(x, y)->*id_field);
+    }
+};
+
+}  // namespace
+
 struct RouteFinder::Impl {
     Graph walk, all, ground;
     std::vector<TileRef> walk_tiles, all_tiles, ground_tiles;  // point number -> tile
@@ -48,10 +111,22 @@ struct RouteFinder::Impl {
     RouteMemo all_routes, ground_routes;
     // Play routes hold for the walkable weights they were searched with (before the two
     // ends are set to 1) and the graph they were searched on.
-    RouteMemo play_routes;
+    PlayRouteMemo play_routes;
     std::vector<double> play_weights, weights_now;
+    std::vector<uint64_t> changed;  // points whose play weight changed, as bits
     uint64_t walk_builds = 0, play_builds = 0;
+    BuildSource walk_source, all_source, ground_source;
+    // Line of fire by pair of tiles for the board version the all-tiles graph was weighted
+    // on: 0 not asked, 1 clear, 2 blocked.
+    std::vector<uint8_t> sight;
 };
+
+namespace {
+constexpr size_t kTiles = static_cast<size_t>(kLevelWidth) * kLevelHeight;
+size_t sight_index(TileRef a, TileRef b) {
+    return static_cast<size_t>(a.x * kLevelHeight + a.y) * kTiles + static_cast<size_t>(b.x * kLevelHeight + b.y);
+}
+}  // namespace
 
 RouteFinder::RouteFinder() : impl_(std::make_unique<Impl>()) {}
 RouteFinder::~RouteFinder() = default;
@@ -61,8 +136,16 @@ RouteFinder& RouteFinder::operator=(RouteFinder&&) noexcept = default;
 namespace {
 
 // Builds `graph` over `tiles`: point number = index, joined to neighbours in the list.
-void build(Level& level, Graph& graph, std::vector<TileRef>& point_tiles, const std::vector<TileRef>& tiles,
-           int Tile::*id_field) {
+// False when the graph already stood so: then only every weight is back at 1.
+bool build(Level& level, Graph& graph, std::vector<TileRef>& point_tiles, const std::vector<TileRef>& tiles,
+           int Tile::*id_field, BuildSource& source) {
+    if (source.same(level, tiles, id_field)) {
+        for (size_t i = 0; i < point_tiles.size(); ++i) {
+            graph.set_point_weight(static_cast<int>(i), 1.0);
+            graph.set_point_disabled(static_cast<int>(i), false);
+        }
+        return false;
+    }
     graph.clear();
     point_tiles.clear();
     for (TileRef r : level.Tile_All) level.get(r)->*id_field = -1;
@@ -80,6 +163,8 @@ void build(Level& level, Graph& graph, std::vector<TileRef>& point_tiles, const 
             if (n && n->*id_field >= 0) graph.connect_points(t->*id_field, n->*id_field);
         }
     }
+    source.keep(level, tiles, id_field);
+    return true;
 }
 
 std::vector<TileRef> to_tiles(const std::vector<int>& ids, const std::vector<TileRef>& point_tiles) {
@@ -93,9 +178,10 @@ std::vector<TileRef> to_tiles(const std::vector<int>& ids, const std::vector<Til
 }  // namespace
 
 void RouteFinder::create_new(Level& level, const std::vector<TileRef>& tiles) {
-    build(level, impl_->walk, impl_->walk_tiles, tiles, &Tile::id);
+    // Play routes stay on a graph built anew the same: they are checked against its weights.
+    if (build(level, impl_->walk, impl_->walk_tiles, tiles, &Tile::id, impl_->walk_source) || !impl_->walk_built)
+        ++impl_->walk_builds;
     impl_->walk_built = true;
-    ++impl_->walk_builds;
 }
 
 void RouteFinder::randomize_weights(Level&, Rng& rng) {
@@ -111,8 +197,14 @@ void RouteFinder::set_resident_weight(Level& level) {
 }
 
 void RouteFinder::create_new_all(Level& level) {
-    build(level, impl_->all, impl_->all_tiles, level.Tile_All, &Tile::id_all);
-    set_wall_weights(level);
+    const bool rebuilt = build(level, impl_->all, impl_->all_tiles, level.Tile_All, &Tile::id_all, impl_->all_source);
+    // The same graph with the same walls keeps its routes and lines of fire.
+    bool same_walls = !rebuilt && impl_->all_version == level.board_version();
+    for (size_t i = 0; same_walls && i < impl_->all_tiles.size(); ++i) {
+        const double w = level.get(impl_->all_tiles[i])->is_drawn_wall() ? kDrawnWallWeight : kOtherWeight;
+        same_walls = impl_->all.get_point_weight(static_cast<int>(i)) == w;
+    }
+    if (!same_walls) set_wall_weights(level);
 }
 
 void RouteFinder::set_wall_weights(Level& level) {
@@ -122,12 +214,26 @@ void RouteFinder::set_wall_weights(Level& level) {
     }
     impl_->all_version = level.board_version();
     impl_->all_routes.clear();
+    impl_->sight.assign(kTiles * kTiles, 0);
+}
+
+std::optional<bool> RouteFinder::known_sight(Level& level, TileRef a, TileRef b) {
+    refresh(level);
+    if (!level.get(a) || !level.get(b)) return std::nullopt;
+    const uint8_t v = impl_->sight[sight_index(a, b)];
+    if (v == 0) return std::nullopt;
+    return v == 1;
+}
+
+void RouteFinder::remember_sight(TileRef a, TileRef b, bool clear) {
+    if (a.is_none() || b.is_none() || impl_->sight.size() != kTiles * kTiles) return;
+    impl_->sight[sight_index(a, b)] = clear ? 1 : 2;
 }
 
 void RouteFinder::create_new_all_ground(Level& level) {
-    build(level, impl_->ground, impl_->ground_tiles, level.Tile_Ground, &Tile::id_ground);
+    if (build(level, impl_->ground, impl_->ground_tiles, level.Tile_Ground, &Tile::id_ground, impl_->ground_source))
+        impl_->ground_routes.clear();
     impl_->ground_version = level.board_version();
-    impl_->ground_routes.clear();
 }
 
 void RouteFinder::build_for_play(Level& level) {
@@ -179,10 +285,16 @@ std::vector<TileRef> RouteFinder::play_route(Level& level, TileRef a, TileRef b)
     Impl& m = *impl_;
     m.weights_now.resize(m.walk_tiles.size());
     for (size_t i = 0; i < m.walk_tiles.size(); ++i) m.weights_now[i] = m.walk.get_point_weight(static_cast<int>(i));
-    if (m.weights_now != m.play_weights || m.play_builds != m.walk_builds) {
+    if (m.play_builds != m.walk_builds || m.weights_now.size() != m.play_weights.size()) {
         m.play_routes.clear();
         m.play_weights.swap(m.weights_now);
         m.play_builds = m.walk_builds;
+    } else if (m.weights_now != m.play_weights) {
+        m.changed.assign((m.weights_now.size() + 63) / 64, 0);
+        for (size_t i = 0; i < m.weights_now.size(); ++i)
+            if (m.weights_now[i] != m.play_weights[i]) m.changed[i >> 6] |= uint64_t{1} << (i & 63);
+        m.play_routes.forget_touching(m.changed);
+        m.play_weights.swap(m.weights_now);
     }
     // The mover's own tile and the goal never count as occupied.
     set_walkable_weight(level, a, 1.0);
@@ -190,8 +302,7 @@ std::vector<TileRef> RouteFinder::play_route(Level& level, TileRef a, TileRef b)
     const Tile* ta = level.get(a);
     const Tile* tb = level.get(b);
     if (!ta || !tb) return {};
-    const Graph& g = m.walk;
-    return to_tiles(m.play_routes.get(ta->id, tb->id, [&] { return g.get_id_path(ta->id, tb->id); }), m.walk_tiles);
+    return to_tiles(m.play_routes.get(m.walk, ta->id, tb->id), m.walk_tiles);
 }
 
 double RouteFinder::walkable_weight(const Level& level, TileRef t) const {

@@ -8,6 +8,7 @@
 // themselves (they are refreshed on the first query after Level::update_type changed a
 // tile); the walkable graph changes only when asked, since the generator carves over it.
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,10 @@ public:
     double walkable_weight(const Level& level, TileRef t) const;
     void set_walkable_weight(const Level& level, TileRef t, double w);
     bool has_walkable() const;
+    // Line of fire from a to b as last worked out on this board version; none when not
+    // yet asked since the board last changed. `remember_sight` stores an answer.
+    std::optional<bool> known_sight(Level& level, TileRef a, TileRef b);
+    void remember_sight(TileRef a, TileRef b, bool clear);
     // Brings the all-tiles and ground graphs up to the board (and builds a walkable graph
     // over the ground when none was ever asked for). Every route query does this first.
     void refresh(Level& level);

@@ -50,14 +50,18 @@ bool range_queries::tile_is_in_range_unblocked(Level& level, TileRef a, TileRef 
 
 bool range_queries::is_range_unblocked(Level& level, TileRef a, TileRef b) {
     if (!valid(level, a) || !valid(level, b)) return false;
+    // Worked out once per pair on each board version: only walls change the answer.
+    if (const std::optional<bool> known = level.astar.known_sight(level, a, b)) return *known;
     const std::vector<TileRef> route = level.astar.route_all(level, a, b);
     // Only the tiles between the two ends can block: the shooter's own tile never does,
     // and neither does the tile aimed at (a wall is seen from next to it).
-    for (size_t i = 1; i + 1 < route.size(); ++i) {
+    bool clear = true;
+    for (size_t i = 1; i + 1 < route.size() && clear; ++i) {
         const Tile* t = level.get(route[i]);
-        if (t && t->is_drawn_wall()) return false;
+        if (t && t->is_drawn_wall()) clear = false;
     }
-    return true;
+    level.astar.remember_sight(a, b, clear);
+    return clear;
 }
 
 std::vector<TileRef> range_queries::get_border_tiles(const Level& level, TileRef t) {

@@ -18,17 +18,32 @@ bool AStarGraph::add_point(int id, double x, double y, double weight) {
     if (id < 0 || id > kMaxId || !valid_weight(weight) || !std::isfinite(x) || !std::isfinite(y)) return false;
     if (static_cast<size_t>(id) >= points_.size()) points_.resize(static_cast<size_t>(id) + 1);
     Point& p = points_[static_cast<size_t>(id)];
+    const bool moved = p.present && (p.x != x || p.y != y);
     if (!p.present) {
         p.present = true;
         p.disabled = false;
         p.links.clear();
+        p.lengths.clear();
         ++count_;
     }
     p.x = x;
     p.y = y;
     p.weight = weight;
     min_weight_dirty_ = true;
+    if (moved) measure_links(id);
     return true;
+}
+
+// A moved point's joins get their lengths anew, on both sides.
+void AStarGraph::measure_links(int id) {
+    Point& p = points_[static_cast<size_t>(id)];
+    for (size_t i = 0; i < p.links.size(); ++i) {
+        Point& o = points_[static_cast<size_t>(p.links[i])];
+        const double d = distance(o.x, o.y, p.x, p.y);
+        p.lengths[i] = distance(p.x, p.y, o.x, o.y);
+        const auto at = std::lower_bound(o.links.begin(), o.links.end(), id) - o.links.begin();
+        o.lengths[static_cast<size_t>(at)] = d;
+    }
 }
 
 bool AStarGraph::has_point(int id) const {
@@ -39,8 +54,10 @@ bool AStarGraph::remove_point(int id) {
     if (!has_point(id)) return false;
     Point& p = points_[static_cast<size_t>(id)];
     for (int other : p.links) {
-        auto& links = points_[static_cast<size_t>(other)].links;
-        links.erase(std::remove(links.begin(), links.end(), id), links.end());
+        Point& o = points_[static_cast<size_t>(other)];
+        const auto at = std::lower_bound(o.links.begin(), o.links.end(), id) - o.links.begin();
+        o.links.erase(o.links.begin() + at);
+        o.lengths.erase(o.lengths.begin() + at);
     }
     p = Point{};
     --count_;
@@ -57,23 +74,30 @@ void AStarGraph::clear() {
 
 bool AStarGraph::connect_points(int a, int b) {
     if (a == b || !has_point(a) || !has_point(b)) return false;
-    auto link = [](std::vector<int>& links, int to) {
-        auto it = std::lower_bound(links.begin(), links.end(), to);
-        if (it == links.end() || *it != to) links.insert(it, to);
+    auto link = [this](int from, int to) {
+        Point& p = points_[static_cast<size_t>(from)];
+        const Point& o = points_[static_cast<size_t>(to)];
+        auto it = std::lower_bound(p.links.begin(), p.links.end(), to);
+        if (it != p.links.end() && *it == to) return;
+        p.lengths.insert(p.lengths.begin() + (it - p.links.begin()), distance(p.x, p.y, o.x, o.y));
+        p.links.insert(it, to);
     };
-    link(points_[static_cast<size_t>(a)].links, b);
-    link(points_[static_cast<size_t>(b)].links, a);
+    link(a, b);
+    link(b, a);
     return true;
 }
 
 bool AStarGraph::disconnect_points(int a, int b) {
     if (!are_points_connected(a, b)) return false;
-    auto unlink = [](std::vector<int>& links, int to) {
-        auto it = std::lower_bound(links.begin(), links.end(), to);
-        if (it != links.end() && *it == to) links.erase(it);
+    auto unlink = [this](int from, int to) {
+        Point& p = points_[static_cast<size_t>(from)];
+        auto it = std::lower_bound(p.links.begin(), p.links.end(), to);
+        if (it == p.links.end() || *it != to) return;
+        p.lengths.erase(p.lengths.begin() + (it - p.links.begin()));
+        p.links.erase(it);
     };
-    unlink(points_[static_cast<size_t>(a)].links, b);
-    unlink(points_[static_cast<size_t>(b)].links, a);
+    unlink(a, b);
+    unlink(b, a);
     return true;
 }
 
@@ -85,8 +109,9 @@ bool AStarGraph::are_points_connected(int a, int b) const {
 
 bool AStarGraph::set_point_weight(int id, double weight) {
     if (!has_point(id) || !valid_weight(weight)) return false;
-    points_[static_cast<size_t>(id)].weight = weight;
-    min_weight_dirty_ = true;
+    double& w = points_[static_cast<size_t>(id)].weight;
+    if (w != weight) min_weight_dirty_ = true;
+    w = weight;
     return true;
 }
 
@@ -136,8 +161,20 @@ bool AStarGraph::worse(const OpenEntry& a, const OpenEntry& b) {
     return a.id > b.id;
 }
 
-std::vector<int> AStarGraph::get_id_path(int from, int to) const {
+std::vector<int> AStarGraph::get_id_path(int from, int to) const { return search(from, to, nullptr); }
+
+std::vector<int> AStarGraph::get_id_path(int from, int to, std::vector<uint64_t>& read) const {
+    read.assign((points_.size() + 63) / 64, 0);
+    return search(from, to, &read);
+}
+
+std::vector<int> AStarGraph::search(int from, int to, std::vector<uint64_t>* read) const {
+    auto mark = [read](int id) {
+        if (read) (*read)[static_cast<size_t>(id) >> 6] |= uint64_t{1} << (id & 63);
+    };
     if (!has_point(from) || !has_point(to)) return {};
+    mark(from);
+    mark(to);
     if (from == to) return {from};
     if (points_[static_cast<size_t>(to)].disabled) return {};
 
@@ -180,11 +217,13 @@ std::vector<int> AStarGraph::get_id_path(int from, int to) const {
         }
         const Point& cp = points_[cur];
         const double base = cost_[cur];
-        for (int next : cp.links) {
+        for (size_t li = 0; li < cp.links.size(); ++li) {
+            const int next = cp.links[li];
             const auto ni = static_cast<size_t>(next);
             const Point& np = points_[ni];
+            mark(next);
             if (np.disabled) continue;
-            const double g = base + distance(cp.x, cp.y, np.x, np.y) * np.weight;
+            const double g = base + cp.lengths[li] * np.weight;
             if (stamp_[ni] != stamp) {
                 stamp_[ni] = stamp;
                 closed_[ni] = 0;

@@ -56,13 +56,21 @@ public:
     // The cheapest route from `from` to `to` as ids, both ends included. [from] when
     // from == to; empty when either point is missing or no route exists.
     std::vector<int> get_id_path(int from, int to) const;
+    // The same route; `read` also gets a bit for every point whose weight or state the
+    // search looked at (a bitset by id, 64 ids a word). A search over the same joins and
+    // positions gives the same route as long as none of those points and the smallest
+    // weight changed, whatever else did.
+    std::vector<int> get_id_path(int from, int to, std::vector<uint64_t>& read) const;
+    // The smallest weight of any point (1 for an empty graph): what the estimate scales by.
+    double lowest_weight() const { return min_weight(); }
 
 private:
     struct Point {
         double x = 0, y = 0, weight = 1;
         bool present = false;
         bool disabled = false;
-        std::vector<int> links;  // sorted ids
+        std::vector<int> links;       // sorted ids
+        std::vector<double> lengths;  // distance to each of `links`, kept with them
     };
     struct OpenEntry {
         double f, h;
@@ -70,6 +78,8 @@ private:
     };
     static bool worse(const OpenEntry& a, const OpenEntry& b);
     double min_weight() const;
+    std::vector<int> search(int from, int to, std::vector<uint64_t>* read) const;
+    void measure_links(int id);
 
     std::vector<Point> points_;  // indexed by id
     int count_ = 0;

@@ -181,3 +181,74 @@ TEST(Paths, BestDirection) {
         EXPECT_EQ(path_queries::get_best_direction(b.level, b.tile_of('X'), b.tile_of('g'), b.rng), b.tile_of('X'));
     }
 }
+
+// Routes remembered across moves must be the routes a fresh search finds: a unit walking
+// elsewhere keeps a route only when the search never looked at the tiles it left or took.
+TEST(Paths, RememberedRoutesMatchFreshSearchesAsUnitsMove) {
+    BoardFixture b({
+        "################",
+        "#a.....#.......#",
+        "#..b...#...#...#",
+        "#......#...#.c.#",
+        "#...d......#...#",
+        "#..........#...#",
+        "#.....e#.......#",
+        "#......#...f...#",
+        "#g.....#.......#",
+        "################",
+    });
+    const std::string movers = "abcdefg";
+    // The same few goals all along, so most answers come from what was remembered.
+    const std::vector<TileRef> goals = {b.at(14, 1), b.at(1, 5), b.at(9, 8), b.at(6, 1)};
+    for (int round = 0; round < 300; ++round) {
+        // Somebody steps to a free ground tile next to him (or stays when boxed in).
+        const char c = movers[b.rng.index(movers.size())];
+        const std::vector<TileRef> free = range_queries::get_border_tiles(b.level, b.tile_of(c));
+        if (!free.empty()) {
+            ASSERT_TRUE(b.level.place(b.ref(c), free[b.rng.index(free.size())]));
+        }
+        for (char from : movers)
+            for (TileRef goal : goals) {
+                const std::vector<TileRef> kept = b.level.astar.play_route(b.level, b.tile_of(from), goal);
+                RouteFinder fresh;
+                fresh.build_for_play(b.level);
+                const std::vector<TileRef> searched = fresh.play_route(b.level, b.tile_of(from), goal);
+                ASSERT_EQ(kept, searched) << "round " << round << ", from " << from << "\n" << b.draw();
+            }
+    }
+}
+
+// Building the graphs again over an unchanged board is cheap, but must leave them as a
+// fresh build would: carving weights gone, routes those of the new board.
+TEST(Paths, RebuildingAnUnchangedBoardActsAsAFreshBuild) {
+    BoardFixture b({
+        "#..........#....",
+        "#.m..####..#.g..",
+        "#.......#..#....",
+        "#.......#.......",
+    });
+    Level& lv = b.level;
+    lv.astar.build_for_play(lv);
+    lv.astar.randomize_weights(lv, b.rng);
+    const TileRef m = b.tile_of('m'), g = b.tile_of('g');
+    const std::vector<TileRef> carved = lv.astar.route_walkable(lv, m, g);
+    lv.astar.build_for_play(lv);
+    for (TileRef t : lv.Tile_Ground) ASSERT_EQ(lv.astar.walkable_weight(lv, t), 1.0);
+    RouteFinder fresh;
+    fresh.build_for_play(lv);
+    EXPECT_EQ(lv.astar.route_walkable(lv, m, g), fresh.route_walkable(lv, m, g));
+    EXPECT_EQ(lv.astar.play_route(lv, m, g), fresh.play_route(lv, m, g));
+    EXPECT_NE(carved, fresh.route_walkable(lv, m, g)) << "the carving weights should have bent the first route";
+
+    // A wall across the gap at (11, 3), then a rebuild: the remembered routes, the
+    // line of fire and the ground routes all follow.
+    ASSERT_TRUE(range_queries::is_range_unblocked(lv, b.at(10, 3), b.at(12, 3)));
+    const size_t ground_before = range_queries::get_tiles_in_ground_path_to_target(lv, m, g).size();
+    b.tile(11, 3).kind = TileType::WALL;
+    lv.update_type(b.at(11, 3), b.rng);
+    lv.astar.build_for_play(lv);
+    EXPECT_FALSE(range_queries::is_range_unblocked(lv, b.at(10, 3), b.at(12, 3)));
+    EXPECT_TRUE(lv.astar.play_route(lv, m, g).empty());
+    EXPECT_TRUE(range_queries::get_tiles_in_ground_path_to_target(lv, m, g).empty());
+    EXPECT_GT(ground_before, 0u);
+}

@@ -225,3 +225,62 @@ TEST(AStar, EditingPointsAndJoins) {
     EXPECT_EQ(g.get_id_path(0, 15), fresh.get_id_path(0, 15));
     EXPECT_EQ(g.get_id_path(0, 15), (std::vector<int>{0, 5, 10, 15}));
 }
+
+TEST(AStar, ARouteHoldsWhileNoPointItsSearchReadChanges) {
+    // The promise the route memory of play rests on: change only weights the search did not
+    // read, and a new search takes the very same route, ties included.
+    quelm::Rng rng(77);
+    for (int round = 0; round < 200; ++round) {
+        AStarGraph g = make_grid(16, 10, true);
+        for (int i = 0; i < 25; ++i) g.set_point_weight(static_cast<int>(rng.index(160)), 20.0);
+        const int from = static_cast<int>(rng.index(160)), to = static_cast<int>(rng.index(160));
+        std::vector<uint64_t> read;
+        const std::vector<int> route = g.get_id_path(from, to, read);
+        ASSERT_EQ(route, g.get_id_path(from, to));
+        ASSERT_EQ(read.size(), 3u);
+        auto was_read = [&](int id) { return (read[static_cast<size_t>(id) / 64] >> (id % 64)) & 1u; };
+        for (int id : route) ASSERT_TRUE(was_read(id)) << id;
+        int unread = 0;
+        for (int id = 0; id < 160; ++id) {
+            if (was_read(id)) continue;
+            ++unread;
+            g.set_point_weight(id, g.get_point_weight(id) == 1.0 ? 20.0 : 1.0);
+        }
+        ASSERT_EQ(g.get_id_path(from, to), route) << "round " << round << ": " << from << "->" << to << ", "
+                                                  << unread << " unread points changed";
+    }
+    // And a change the search did read may change the route: the straight line across an
+    // open row takes the detour once its middle gets heavy.
+    AStarGraph g = make_grid(5, 3, true);
+    std::vector<uint64_t> read;
+    ASSERT_EQ(g.get_id_path(5, 9, read), (std::vector<int>{5, 6, 7, 8, 9}));
+    EXPECT_TRUE(read[0] & (uint64_t{1} << 7));
+    g.set_point_weight(7, 20.0);
+    EXPECT_NE(g.get_id_path(5, 9), (std::vector<int>{5, 6, 7, 8, 9}));
+}
+
+TEST(AStar, AMovedPointCostsItsNewDistance) {
+    // 0 - 1 - 2 in a row, and 0 - 3 - 2 over a point that starts far away, then moves
+    // close: the route follows the new distances, both ways.
+    AStarGraph g;
+    g.add_point(0, 0, 0);
+    g.add_point(1, 32, 0);
+    g.add_point(2, 64, 0);
+    g.add_point(3, 32, 500);
+    for (auto [a, b] : {std::pair{0, 1}, {1, 2}, {0, 3}, {3, 2}}) g.connect_points(a, b);
+    g.set_point_weight(1, 1.5);
+    EXPECT_EQ(g.get_id_path(0, 2), (std::vector<int>{0, 1, 2}));
+    g.add_point(3, 32, 1);
+    EXPECT_EQ(g.get_id_path(0, 2), (std::vector<int>{0, 3, 2}));
+    EXPECT_EQ(g.get_id_path(2, 0), (std::vector<int>{2, 3, 0}));
+    g.add_point(3, 32, 500);
+    EXPECT_EQ(g.get_id_path(2, 0), (std::vector<int>{2, 1, 0}));
+    // Removing and joining again keeps each join's length with it.
+    ASSERT_TRUE(g.remove_point(1));
+    g.add_point(1, 32, 0, 1.5);
+    g.connect_points(1, 0);
+    g.connect_points(2, 1);
+    EXPECT_EQ(g.get_id_path(0, 2), (std::vector<int>{0, 1, 2}));
+    ASSERT_TRUE(g.disconnect_points(0, 1));
+    EXPECT_EQ(g.get_id_path(0, 2), (std::vector<int>{0, 3, 2}));
+}
