@@ -7,6 +7,21 @@
 namespace quelm {
 
 void add_items(TraitRegistry& r) {
+    r.trait("AxeDivine")
+        .step(Stat::damage_add, "AxeDivine", [](const StatCtx& c, double v) -> double { return v + 20 * c.weight(); }, stat_when::one_hand);
+
+    r.trait("LiRen")
+        .stat(Stat::block, "LiRen", [](const StatCtx& c) -> double { return c.buff_durations(); });
+
+    r.trait("chest_green")
+        .stat(Stat::armor, "chest_green", [](const StatCtx& c) -> double { return c.buff_durations(); });
+
+    r.trait("Immaculate")
+        .stat(Stat::armor, "Immaculate", [](const StatCtx& c) -> double { return 100 * c.A4(); }, stat_when::one_hand);
+
+    r.trait("SciaAxe")
+        .stat(Stat::armor, "SciaAxe", [](const StatCtx& c) -> double { return 10 * c.str() * c.A4(); }, stat_when::one_hand);
+
     r.trait("Acid_Necklace")
         .on<TurnEvent>("Acid_Necklace", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.foes_present()) return;
@@ -94,6 +109,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("AstralTechnique")
+        .step(Stat::attack_range, "AstralTechnique", [](const StatCtx& c, double v) -> double { return v + c.L; }, stat_when::one_hand)
         .on<HitEvent>("AstralTechnique", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.damage_range(e.attacker, 100 * h.level(), "astral", "Astral", 3, 99, h.name()));
         });
@@ -110,6 +126,9 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("BeastVisage")
+        .step(Stat::armor_cut, "BeastVisage", [](const StatCtx& c, double v) -> double { return v + c.t * 0.5; }, bare_chested)
+        .step(Stat::resist, "BeastVisage", [](const StatCtx&, double v) -> double { return v + 15; }, bare_chested)
+        .stat(Stat::inflex, "BeastVisage", [](const StatCtx&) -> double { return -2; }, stat_when::player_without_chest)
         .on<AttackEvent>("BeastVisage", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if ((k.is_player(e.attacker) && k.s.sheet) && !k.s.sheet->armor_chest) k.push(k.buff_on("Berserk", e.attacker, e.attacker, 8, h.name()));
         });
@@ -188,6 +207,9 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("CrowVisage")
+        .step(Stat::damage_steps, "CrowVisage", [](const StatCtx&, double v) -> double { return v - v * 0.5; }, bare_chested)
+        .step(Stat::armor_cut, "CrowVisage", [](const StatCtx& c, double v) -> double { return v + c.t * 0.5; }, bare_chested)
+        .step(Stat::block_steps, "CrowVisage", [](const StatCtx&, double v) -> double { return v - v * 0.5; }, bare_chested)
         .on<DeathEvent>("CrowVisage", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
             Unit& player = *k.player();
             if (e.enemy_died() && !player.is_dead() && k.no_chest(player)) {
@@ -296,6 +318,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("GoldenSword")
+        .buff_stat(Stat::block, "Inflame with GoldenSword", "Inflame", [](const StatCtx& c) -> double { return 10 * c.d; })
         .on<AttackEvent>("GoldenSword", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Inflame", e.attacker, e.attacker, 5, h.name()));
         });
@@ -339,6 +362,8 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("HelmAmethyst")
+        .stat(Stat::speed, "HelmAmethyst", [](const StatCtx& c) -> double { return 5 * c.A4(); })
+        .stat(Stat::damage, "HelmAmethyst", [](const StatCtx& c) -> double { return 10 * c.A4(); })
         .on<AttackEvent>("HelmAmethyst", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_range(e.attacker, 3 * RuleKit::damage_total(e.attacker), "astral", "Astral", 1, 1, h.name()));
         });
@@ -367,11 +392,13 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("Ikami")
+        .buff_stat(Stat::speed, "Charge with Ikami", "Charge", [](const StatCtx& c) -> double { return c.d; })
         .on<HitEvent>("Ikami", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.buff_on("Charge", e.attacker, e.attacker, h.level(), h.name()));
         });
 
     r.trait("Intabah")
+        .buff_stat(Stat::armor, "Repulsion with Intabah", "Repulsion", [](const StatCtx& c) -> double { return c.d; })
         .on<WaitEvent>("Intabah", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             k.push(k.buff_on("Repulsion", e.unit, e.unit, 5, h.name()));
         })
@@ -452,6 +479,9 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("LizardVisage")
+        .step(Stat::damage_might, "LizardVisage", [](const StatCtx& c, double v) -> double { return v + c.u.STR; }, bare_chested)
+        .step(Stat::dodge_steps, "LizardVisage", [](const StatCtx&, double v) -> double { return v - v * 0.5; }, bare_chested)
+        .step(Stat::speed_scaled, "LizardVisage", [](const StatCtx&, double v) -> double { return v - v * 0.5; }, bare_chested)
         .on<DeathEvent>("LizardVisage", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
             Unit& killer = *e.killer;
             if (k.no_chest(killer)) k.push(k.heal(50, killer, killer, h.name()));
@@ -520,6 +550,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("MurunaSash")
+        .step(Stat::inflex_steps, "MurunaSash", [](const StatCtx&, double v) -> double { return v - 6; }, [](const StatCtx& c) { return c.weight() <= c.u.STR; })
         .on<StepEvent>("MurunaSash", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             k.push(k.attack_adjacent(e.unit, 1, h.name()));
         });
@@ -551,6 +582,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("NullChausses")
+        .buff_stat(Stat::damage, "Stasis with NullChausses", "Stasis", [](const StatCtx& c) -> double { return 3 * c.d; })
         .on<StepEvent>("NullChausses", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             k.push(k.buff_on("Stasis", e.unit, e.unit, 3, h.name()));
         });
@@ -573,6 +605,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("Psiblade")
+        .step(Stat::attack_range, "Psiblade", [](const StatCtx& c, double v) -> double { return v + c.L; }, stat_when::main_bare_fist)
         .on<HitEvent>("Psiblade", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             if (!RuleKit::bare_fist(e.weapon)) return;
             k.push(k.damage_on(e.defender, &e.attacker, 50 * h.level(), "psychic", "Psychic", h.name()));
@@ -794,6 +827,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("Valr")
+        .step(Stat::block_chance, "Valr", [](const StatCtx&, double v) -> double { return v + 25; })
         .on<DeathEvent>("Valr", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
             Unit& player = *k.player();
             if (e.ally_died()) k.push(k.damage_range(player, 0.2 * player.get_block_strength(), "death", "Bastral", 1, 99, h.name()));
@@ -804,6 +838,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("VoidHelm")
+        .buff_stat(Stat::armor, "Stasis with VoidHelm", "Stasis", [](const StatCtx& c) -> double { return 10 * c.d; })
         .on<AttackEvent>("VoidHelm", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Stasis", e.defender, e.defender, 2, h.name()));
         });
@@ -831,6 +866,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("WindRibbon")
+        .stat(Stat::speed, "WindRibbon", [](const StatCtx&) -> double { return 10; })
         .on<AttackEvent>("WindRibbon", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             const double speed = e.attacker.get_SPEED();
             k.push(k.damage_path_furthest(e.attacker, 10 * speed, "slash", "Wind", h.name()));
@@ -839,6 +875,10 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("Taugh")
+        .step(Stat::damage_more, "Taugh", [](const StatCtx& c, double v) -> double {
+                const double f = 1 - c.u.HP / c.u.HP_max;
+                return f > 0 ? v + c.t * f : v;
+            }, [](const StatCtx& c) { return c.u.HP_max > 0; })
         .on<ShrugEvent>("Taugh", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
             if (e.defender.get_hands_used() != 1) return;
             for (int i = k.armour_pieces(e.defender); i < 4; ++i) k.push(k.attack_adjacent(e.defender, 1, h.name()));
@@ -976,6 +1016,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("robe_wind")
+        .stat(Stat::speed, "robe_wind", [](const StatCtx&) -> double { return 10; })
         .on<WaitEvent>("robe_wind", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             for (Unit* a : hook_kit::allies_but_player(k)) k.push(k.bonus_on(*a, e.unit, "speed", 5, h.name()));
         });
@@ -996,6 +1037,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("Siku")
+        .stat(Stat::inflex, "Siku", [](const StatCtx&) -> double { return 3; })
         .on<WaitEvent>("Siku", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             k.push(k.damage_path_range(e.unit, e.unit.get_total_inflex() * e.unit.get_total_WIL(), "ice", "Ice", 1, 99, h.name()));
         })
@@ -1006,6 +1048,7 @@ void add_items(TraitRegistry& r) {
         .on<ResistEvent>("Siku", by::attacker, [](RuleKit&, ResistEvent& e, const Held&) { e.will_uncut = true; });
 
     r.trait("Arba")
+        .step(Stat::resist, "Arba", [](const StatCtx& c, double v) -> double { return v + 5 * whole_part(c.u.get_total_inflex()); })
         .on<WaitEvent>("Arba", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             if (k.foes_present()) k.push(k.summon("vinespawn", e.unit, h.name()));
         });
@@ -1165,6 +1208,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("RukfeatherSkirt")
+        .stat(Stat::speed, "RukfeatherSkirt", [](const StatCtx&) -> double { return 10; })
         .on<DamageEvent>("RukfeatherSkirt", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
             if (e.type == "pierce")
                 k.push(k.damage_tiles(*e.attacker, 3 * e.attacker->get_SPEED(), "blunt", "Blunt", 1, h.name()));
@@ -1177,6 +1221,8 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("Skera")
+        .stat(Stat::dodge, "Skera", [](const StatCtx& c) -> double { return 3 * c.L; })
+        .stat(Stat::attack, "Skera", [](const StatCtx& c) -> double { return 5 * c.L; })
         .on<DamageEvent>("Skera", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
             if ((e.type == "slash" || e.type == "pierce") && e.attacker != &e.defender)
                 k.push(k.damage_toward("magic_damage_tiles_in_path", *e.attacker, e.defender, 50 * h.level(), "lightning",
@@ -1184,12 +1230,16 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("Isaz")
+        .step(Stat::block_chance, "Isaz", [](const StatCtx& c, double v) -> double { return v + 5 * c.L; })
+        .stat(Stat::block, "Isaz", [](const StatCtx& c) -> double { return 50 * c.L; })
         .on<DamageEvent>("Isaz", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
             if (e.type == "blunt" || e.type == "pierce")
                 k.push(k.damage_range(*e.attacker, 100 * h.level(), "ice", "Ice", 1, 2, h.name()));
         });
 
     r.trait("Shamsar")
+        .stat(Stat::attack, "Shamsar", [](const StatCtx& c) -> double { return 5 * c.L; })
+        .stat(Stat::damage, "Shamsar", [](const StatCtx& c) -> double { return c.L * c.trait->base; })
         .on<DamageEvent>("Shamsar", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
             if (e.type == "slash" || e.type == "blunt")
                 k.push(k.damage_range(*e.attacker, 150 * h.level(), "fire", "Flame", 2, 1, h.name()));
@@ -1221,6 +1271,7 @@ void add_items(TraitRegistry& r) {
     // Every blow against the holder comes back as mind damage at a foe anywhere; three
     // times over while it carries no more weight than its strength.
     r.trait("Koszmar")
+        .step(Stat::accuracy_steps, "Koszmar", [](const StatCtx&, double v) -> double { return std::min(v, 20.0); })
         .on<DamageEvent>("Koszmar", by::defender, [](RuleKit& k, DamageEvent& e, const Held& h) {
             const Unit& d = e.defender;
             const int n = whole(d.get_total_weight()) <= whole(d.get_total_STR()) ? 3 : 1;
@@ -1241,6 +1292,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("RobeLight")
+        .stat(Stat::dodge, "RobeLight", [](const StatCtx&) -> double { return 10; })
         .on<DamageEvent>("RobeLight", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
             if (e.type == "fire" || e.type == "astral") k.push(k.buff_some(*e.attacker, "Blind", 5, "Blind", 2, 3, h.name()));
         });
