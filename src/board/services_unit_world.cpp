@@ -45,6 +45,8 @@ int ServicesUnitWorld::floor() const { return static_cast<int>(s_.world->Floor_C
 
 double ServicesUnitWorld::stat_mod(const Unit& unit, const std::string& label, const UnitStatEnv& env) const {
     StatEnv e;
+    e.table = s_.stat_table;
+    if (!e.table) s_.console.warn_once("stat-table", "units: no stat modifiers installed; statistics go unmodified");
     e.level = env.level ? env.level : s_.current->level();
     e.dust = env.dust;
     e.contemplation = env.contemplation;

@@ -4,13 +4,18 @@
 // A record attached to a unit or a pile is always its own copy; the JSON it read is shared
 // between copies until one of them writes to it.
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/handles.h"
+#include "core/title_ids.h"
 #include "platform/json_util.h"
 
 namespace quelm {
@@ -80,8 +85,162 @@ struct Trait {
     Json to_json() const;
 };
 
-// Title -> copy. The comparator finds a title given as text without building a string.
-using TraitMap = std::map<std::string, Trait, std::less<>>;
+// A set of traits by title, in title order (as a save and a list show them). Beside the
+// ordered storage it keeps an index by title number, so that "holds title T?" and "T's
+// record" cost one probe, not a walk of string comparisons. Every change goes through
+// the members below, which keep the index true; a copy builds its own.
+class TraitMap {
+    using Map = std::map<std::string, Trait, std::less<>>;
+
+public:
+    using key_type = Map::key_type;
+    using mapped_type = Map::mapped_type;
+    using value_type = Map::value_type;
+    using size_type = Map::size_type;
+    using iterator = Map::iterator;
+    using const_iterator = Map::const_iterator;
+
+    TraitMap() = default;
+    TraitMap(std::initializer_list<value_type> init) : map_(init) { reindex(); }
+    TraitMap(const TraitMap& o) : map_(o.map_) { reindex(); }
+    TraitMap(TraitMap&& o) noexcept : map_(std::move(o.map_)), slots_(std::move(o.slots_)), held_(o.held_) {
+        o.forget();
+    }
+    TraitMap& operator=(const TraitMap& o) {
+        if (this != &o) {
+            map_ = o.map_;
+            reindex();
+        }
+        return *this;
+    }
+    TraitMap& operator=(TraitMap&& o) noexcept {
+        if (this != &o) {
+            map_ = std::move(o.map_);
+            slots_ = std::move(o.slots_);
+            held_ = o.held_;
+            o.forget();
+        }
+        return *this;
+    }
+
+    iterator begin() { return map_.begin(); }
+    iterator end() { return map_.end(); }
+    const_iterator begin() const { return map_.begin(); }
+    const_iterator end() const { return map_.end(); }
+    const_iterator cbegin() const { return map_.cbegin(); }
+    const_iterator cend() const { return map_.cend(); }
+    size_type size() const { return map_.size(); }
+    bool empty() const { return map_.empty(); }
+
+    // By number: one probe.
+    const Trait* find(TitleId id) const {
+        if (slots_.empty() || !id.valid()) return nullptr;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = spread(id.number()) & mask;; i = (i + 1) & mask) {
+            const Slot& s = slots_[i];
+            if (s.id == id.number()) return s.trait;
+            if (s.id == 0) return nullptr;
+        }
+    }
+    bool contains(TitleId id) const { return find(id) != nullptr; }
+
+    // By title.
+    iterator find(std::string_view title) { return map_.find(title); }
+    const_iterator find(std::string_view title) const { return map_.find(title); }
+    size_type count(std::string_view title) const { return map_.count(title); }
+    bool contains(std::string_view title) const { return map_.find(title) != map_.end(); }
+    Trait& at(std::string_view title) {
+        auto it = map_.find(title);
+        if (it == map_.end()) throw std::out_of_range("trait " + std::string(title) + " not held");
+        return it->second;
+    }
+    const Trait& at(std::string_view title) const {
+        auto it = map_.find(title);
+        if (it == map_.end()) throw std::out_of_range("trait " + std::string(title) + " not held");
+        return it->second;
+    }
+
+    Trait& operator[](const std::string& title) { return try_emplace(title).first->second; }
+    Trait& operator[](std::string&& title) { return try_emplace(std::move(title)).first->second; }
+    template <class K, class... Args>
+    std::pair<iterator, bool> try_emplace(K&& title, Args&&... args) {
+        auto r = map_.try_emplace(std::forward<K>(title), std::forward<Args>(args)...);
+        if (r.second) add_to_index(*r.first);
+        return r;
+    }
+    template <class... Args>
+    std::pair<iterator, bool> emplace(Args&&... args) {
+        auto r = map_.emplace(std::forward<Args>(args)...);
+        if (r.second) add_to_index(*r.first);
+        return r;
+    }
+    std::pair<iterator, bool> insert(const value_type& v) { return emplace(v); }
+    std::pair<iterator, bool> insert(value_type&& v) { return emplace(std::move(v)); }
+    template <class M>
+    std::pair<iterator, bool> insert_or_assign(const std::string& title, M&& value) {
+        auto r = map_.insert_or_assign(title, std::forward<M>(value));
+        if (r.second) add_to_index(*r.first);
+        return r;
+    }
+    size_type erase(std::string_view title) {
+        auto it = map_.find(title);
+        if (it == map_.end()) return 0;
+        erase(it);
+        return 1;
+    }
+    iterator erase(const_iterator it) {
+        auto next = map_.erase(it);
+        reindex();
+        return next;
+    }
+    iterator erase(iterator it) { return erase(const_iterator(it)); }
+    void clear() {
+        map_.clear();
+        forget();
+    }
+    void swap(TraitMap& o) noexcept {
+        map_.swap(o.map_);
+        slots_.swap(o.slots_);
+        std::swap(held_, o.held_);
+    }
+
+private:
+    struct Slot {
+        uint32_t id = 0;  // 0: empty
+        const Trait* trait = nullptr;
+    };
+    static size_t spread(uint32_t n) { return static_cast<size_t>(n * 0x9E3779B1u) >> 7; }
+    void forget() {
+        map_.clear();
+        slots_.clear();
+        held_ = 0;
+    }
+    void place(uint32_t id, const Trait* t) {
+        const size_t mask = slots_.size() - 1;
+        size_t i = spread(id) & mask;
+        while (slots_[i].id != 0) i = (i + 1) & mask;
+        slots_[i] = {id, t};
+    }
+    void add_to_index(const value_type& v) {
+        if ((held_ + 1) * 2 > slots_.size()) {
+            reindex();  // the map already holds the new node
+            return;
+        }
+        place(TitleId::of(v.first).number(), &v.second);
+        ++held_;
+    }
+    void reindex() {
+        held_ = map_.size();
+        size_t cap = 16;
+        while (cap < held_ * 2) cap *= 2;
+        slots_.assign(map_.empty() ? 0 : cap, Slot{});
+        for (const auto& [title, trait] : map_) place(TitleId::of(title).number(), &trait);
+    }
+
+    Map map_;
+    std::vector<Slot> slots_;  // open addressing, a power of two at most half full
+    size_t held_ = 0;
+};
 
 struct Buff {
     std::string title, name, color, description, icon, formsprite = "none", animation = "none";

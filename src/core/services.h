@@ -29,6 +29,7 @@ class ILevelScreen;
 class IDisplay;
 class IInvokes;
 class Outbox;
+class StatTable;
 
 struct ServicesConfig {
     std::string data_dir;  // folder holding the Table_*.json files
@@ -71,6 +72,7 @@ struct Services {
     IDisplay* display = nullptr;     // the in-game display layer
     IInvokes* invokes = nullptr;     // invocation charges
     SoundPlayer* sound = nullptr;    // may be null: silence
+    const StatTable* stat_table = nullptr;  // the trait entries' stat modifiers; null: none
 };
 
 }  // namespace quelm

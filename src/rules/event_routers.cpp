@@ -28,7 +28,12 @@ EventRouters::EventRouters(Services& s) : kit(s, ports), s_(s) {
     install_default_ports(s, ports);
     add_all_traits(traits);
     kit.traits = &traits;
+    s.stat_table = &traits.stat_table();
     for (const std::string& p : traits.problems()) s.console.error("traits: " + p);
+}
+
+EventRouters::~EventRouters() {
+    if (s_.stat_table == &traits.stat_table()) s_.stat_table = nullptr;
 }
 
 void EventRouters::on_attack(Unit& a, Unit& d, const Item* w, const std::string& cause) {

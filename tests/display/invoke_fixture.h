@@ -15,6 +15,7 @@
 #include "display/hover.h"
 #include "board/invokes.h"
 #include "display_fixture.h"
+#include "rules/traits/registry.h"
 
 namespace quelm {
 
@@ -28,6 +29,8 @@ protected:
 
     void SetUp() override {
         DisplayTest::SetUp();
+        add_all_traits(traits);
+        services().stat_table = &traits.stat_table();  // the modifiers the player's statistics read
         world = std::make_unique<ServicesUnitWorld>(services());
         tool = install_invokes(services());
         fresh_level();
@@ -57,6 +60,7 @@ protected:
     }
     void TearDown() override {
         services().invokes = nullptr;
+        services().stat_table = nullptr;
         DisplayTest::TearDown();
     }
 
@@ -141,6 +145,7 @@ protected:
     }
     size_t log_size() { return services().messages->message_array.size(); }
 
+    TraitRegistry traits;
     std::unique_ptr<ServicesUnitWorld> world;
     std::unique_ptr<Invocations> tool;
     Player* player = nullptr;

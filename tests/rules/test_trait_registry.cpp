@@ -35,6 +35,25 @@ TEST(TraitRegistry, ReportsAHookWithoutPlaceAPlaceWithoutHookAndATitleEnteredTwi
     EXPECT_TRUE(mentions(problems, "trait 'Gladius' is entered twice"));
 }
 
+// A statistic's modifiers are kept in the statistic's order whatever order the entries
+// come in; a stray place, an empty place and a buff asking for a buff are reported.
+TEST(TraitRegistry, StatModifiersKeepTheirStatisticsOrder) {
+    TraitRegistry r;
+    auto one = [](const StatCtx&) -> double { return 1; };
+    r.trait("Kerjata").stat(Stat::speed, "Kerjata", one);
+    r.trait("Kendo").stat(Stat::speed, "Kendo", one).stat(Stat::speed, "Kendo, misspelt", one);
+    r.buff("Freeze").stat(Stat::speed, "Freeze", one).buff_stat(Stat::armor, "Freeze with Parafrost", "Freeze", one);
+    std::vector<std::string> places;
+    for (const StatRow& row : r.stat_table().rows(Stat::speed)) places.push_back(row.place);
+    EXPECT_EQ(places, (std::vector<std::string>{"Freeze", "Kendo", "Kerjata"}));
+    const std::vector<std::string> problems = r.problems();
+    EXPECT_TRUE(mentions(problems, "stat speed: 'Kendo' has no place 'Kendo, misspelt'"));
+    EXPECT_TRUE(mentions(problems, "stat speed: place 'Jin-bu' has no modifier"));
+    EXPECT_FALSE(mentions(problems, "stat speed: place 'Kendo' has no modifier"));
+    EXPECT_TRUE(mentions(problems, "the buff 'Freeze' asks for another buff"));
+    EXPECT_TRUE(r.stat_table().rows(Stat::armor).empty());
+}
+
 class RegistryRun : public RulesTest {
 protected:
     void SetUp() override {

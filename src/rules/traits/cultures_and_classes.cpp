@@ -7,6 +7,10 @@
 namespace quelm {
 
 void add_cultures_and_classes(TraitRegistry& r) {
+    r.trait("Skeleton")
+        .stat(Stat::block, "Skeleton", [](const StatCtx& c) -> double { return c.skeleton(); })
+        .stat(Stat::armor, "Skeleton", [](const StatCtx& c) -> double { return c.skeleton(); });
+
     r.trait("Alhaja")
         .on<LevelEntryEvent>("Alhaja", by::unit, [](RuleKit& k, LevelEntryEvent&, const Held&) {
             if (Invocations* inv = k.invocations()) inv->alhaja_recharge();
@@ -249,6 +253,7 @@ void add_cultures_and_classes(TraitRegistry& r) {
         });
 
     r.trait("Imp")
+        .stat(Stat::inflex, "Imp", [](const StatCtx&) -> double { return -2; })
         .on<HitTypeEvent>("Imp", by::attacker, [](RuleKit& k, HitTypeEvent& e, const Held&) {
             // Each hit of an imp deals a damage type drawn at random.
             static const char* const kTypes[11] = {"slash", "pierce", "blunt", "fire",  "lightning", "ice",

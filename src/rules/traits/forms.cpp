@@ -5,6 +5,38 @@
 namespace quelm {
 
 void add_forms(TraitRegistry& r) {
+    r.buff("Jin-bu")
+        .stat(Stat::speed, "Jin-bu", [](const StatCtx&) -> double { return 2; })
+        .stat(Stat::damage, "Jin-bu", [](const StatCtx&) -> double { return 2; });
+
+    r.buff("Berserk")
+        .stat(Stat::speed, "Berserk", [](const StatCtx& c) -> double { return c.d; })
+        .stat(Stat::dodge, "Berserk", [](const StatCtx& c) -> double { return -1 * c.d; })
+        .stat(Stat::block, "Berserk", [](const StatCtx& c) -> double { return -10 * c.d; });
+
+    r.buff("Jackalform")
+        .stat(Stat::speed, "Jackalform", [](const StatCtx& c) -> double { return c.d; })
+        .stat(Stat::damage, "Jackalform", [](const StatCtx& c) -> double { return c.d; });
+
+    r.buff("Batform")
+        .stat(Stat::speed, "Batform", [](const StatCtx& c) -> double { return c.d; });
+
+    r.buff("Sparkform")
+        .stat(Stat::speed, "Sparkform", [](const StatCtx&) -> double { return 30; });
+
+    r.buff("Anoint")
+        .stat(Stat::dodge, "Anoint", [](const StatCtx& c) -> double { return c.d; })
+        .stat(Stat::damage, "Anoint", [](const StatCtx& c) -> double { return 2 * c.d; });
+
+    r.buff("Snakeform")
+        .stat(Stat::dodge, "Snakeform", [](const StatCtx& c) -> double { return c.d; });
+
+    r.buff("Blind")
+        .stat(Stat::dodge, "Blind", [](const StatCtx& c) -> double { return -2 * c.d; })
+        .stat(Stat::attack, "Blind", [](const StatCtx& c) -> double { return -2 * c.d; });
+
+    r.buff("Sickness")
+        .stat(Stat::damage, "Sickness", [](const StatCtx& c) -> double { return -1 * c.d; });
 
     r.buff("Beastform")
         .worn<InvokeEvent>("the player's buffs", [](RuleKit& k, InvokeEvent&, const Buff& b) {
@@ -12,6 +44,8 @@ void add_forms(TraitRegistry& r) {
         });
 
     r.buff("Attune")
+        .stat(Stat::damage, "Attune", [](const StatCtx& c) -> double { return c.d; })
+        .stat(Stat::armor, "Attune", [](const StatCtx& c) -> double { return 20 * c.d; })
         .worn<InvokeEvent>("the player's buffs", [](RuleKit& k, InvokeEvent&, const Buff& b) {
             // Naqui lengthens the attunement by a fifth, from 2 to 30 turns.
             Unit& p = *k.player();
@@ -46,6 +80,8 @@ void add_forms(TraitRegistry& r) {
         });
 
     r.buff("Corrosion")
+        .stat(Stat::block, "Corrosion", [](const StatCtx& c) -> double { return -10 * c.d; })
+        .stat(Stat::armor, "Corrosion", [](const StatCtx& c) -> double { return -10 * c.d; })
         .worn<AttackEvent>("defender's buffs", [](RuleKit& k, AttackEvent& e, const Buff& b) {
             k.push(k.damage_from(e.defender, b.source, static_cast<double>(b.duration), "fire", "Flame", "Corrosion"));
         });
@@ -57,12 +93,16 @@ void add_forms(TraitRegistry& r) {
         });
 
     r.buff("Drakeform")
+        .stat(Stat::block, "Drakeform", [](const StatCtx& c) -> double { return 20 * c.d; })
+        .stat(Stat::armor, "Drakeform", [](const StatCtx& c) -> double { return 10 * c.d; })
         .worn<AttackEvent>("attacker's buffs", [](RuleKit& k, AttackEvent& e, const Buff& b) {
             k.push(k.hits_in_range(e.attacker, 50, 1, 8, "Drakeform"));
             k.push(k.damage_tiles(e.attacker, 25 * static_cast<double>(b.duration), "fire", "Flame", 2, "Drakeform"));
         });
 
     r.buff("Dream")
+        .stat(Stat::speed, "Dream", [](const StatCtx& c) -> double { return -2 * c.d; })
+        .stat(Stat::dodge, "Dream", [](const StatCtx& c) -> double { return -1 * c.d; })
         .worn<AttackEvent>("attacker's buffs", [](RuleKit& k, AttackEvent& e, const Buff& b) {
             k.push(k.remove(e.attacker, b, "Attacking"));
         })
@@ -80,6 +120,8 @@ void add_forms(TraitRegistry& r) {
         });
 
     r.buff("Entangle")
+        .stat(Stat::speed, "Entangle", [](const StatCtx& c) -> double { return -1 * c.d; })
+        .stat(Stat::dodge, "Entangle", [](const StatCtx& c) -> double { return -1 * c.d; })
         .worn<StepEvent>("walking buffs", [](RuleKit& k, StepEvent& e, const Buff& b) {
             if (k.has(e.unit, "MasterEntangle")) return;
             if (Unit* target = k.get(b.target))
@@ -87,11 +129,14 @@ void add_forms(TraitRegistry& r) {
         });
 
     r.buff("Evasion")
+        .stat(Stat::dodge, "Evasion", [](const StatCtx& c) -> double { return 2 * c.d; })
         .worn<WaitEvent>("resting buffs", [](RuleKit& k, WaitEvent& e, const Buff& b) {
             k.push(k.reduce(e.unit, b, double(b.duration / 2), "Standing still"));
         });
 
     r.buff("Freeze")
+        .stat(Stat::speed, "Freeze", [](const StatCtx& c) -> double { return -1 * c.d; })
+        .stat(Stat::dodge, "Freeze", [](const StatCtx& c) -> double { return -1 * c.d; })
         .worn<AttackEvent>("defender's buffs", [](RuleKit& k, AttackEvent& e, const Buff& b) {
             if (k.holds_any(e.defender, {"Parafrost", "VoidMage"})) return;
             k.push(k.damage_from(e.defender, b.source, static_cast<double>(b.duration), "blunt", "Bash", "Freeze"));
@@ -110,6 +155,7 @@ void add_forms(TraitRegistry& r) {
         });
 
     r.buff("Horrorform")
+        .stat(Stat::speed, "Horrorform", [](const StatCtx&) -> double { return 50; })
         .worn<AttackEvent>("attacker's buffs", [](RuleKit& k, AttackEvent& e, const Buff& b) {
             const double turns = static_cast<double>(b.duration);
             k.push(k.damage_on(e.defender, &e.attacker, turns, "astral", "Astral", "Horrorform"));
@@ -117,6 +163,8 @@ void add_forms(TraitRegistry& r) {
         });
 
     r.buff("Inflame")
+        .stat(Stat::attack, "Inflame", [](const StatCtx& c) -> double { return c.d; })
+        .stat(Stat::damage, "Inflame", [](const StatCtx& c) -> double { return 2 * c.d; })
         .worn<HitEvent>("defender's buffs", [](RuleKit& k, HitEvent& e, const Buff& b) {
             if (k.has(e.defender, "chest_gold")) return;
             k.push(k.reduce(e.defender, b, static_cast<double>(b.duration / 2), "Being hit"));
@@ -138,6 +186,9 @@ void add_forms(TraitRegistry& r) {
         });
 
     r.buff("Poise")
+        .stat(Stat::attack, "Poise", [](const StatCtx& c) -> double { return c.d; })
+        .stat(Stat::block, "Poise", [](const StatCtx& c) -> double { return 5 * c.d; })
+        .stat(Stat::armor, "Poise", [](const StatCtx& c) -> double { return 5 * c.d; })
         .worn<StepEvent>("walking buffs", [](RuleKit& k, StepEvent& e, const Buff& b) {
             if (k.has(e.unit, "Champion") && e.unit.get_range_attack(k.main_weapon(e.unit)) == 1) return;
             k.push(k.reduce(e.unit, b, double(b.duration / 4), "Stepping"));
@@ -163,6 +214,8 @@ void add_forms(TraitRegistry& r) {
         });
 
     r.buff("Windstrike")
+        .stat(Stat::speed, "Windstrike", [](const StatCtx&) -> double { return 100; })
+        .stat(Stat::dodge, "Windstrike", [](const StatCtx&) -> double { return 30; })
         .worn<AttackEvent>("attacker's buffs", [](RuleKit& k, AttackEvent& e, const Buff& b) {
             k.push(k.remove(e.attacker, b, "Attacking"));
             for (int64_t i = 0; i < b.duration; ++i)
@@ -179,6 +232,7 @@ void add_forms(TraitRegistry& r) {
         });
 
     r.buff("Refraction")
+        .stat(Stat::armor, "Refraction", [](const StatCtx& c) -> double { return c.d; })
         .worn<AttackEvent>("defender's buffs, last", [](RuleKit& k, AttackEvent& e, const Buff& b) {
             k.push(k.damage_on(e.attacker, &e.defender, 10 * static_cast<double>(b.duration), "poison", "YuPoison", "Refraction"));
         });

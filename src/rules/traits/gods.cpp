@@ -7,7 +7,21 @@
 
 namespace quelm {
 
+namespace {
+
+// The contemplation invocation adds to block and armour from the level it needs.
+double contemplation(const StatCtx& c) {
+    const Invoke* inv = c.env.contemplation;
+    if (!inv || c.env.unit_level < inv->level_required) return 0;
+    return inv->use * 10;
+}
+
+}  // namespace
+
 void add_gods(TraitRegistry& r) {
+    r.stat_step(Stat::block, "contemplation", contemplation, stat_when::player);
+    r.stat_step(Stat::armor, "contemplation", contemplation, stat_when::player);
+
     r.trait("Agara")
         .on<HitEvent>("Agara", by::defender, [](RuleKit& k, HitEvent& e, const Held& h) {
             for (auto [type, sprite] : {std::pair{"ice", "Ice"}, {"fire", "Flame"}, {"lightning", "Zap"}, {"astral", "Astral"}})
@@ -293,6 +307,9 @@ void add_gods(TraitRegistry& r) {
         });
 
     r.trait("Tengri")
+        .stat(Stat::dodge, "Tengri", [](const StatCtx& c) -> double { return c.u.get_SPEED(); }, stat_when::player)
+        .stat(Stat::block, "Tengri", [](const StatCtx& c) -> double { return -10 * c.u.get_SPEED(); }, stat_when::player)
+        .stat(Stat::armor, "Tengri", [](const StatCtx& c) -> double { return -10 * c.u.get_SPEED(); }, stat_when::player)
         .on<StepEvent>("Tengri", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             const auto* pl = dynamic_cast<const Player*>(&e.unit);
             const int charged = pl ? pl->get_charged_invokes() : 0;

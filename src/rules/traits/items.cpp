@@ -7,6 +7,18 @@
 namespace quelm {
 
 void add_items(TraitRegistry& r) {
+    r.trait("LiRen")
+        .stat(Stat::block, "LiRen", [](const StatCtx& c) -> double { return c.buff_durations(); });
+
+    r.trait("chest_green")
+        .stat(Stat::armor, "chest_green", [](const StatCtx& c) -> double { return c.buff_durations(); });
+
+    r.trait("Immaculate")
+        .stat(Stat::armor, "Immaculate", [](const StatCtx& c) -> double { return 100 * c.A4(); }, stat_when::one_hand);
+
+    r.trait("SciaAxe")
+        .stat(Stat::armor, "SciaAxe", [](const StatCtx& c) -> double { return 10 * c.str() * c.A4(); }, stat_when::one_hand);
+
     r.trait("Acid_Necklace")
         .on<TurnEvent>("Acid_Necklace", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.foes_present()) return;
@@ -110,6 +122,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("BeastVisage")
+        .stat(Stat::inflex, "BeastVisage", [](const StatCtx&) -> double { return -2; }, stat_when::player_without_chest)
         .on<AttackEvent>("BeastVisage", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if ((k.is_player(e.attacker) && k.s.sheet) && !k.s.sheet->armor_chest) k.push(k.buff_on("Berserk", e.attacker, e.attacker, 8, h.name()));
         });
@@ -296,6 +309,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("GoldenSword")
+        .buff_stat(Stat::block, "Inflame with GoldenSword", "Inflame", [](const StatCtx& c) -> double { return 10 * c.d; })
         .on<AttackEvent>("GoldenSword", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Inflame", e.attacker, e.attacker, 5, h.name()));
         });
@@ -339,6 +353,8 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("HelmAmethyst")
+        .stat(Stat::speed, "HelmAmethyst", [](const StatCtx& c) -> double { return 5 * c.A4(); })
+        .stat(Stat::damage, "HelmAmethyst", [](const StatCtx& c) -> double { return 10 * c.A4(); })
         .on<AttackEvent>("HelmAmethyst", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_range(e.attacker, 3 * RuleKit::damage_total(e.attacker), "astral", "Astral", 1, 1, h.name()));
         });
@@ -367,11 +383,13 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("Ikami")
+        .buff_stat(Stat::speed, "Charge with Ikami", "Charge", [](const StatCtx& c) -> double { return c.d; })
         .on<HitEvent>("Ikami", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.buff_on("Charge", e.attacker, e.attacker, h.level(), h.name()));
         });
 
     r.trait("Intabah")
+        .buff_stat(Stat::armor, "Repulsion with Intabah", "Repulsion", [](const StatCtx& c) -> double { return c.d; })
         .on<WaitEvent>("Intabah", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             k.push(k.buff_on("Repulsion", e.unit, e.unit, 5, h.name()));
         })
@@ -551,6 +569,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("NullChausses")
+        .buff_stat(Stat::damage, "Stasis with NullChausses", "Stasis", [](const StatCtx& c) -> double { return 3 * c.d; })
         .on<StepEvent>("NullChausses", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             k.push(k.buff_on("Stasis", e.unit, e.unit, 3, h.name()));
         });
@@ -804,6 +823,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("VoidHelm")
+        .buff_stat(Stat::armor, "Stasis with VoidHelm", "Stasis", [](const StatCtx& c) -> double { return 10 * c.d; })
         .on<AttackEvent>("VoidHelm", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Stasis", e.defender, e.defender, 2, h.name()));
         });
@@ -831,6 +851,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("WindRibbon")
+        .stat(Stat::speed, "WindRibbon", [](const StatCtx&) -> double { return 10; })
         .on<AttackEvent>("WindRibbon", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             const double speed = e.attacker.get_SPEED();
             k.push(k.damage_path_furthest(e.attacker, 10 * speed, "slash", "Wind", h.name()));
@@ -976,6 +997,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("robe_wind")
+        .stat(Stat::speed, "robe_wind", [](const StatCtx&) -> double { return 10; })
         .on<WaitEvent>("robe_wind", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             for (Unit* a : hook_kit::allies_but_player(k)) k.push(k.bonus_on(*a, e.unit, "speed", 5, h.name()));
         });
@@ -996,6 +1018,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("Siku")
+        .stat(Stat::inflex, "Siku", [](const StatCtx&) -> double { return 3; })
         .on<WaitEvent>("Siku", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             k.push(k.damage_path_range(e.unit, e.unit.get_total_inflex() * e.unit.get_total_WIL(), "ice", "Ice", 1, 99, h.name()));
         })
@@ -1165,6 +1188,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("RukfeatherSkirt")
+        .stat(Stat::speed, "RukfeatherSkirt", [](const StatCtx&) -> double { return 10; })
         .on<DamageEvent>("RukfeatherSkirt", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
             if (e.type == "pierce")
                 k.push(k.damage_tiles(*e.attacker, 3 * e.attacker->get_SPEED(), "blunt", "Blunt", 1, h.name()));
@@ -1177,6 +1201,8 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("Skera")
+        .stat(Stat::dodge, "Skera", [](const StatCtx& c) -> double { return 3 * c.L; })
+        .stat(Stat::attack, "Skera", [](const StatCtx& c) -> double { return 5 * c.L; })
         .on<DamageEvent>("Skera", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
             if ((e.type == "slash" || e.type == "pierce") && e.attacker != &e.defender)
                 k.push(k.damage_toward("magic_damage_tiles_in_path", *e.attacker, e.defender, 50 * h.level(), "lightning",
@@ -1184,12 +1210,15 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("Isaz")
+        .stat(Stat::block, "Isaz", [](const StatCtx& c) -> double { return 50 * c.L; })
         .on<DamageEvent>("Isaz", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
             if (e.type == "blunt" || e.type == "pierce")
                 k.push(k.damage_range(*e.attacker, 100 * h.level(), "ice", "Ice", 1, 2, h.name()));
         });
 
     r.trait("Shamsar")
+        .stat(Stat::attack, "Shamsar", [](const StatCtx& c) -> double { return 5 * c.L; })
+        .stat(Stat::damage, "Shamsar", [](const StatCtx& c) -> double { return c.L * c.trait->base; })
         .on<DamageEvent>("Shamsar", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
             if (e.type == "slash" || e.type == "blunt")
                 k.push(k.damage_range(*e.attacker, 150 * h.level(), "fire", "Flame", 2, 1, h.name()));
@@ -1241,6 +1270,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("RobeLight")
+        .stat(Stat::dodge, "RobeLight", [](const StatCtx&) -> double { return 10; })
         .on<DamageEvent>("RobeLight", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
             if (e.type == "fire" || e.type == "astral") k.push(k.buff_some(*e.attacker, "Blind", 5, "Blind", 2, 3, h.name()));
         });

@@ -24,6 +24,8 @@
 // an entry nor `"rule": "none"` in its record is one too.
 #include "rules/traits/order.h"
 
+#include <array>
+
 namespace quelm {
 
 template <>
@@ -1225,6 +1227,152 @@ const EventOrder& order_of<RecoveryEvent>() {
         "Doomsayer",
     }};
     return order;
+}
+
+// Each statistic's modifiers in the order they are added: the worn buffs' first (each buff
+// the unit wears, in the order it wears them, runs its places below in order), then the
+// others. Additions of fractions do not commute exactly: keep each new place where it belongs.
+const std::vector<std::string_view>& stat_order(Stat s) {
+    static const std::array<std::vector<std::string_view>, kStatCount> orders = {{
+        {  // speed
+            "Jin-bu",
+            "Freeze",
+            "Entangle",
+            "Charge with Ikami",
+            "Inflame with Frenzied",
+            "Dream",
+            "Berserk",
+            "Jackalform",
+            "Batform",
+            "Sparkform",
+            "Horrorform",
+            "Windstrike",
+            "Poise with Champion",
+            "Mindbreaker",
+            "BheithNochti",
+            "WormMonk",
+            "HelmAmethyst",
+            "AttackTwice",
+            "robe_wind",
+            "WindRibbon",
+            "RukfeatherSkirt",
+            "Kendo",
+            "Kerjata",
+            "GoreCleave",
+        },
+        {  // dodge
+            "Freeze",
+            "Entangle",
+            "Dream",
+            "Berserk",
+            "Evasion",
+            "Anoint",
+            "Snakeform",
+            "Windstrike",
+            "Blind",
+            "Repulsion with Mesmer",
+            "BheithNochti",
+            "Tengri",
+            "MindKnight",
+            "RobeLight",
+            "MirrorImage",
+            "Assassin",
+            "RapidStrikes",
+            "Skera",
+        },
+        {  // attack
+            "Inflame",
+            "Poise",
+            "Blind",
+            "Aim",
+            "Skera",
+            "Shamsar",
+            "BheithNochti",
+        },
+        {  // damage
+            "Jin-bu",
+            "Inflame",
+            "Sickness",
+            "Attune",
+            "Anoint",
+            "Stasis with NullChausses",
+            "Berserk with Berserker",
+            "Jackalform",
+            "BoulderStyle",
+            "Assassin",
+            "Might",
+            "HelmAmethyst",
+            "Shamsar",
+            "GoreCleave",
+            "RapidStrikes",
+            "Samnite",
+        },
+        {  // block
+            "Berserk",
+            "Corrosion",
+            "Repulsion with MasterRepulsion",
+            "Poise",
+            "Drakeform",
+            "Inflame with GoldenSword",
+            "MindKnight",
+            "contemplation",
+            "Skeleton",
+            "Tengri",
+            "Weirding",
+            "Isaz",
+            "LiRen",
+            "Murmillo",
+        },
+        {  // armor
+            "Poise",
+            "Attune",
+            "Refraction",
+            "Corrosion",
+            "Drakeform",
+            "Repulsion with Intabah",
+            "Freeze with Parafrost",
+            "Inflame with FlameKnight",
+            "Charge with Bolga",
+            "Stasis with VoidHelm",
+            "Doom with MasterDoom",
+            "chest_green",
+            "Skeleton",
+            "Oozemancer",
+            "Tengri",
+            "contemplation",
+            "Immaculate",
+            "SciaAxe",
+            "Volkite",
+            "Rampage",
+            "Samnite",
+            "Executioner",
+            "BoulderStyle, bare main hand",
+            "BoulderStyle, two hands, bare off hand",
+            "Murmillo",
+            "Tenacity",
+            "MindKnight",
+            "Arjuta",
+        },
+        {  // encumbrance
+            "Rampage",
+            "Tenacity",
+            "Frostpulse",
+            "Gallus",
+            "FrostKnight",
+        },
+        {  // inflex
+            "Siku",
+            "Imp",
+            "Astrohunting",
+            "Arjuta",
+            "Kendo",
+            "Kerjata",
+            "MirrorImage",
+            "BeastVisage",
+            "Berserker",
+        },
+    }};
+    return orders[static_cast<size_t>(s)];
 }
 
 }  // namespace quelm

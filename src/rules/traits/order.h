@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/stat_mods.h"
 #include "rules/traits/events.h"
 
 namespace quelm {
@@ -50,5 +51,8 @@ template <> const EventOrder& order_of<HitTypeEvent>();
 template <> const EventOrder& order_of<BuffGateEvent>();
 template <> const EventOrder& order_of<TickEvent>();
 template <> const EventOrder& order_of<RecoveryEvent>();
+
+// A statistic's modifier places, in the order they are added.
+const std::vector<std::string_view>& stat_order(Stat s);
 
 }  // namespace quelm

@@ -7,7 +7,12 @@
 namespace quelm {
 
 void add_powers(TraitRegistry& r) {
+    r.trait("BoulderStyle")
+        .stat(Stat::damage, "BoulderStyle", [](const StatCtx& c) -> double { return c.weight() * 2 + (c.off_bare() ? c.weight() * 2 : 0.0); }, stat_when::main_bare_fist)
+        .stat(Stat::armor, "BoulderStyle, bare main hand", [](const StatCtx& c) -> double { return c.weight() * 5; }, stat_when::main_bare_fist)
+        .stat(Stat::armor, "BoulderStyle, two hands, bare off hand", [](const StatCtx& c) -> double { return c.weight() * 5; }, stat_when::two_hands_off_bare);
     r.trait("Aim")
+        .stat(Stat::attack, "Aim", [](const StatCtx& c) -> double { return 10 * c.L; })
         .on<HitEvent>("Aim", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.buff_on("Mark", e.defender, e.attacker, h.level(), h.name()));
         })
@@ -34,6 +39,8 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("Arjuta")
+        .stat(Stat::armor, "Arjuta", [](const StatCtx& c) -> double { return 100 * c.L; })
+        .stat(Stat::inflex, "Arjuta", [](const StatCtx& c) -> double { return c.L; })
         .on<BlockEvent>("Arjuta", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
             k.push(k.buff_on("Freeze", e.attacker, e.defender, 3 * h.level(), h.name()));
         })
@@ -42,6 +49,8 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("Assassin")
+        .stat(Stat::dodge, "Assassin", [](const StatCtx& c) -> double { return 5 * c.L; })
+        .stat(Stat::damage, "Assassin", [](const StatCtx& c) -> double { return 5 * c.L; }, stat_when::weapon_size_below_5)
         .on<DodgeEvent>("Assassin", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
             for (int64_t i = 0; i < RuleKit::times(h); ++i) k.push(k.attack_adjacent(e.defender, 1, h.name()));
         })
@@ -52,6 +61,7 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("Astrohunting")
+        .stat(Stat::inflex, "Astrohunting", [](const StatCtx& c) -> double { return -1 * c.L; })
         .on<DeathEvent>("Astrohunting", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
             if (!k.player()) return;
             Unit* p = k.player();
@@ -261,6 +271,7 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("Frostpulse")
+        .stat(Stat::encumbrance, "Frostpulse", [](const StatCtx& c) -> double { return 5 * c.L; })
         .on<TurnEvent>("Frostpulse", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.is_player(e.unit) || !k.foes_present()) return;
             k.push(k.damage_tiles(e.unit, 5 * h.level() * e.unit.get_total_weight(), "ice", "Ice", RuleKit::range_of(h.level()), h.name()));
@@ -344,6 +355,8 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("Kendo")
+        .stat(Stat::speed, "Kendo", [](const StatCtx& c) -> double { return 3 * c.L; })
+        .stat(Stat::inflex, "Kendo", [](const StatCtx& c) -> double { return -1 * c.L; })
         .on<StepEvent>("Kendo", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             for (int64_t i = 0; i < whole(h.level()); ++i) k.push(k.attack_adjacent(e.unit, 1, h.name()));
         })
@@ -352,6 +365,8 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("Kerjata")
+        .stat(Stat::speed, "Kerjata", [](const StatCtx& c) -> double { return 5 * c.L; })
+        .stat(Stat::inflex, "Kerjata", [](const StatCtx& c) -> double { return -1 * c.L; })
         .on<StepEvent>("Kerjata", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             const int64_t n = whole(h.level());
             for (int64_t i = 0; i < n; ++i)
@@ -390,6 +405,7 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("MasterDoom")
+        .buff_stat(Stat::armor, "Doom with MasterDoom", "Doom", [](const StatCtx& c) -> double { return 2 * c.d; })
         .on<DeathEvent>("MasterDoom", by::player, [](RuleKit& k, DeathEvent&, const Held& h) {
             Unit& player = *k.player();
             k.push(k.buff_on("Doom", player, player, 10 * h.level(), h.name()));
@@ -402,6 +418,7 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("MasterRepulsion")
+        .buff_stat(Stat::block, "Repulsion with MasterRepulsion", "Repulsion", [](const StatCtx& c) -> double { return c.d; })
         .on<TurnEvent>("MasterRepulsion", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.is_player(e.unit)) return;
             k.push(k.buff_on("Repulsion", e.unit, e.unit, 10 * h.level(), h.name()));
@@ -436,11 +453,15 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("MirrorImage")
+        .stat(Stat::dodge, "MirrorImage", [](const StatCtx& c) -> double { return 10 * c.L; })
+        .stat(Stat::inflex, "MirrorImage", [](const StatCtx& c) -> double { return -1 * c.L; })
         .on<DodgeEvent>("MirrorImage", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
             for (int64_t i = 0; i < RuleKit::times(h); ++i) k.push(k.summon("psychomorph", e.defender, h.name()));
         });
 
     r.trait("Murmillo")
+        .stat(Stat::block, "Murmillo", [](const StatCtx& c) -> double { return 60 * c.L; })
+        .stat(Stat::armor, "Murmillo", [](const StatCtx& c) -> double { return 50 * c.L; })
         .on<BlockEvent>("Murmillo", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
             const Action sweep = k.hits_in_range(e.defender, 50, 1, 1, h.name());
             for (int64_t i = 0; i < RuleKit::times(h); ++i) k.push(sweep);
@@ -512,6 +533,7 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("Parafrost")
+        .buff_stat(Stat::armor, "Freeze with Parafrost", "Freeze", [](const StatCtx& c) -> double { return 2 * c.d; })
         .on<BuffEvent>("Parafrost", by::source, [](RuleKit&, BuffEvent& e, const Held& h) {
             if (!e.is("Freeze")) return;
             e.lengthen(h.name(), h.level());
@@ -633,11 +655,15 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("Rampage")
+        .stat(Stat::armor, "Rampage", [](const StatCtx& c) -> double { return 50 * c.A4() * c.L; })
+        .stat(Stat::encumbrance, "Rampage", [](const StatCtx& c) -> double { return c.A4() * c.L; })
         .on<HitEvent>("Rampage", by::defender, [](RuleKit& k, HitEvent& e, const Held& h) {
             for (int64_t i = 0; i < RuleKit::times(h); ++i) k.push(k.attack_adjacent(e.defender, 1, h.name()));
         });
 
     r.trait("RapidStrikes")
+        .stat(Stat::dodge, "RapidStrikes", [](const StatCtx& c) -> double { return 2 * c.L; }, stat_when::main_bare_fist)
+        .stat(Stat::damage, "RapidStrikes", [](const StatCtx& c) -> double { return 2 * c.L; }, stat_when::main_bare_fist)
         .on<AttackEvent>("RapidStrikes", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (!RuleKit::bare_fist(e.weapon)) return;
             for (int i = 0; i < whole(h.level()); ++i) k.push(k.hit_with(e.attacker, e.defender, 20, e.weapon, h.name()));
@@ -771,6 +797,7 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("Volkite")
+        .stat(Stat::armor, "Volkite", [](const StatCtx& c) -> double { return c.weight() * 5; })
         .on<HitEvent>("Volkite", by::defender, [](RuleKit& k, HitEvent& e, const Held& h) {
             if (k.adjacent(e.attacker, e.defender)) k.push(k.damage_tiles(e.defender, 20 * e.defender.get_total_weight(), "fire", "Flame", 2, h.name()));
         });
@@ -789,6 +816,7 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("Weirding")
+        .stat(Stat::block, "Weirding", [](const StatCtx& c) -> double { return 25 * c.L; })
         .on<BlockEvent>("Weirding", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
             k.push(k.damage_path_range(e.defender, 75 * h.level(), "astral", "Astral", 1, 4, h.name()));
         });
@@ -810,6 +838,7 @@ void add_powers(TraitRegistry& r) {
 
     // ---- extra attacks, self-effects, strikes and retaliation ----
     r.trait("AttackTwice")
+        .stat(Stat::speed, "AttackTwice", [](const StatCtx&) -> double { return 20; })
         .on<ExtraAttackEvent>("AttackTwice", by::attacker, [](RuleKit& k, ExtraAttackEvent& e, const Held& h) {
             k.push(k.strike_within(e.attacker, e.defender, e.attacker.get_range_attack(e.weapon), h.name()));
         });
@@ -848,6 +877,8 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("GoreCleave")
+        .stat(Stat::speed, "GoreCleave", [](const StatCtx& c) -> double { return 2 * c.L; })
+        .stat(Stat::damage, "GoreCleave", [](const StatCtx& c) -> double { return 5 * c.L; })
         .on<AttackEvent>("GoreCleave", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_tiles(e.attacker, 100 * h.level(), "blood", "Blood", 1, h.name()));
             k.push(k.damage_self(e.attacker, 15, "slash", "Slash", h.name()));
@@ -861,6 +892,7 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("Might")
+        .stat(Stat::damage, "Might", [](const StatCtx& c) -> double { return 10 * c.L; })
         .on<AttackEvent>("Might", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (e.attacker.get_hands_used() != 1 || !k.adjacent(e.attacker, e.defender)) return;
             const std::string type = e.attacker.get_DMG_type(e.weapon);
@@ -882,6 +914,9 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("MindKnight")
+        .stat(Stat::dodge, "MindKnight", [](const StatCtx& c) -> double { return c.L; })
+        .stat(Stat::block, "MindKnight", [](const StatCtx& c) -> double { return 15 * c.L; })
+        .stat(Stat::armor, "MindKnight", [](const StatCtx& c) -> double { return 10 * c.L; })
         .on<AttackEvent>("MindKnight", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (!k.adjacent(e.attacker, e.defender) || e.attacker.get_hands_used() != 1) return;
             k.push(k.damage_toward("magic_damage_tiles_in_line", e.attacker, e.defender, 50 * h.level(), "psychic",
@@ -1054,6 +1089,8 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("Tenacity")
+        .stat(Stat::armor, "Tenacity", [](const StatCtx& c) -> double { return 40 * c.L; })
+        .stat(Stat::encumbrance, "Tenacity", [](const StatCtx& c) -> double { return 2 * c.L; })
         .on<ShrugEvent>("Tenacity", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
             k.push(k.damage_range(e.defender, e.defender.get_total_weight() * h.level(), "blunt", "Bash", 1, 1, h.name()));
         });

@@ -160,6 +160,8 @@ void add_prestige(TraitRegistry& r) {
         });
 
     r.trait("Berserker")
+        .buff_stat(Stat::damage, "Berserk with Berserker", "Berserk", [](const StatCtx& c) -> double { return 2 * c.d; })
+        .stat(Stat::inflex, "Berserker", [](const StatCtx&) -> double { return -2; }, stat_when::player)
         .on<DeathEvent>("Berserker", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
             Unit& killer = *e.killer;
             k.push(k.damage_self(killer, 15, "death", "Curse", h.name()));
@@ -208,6 +210,7 @@ void add_prestige(TraitRegistry& r) {
         });
 
     r.trait("Bolga")
+        .buff_stat(Stat::armor, "Charge with Bolga", "Charge", [](const StatCtx& c) -> double { return 10 * c.d; })
         .on<DeathEvent>("Bolga", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
             Unit& killer = *e.killer;
             if (e.enemy_died()) {
@@ -218,6 +221,7 @@ void add_prestige(TraitRegistry& r) {
         });
 
     r.trait("Champion")
+        .buff_stat(Stat::speed, "Poise with Champion", "Poise", [](const StatCtx& c) -> double { return c.d; })
         .on<BlockEvent>("Champion", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
             k.push(k.buff_on("Poise", e.defender, e.defender, 2, h.name()));
             k.push(k.attack_adjacent(e.defender, 1, h.name()));
@@ -353,6 +357,7 @@ void add_prestige(TraitRegistry& r) {
         });
 
     r.trait("Executioner")
+        .stat(Stat::armor, "Executioner", [](const StatCtx& c) -> double { return 5 * c.str() * c.u.weapon_main->size; }, stat_when::main_held)
         .on<DeathEvent>("Executioner", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
             Unit& killer = *e.killer;
             if (e.enemy_died()) {
@@ -393,6 +398,7 @@ void add_prestige(TraitRegistry& r) {
         });
 
     r.trait("Frenzied")
+        .buff_stat(Stat::speed, "Inflame with Frenzied", "Inflame", [](const StatCtx& c) -> double { return c.d; })
         .on<AttackEvent>("Frenzied", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (k.enemies().empty()) return;
             for (const Buff& b : RuleKit::buffs_named(e.defender, "Inflame")) {
@@ -416,6 +422,7 @@ void add_prestige(TraitRegistry& r) {
         });
 
     r.trait("FrostKnight")
+        .stat(Stat::encumbrance, "FrostKnight", [](const StatCtx& c) -> double { return c.str() * 2; })
         .on<AttackEvent>("FrostKnight", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Freeze", e.attacker, e.defender, 5, h.name()));
         })
@@ -428,6 +435,7 @@ void add_prestige(TraitRegistry& r) {
         });
 
     r.trait("Gallus")
+        .stat(Stat::encumbrance, "Gallus", [](const StatCtx&) -> double { return 50; })
         .on<TurnEvent>("Gallus", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.is_player(e.unit) || !k.foes_present()) return;
             k.push(k.damage_tiles(e.unit, e.unit.get_total_weight(), "blunt", "Bash", 4, h.name()));
@@ -576,6 +584,7 @@ void add_prestige(TraitRegistry& r) {
         });
 
     r.trait("Mesmer")
+        .buff_stat(Stat::dodge, "Repulsion with Mesmer", "Repulsion", [](const StatCtx& c) -> double { return c.d; })
         .on<DodgeEvent>("Mesmer", by::defender, [](RuleKit& k, DodgeEvent& e, const Held& h) {
             k.push(k.buff_on("Repulsion", e.defender, e.defender, 2, h.name()));
         })
@@ -588,6 +597,7 @@ void add_prestige(TraitRegistry& r) {
         });
 
     r.trait("Mindbreaker")
+        .stat(Stat::speed, "Mindbreaker", [](const StatCtx& c) -> double { return c.u.get_total_WIL(); })
         .on<StepEvent>("Mindbreaker", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             k.push(k.buff_on("Repulsion", e.unit, e.unit, e.unit.get_total_DEX(), h.name()));
         })
@@ -638,6 +648,15 @@ void add_prestige(TraitRegistry& r) {
         });
 
     r.trait("Oozemancer")
+        .stat(Stat::armor, "Oozemancer", [](const StatCtx& c) -> double {
+         double sum = 0;
+         if (!c.env.level) return 0;
+         for (UnitRef r : c.env.level->Allies) {
+             const Unit* a = c.env.level->get(r);
+             if (a && a->get_name() == "Ooze") sum += 20;
+         }
+         return sum;
+     }, stat_when::player)
         .on<TurnEvent>("Oozemancer", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.is_player(e.unit) || !k.foes_present()) return;
             k.push(k.summon("ooze", e.unit, h.name()));
@@ -723,6 +742,8 @@ void add_prestige(TraitRegistry& r) {
         });
 
     r.trait("Samnite")
+        .stat(Stat::damage, "Samnite", [](const StatCtx& c) -> double { return 10 * c.A4(); })
+        .stat(Stat::armor, "Samnite", [](const StatCtx& c) -> double { return 200 * c.A4(); })
         .on<AttackEvent>("Samnite", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (!k.take_counter(e.counters, e.defender)) return;
             k.push(k.attack_adjacent(e.defender, 1, h.name()));
@@ -949,6 +970,7 @@ void add_prestige(TraitRegistry& r) {
         });
 
     r.trait("WormMonk")
+        .stat(Stat::speed, "WormMonk", [](const StatCtx& c) -> double { return 5 * (static_cast<double>(c.allies()) - 1); }, stat_when::many_allies)
         .on<AttackEvent>("WormMonk", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (k.enemies().empty()) return;
             k.push(k.summon("Crawler", e.defender, h.name()));
@@ -962,6 +984,7 @@ void add_prestige(TraitRegistry& r) {
         });
 
     r.trait("FlameKnight")
+        .buff_stat(Stat::armor, "Inflame with FlameKnight", "Inflame", [](const StatCtx& c) -> double { return 30 * c.d; })
         .on<ShrugEvent>("FlameKnight", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
             hook_kit::self_buff(k, e.defender, "Inflame", 2, h.name());
         })
@@ -974,6 +997,9 @@ void add_prestige(TraitRegistry& r) {
         });
 
     r.trait("BheithNochti")
+        .stat(Stat::speed, "BheithNochti", [](const StatCtx& c) -> double { return 8 * c.A4(); })
+        .stat(Stat::dodge, "BheithNochti", [](const StatCtx& c) -> double { return 10 * c.A4(); })
+        .stat(Stat::attack, "BheithNochti", [](const StatCtx& c) -> double { return 10 * c.A4(); })
         .on<InvokeEvent>("BheithNochti, the strike", by::player, [](RuleKit& k, InvokeEvent&, const Held& h) {
             Unit& p = *k.player();
             const std::string type = hook_kit::weapon_type(p);

@@ -53,7 +53,78 @@ TraitEntry& TraitRegistry::entry(const std::string& title, bool buff) {
     return entries_.back();
 }
 
+TraitEntry& TraitEntry::stat(Stat s, std::string_view place, StatAmount amount, StatWhen when) {
+    StatRow row;
+    (buff_ ? row.buff : row.trait) = title_;
+    row.when = when;
+    row.amount = amount;
+    r_->add_stat(s, place, std::move(row));
+    return *this;
+}
+
+TraitEntry& TraitEntry::buff_stat(Stat s, std::string_view place, std::string buff, StatAmount amount, StatWhen when) {
+    if (buff_) {
+        r_->note("stat " + std::string(stat_name(s)) + ": the buff '" + title_ + "' asks for another buff at '" +
+                 std::string(place) + "'; only a trait's modifier may");
+        return *this;
+    }
+    StatRow row;
+    row.trait = title_;
+    row.buff = std::move(buff);
+    row.when = when;
+    row.amount = amount;
+    r_->add_stat(s, place, std::move(row));
+    return *this;
+}
+
+void TraitRegistry::stat_step(Stat s, std::string_view place, StatAmount amount, StatWhen when) {
+    StatRow row;
+    row.when = when;
+    row.amount = amount;
+    add_stat(s, place, std::move(row));
+}
+
+void TraitRegistry::add_stat(Stat s, std::string_view place, StatRow row) {
+    const std::vector<std::string_view>& order = stat_order(s);
+    auto at = std::find(order.begin(), order.end(), place);
+    if (at == order.end()) {
+        note("stat " + std::string(stat_name(s)) + ": '" + (row.trait.empty() ? row.buff : row.trait) +
+             "' has no place '" + std::string(place) + "' in the order");
+        return;
+    }
+    row.place = std::string(place);
+    auto& rows = stat_rows_[static_cast<size_t>(s)];
+    const size_t rank = static_cast<size_t>(at - order.begin());
+    auto pos = std::upper_bound(rows.begin(), rows.end(), rank, [](size_t r, const auto& e) { return r < e.first; });
+    rows.insert(pos, {rank, std::move(row)});
+    stat_table_stale_ = true;
+}
+
+const StatTable& TraitRegistry::stat_table() const {
+    if (stat_table_stale_) {
+        stat_table_ = StatTable{};
+        for (size_t i = 0; i < kStatCount; ++i)
+            for (const auto& [rank, row] : stat_rows_[i]) stat_table_.add(static_cast<Stat>(i), row);
+        stat_table_stale_ = false;
+    }
+    return stat_table_;
+}
+
 namespace {
+
+void unfilled_stats(const std::array<std::vector<std::pair<size_t, StatRow>>, kStatCount>& rows,
+                    std::vector<std::string>& out) {
+    for (size_t i = 0; i < kStatCount; ++i) {
+        const std::string stat(stat_name(static_cast<Stat>(i)));
+        std::set<std::string_view> filled;
+        for (const auto& [rank, row] : rows[i]) filled.insert(row.place);
+        std::set<std::string_view> seen;
+        for (std::string_view p : stat_order(static_cast<Stat>(i))) {
+            if (!seen.insert(p).second) out.push_back("stat " + stat + ": place '" + std::string(p) + "' is listed twice");
+            if (!filled.count(p)) out.push_back("stat " + stat + ": place '" + std::string(p) + "' has no modifier");
+        }
+    }
+}
 
 template <class E>
 void unfilled(const EventHooks<E>& t, std::vector<std::string>& out) {
@@ -78,6 +149,7 @@ void unfilled(const EventHooks<E>& t, std::vector<std::string>& out) {
 std::vector<std::string> TraitRegistry::problems() const {
     std::vector<std::string> out = problems_;
     std::apply([&](const auto&... t) { (unfilled(t, out), ...); }, events_);
+    unfilled_stats(stat_rows_, out);
     return out;
 }
 

@@ -9,6 +9,7 @@
 // A router builds the event's record and calls run(): the hooks of the traits its units
 // hold run in the event's order, around the fixed steps that sit at their own places.
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
@@ -18,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/stat_mods.h"
 #include "rules/rule_kit.h"
 #include "rules/traits/events.h"
 #include "rules/traits/order.h"
@@ -71,6 +73,14 @@ public:
     // A hook of a worn buff, run by the event's fixed step at `place` for each such buff.
     template <class E>
     TraitEntry& worn(std::string_view place, BuffHook<E> fn);
+    // A modifier of a statistic, at its place in the statistic's order (traits/order.cpp):
+    // a trait's counts while the unit holds the trait (L is its Level), a worn buff's once
+    // per such buff (d is its duration). Without `when` it always counts.
+    TraitEntry& stat(Stat s, std::string_view place, StatAmount amount, StatWhen when = nullptr);
+    // A trait's modifier that counts once per buff `buff` the unit wears, while it holds
+    // the trait (Charge adds speed to a unit with Ikami).
+    TraitEntry& buff_stat(Stat s, std::string_view place, std::string buff, StatAmount amount,
+                          StatWhen when = nullptr);
 
 private:
     TraitRegistry* r_;
@@ -89,6 +99,11 @@ public:
     // A fixed step of the router, at its place in the event's order.
     template <class E>
     void step(std::string_view place, StepHook<E> fn);
+    // A modifier no trait or buff carries (an invocation's), at its place.
+    void stat_step(Stat s, std::string_view place, StatAmount amount, StatWhen when = nullptr);
+    void add_stat(Stat s, std::string_view place, StatRow row);
+    // Every entry's modifiers in their statistics' order: the table the getters read.
+    const StatTable& stat_table() const;
 
     // Runs the hooks for the event in its order.
     template <class E>
@@ -124,6 +139,9 @@ private:
     std::map<std::pair<bool, std::string>, TraitEntry*> by_title_;
     std::vector<std::string> problems_;
     AllEventHooks events_;
+    std::array<std::vector<std::pair<size_t, StatRow>>, kStatCount> stat_rows_;  // by rank
+    mutable StatTable stat_table_;  // built from stat_rows_ when first read after a change
+    mutable bool stat_table_stale_ = false;
 };
 
 // Enters every family of traits: the registry the game runs.

@@ -28,6 +28,7 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         {"MardokBeast", "board/enemy_actions.cpp"},
         {"OrosAppendage", "board/enemy_actions.cpp"},
         {"Psychomorph", "board/enemy_actions.cpp"},
+        {"robe_wind", "board/enemy_actions.cpp"},
         {"SacredSkin", "board/enemy_actions.cpp"},
         {"Summoner", "board/enemy_actions.cpp"},
         // board/enemy_actions.cpp, board/player.cpp
@@ -36,8 +37,6 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         {"Summoned", "board/enemy_actions.cpp, board/spawner.cpp"},
         // board/enemy_actions.cpp, core/current_level.cpp, core/paths.cpp, core/turn_engine.cpp, rules/on_summon.cpp
         {"Familiar", "board/enemy_actions.cpp, core/current_level.cpp, core/paths.cpp, core/turn_engine.cpp, rules/on_summon.cpp"},
-        // board/enemy_actions.cpp, core/stat_mods.cpp
-        {"robe_wind", "board/enemy_actions.cpp, core/stat_mods.cpp"},
         // board/enemy_actions.cpp, rules/traits/powers.cpp
         {"Hemogoblin", "board/enemy_actions.cpp, rules/traits/powers.cpp"},
         // board/player.cpp
@@ -46,15 +45,14 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         {"Ape", "board/player_stats.cpp"},
         {"Arba", "board/player_stats.cpp"},
         {"AxeDivine", "board/player_stats.cpp"},
+        {"Isaz", "board/player_stats.cpp"},
         {"Koszmar", "board/player_stats.cpp"},
+        {"MindKnight", "board/player_stats.cpp"},
         {"MindKnightPrestige", "board/player_stats.cpp"},
         {"Taugh", "board/player_stats.cpp"},
+        {"Tenacity", "board/player_stats.cpp"},
         // board/player_stats.cpp, core/fight.cpp
         {"Myrmidon", "board/player_stats.cpp, core/fight.cpp"},
-        // board/player_stats.cpp, core/stat_mods.cpp
-        {"Isaz", "board/player_stats.cpp, core/stat_mods.cpp"},
-        {"MindKnight", "board/player_stats.cpp, core/stat_mods.cpp"},
-        {"Tenacity", "board/player_stats.cpp, core/stat_mods.cpp"},
         // board/player_stats.cpp, rules/traits/fixed_steps.cpp, rules/traits/forms.cpp
         {"Vineform", "board/player_stats.cpp, rules/traits/fixed_steps.cpp, rules/traits/forms.cpp"},
         // board/spawner.cpp, core/cycles.cpp
@@ -63,28 +61,12 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         {"MasterEntangle", "core/buff_queries.cpp, rules/traits/forms.cpp, rules/traits/powers.cpp"},
         // core/cycles.cpp
         {"Rupture", "core/cycles.cpp"},
-        // core/effect_primitives.cpp, core/stat_mods.cpp
-        {"Imp", "core/effect_primitives.cpp, core/stat_mods.cpp"},
+        // core/effect_primitives.cpp
+        {"Imp", "core/effect_primitives.cpp"},
         // core/fight.cpp
         {"Penetration", "core/fight.cpp"},
-        // core/stat_mods.cpp
-        {"AttackTwice", "core/stat_mods.cpp"},
-        {"BheithNochti", "core/stat_mods.cpp"},
-        {"BoulderStyle", "core/stat_mods.cpp"},
-        {"chest_green", "core/stat_mods.cpp"},
-        {"FlameKnight", "core/stat_mods.cpp"},
-        {"Immaculate", "core/stat_mods.cpp"},
-        {"LiRen", "core/stat_mods.cpp"},
-        {"Might", "core/stat_mods.cpp"},
-        {"RobeLight", "core/stat_mods.cpp"},
-        {"RukfeatherSkirt", "core/stat_mods.cpp"},
-        {"SciaAxe", "core/stat_mods.cpp"},
-        {"Shamsar", "core/stat_mods.cpp"},
-        {"Siku", "core/stat_mods.cpp"},
-        {"Skeleton", "core/stat_mods.cpp"},
-        {"Skera", "core/stat_mods.cpp"},
-        // core/stat_mods.cpp, rules/traits/prestige.cpp
-        {"GoreCleave", "core/stat_mods.cpp, rules/traits/prestige.cpp"},
+        // rules/traits/prestige.cpp
+        {"GoreCleave", "rules/traits/prestige.cpp"},
         // rules/on_death.cpp, rules/on_spawn.cpp
         {"Preta", "rules/on_death.cpp, rules/on_spawn.cpp"},
         // rules/traits/fixed_steps.cpp

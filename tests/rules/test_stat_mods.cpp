@@ -1,4 +1,5 @@
-// Every modifier rule, one row each, grouped by the statistic it changes.
+// Every modifier the registry's entries declare, one row each, grouped by the statistic it
+// changes, read through the table the registry fills.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -8,12 +9,22 @@
 #include "core/level.h"
 #include "core/stat_mods.h"
 #include "core/text.h"
-#include "test_stat_mods_unit.h"
+#include "core/test_stat_mods_unit.h"
+#include "rules/event_routers.h"
+#include "rules/traits/registry.h"
 
 namespace quelm {
 namespace {
 
 using testing::ModsUnit;
+
+// The shipped entries' table, built once.
+const StatTable& shipped_table() {
+    static TraitRegistry registry;
+    static const bool filled = (add_all_traits(registry), true);
+    (void)filled;
+    return registry.stat_table();
+}
 
 struct World {
     Level level{7};
@@ -24,6 +35,7 @@ struct World {
         UnitRef r = level.add_unit(std::move(p));
         level.Allies.push_back(r);
         u->env.level = &level;
+        u->env.table = &shipped_table();
     }
     ModsUnit& ally(const std::string& name) {
         auto p = std::make_unique<ModsUnit>();
@@ -353,6 +365,8 @@ class StatModsInGame : public TestGame {};
 
 TEST_F(StatModsInGame, EnvironmentOfThePlayerComesFromTheSheet) {
     Services& s = services();
+    EventRouters events(s);  // installs its registry's table
+    ASSERT_EQ(s.stat_table, &events.traits.stat_table());
     Level& level = s.current->new_level();
     auto p = std::make_unique<testing::ModsUnit>();
     testing::ModsUnit& me = *p;
@@ -371,6 +385,7 @@ TEST_F(StatModsInGame, EnvironmentOfThePlayerComesFromTheSheet) {
     s.world->land = "quelm";
 
     StatEnv env = StatMods::env_for(s, me);
+    EXPECT_EQ(env.table, s.stat_table);
     EXPECT_EQ(env.level, &level);
     EXPECT_FALSE(env.dust);
     EXPECT_EQ(env.unit_level, 3);
