@@ -138,15 +138,19 @@ public:
     const Item* main() const { return weapon_main ? &*weapon_main : nullptr; }
     const Item* off() const { return weapon_off ? &*weapon_off : nullptr; }
 
-private:
-    double M(const std::string& label) const;
-    double trait_level(std::string_view title) const;  // 0 without the trait
     bool no_chest() const { return !armor_chest.has_value(); }
     // The armour slots in the order of get_armor_list (chest, legs, head, hands); null when empty.
     std::array<const Item*, 4> worn() const {
         auto at = [](const std::optional<Item>& slot) { return slot ? &*slot : nullptr; };
         return {at(armor_chest), at(armor_legs), at(armor_head), at(armor_hands)};
     }
+
+private:
+    double M(const std::string& label) const;
+    // A getter's step through the trait entries' places (see core/stat_mods.h).
+    double S(Stat step, double value, double t = 0, std::string_view label = {}) const;
+    UnitStatEnv stat_env() const;
+    double trait_level(std::string_view title) const;  // 0 without the trait
     bool intervene();  // true when a divine intervention saved the player
     void apply_gain(LevelGain gain);
     int paused_for_choice_ = 0;

@@ -11,10 +11,6 @@ namespace quelm {
 
 namespace {
 
-constexpr std::array<const char*, 12> kRangeOneForms = {"Batform",   "Anqarak",  "Snakeform", "Wormform",
-                                                        "Flameform", "Sparkform", "Drakeform", "Lizardform",
-                                                        "Beastform", "Wildform",  "Newtform",  "Jackalform"};
-
 double resist_of(const Resists& r, const std::string& label) {
     auto it = r.find(label);
     return it == r.end() ? 0.0 : it->second;
@@ -22,7 +18,13 @@ double resist_of(const Resists& r, const std::string& label) {
 
 }  // namespace
 
-double Player::M(const std::string& label) const {
+double Player::M(const std::string& label) const { return world->stat_mod(*this, label, stat_env()); }
+
+double Player::S(Stat step, double value, double t, std::string_view label) const {
+    return world->stat_step(*this, step, stat_env(), value, t, label);
+}
+
+UnitStatEnv Player::stat_env() const {
     UnitStatEnv env;
     env.level = world->level();
     env.weapon_main = main();
@@ -31,7 +33,7 @@ double Player::M(const std::string& label) const {
     env.contemplation = find_invoke("contemplation");
     env.unit_level = level;
     env.bag_items = static_cast<int>(bag.size());
-    return world->stat_mod(*this, label, env);
+    return env;
 }
 
 double Player::trait_level(std::string_view title) const {
@@ -45,7 +47,7 @@ double Player::get_total_weight() const {
     double sum = 0;
     for (const auto* slot : {&weapon_main, &weapon_off, &armor_chest, &armor_hands, &armor_head, &armor_legs})
         if (*slot) sum += (*slot)->weight;
-    if (has_trait("Gallus")) sum += whole_part(sum * STR * 0.1);
+    sum = S(Stat::weight_carried, sum);
     sum += M("encumbrance");
     return std::max(0.0, sum);
 }
@@ -55,9 +57,7 @@ double Player::get_total_inflex() const {
     for (const Item* piece : worn())
         if (piece) t += piece->inflex;
     t += M("inflex");
-    if (has_trait("Myrmidon")) t += whole_part(DEX / 5);
-    if (has_trait("MurunaSash") && get_total_weight() <= STR) t -= 6;
-    for (int i = count_buff("Crystalform"); i > 0; --i) t *= 2;
+    t = S(Stat::inflex_steps, t);
     return std::max(1.0, t);
 }
 
@@ -104,21 +104,12 @@ int Player::get_charged_invokes() const {
     return n;
 }
 
-double Player::get_summon_limit() const {
-    double t = WIL;
-    if (has_trait("Saurian")) t += DEX;
-    if (has_trait("Ikshana")) t += 20;
-    return t;
-}
+double Player::get_summon_limit() const { return S(Stat::summon_limit, WIL); }
 
 // Attack
 
 int Player::get_range_attack(const Item* weapon) const {
-    double r = weapon ? weapon->range : 1;
-    if (translate::is_bare_fist(main())) r += trait_level("Psiblade");
-    if (get_hands_used() == 1) r += trait_level("AstralTechnique");
-    for (const char* form : kRangeOneForms)
-        if (has_buff(form)) return 1;
+    const double r = S(Stat::attack_range, weapon ? weapon->range : 1);
     return static_cast<int>(r);
 }
 
@@ -155,10 +146,9 @@ double Player::get_ACC_total(const Item* weapon) const {
     double m = DEX;
     if (get_hands_used() == 1) m += DEX;
     t = t + t * (m / 100 * 5);
-    if (has_trait("Eris")) t = t + t * 0.25 * get_charged_invokes();
+    t = S(Stat::accuracy_more, t);
     t += 10 * M("attack");
-    if (has_trait("Mardok")) t += 10 * get_total_weight();
-    if (has_trait("Koszmar") || has_trait("Elementalist")) t = std::min(t, 20.0);
+    t = S(Stat::accuracy_steps, t);
     return whole_part(std::max(1.0, t));
 }
 
@@ -188,37 +178,19 @@ std::string Player::get_DMG_type(const Item* weapon) const { return weapon ? wea
 
 double Player::get_DMG_total(const Item* weapon) const {
     const int H = get_hands_used();
-    const double Wt = get_total_weight();
     double t = weapon ? 10 * weapon->dmg : 20;
     const double speed = get_SPEED();
     double i = speed > 100 ? speed - 100 : 0;
     double m = STR;
     if (weapon && H == 1) m += STR;
-    if (has_trait("LizardVisage") && no_chest()) m += STR;
+    m = S(Stat::damage_might, m);
     i += t * m / 10;
-    if (has_trait("MindKnightPrestige") && H == 1) i += 30 * WIL;
+    i = S(Stat::damage_impetus, i);
     t += i;
-
-    double more = 0;
-    if (has_trait("Eris")) more += t * 0.25 * get_charged_invokes();
-    const Level* lv = world->level();
-    const double allies = lv ? static_cast<double>(lv->Allies.size()) : 0;
-    if (has_trait("WormMonk") && allies > 1) more += std::max(0.0, t * (0.5 * allies - 1));
-    if (has_trait("Rampage"))
-        more += t * 0.1 * (4 - static_cast<double>(armor_count())) * trait_level("Rampage");
-    if (has_trait("Taugh") && HP_max > 0) {
-        const double f = 1 - HP / HP_max;
-        if (f > 0) more += t * f;
-    }
-    t += more;
-
-    double add = M("damage");
-    if (has_trait("Mardok")) add += 4 * Wt;
-    if (has_trait("AxeDivine") && H == 1) add += 20 * Wt;
+    t += S(Stat::damage_more, 0, t);
+    const double add = S(Stat::damage_add, M("damage"));
     t += 10 * add;
-    if (has_trait("CrowVisage") && no_chest()) t -= t * 0.5;
-    if (has_trait("Elementalist")) t = std::min(t, 20.0);
-    if (has_buff("Crystalform")) t = 1;
+    t = S(Stat::damage_steps, t);
     return std::max(1.0, t);
 }
 
@@ -235,14 +207,12 @@ double Player::get_DEF_total() const {
     const double Wt = get_total_weight();
     double t = 20 * DEX;
     if (Wt > STR) t -= 20 * (Wt - STR);
-    if (has_trait("MindKnightPrestige") && get_hands_used() == 1) t += 20 * WIL;
-    if (has_trait("Eris")) t = t + t * 0.25 * get_charged_invokes();
+    t = S(Stat::dodge_more, t);
     t += 10 * M("dodge");
     if (t < 1) t = 10;
-    if (has_trait("LizardVisage") && no_chest()) t -= t * 0.5;
-    if (has_buff("Paralysis")) t = 1;
+    t = S(Stat::dodge_steps, t);
     t = std::max(1.0, t);
-    if (has_trait("Sorcerer")) t = std::min(t, 10 * WIL);
+    t = S(Stat::dodge_cap, t);
     return whole_part(t);
 }
 
@@ -252,24 +222,11 @@ double Player::get_ARM() const {
     for (const Item* p : pieces)
         if (p) a += p->arm;
     double t = a + 15 * STR + a * STR * 0.1;
-    double more = 0;
-    if (has_trait("Eris")) more += t * 0.25 * get_charged_invokes();
-    if (has_trait("Tenacity"))
-        for (const Item* p : pieces)
-            if (p) more += trait_level("Tenacity") * 0.2 * p->arm;
-    t += more;
+    t += S(Stat::armor_more, 0, t);
     t += M("armor");
-    if (no_chest()) {
-        double cut = 0;
-        if (has_trait("BeastVisage")) cut += t * 0.5;
-        if (has_trait("CrowVisage")) cut += t * 0.5;
-        t -= cut;
-    }
+    t -= S(Stat::armor_cut, 0, t);
     t = std::max(1.0, t);
-    if (has_trait("Sorcerer")) t = std::min(t, 10 * WIL);
-    for (const char* form : {"Batform", "Sparkform", "Horrorform", "Jackalform", "Crowform"})
-        if (has_buff(form)) t = 1;
-    return t;
+    return S(Stat::armor_cap, t);
 }
 
 double Player::get_block() const { return std::max(1.0, 2 * DEX + M("defense")); }
@@ -287,15 +244,7 @@ double Player::get_block_chance() const {
     if (armor_hands) t += 15;
     if ((weapon_off && weapon_off->shield) || (weapon_main && weapon_main->shield)) t += 50;
     t += DEX;
-    if (has_trait("MindKnightPrestige") && get_hands_used() == 1) t += WIL;
-    t += 5 * trait_level("Isaz");
-    t += 5 * trait_level("Murmillo");
-    t += 3 * trait_level("MindKnight");
-    if (has_trait("Valr")) t += 25;
-    if (has_trait("Pallas")) {
-        const Invoke* y = find_invoke("ygeia");
-        if (y && y->use > 0) t += 50;
-    }
+    t = S(Stat::block_chance, t);
     return std::min(90.0, t);
 }
 
@@ -307,24 +256,11 @@ double Player::get_block_strength() const {
     if (H == 2 && weapon_off) a += weapon_off->arm;
     const double inf = get_total_inflex();
     double t = a + 20 * DEX + a * STR * 0.1 + a * (inf - 1) * 0.25;
-    double more = 0;
-    if (has_trait("Eris")) more += t * 0.25 * get_charged_invokes();
-    const Level* lv = world->level();
-    const double allies = lv ? static_cast<double>(lv->Allies.size()) : 0;
-    if (has_trait("WormMonk") && allies > 1) more += t * (0.5 * allies - 1);
-    if (has_trait("Murmillo")) {
-        const double L = trait_level("Murmillo");
-        if (weapon_main) more += L * 0.3 * weapon_main->arm;
-        if (H == 2 && weapon_off) more += L * 0.3 * weapon_off->arm;
-    }
-    t += more;
+    t += S(Stat::block_more, 0, t);
     t += M("block");
-    if (has_trait("CrowVisage") && no_chest()) t -= t * 0.5;
+    t = S(Stat::block_steps, t);
     t = std::max(1.0, t);
-    if (has_trait("Sorcerer")) t = std::min(t, 10 * WIL);
-    for (const char* form : {"Batform", "Anqarak", "Sparkform", "Horrorform", "Crowform"})
-        if (has_buff(form)) t = 1;
-    return t;
+    return S(Stat::block_cap, t);
 }
 
 double Player::get_resist(const std::string& label) const {
@@ -334,19 +270,9 @@ double Player::get_resist(const std::string& label) const {
     for (const auto* slot : {&weapon_main, &weapon_off, &armor_head, &armor_hands, &armor_legs, &armor_chest})
         if (*slot) t += resist_of((*slot)->resist, label);
     for (const auto& [title, trait] : get_traits()) t += trait.Level * trait.cost * resist_of(trait.resist, label);
-    if (has_trait("BloodDrinker")) t -= 50;
-    if (has_trait("Arba")) t += 5 * whole_part(get_total_inflex());
-    if (has_trait("Ape")) {
-        const double A = static_cast<double>(armor_count());
-        t += 5 * (4 - A) - 10 * A;
-    }
-    if (has_trait("BeastVisage") && no_chest()) t += 15;
+    t = S(Stat::resist, t, 0, label);
     if (label == "death" || label == "poison" || label == "blood") t += STR;
-    for (const Buff& b : Buffs) {
-        if (b.name == "Plague") t -= static_cast<double>(b.duration);
-        if (b.name == "Treeform" && label != "fire") t += 75;
-        if (b.name == "Vineform" && label == "fire") t -= 50;
-    }
+    t = S(Stat::resist_buffs, t, 0, label);
     return std::clamp(t, -100.0, 75.0);
 }
 
@@ -364,14 +290,12 @@ double Player::get_SPEED() const {
     double v = SPEED + 2 * DEX;
     if (Wt > STR) v -= 2 * (Wt - STR);
     v += M("speed");
-    if (has_buff("Paralysis")) v = vmin;
+    v = S(Stat::speed_held, v, vmin);
     v = std::max(1.0, v);
     v = v / get_total_inflex();
-    if (has_trait("LizardVisage") && no_chest()) v -= v * 0.5;
+    v = S(Stat::speed_scaled, v);
     v = std::max(v, vmin);
-    if (has_trait("Yu")) v = std::min(v, 5.0);
-    if (has_buff("Lizardform")) v = std::min(v, 15.0);
-    if (has_buff("Treeform")) v = std::min(v, 1.0);
+    v = S(Stat::speed_capped, v);
     // Speed divides the turn forecasts: never let it reach 0.
     return std::max(1.0, whole_part(v));
 }

@@ -43,7 +43,7 @@ void ServicesUnitWorld::add_glory(double glory) {
 std::string ServicesUnitWorld::land() const { return s_.world->land; }
 int ServicesUnitWorld::floor() const { return static_cast<int>(s_.world->Floor_Current); }
 
-double ServicesUnitWorld::stat_mod(const Unit& unit, const std::string& label, const UnitStatEnv& env) const {
+StatEnv ServicesUnitWorld::stat_env(const UnitStatEnv& env) const {
     StatEnv e;
     e.table = s_.stat_table;
     if (!e.table) s_.console.warn_once("stat-table", "units: no stat modifiers installed; statistics go unmodified");
@@ -52,7 +52,16 @@ double ServicesUnitWorld::stat_mod(const Unit& unit, const std::string& label, c
     e.contemplation = env.contemplation;
     e.unit_level = env.unit_level;
     e.bag_items = env.bag_items;
-    return StatMods::check(unit, label, e);
+    return e;
+}
+
+double ServicesUnitWorld::stat_mod(const Unit& unit, const std::string& label, const UnitStatEnv& env) const {
+    return StatMods::check(unit, label, stat_env(env));
+}
+
+double ServicesUnitWorld::stat_step(const Unit& unit, Stat step, const UnitStatEnv& env, double value, double t,
+                                    std::string_view label) const {
+    return StatMods::step(unit, step, stat_env(env), value, t, label);
 }
 
 double ServicesUnitWorld::glory_bonus(double glory) { return CycleRules::glory_bonus(glory, CycleRules::state(s_), s_.rng); }

@@ -30,6 +30,8 @@ public:
     int floor() const override;
 
     double stat_mod(const Unit& unit, const std::string& label, const UnitStatEnv& env) const override;
+    double stat_step(const Unit& unit, Stat step, const UnitStatEnv& env, double value, double t,
+                     std::string_view label) const override;
     double glory_bonus(double glory) override;
 
     void just_erase(Unit& unit) override;
@@ -61,6 +63,7 @@ public:
     }
 
 private:
+    StatEnv stat_env(const UnitStatEnv& env) const;
     Services& s_;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/stat_mods.h"
 #include "core/action.h"
 #include "core/handles.h"
 #include "core/outbox.h"
@@ -77,6 +78,12 @@ public:
     virtual double stat_mod(const Unit& unit, const std::string& label, const UnitStatEnv& env) const {
         (void)unit, (void)label, (void)env;
         return 0;
+    }
+    // A getter's step: the value after the trait entries' places of `step`.
+    virtual double stat_step(const Unit& unit, Stat step, const UnitStatEnv& env, double value, double t,
+                             std::string_view label) const {
+        (void)unit, (void)step, (void)env, (void)t, (void)label;
+        return value;
     }
     // Cycles: the glory gain after its cycle bonus. (The amplification of a new enemy
     // belongs to the spawn rules, reached through spawn() below.)

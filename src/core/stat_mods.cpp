@@ -12,13 +12,18 @@ namespace quelm {
 
 namespace {
 
-constexpr std::array<std::string_view, kStatCount> kNames = {"speed", "dodge",  "attack",      "damage",
-                                                             "block", "armor", "encumbrance", "inflex"};
+constexpr std::array<std::string_view, kStatCount> kNames = {
+    "speed", "dodge", "attack", "damage", "block", "armor", "encumbrance", "inflex", "weight_carried",
+    "inflex_steps", "summon_limit", "attack_range", "accuracy_more", "accuracy_steps", "damage_might",
+    "damage_impetus", "damage_more", "damage_add", "damage_steps", "dodge_more", "dodge_steps", "dodge_cap",
+    "armor_more", "armor_cut", "armor_cap", "block_chance", "block_more", "block_steps", "block_cap",
+    "resist", "resist_buffs", "speed_held", "speed_scaled", "speed_capped",
+};
 
 }  // namespace
 
 std::optional<Stat> stat_named(std::string_view label) {
-    for (size_t i = 0; i < kNames.size(); ++i)
+    for (size_t i = 0; i < kSumCount; ++i)
         if (kNames[i] == label) return static_cast<Stat>(i);
     return std::nullopt;
 }
@@ -56,46 +61,66 @@ void StatTable::add(Stat s, StatRow row) {
     Rows& t = stats_[static_cast<size_t>(s)];
     if (!row.trait.empty()) row.trait_id = TitleId::of(row.trait);
     const auto index = static_cast<uint16_t>(t.rows.size());
-    if (!row.buff.empty()) t.by_buff[row.buff].push_back(index);
-    else t.others.push_back(index);
+    const bool buff = !row.buff.empty();
+    if (t.runs.empty() || t.runs.back().buffs != buff) t.runs.push_back(Run{index, index, buff, {}});
+    Run& r = t.runs.back();
+    r.end = static_cast<uint16_t>(index + 1);
+    if (buff) r.by_buff.at(row.buff).push_back(index);
     t.rows.push_back(std::move(row));
+}
+
+double StatTable::run(const Unit& unit, const Rows& t, StatCtx& c, double v, bool adds) const {
+    const TraitMap& traits = unit.get_traits();
+    auto apply = [&](const StatRow& r) {
+        if (r.when && !r.when(c)) return;
+        v = adds ? v + r.amount(c) : r.step(c, v);
+    };
+    for (const Run& run : t.runs) {
+        if (run.buffs) {
+            for (const Buff& b : unit.Buffs) {
+                const std::vector<uint16_t>* rows = run.by_buff.find(b.name);
+                if (!rows) continue;
+                for (uint16_t i : *rows) {
+                    const StatRow& r = t.rows[i];
+                    if (r.trait_id.valid() && !traits.contains(r.trait_id)) continue;
+                    c.d = static_cast<double>(b.duration);
+                    apply(r);
+                }
+            }
+            continue;
+        }
+        for (uint16_t i = run.begin; i < run.end; ++i) {
+            const StatRow& r = t.rows[i];
+            if (r.trait_id.valid()) {
+                const Trait* held = traits.find(r.trait_id);
+                if (!held) continue;
+                c.trait = held;
+                c.L = held->Level;
+            } else {
+                c.trait = nullptr;
+                c.L = 0;
+            }
+            apply(r);
+        }
+    }
+    return v;
 }
 
 double StatTable::sum(const Unit& unit, Stat s, const StatEnv& env) const {
     const Rows& t = stats_[static_cast<size_t>(s)];
-    const TraitMap& traits = unit.get_traits();
+    if (!is_sum(s) || t.rows.empty()) return 0.0;
     StatCtx c(unit, env);
-    double sum = 0.0;
+    return run(unit, t, c, 0.0, true);
+}
 
-    if (!t.by_buff.empty()) {
-        for (const Buff& b : unit.Buffs) {
-            auto it = t.by_buff.find(std::string_view(b.name));
-            if (it == t.by_buff.end()) continue;
-            for (uint16_t i : it->second) {
-                const StatRow& r = t.rows[i];
-                if (r.trait_id.valid() && !traits.contains(r.trait_id)) continue;
-                if (r.when && !r.when(c)) continue;
-                c.d = static_cast<double>(b.duration);
-                sum += r.amount(c);
-            }
-        }
-    }
-
-    for (uint16_t i : t.others) {
-        const StatRow& r = t.rows[i];
-        if (r.trait_id.valid()) {
-            const Trait* held = traits.find(r.trait_id);
-            if (!held) continue;
-            c.trait = held;
-            c.L = held->Level;
-        } else {
-            c.trait = nullptr;
-            c.L = 0;
-        }
-        if (r.when && !r.when(c)) continue;
-        sum += r.amount(c);
-    }
-    return sum;
+double StatTable::step(const Unit& unit, Stat s, const StatEnv& env, double value, double t,
+                       std::string_view label) const {
+    const Rows& rows = stats_[static_cast<size_t>(s)];
+    if (is_sum(s) || rows.rows.empty()) return value;
+    StatCtx c(unit, env);
+    c.t = t;
+    c.label = label;
+    return run(unit, rows, c, value, false);
 }
 
 StatEnv StatMods::env_for(Services& s, const Unit& unit) {
@@ -113,6 +138,10 @@ StatEnv StatMods::env_for(Services& s, const Unit& unit) {
 
 double StatMods::check(const Unit& unit, Stat s, const StatEnv& env) {
     return env.table ? env.table->sum(unit, s, env) : 0.0;
+}
+
+double StatMods::step(const Unit& unit, Stat s, const StatEnv& env, double value, double t, std::string_view label) {
+    return env.table ? env.table->step(unit, s, env, value, t, label) : value;
 }
 
 double StatMods::check(const Unit& unit, std::string_view label, const StatEnv& env) {

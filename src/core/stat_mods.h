@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/records.h"
@@ -37,9 +36,41 @@ struct StatEnv {
     const StatTable* table = nullptr;        // the modifiers in play; none: nothing changes
 };
 
-// The statistics modifiers add to.
-enum class Stat : uint8_t { speed, dodge, attack, damage, block, armor, encumbrance, inflex };
-inline constexpr size_t kStatCount = 8;
+// The statistics modifiers add to, then the steps of the player's getters: a step is a
+// chain its value passes through (each place changes the value), beside the getter's own
+// arithmetic. `t` is the score a step reads beside the value it changes.
+enum class Stat : uint8_t {
+    speed, dodge, attack, damage, block, armor, encumbrance, inflex,
+    weight_carried,   // worn weight, before the encumbrance modifiers
+    inflex_steps,     // inflexibility, after its modifiers
+    summon_limit,     // from willpower
+    attack_range,     // from the weapon's range
+    accuracy_more,    // accuracy score, before its modifiers
+    accuracy_steps,   // accuracy score, after them
+    damage_might,     // the strength share of the damage score
+    damage_impetus,   // the impetus the damage score gains
+    damage_more,      // shares of the damage score t added to it (the value starts at 0)
+    damage_add,       // the flat damage additions, beside the modifiers
+    damage_steps,     // damage score, last steps
+    dodge_more,       // dodge score, before its modifiers
+    dodge_steps,      // dodge score, after them
+    dodge_cap,        // dodge score, after its floor of 1
+    armor_more,       // shares of the armour t added to it (from 0)
+    armor_cut,        // shares of the armour t taken from it (from 0)
+    armor_cap,        // armour, after its floor of 1
+    block_chance,     // block chance, before its cap of 90
+    block_more,       // shares of the block strength t added to it (from 0)
+    block_steps,      // block strength, after its modifiers
+    block_cap,        // block strength, after its floor of 1
+    resist,           // a resistance (the label), after race, items and traits' own figures
+    resist_buffs,     // a resistance, after strength
+    speed_held,       // speed after its modifiers; t is the least speed
+    speed_scaled,     // speed after inflexibility divided it
+    speed_capped,     // speed after its floor, the least speed
+};
+inline constexpr size_t kStatCount = 34;
+inline constexpr size_t kSumCount = 8;  // the first ones add up; the others are steps
+inline constexpr bool is_sum(Stat s) { return static_cast<size_t>(s) < kSumCount; }
 // "speed", "dodge", ... as the getters and windows name them; none for any other label.
 std::optional<Stat> stat_named(std::string_view label);
 std::string_view stat_name(Stat s);
@@ -55,6 +86,8 @@ public:
     double d = 0;                  // duration of the buff being looked at
     double L = 0;                  // Level of the modifier's trait
     const Trait* trait = nullptr;  // the modifier's trait
+    double t = 0;                  // a step's score beside its value
+    std::string_view label;        // a resistance step's damage type
 
     double A4() const;  // 4 less the armour pieces worn
     double weight() const;
@@ -70,6 +103,7 @@ private:
 };
 
 using StatAmount = double (*)(const StatCtx&);
+using StatStep = double (*)(const StatCtx&, double value);
 using StatWhen = bool (*)(const StatCtx&);
 
 // Conditions a modifier may count under.
@@ -94,29 +128,59 @@ struct StatRow {
     std::string trait;  // "": no trait needed
     TitleId trait_id;
     StatWhen when = nullptr;  // null: always
-    StatAmount amount = nullptr;
+    StatAmount amount = nullptr;  // a sum's
+    StatStep step = nullptr;      // a step's
 };
 
-// Every statistic's modifiers in their order of application. Buffs come first, looked at
-// in the order the unit wears them (each buff's modifiers in the statistic's order), then
-// the other modifiers in the statistic's order.
+// Every statistic's modifiers in their order of application: places in the statistic's
+// order, except that a run of buffs' places is looked at buff by buff, in the order the
+// unit wears its buffs (each buff's places in the statistic's order). The buffs' places
+// lead every sum.
 class StatTable {
 public:
     // Adds at the end of the statistic's list; the registry adds them in order.
     void add(Stat s, StatRow row);
+    // A sum's total, from 0; a step's value after its places, from `value`.
     double sum(const Unit& unit, Stat s, const StatEnv& env) const;
+    double step(const Unit& unit, Stat s, const StatEnv& env, double value, double t = 0,
+                std::string_view label = {}) const;
     const std::vector<StatRow>& rows(Stat s) const { return stats_[static_cast<size_t>(s)].rows; }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    // A buff's rows by name: a cheap spread of the name picks a bucket, then names compare.
+    struct ByBuff {
+        struct Name {
+            std::string name;
+            std::vector<uint16_t> rows;
+        };
+        static size_t bucket(std::string_view n) {
+            return n.empty() ? 0 : (n.size() * 31 + static_cast<unsigned char>(n.front()) * 7 +
+                                    static_cast<unsigned char>(n.back())) & 63;
+        }
+        const std::vector<uint16_t>* find(std::string_view n) const {
+            for (const Name& e : buckets[bucket(n)])
+                if (e.name == n) return &e.rows;
+            return nullptr;
+        }
+        std::vector<uint16_t>& at(const std::string& n) {
+            auto& b = buckets[bucket(n)];
+            for (Name& e : b)
+                if (e.name == n) return e.rows;
+            b.push_back({n, {}});
+            return b.back().rows;
+        }
+        std::array<std::vector<Name>, 64> buckets;
+    };
+    struct Run {
+        uint16_t begin = 0, end = 0;  // rows [begin, end)
+        bool buffs = false;
+        ByBuff by_buff;
     };
     struct Rows {
         std::vector<StatRow> rows;
-        std::unordered_map<std::string, std::vector<uint16_t>, Hash, std::equal_to<>> by_buff;
-        std::vector<uint16_t> others;  // rows not of a buff, in order
+        std::vector<Run> runs;
     };
+    double run(const Unit& unit, const Rows& t, StatCtx& c, double value, bool adds) const;
     std::array<Rows, kStatCount> stats_;
 };
 
@@ -127,6 +191,9 @@ public:
     // The sum is not clamped: the getters apply their own floors.
     static double check(const Unit& unit, std::string_view label, const StatEnv& env = {});
     static double check(const Unit& unit, Stat s, const StatEnv& env);
+    // A getter's step: `value` after the step's places (unchanged without a table).
+    static double step(const Unit& unit, Stat s, const StatEnv& env, double value, double t = 0,
+                       std::string_view label = {});
 
     // The environment of a unit in the running game: the current level and land, the
     // table in play; for the player also its level, its bag and its "contemplation"

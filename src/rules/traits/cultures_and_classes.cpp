@@ -85,6 +85,7 @@ void add_cultures_and_classes(TraitRegistry& r) {
         });
 
     r.trait("Saurian")
+        .step(Stat::summon_limit, "Saurian", [](const StatCtx& c, double v) -> double { return v + c.u.DEX; })
         .on<StepEvent>("Saurian", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             k.push(k.damage_path_range(e.unit, 10 * (e.unit.get_total_STR() + e.unit.get_total_DEX()), "poison", "PoisonHit", 1, 3, h.name()));
         })
@@ -108,6 +109,9 @@ void add_cultures_and_classes(TraitRegistry& r) {
         });
 
     r.trait("Sorcerer")
+        .step(Stat::dodge_cap, "Sorcerer", [](const StatCtx& c, double v) -> double { return std::min(v, 10 * c.u.WIL); })
+        .step(Stat::armor_cap, "Sorcerer", [](const StatCtx& c, double v) -> double { return std::min(v, 10 * c.u.WIL); })
+        .step(Stat::block_cap, "Sorcerer", [](const StatCtx& c, double v) -> double { return std::min(v, 10 * c.u.WIL); })
         .on<HitEvent>("Sorcerer", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             const double dmg = 5 * k.player_level(e.attacker);
             if (dmg <= 0) return;
@@ -151,6 +155,10 @@ void add_cultures_and_classes(TraitRegistry& r) {
 
     // ---- self-effects and strikes ----
     r.trait("Ape")
+        .step(Stat::resist, "Ape", [](const StatCtx& c, double v) -> double {
+                const double worn = static_cast<double>(c.u.armor_count());
+                return v + (5 * (4 - worn) - 10 * worn);
+            })
         .on<AttackEvent>("Ape", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (k.adjacent(e.attacker, e.defender))
                 k.push(k.buff_on("Inflame", e.attacker, e.attacker, e.attacker.get_total_STR(), h.name()));

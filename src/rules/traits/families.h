@@ -11,6 +11,7 @@
 #include "core/services.h"
 #include "core/settings.h"
 #include "board/player.h"
+#include "board/unit_common.h"
 #include "board/invokes.h"
 #include "core/sheet.h"
 #include "core/text.h"
@@ -22,6 +23,17 @@
 #include "rules/traits/registry.h"
 
 namespace quelm {
+
+// What the player's getters' steps read of the player; another unit has none of it.
+inline const Player* player_of(const StatCtx& c) { return dynamic_cast<const Player*>(&c.u); }
+inline double charged_invokes(const StatCtx& c) {
+    const Player* p = player_of(c);
+    return p ? static_cast<double>(p->get_charged_invokes()) : 0.0;
+}
+inline bool bare_chested(const StatCtx& c) {
+    const Player* p = player_of(c);
+    return p && p->no_chest();
+}
 
 void add_fixed_steps(TraitRegistry& r);         // the routers' named steps among the trait places
 void add_forms(TraitRegistry& r);               // buffs that act while worn

@@ -5,6 +5,33 @@
 namespace quelm {
 
 void add_forms(TraitRegistry& r) {
+    r.buff("Crystalform")
+        .step(Stat::inflex_steps, "Crystalform", [](const StatCtx&, double v) -> double { return v * 2; })
+        .step(Stat::damage_steps, "Crystalform", [](const StatCtx&, double) -> double { return 1; });
+
+    r.buff("Wormform")
+        .step(Stat::attack_range, "Wormform", [](const StatCtx&, double) -> double { return 1; });
+
+    r.buff("Flameform")
+        .step(Stat::attack_range, "Flameform", [](const StatCtx&, double) -> double { return 1; });
+
+    r.buff("Wildform")
+        .step(Stat::attack_range, "Wildform", [](const StatCtx&, double) -> double { return 1; });
+
+    r.buff("Newtform")
+        .step(Stat::attack_range, "Newtform", [](const StatCtx&, double) -> double { return 1; });
+
+    r.buff("Paralysis")
+        .step(Stat::dodge_steps, "Paralysis", [](const StatCtx&, double) -> double { return 1; })
+        .step(Stat::speed_held, "Paralysis", [](const StatCtx& c, double) -> double { return c.t; });
+
+    r.buff("Crowform")
+        .step(Stat::armor_cap, "Crowform", [](const StatCtx&, double) -> double { return 1; })
+        .step(Stat::block_cap, "Crowform", [](const StatCtx&, double) -> double { return 1; });
+
+    r.buff("Plague")
+        .step(Stat::resist_buffs, "Plague", [](const StatCtx& c, double v) -> double { return v - c.d; });
+
     r.buff("Jin-bu")
         .stat(Stat::speed, "Jin-bu", [](const StatCtx&) -> double { return 2; })
         .stat(Stat::damage, "Jin-bu", [](const StatCtx&) -> double { return 2; });
@@ -15,13 +42,21 @@ void add_forms(TraitRegistry& r) {
         .stat(Stat::block, "Berserk", [](const StatCtx& c) -> double { return -10 * c.d; });
 
     r.buff("Jackalform")
+        .step(Stat::attack_range, "Jackalform", [](const StatCtx&, double) -> double { return 1; })
+        .step(Stat::armor_cap, "Jackalform", [](const StatCtx&, double) -> double { return 1; })
         .stat(Stat::speed, "Jackalform", [](const StatCtx& c) -> double { return c.d; })
         .stat(Stat::damage, "Jackalform", [](const StatCtx& c) -> double { return c.d; });
 
     r.buff("Batform")
+        .step(Stat::attack_range, "Batform", [](const StatCtx&, double) -> double { return 1; })
+        .step(Stat::armor_cap, "Batform", [](const StatCtx&, double) -> double { return 1; })
+        .step(Stat::block_cap, "Batform", [](const StatCtx&, double) -> double { return 1; })
         .stat(Stat::speed, "Batform", [](const StatCtx& c) -> double { return c.d; });
 
     r.buff("Sparkform")
+        .step(Stat::attack_range, "Sparkform", [](const StatCtx&, double) -> double { return 1; })
+        .step(Stat::armor_cap, "Sparkform", [](const StatCtx&, double) -> double { return 1; })
+        .step(Stat::block_cap, "Sparkform", [](const StatCtx&, double) -> double { return 1; })
         .stat(Stat::speed, "Sparkform", [](const StatCtx&) -> double { return 30; });
 
     r.buff("Anoint")
@@ -29,6 +64,7 @@ void add_forms(TraitRegistry& r) {
         .stat(Stat::damage, "Anoint", [](const StatCtx& c) -> double { return 2 * c.d; });
 
     r.buff("Snakeform")
+        .step(Stat::attack_range, "Snakeform", [](const StatCtx&, double) -> double { return 1; })
         .stat(Stat::dodge, "Snakeform", [](const StatCtx& c) -> double { return c.d; });
 
     r.buff("Blind")
@@ -39,6 +75,7 @@ void add_forms(TraitRegistry& r) {
         .stat(Stat::damage, "Sickness", [](const StatCtx& c) -> double { return -1 * c.d; });
 
     r.buff("Beastform")
+        .step(Stat::attack_range, "Beastform", [](const StatCtx&, double) -> double { return 1; })
         .worn<InvokeEvent>("the player's buffs", [](RuleKit& k, InvokeEvent&, const Buff& b) {
             k.push(k.reduce(*k.player(), b, 1, "non-attack action"));
         });
@@ -55,6 +92,8 @@ void add_forms(TraitRegistry& r) {
             k.push(k.reduce(p, b, -static_cast<double>(more), naqui.name()));
         });
     r.buff("Anqarak")
+        .step(Stat::attack_range, "Anqarak", [](const StatCtx&, double) -> double { return 1; })
+        .step(Stat::block_cap, "Anqarak", [](const StatCtx&, double) -> double { return 1; })
         .worn<AttackEvent>("attacker's buffs", [](RuleKit& k, AttackEvent& e, const Buff& b) {
             k.push(k.damage_on(e.defender, &e.attacker, 2 * static_cast<double>(b.duration), "blood", "Blood", "Anqarak"));
         })
@@ -93,6 +132,7 @@ void add_forms(TraitRegistry& r) {
         });
 
     r.buff("Drakeform")
+        .step(Stat::attack_range, "Drakeform", [](const StatCtx&, double) -> double { return 1; })
         .stat(Stat::block, "Drakeform", [](const StatCtx& c) -> double { return 20 * c.d; })
         .stat(Stat::armor, "Drakeform", [](const StatCtx& c) -> double { return 10 * c.d; })
         .worn<AttackEvent>("attacker's buffs", [](RuleKit& k, AttackEvent& e, const Buff& b) {
@@ -155,6 +195,8 @@ void add_forms(TraitRegistry& r) {
         });
 
     r.buff("Horrorform")
+        .step(Stat::armor_cap, "Horrorform", [](const StatCtx&, double) -> double { return 1; })
+        .step(Stat::block_cap, "Horrorform", [](const StatCtx&, double) -> double { return 1; })
         .stat(Stat::speed, "Horrorform", [](const StatCtx&) -> double { return 50; })
         .worn<AttackEvent>("attacker's buffs", [](RuleKit& k, AttackEvent& e, const Buff& b) {
             const double turns = static_cast<double>(b.duration);
@@ -171,6 +213,8 @@ void add_forms(TraitRegistry& r) {
         });
 
     r.buff("Lizardform")
+        .step(Stat::attack_range, "Lizardform", [](const StatCtx&, double) -> double { return 1; })
+        .step(Stat::speed_capped, "Lizardform", [](const StatCtx&, double v) -> double { return std::min(v, 15.0); })
         .worn<AttackEvent>("attacker's buffs", [](RuleKit& k, AttackEvent& e, const Buff& b) {
             const double turns = static_cast<double>(b.duration);
             for (const char* n : {"Scorch", "Corrosion", "Sickness"}) k.push(k.buff_on(n, e.defender, e.attacker, 5 * turns, "Lizardform"));
@@ -201,6 +245,8 @@ void add_forms(TraitRegistry& r) {
         });
 
     r.buff("Treeform")
+        .step(Stat::resist_buffs, "Treeform", [](const StatCtx& c, double v) -> double { return c.label != "fire" ? v + 75 : v; })
+        .step(Stat::speed_capped, "Treeform", [](const StatCtx&, double v) -> double { return std::min(v, 1.0); })
         .worn<AttackEvent>("attacker's buffs", [](RuleKit& k, AttackEvent& e, const Buff& b) {
             k.push(k.remove(e.attacker, b, "Attacking"));
         })
@@ -209,6 +255,7 @@ void add_forms(TraitRegistry& r) {
         });
 
     r.buff("Vineform")
+        .step(Stat::resist_buffs, "Vineform", [](const StatCtx& c, double v) -> double { return c.label == "fire" ? v - 50 : v; })
         .worn<StepEvent>("worn Vineform", [](RuleKit& k, StepEvent& e, const Buff&) {
             k.push(k.attack_adjacent(e.unit, 1, "Vineform"));
         });

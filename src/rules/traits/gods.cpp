@@ -126,6 +126,11 @@ void add_gods(TraitRegistry& r) {
         });
 
     r.trait("Eris")
+        .step(Stat::accuracy_more, "Eris", [](const StatCtx& c, double v) -> double { return v + v * 0.25 * charged_invokes(c); })
+        .step(Stat::damage_more, "Eris", [](const StatCtx& c, double v) -> double { return v + c.t * 0.25 * charged_invokes(c); })
+        .step(Stat::dodge_more, "Eris", [](const StatCtx& c, double v) -> double { return v + v * 0.25 * charged_invokes(c); })
+        .step(Stat::armor_more, "Eris", [](const StatCtx& c, double v) -> double { return v + c.t * 0.25 * charged_invokes(c); })
+        .step(Stat::block_more, "Eris", [](const StatCtx& c, double v) -> double { return v + c.t * 0.25 * charged_invokes(c); })
         .on<DeathEvent>("Eris", by::player, [](RuleKit& k, DeathEvent& e, const Held&) {
             Unit& player = *k.player();
             // A fallen boss makes the player's weapon half as good again.
@@ -196,6 +201,8 @@ void add_gods(TraitRegistry& r) {
 
     // A helm picked up grows into Mardok's, heavier by the bearer's Strength.
     r.trait("Mardok")
+        .step(Stat::accuracy_steps, "Mardok", [](const StatCtx& c, double v) -> double { return v + 10 * c.weight(); })
+        .step(Stat::damage_add, "Mardok", [](const StatCtx& c, double v) -> double { return v + 4 * c.weight(); })
         .on<PickupEvent>("Mardok", by::player, [](RuleKit& k, PickupEvent& e, const Held&) {
             if (const Unit* p = k.player()) reshape_mardok(e.item, p->get_total_STR());
         });
@@ -254,6 +261,11 @@ void add_gods(TraitRegistry& r) {
         });
 
     r.trait("Pallas")
+        .step(Stat::block_chance, "Pallas", [](const StatCtx& c, double v) -> double {
+                const Player* p = player_of(c);
+                const Invoke* ygeia = p ? p->find_invoke("ygeia") : nullptr;
+                return ygeia && ygeia->use > 0 ? v + 50 : v;
+            })
         .on<AttackEvent>("Pallas", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (e.attacker.get_hands_used() != 2) return;
             const Item* off = e.attacker.weapon_off ? &*e.attacker.weapon_off : nullptr;
@@ -317,6 +329,7 @@ void add_gods(TraitRegistry& r) {
         });
 
     r.trait("Yu")
+        .step(Stat::speed_capped, "Yu", [](const StatCtx&, double v) -> double { return std::min(v, 5.0); })
         .on<TurnEvent>("Yu", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.foes_present()) return;
             k.push(k.buff_on("Refraction", e.unit, e.unit, e.unit.get_total_WIL(), h.name()));
@@ -334,6 +347,7 @@ void add_gods(TraitRegistry& r) {
         });
 
     r.trait("Ikshana")
+        .step(Stat::summon_limit, "Ikshana", [](const StatCtx&, double v) -> double { return v + 20; })
         .on<SummonLimitEvent>("Ikshana", by::summoner, [](RuleKit&, SummonLimitEvent& e, const Held&) { e.limit += 20; });
 }
 

@@ -7,6 +7,9 @@
 namespace quelm {
 
 void add_items(TraitRegistry& r) {
+    r.trait("AxeDivine")
+        .step(Stat::damage_add, "AxeDivine", [](const StatCtx& c, double v) -> double { return v + 20 * c.weight(); }, stat_when::one_hand);
+
     r.trait("LiRen")
         .stat(Stat::block, "LiRen", [](const StatCtx& c) -> double { return c.buff_durations(); });
 
@@ -106,6 +109,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("AstralTechnique")
+        .step(Stat::attack_range, "AstralTechnique", [](const StatCtx& c, double v) -> double { return v + c.L; }, stat_when::one_hand)
         .on<HitEvent>("AstralTechnique", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.damage_range(e.attacker, 100 * h.level(), "astral", "Astral", 3, 99, h.name()));
         });
@@ -122,6 +126,8 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("BeastVisage")
+        .step(Stat::armor_cut, "BeastVisage", [](const StatCtx& c, double v) -> double { return v + c.t * 0.5; }, bare_chested)
+        .step(Stat::resist, "BeastVisage", [](const StatCtx&, double v) -> double { return v + 15; }, bare_chested)
         .stat(Stat::inflex, "BeastVisage", [](const StatCtx&) -> double { return -2; }, stat_when::player_without_chest)
         .on<AttackEvent>("BeastVisage", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if ((k.is_player(e.attacker) && k.s.sheet) && !k.s.sheet->armor_chest) k.push(k.buff_on("Berserk", e.attacker, e.attacker, 8, h.name()));
@@ -201,6 +207,9 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("CrowVisage")
+        .step(Stat::damage_steps, "CrowVisage", [](const StatCtx&, double v) -> double { return v - v * 0.5; }, bare_chested)
+        .step(Stat::armor_cut, "CrowVisage", [](const StatCtx& c, double v) -> double { return v + c.t * 0.5; }, bare_chested)
+        .step(Stat::block_steps, "CrowVisage", [](const StatCtx&, double v) -> double { return v - v * 0.5; }, bare_chested)
         .on<DeathEvent>("CrowVisage", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
             Unit& player = *k.player();
             if (e.enemy_died() && !player.is_dead() && k.no_chest(player)) {
@@ -470,6 +479,9 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("LizardVisage")
+        .step(Stat::damage_might, "LizardVisage", [](const StatCtx& c, double v) -> double { return v + c.u.STR; }, bare_chested)
+        .step(Stat::dodge_steps, "LizardVisage", [](const StatCtx&, double v) -> double { return v - v * 0.5; }, bare_chested)
+        .step(Stat::speed_scaled, "LizardVisage", [](const StatCtx&, double v) -> double { return v - v * 0.5; }, bare_chested)
         .on<DeathEvent>("LizardVisage", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
             Unit& killer = *e.killer;
             if (k.no_chest(killer)) k.push(k.heal(50, killer, killer, h.name()));
@@ -538,6 +550,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("MurunaSash")
+        .step(Stat::inflex_steps, "MurunaSash", [](const StatCtx&, double v) -> double { return v - 6; }, [](const StatCtx& c) { return c.weight() <= c.u.STR; })
         .on<StepEvent>("MurunaSash", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             k.push(k.attack_adjacent(e.unit, 1, h.name()));
         });
@@ -592,6 +605,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("Psiblade")
+        .step(Stat::attack_range, "Psiblade", [](const StatCtx& c, double v) -> double { return v + c.L; }, stat_when::main_bare_fist)
         .on<HitEvent>("Psiblade", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             if (!RuleKit::bare_fist(e.weapon)) return;
             k.push(k.damage_on(e.defender, &e.attacker, 50 * h.level(), "psychic", "Psychic", h.name()));
@@ -813,6 +827,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("Valr")
+        .step(Stat::block_chance, "Valr", [](const StatCtx&, double v) -> double { return v + 25; })
         .on<DeathEvent>("Valr", by::player, [](RuleKit& k, DeathEvent& e, const Held& h) {
             Unit& player = *k.player();
             if (e.ally_died()) k.push(k.damage_range(player, 0.2 * player.get_block_strength(), "death", "Bastral", 1, 99, h.name()));
@@ -860,6 +875,10 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("Taugh")
+        .step(Stat::damage_more, "Taugh", [](const StatCtx& c, double v) -> double {
+                const double f = 1 - c.u.HP / c.u.HP_max;
+                return f > 0 ? v + c.t * f : v;
+            }, [](const StatCtx& c) { return c.u.HP_max > 0; })
         .on<ShrugEvent>("Taugh", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
             if (e.defender.get_hands_used() != 1) return;
             for (int i = k.armour_pieces(e.defender); i < 4; ++i) k.push(k.attack_adjacent(e.defender, 1, h.name()));
@@ -1029,6 +1048,7 @@ void add_items(TraitRegistry& r) {
         .on<ResistEvent>("Siku", by::attacker, [](RuleKit&, ResistEvent& e, const Held&) { e.will_uncut = true; });
 
     r.trait("Arba")
+        .step(Stat::resist, "Arba", [](const StatCtx& c, double v) -> double { return v + 5 * whole_part(c.u.get_total_inflex()); })
         .on<WaitEvent>("Arba", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             if (k.foes_present()) k.push(k.summon("vinespawn", e.unit, h.name()));
         });
@@ -1210,6 +1230,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("Isaz")
+        .step(Stat::block_chance, "Isaz", [](const StatCtx& c, double v) -> double { return v + 5 * c.L; })
         .stat(Stat::block, "Isaz", [](const StatCtx& c) -> double { return 50 * c.L; })
         .on<DamageEvent>("Isaz", by::attacker, [](RuleKit& k, DamageEvent& e, const Held& h) {
             if (e.type == "blunt" || e.type == "pierce")
@@ -1250,6 +1271,7 @@ void add_items(TraitRegistry& r) {
     // Every blow against the holder comes back as mind damage at a foe anywhere; three
     // times over while it carries no more weight than its strength.
     r.trait("Koszmar")
+        .step(Stat::accuracy_steps, "Koszmar", [](const StatCtx&, double v) -> double { return std::min(v, 20.0); })
         .on<DamageEvent>("Koszmar", by::defender, [](RuleKit& k, DamageEvent& e, const Held& h) {
             const Unit& d = e.defender;
             const int n = whole(d.get_total_weight()) <= whole(d.get_total_STR()) ? 3 : 1;

@@ -1229,9 +1229,10 @@ const EventOrder& order_of<RecoveryEvent>() {
     return order;
 }
 
-// Each statistic's modifiers in the order they are added: the worn buffs' first (each buff
-// the unit wears, in the order it wears them, runs its places below in order), then the
-// others. Additions of fractions do not commute exactly: keep each new place where it belongs.
+// Each statistic's modifiers in the order they are added (the sums: the worn buffs' first),
+// then each of the player's getters' steps in the order its places change the value. A
+// run of buffs' places is looked at buff by buff, in the order the unit wears them.
+// Additions of fractions do not commute exactly: keep each new place where it belongs.
 const std::vector<std::string_view>& stat_order(Stat s) {
     static const std::array<std::vector<std::string_view>, kStatCount> orders = {{
         {  // speed
@@ -1370,6 +1371,136 @@ const std::vector<std::string_view>& stat_order(Stat s) {
             "MirrorImage",
             "BeastVisage",
             "Berserker",
+        },
+        {  // weight_carried
+            "Gallus",
+        },
+        {  // inflex_steps
+            "Myrmidon",
+            "MurunaSash",
+            "Crystalform",
+        },
+        {  // summon_limit
+            "Saurian",
+            "Ikshana",
+        },
+        {  // attack_range
+            "Psiblade",
+            "AstralTechnique",
+            "Batform",
+            "Anqarak",
+            "Snakeform",
+            "Wormform",
+            "Flameform",
+            "Sparkform",
+            "Drakeform",
+            "Lizardform",
+            "Beastform",
+            "Wildform",
+            "Newtform",
+            "Jackalform",
+        },
+        {  // accuracy_more
+            "Eris",
+        },
+        {  // accuracy_steps
+            "Mardok",
+            "Koszmar",
+            "Elementalist",
+        },
+        {  // damage_might
+            "LizardVisage",
+        },
+        {  // damage_impetus
+            "MindKnightPrestige",
+        },
+        {  // damage_more
+            "Eris",
+            "WormMonk",
+            "Rampage",
+            "Taugh",
+        },
+        {  // damage_add
+            "Mardok",
+            "AxeDivine",
+        },
+        {  // damage_steps
+            "CrowVisage",
+            "Elementalist",
+            "Crystalform",
+        },
+        {  // dodge_more
+            "MindKnightPrestige",
+            "Eris",
+        },
+        {  // dodge_steps
+            "LizardVisage",
+            "Paralysis",
+        },
+        {  // dodge_cap
+            "Sorcerer",
+        },
+        {  // armor_more
+            "Eris",
+            "Tenacity",
+        },
+        {  // armor_cut
+            "BeastVisage",
+            "CrowVisage",
+        },
+        {  // armor_cap
+            "Sorcerer",
+            "Batform",
+            "Sparkform",
+            "Horrorform",
+            "Jackalform",
+            "Crowform",
+        },
+        {  // block_chance
+            "MindKnightPrestige",
+            "Isaz",
+            "Murmillo",
+            "MindKnight",
+            "Valr",
+            "Pallas",
+        },
+        {  // block_more
+            "Eris",
+            "WormMonk",
+            "Murmillo",
+        },
+        {  // block_steps
+            "CrowVisage",
+        },
+        {  // block_cap
+            "Sorcerer",
+            "Batform",
+            "Anqarak",
+            "Sparkform",
+            "Horrorform",
+            "Crowform",
+        },
+        {  // resist
+            "BloodDrinker",
+            "Arba",
+            "Ape",
+            "BeastVisage",
+        },
+        {  // resist_buffs
+            "Plague",
+            "Treeform",
+            "Vineform",
+        },
+        {  // speed_held
+            "Paralysis",
+        },
+        {  // speed_scaled
+            "LizardVisage",
+        },
+        {  // speed_capped
+            "Yu",
+            "Lizardform",
+            "Treeform",
         },
     }};
     return orders[static_cast<size_t>(s)];

@@ -460,6 +460,12 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("Murmillo")
+        .step(Stat::block_chance, "Murmillo", [](const StatCtx& c, double v) -> double { return v + 5 * c.L; })
+        .step(Stat::block_more, "Murmillo", [](const StatCtx& c, double v) -> double {
+                if (c.u.weapon_main) v += c.L * 0.3 * c.u.weapon_main->arm;
+                if (c.u.get_hands_used() == 2 && c.u.weapon_off) v += c.L * 0.3 * c.u.weapon_off->arm;
+                return v;
+            })
         .stat(Stat::block, "Murmillo", [](const StatCtx& c) -> double { return 60 * c.L; })
         .stat(Stat::armor, "Murmillo", [](const StatCtx& c) -> double { return 50 * c.L; })
         .on<BlockEvent>("Murmillo", by::defender, [](RuleKit& k, BlockEvent& e, const Held& h) {
@@ -655,6 +661,7 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("Rampage")
+        .step(Stat::damage_more, "Rampage", [](const StatCtx& c, double v) -> double { return v + c.t * 0.1 * c.A4() * c.L; })
         .stat(Stat::armor, "Rampage", [](const StatCtx& c) -> double { return 50 * c.A4() * c.L; })
         .stat(Stat::encumbrance, "Rampage", [](const StatCtx& c) -> double { return c.A4() * c.L; })
         .on<HitEvent>("Rampage", by::defender, [](RuleKit& k, HitEvent& e, const Held& h) {
@@ -914,6 +921,7 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("MindKnight")
+        .step(Stat::block_chance, "MindKnight", [](const StatCtx& c, double v) -> double { return v + 3 * c.L; })
         .stat(Stat::dodge, "MindKnight", [](const StatCtx& c) -> double { return c.L; })
         .stat(Stat::block, "MindKnight", [](const StatCtx& c) -> double { return 15 * c.L; })
         .stat(Stat::armor, "MindKnight", [](const StatCtx& c) -> double { return 10 * c.L; })
@@ -1089,6 +1097,12 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("Tenacity")
+        .step(Stat::armor_more, "Tenacity", [](const StatCtx& c, double v) -> double {
+                if (const Player* p = player_of(c))
+                    for (const Item* piece : p->worn())
+                        if (piece) v += c.L * 0.2 * piece->arm;
+                return v;
+            })
         .stat(Stat::armor, "Tenacity", [](const StatCtx& c) -> double { return 40 * c.L; })
         .stat(Stat::encumbrance, "Tenacity", [](const StatCtx& c) -> double { return 2 * c.L; })
         .on<ShrugEvent>("Tenacity", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
@@ -1248,6 +1262,7 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("Myrmidon")
+        .step(Stat::inflex_steps, "Myrmidon", [](const StatCtx& c, double v) -> double { return v + whole_part(c.u.DEX / 5); })
         .on<ResistEvent>("Myrmidon", by::attacker, [](RuleKit&, ResistEvent& e, const Held& h) {
             if (e.physical()) e.add_positive(e.attacker.get_total_inflex() * 0.2 * e.raw, h.name());
         });

@@ -179,6 +179,7 @@ void add_prestige(TraitRegistry& r) {
         });
 
     r.trait("BloodDrinker")
+        .step(Stat::resist, "BloodDrinker", [](const StatCtx&, double v) -> double { return v - 50; })
         .on<AttackEvent>("BloodDrinker", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (range_queries::get_range_between_tiles(e.attacker.residence, e.defender.residence) <= 1)
                 k.push(k.damage_on(e.defender, &e.attacker, 0.02 * e.defender.HP_max, "blood", "Blood", h.name()));
@@ -332,6 +333,8 @@ void add_prestige(TraitRegistry& r) {
         });
 
     r.trait("Elementalist")
+        .step(Stat::accuracy_steps, "Elementalist", [](const StatCtx&, double v) -> double { return std::min(v, 20.0); })
+        .step(Stat::damage_steps, "Elementalist", [](const StatCtx&, double v) -> double { return std::min(v, 20.0); })
         .on<AttackEvent>("Elementalist", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             int count = 0;
             double q = 0;
@@ -435,6 +438,7 @@ void add_prestige(TraitRegistry& r) {
         });
 
     r.trait("Gallus")
+        .step(Stat::weight_carried, "Gallus", [](const StatCtx& c, double v) -> double { return v + whole_part(v * c.u.STR * 0.1); })
         .stat(Stat::encumbrance, "Gallus", [](const StatCtx&) -> double { return 50; })
         .on<TurnEvent>("Gallus", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.is_player(e.unit) || !k.foes_present()) return;
@@ -970,6 +974,8 @@ void add_prestige(TraitRegistry& r) {
         });
 
     r.trait("WormMonk")
+        .step(Stat::damage_more, "WormMonk", [](const StatCtx& c, double v) -> double { return v + std::max(0.0, c.t * (0.5 * static_cast<double>(c.allies()) - 1)); }, stat_when::many_allies)
+        .step(Stat::block_more, "WormMonk", [](const StatCtx& c, double v) -> double { return v + c.t * (0.5 * static_cast<double>(c.allies()) - 1); }, stat_when::many_allies)
         .stat(Stat::speed, "WormMonk", [](const StatCtx& c) -> double { return 5 * (static_cast<double>(c.allies()) - 1); }, stat_when::many_allies)
         .on<AttackEvent>("WormMonk", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             if (k.enemies().empty()) return;
@@ -1175,6 +1181,9 @@ void add_prestige(TraitRegistry& r) {
     // Feeds on the enemies standing in acid: each is corroded further, and the holder heals
     // by the corrosion they already carried.
     r.trait("MindKnightPrestige")
+        .step(Stat::damage_impetus, "MindKnightPrestige", [](const StatCtx& c, double v) -> double { return v + 30 * c.u.WIL; }, stat_when::one_hand)
+        .step(Stat::dodge_more, "MindKnightPrestige", [](const StatCtx& c, double v) -> double { return v + 20 * c.u.WIL; }, stat_when::one_hand)
+        .step(Stat::block_chance, "MindKnightPrestige", [](const StatCtx& c, double v) -> double { return v + c.u.WIL; }, stat_when::one_hand)
         .on<AttackEvent>("MindKnightPrestige", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Repulsion", e.defender, e.defender, e.defender.get_total_STR(), h.name()));
         });

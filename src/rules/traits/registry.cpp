@@ -53,11 +53,16 @@ TraitEntry& TraitRegistry::entry(const std::string& title, bool buff) {
     return entries_.back();
 }
 
+TraitEntry& TraitEntry::step(Stat s, std::string_view place, StatStep fn, StatWhen when) {
+    return stat_row(s, place, StatRow{.when = when, .step = fn});
+}
+
 TraitEntry& TraitEntry::stat(Stat s, std::string_view place, StatAmount amount, StatWhen when) {
-    StatRow row;
+    return stat_row(s, place, StatRow{.when = when, .amount = amount});
+}
+
+TraitEntry& TraitEntry::stat_row(Stat s, std::string_view place, StatRow row) {
     (buff_ ? row.buff : row.trait) = title_;
-    row.when = when;
-    row.amount = amount;
     r_->add_stat(s, place, std::move(row));
     return *this;
 }
@@ -90,6 +95,11 @@ void TraitRegistry::add_stat(Stat s, std::string_view place, StatRow row) {
     if (at == order.end()) {
         note("stat " + std::string(stat_name(s)) + ": '" + (row.trait.empty() ? row.buff : row.trait) +
              "' has no place '" + std::string(place) + "' in the order");
+        return;
+    }
+    if (is_sum(s) != (row.amount != nullptr)) {
+        note("stat " + std::string(stat_name(s)) + ": '" + std::string(place) + "' is " +
+             (is_sum(s) ? "a sum, which takes an amount" : "a step, which takes a step"));
         return;
     }
     row.place = std::string(place);

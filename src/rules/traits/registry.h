@@ -81,8 +81,12 @@ public:
     // the trait (Charge adds speed to a unit with Ikami).
     TraitEntry& buff_stat(Stat s, std::string_view place, std::string buff, StatAmount amount,
                           StatWhen when = nullptr);
+    // A place of one of the player's getters' steps (a Stat after the sums): `fn` takes the
+    // value there and gives it back changed, while the trait is held (once per such buff).
+    TraitEntry& step(Stat s, std::string_view place, StatStep fn, StatWhen when = nullptr);
 
 private:
+    TraitEntry& stat_row(Stat s, std::string_view place, StatRow row);
     TraitRegistry* r_;
     std::string title_;
     bool buff_;

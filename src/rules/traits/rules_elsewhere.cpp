@@ -12,9 +12,8 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         {"Dumuzi", "board/board_effects.cpp"},
         {"Oros", "board/board_effects.cpp"},
         {"Takhal", "board/board_effects.cpp"},
-        // board/board_effects.cpp, board/player_stats.cpp
-        {"Ikshana", "board/board_effects.cpp, board/player_stats.cpp"},
-        {"Mardok", "board/board_effects.cpp, board/player_stats.cpp"},
+        {"Ikshana", "board/board_effects.cpp"},
+        {"Mardok", "board/board_effects.cpp"},
         // board/enemy.cpp, core/paths.cpp, core/turn_engine.cpp
         {"stationary", "board/enemy.cpp, core/paths.cpp, core/turn_engine.cpp"},
         // board/enemy.h
@@ -41,20 +40,10 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         {"Hemogoblin", "board/enemy_actions.cpp, rules/traits/powers.cpp"},
         // board/player.cpp
         {"Ogham", "board/player.cpp"},
-        // board/player_stats.cpp
-        {"Ape", "board/player_stats.cpp"},
-        {"Arba", "board/player_stats.cpp"},
-        {"AxeDivine", "board/player_stats.cpp"},
-        {"Isaz", "board/player_stats.cpp"},
-        {"Koszmar", "board/player_stats.cpp"},
-        {"MindKnight", "board/player_stats.cpp"},
-        {"MindKnightPrestige", "board/player_stats.cpp"},
-        {"Taugh", "board/player_stats.cpp"},
-        {"Tenacity", "board/player_stats.cpp"},
-        // board/player_stats.cpp, core/fight.cpp
-        {"Myrmidon", "board/player_stats.cpp, core/fight.cpp"},
-        // board/player_stats.cpp, rules/traits/fixed_steps.cpp, rules/traits/forms.cpp
-        {"Vineform", "board/player_stats.cpp, rules/traits/fixed_steps.cpp, rules/traits/forms.cpp"},
+        // core/fight.cpp
+        {"Myrmidon", "core/fight.cpp"},
+        // rules/traits/fixed_steps.cpp, rules/traits/forms.cpp
+        {"Vineform", "rules/traits/fixed_steps.cpp, rules/traits/forms.cpp"},
         // board/spawner.cpp, core/cycles.cpp
         {"Amplification", "board/spawner.cpp, core/cycles.cpp"},
         // core/buff_queries.cpp, rules/traits/forms.cpp, rules/traits/powers.cpp
