@@ -30,7 +30,8 @@ UnitStatEnv Player::stat_env() const {
     env.weapon_main = main();
     env.weapon_off = off();
     env.dust = world->land() == "dust";
-    env.contemplation = find_invoke("contemplation");
+    static const std::string kContemplation = "contemplation";  // asked once per figure: no new string each time
+    env.contemplation = find_invoke(kContemplation);
     env.unit_level = level;
     env.bag_items = static_cast<int>(bag.size());
     return env;
@@ -269,7 +270,8 @@ double Player::get_resist(const std::string& label) const {
     if (RACE.is_object() && RACE.contains(key) && RACE[key].is_number()) t += RACE[key].get<double>();
     for (const auto* slot : {&weapon_main, &weapon_off, &armor_head, &armor_hands, &armor_legs, &armor_chest})
         if (*slot) t += resist_of((*slot)->resist, label);
-    for (const auto& [title, trait] : get_traits()) t += trait.Level * trait.cost * resist_of(trait.resist, label);
+    for (const auto& [title, trait] : get_traits())
+        if (!trait.resist.empty()) t += trait.Level * trait.cost * resist_of(trait.resist, label);
     t = S(Stat::resist, t, 0, label);
     if (label == "death" || label == "poison" || label == "blood") t += STR;
     t = S(Stat::resist_buffs, t, 0, label);

@@ -280,6 +280,14 @@ std::vector<TileRef> RouteFinder::route_ground(Level& level, TileRef a, TileRef 
 }
 
 std::vector<TileRef> RouteFinder::play_route(Level& level, TileRef a, TileRef b) {
+    set_play_weights(level, a, b);
+    const Tile* ta = level.get(a);
+    const Tile* tb = level.get(b);
+    if (!ta || !tb) return {};
+    return to_tiles(impl_->play_routes.get(impl_->walk, ta->id, tb->id), impl_->walk_tiles);
+}
+
+void RouteFinder::set_play_weights(Level& level, TileRef a, TileRef b) {
     refresh(level);
     set_resident_weight(level);
     Impl& m = *impl_;
@@ -299,10 +307,6 @@ std::vector<TileRef> RouteFinder::play_route(Level& level, TileRef a, TileRef b)
     // The mover's own tile and the goal never count as occupied.
     set_walkable_weight(level, a, 1.0);
     set_walkable_weight(level, b, 1.0);
-    const Tile* ta = level.get(a);
-    const Tile* tb = level.get(b);
-    if (!ta || !tb) return {};
-    return to_tiles(m.play_routes.get(m.walk, ta->id, tb->id), m.walk_tiles);
 }
 
 double RouteFinder::walkable_weight(const Level& level, TileRef t) const {
@@ -339,7 +343,32 @@ TileRef next_on_route(Level& level, TileRef start, TileRef end) {
 
 }  // namespace
 
+namespace {
+// True when no route could give the mover a step: every tile around him is no ground, or
+// holds a unit he may not swap with. The first step of any route is one of them.
+bool boxed_in(const Level& level, const Tile& st, const Unit& mover) {
+    const std::vector<UnitRef>& side = range_queries::get_allied_alliance(level, st.resident);
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+            const Tile* t = level.tile(st.x + dx, st.y + dy);
+            if ((dx == 0 && dy == 0) || !t || !t->is_ground()) continue;
+            const Unit* occupant = level.get(t->resident);
+            if (!occupant) return false;
+            if (std::find(side.begin(), side.end(), t->resident) != side.end() && may_swap_onto(mover, *occupant))
+                return false;
+        }
+    return true;
+}
+}  // namespace
+
 TileRef path_queries::new_path(Level& level, TileRef start, TileRef end) {
+    if (const Tile* st = level.get(start); st && level.get(end)) {
+        if (const Unit* mover = level.get(st->resident); mover && boxed_in(level, *st, *mover)) {
+            // The route would be searched in vain; the graph is left weighted as after it.
+            level.astar.set_play_weights(level, start, end);
+            return TileRef{};
+        }
+    }
     const TileRef next = next_on_route(level, start, end);
     const Tile* nt = level.get(next);
     if (!nt) return TileRef{};

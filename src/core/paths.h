@@ -46,6 +46,8 @@ public:
     // (set_resident_weight), with a's and b's tiles weighing 1. Routes are remembered until
     // a weight or the graph changes, so an unchanged board is searched once per pair.
     std::vector<TileRef> play_route(Level& level, TileRef a, TileRef b);
+    // What play_route does to the weights, without the search.
+    void set_play_weights(Level& level, TileRef a, TileRef b);
     // Weight of a tile's walkable point (test and tool use); 0 when it is no point.
     double walkable_weight(const Level& level, TileRef t) const;
     void set_walkable_weight(const Level& level, TileRef t, double w);

@@ -23,8 +23,10 @@ constexpr std::array<std::string_view, kStatCount> kNames = {
 }  // namespace
 
 std::optional<Stat> stat_named(std::string_view label) {
+    // The getters ask once per figure: look at the first letter before comparing names.
+    if (label.empty()) return std::nullopt;
     for (size_t i = 0; i < kSumCount; ++i)
-        if (kNames[i] == label) return static_cast<Stat>(i);
+        if (kNames[i].front() == label.front() && kNames[i] == label) return static_cast<Stat>(i);
     return std::nullopt;
 }
 

@@ -194,6 +194,8 @@ std::vector<int> AStarGraph::search(int from, int to, std::vector<uint64_t>* rea
     const Point& goal = points_[static_cast<size_t>(to)];
     auto estimate = [&](const Point& p) { return distance(p.x, p.y, goal.x, goal.y) * hw; };
 
+    // A closure rather than a function pointer, so the heap's comparisons are inlined.
+    const auto by_order = [](const OpenEntry& a, const OpenEntry& b) { return worse(a, b); };
     open_.clear();
     const auto s = static_cast<size_t>(from);
     stamp_[s] = stamp;
@@ -205,7 +207,7 @@ std::vector<int> AStarGraph::search(int from, int to, std::vector<uint64_t>* rea
 
     bool found = false;
     while (!open_.empty()) {
-        std::pop_heap(open_.begin(), open_.end(), worse);
+        std::pop_heap(open_.begin(), open_.end(), by_order);
         const OpenEntry top = open_.back();
         open_.pop_back();
         const auto cur = static_cast<size_t>(top.id);
@@ -234,7 +236,7 @@ std::vector<int> AStarGraph::search(int from, int to, std::vector<uint64_t>* rea
             parent_[ni] = top.id;
             const double h = estimate(np);
             open_.push_back({g + h, h, next});
-            std::push_heap(open_.begin(), open_.end(), worse);
+            std::push_heap(open_.begin(), open_.end(), by_order);
         }
     }
     if (!found) return {};

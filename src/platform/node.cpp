@@ -140,10 +140,19 @@ void SceneTree::collect(Node* n, Vec2 origin, Color mod, std::optional<Rect> cli
     for (auto& c : n->children()) collect(c.get(), origin, mod, clip, z, out);
 }
 
+namespace {
+template <class List>
+void order_by_z(List& list) {
+    const auto by_z = [](const auto& a, const auto& b) { return a.z < b.z; };
+    // Most frames nothing is raised: the tree order already is the drawing order.
+    if (!std::is_sorted(list.begin(), list.end(), by_z)) std::stable_sort(list.begin(), list.end(), by_z);
+}
+}  // namespace
+
 std::vector<SceneTree::Drawn> SceneTree::draw_list() {
     std::vector<Drawn> list;
     collect(root_.get(), {}, kWhite, std::nullopt, 0, list);
-    std::stable_sort(list.begin(), list.end(), [](const Drawn& a, const Drawn& b) { return a.z < b.z; });
+    order_by_z(list);
     return list;
 }
 
@@ -207,9 +216,15 @@ void SceneTree::set_hovered(Node* n) {
 }
 
 void SceneTree::refresh_hover() {
-    // Once a frame at least: one walk of the tree serves the modal and the hit test.
-    const std::vector<Drawn> list = draw_list();
-    set_hovered(hit_in(list, input_.pointer(), modal_in(list)));
+    // Once a frame at least: one walk of the tree serves the modal and the hit test. The
+    // list's room is kept from frame to frame; it is only read before set_hovered runs
+    // any node's code.
+    thread_local std::vector<Drawn> list;
+    list.clear();
+    collect(root_.get(), {}, kWhite, std::nullopt, 0, list);
+    order_by_z(list);
+    Node* const under = hit_in(list, input_.pointer(), modal_in(list));
+    set_hovered(under);
 }
 
 void SceneTree::dispatch(InputEvent& ev) {

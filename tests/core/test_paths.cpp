@@ -252,3 +252,26 @@ TEST(Paths, RebuildingAnUnchangedBoardActsAsAFreshBuild) {
     EXPECT_TRUE(range_queries::get_tiles_in_ground_path_to_target(lv, m, g).empty());
     EXPECT_GT(ground_before, 0u);
 }
+
+// A unit hemmed in by its own side gets no step without a search, and the walkable graph
+// is left weighted as a search leaves it (other queries read those weights).
+TEST(Paths, AHemmedInUnitLeavesTheWeightsAsASearchWould) {
+    const std::vector<std::string> rows = {
+        "#######",
+        "#abc..#",
+        "#dmf.g#",
+        "#hij..#",
+        "#######",
+    };
+    BoardFixture searched(rows), hemmed(rows);
+    // The same board, but one neighbour gives way: the full search runs there.
+    searched.unit('f').add_trait("stationary");
+    const TileRef m = hemmed.tile_of('m'), g = hemmed.tile_of('g');
+    EXPECT_TRUE(path_queries::new_path(hemmed.level, m, g).is_none());
+    EXPECT_FALSE(path_queries::new_path(searched.level, m, g).is_none());
+    for (TileRef t : hemmed.level.Tile_Ground)
+        EXPECT_EQ(hemmed.level.astar.walkable_weight(hemmed.level, t), searched.level.astar.walkable_weight(searched.level, t))
+            << t.x << "," << t.y;
+    EXPECT_EQ(hemmed.level.astar.walkable_weight(hemmed.level, m), 1.0);
+    EXPECT_EQ(hemmed.level.astar.walkable_weight(hemmed.level, hemmed.at(1, 1)), 20.0);
+}
