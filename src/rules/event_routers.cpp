@@ -32,10 +32,6 @@ EventRouters::EventRouters(Services& s) : kit(s, ports), s_(s) {
     for (const std::string& p : traits.problems()) s.console.error("traits: " + p);
 }
 
-EventRouters::~EventRouters() {
-    if (s_.stat_table == &traits.stat_table()) s_.stat_table = nullptr;
-}
-
 void EventRouters::on_attack(Unit& a, Unit& d, const Item* w, const std::string& cause) {
     EventAttack::check(kit, a, d, w, cause);
 }

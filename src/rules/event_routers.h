@@ -19,7 +19,6 @@ struct Services;
 class EventRouters : public IEvents {
 public:
     explicit EventRouters(Services& s);  // also installs the registry's stat table in s
-    ~EventRouters() override;
     EventRouters(const EventRouters&) = delete;
     EventRouters& operator=(const EventRouters&) = delete;
 
