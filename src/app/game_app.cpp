@@ -214,6 +214,7 @@ GameApp::~GameApp() {
     s_.magic->ports.create_delayed = nullptr;
     s_.magic->ports.remove_delayed = nullptr;
     s_.events = nullptr;
+    s_.stat_table = nullptr;  // the routers' table goes with them
     s_.display = nullptr;
     s_.invokes = nullptr;
     s_.world->store = nullptr;
