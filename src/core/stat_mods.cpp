@@ -19,6 +19,7 @@ constexpr std::array<std::string_view, kStatCount> kNames = {
     "armor_more", "armor_cut", "armor_cap", "block_chance", "block_more", "block_steps", "block_cap",
     "resist", "resist_buffs", "speed_held", "speed_scaled", "speed_capped",
 };
+static_assert(!kNames.back().empty(), "every statistic has its name");
 
 }  // namespace
 

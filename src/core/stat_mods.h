@@ -68,8 +68,9 @@ enum class Stat : uint8_t {
     speed_scaled,     // speed after inflexibility divided it
     speed_capped,     // speed after its floor, the least speed
 };
-inline constexpr size_t kStatCount = 34;
-inline constexpr size_t kSumCount = 8;  // the first ones add up; the others are steps
+inline constexpr size_t kStatCount = static_cast<size_t>(Stat::speed_capped) + 1;
+// The sums come first, up to inflex; the others are steps.
+inline constexpr size_t kSumCount = static_cast<size_t>(Stat::inflex) + 1;
 inline constexpr bool is_sum(Stat s) { return static_cast<size_t>(s) < kSumCount; }
 // "speed", "dodge", ... as the getters and windows name them; none for any other label.
 std::optional<Stat> stat_named(std::string_view label);
