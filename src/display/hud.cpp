@@ -62,6 +62,10 @@ void InGameDisplay::spawn_display_item(const Item& item) {
     hud_->spawn_display(popup_item(item, player_facts(s, hover)));
 }
 
+void InGameDisplay::unit_kinds_changed() {
+    if (hud_) hud_->update_unit_list();
+}
+
 void InGameDisplay::state(Json& out) const {
     if (!hud_) return;
     // A state read between frames shows what the next frame would draw.
