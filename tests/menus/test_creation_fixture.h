@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "board/continent.h"
-#include "board/game_context.h"
+#include "display/game_context.h"
 #include "board/unit_world.h"
-#include "board/sound_director.h"
+#include "display/sound_director.h"
 #include "core/data_tables.h"
 #include "core/interfaces.h"
 #include "core/services.h"

@@ -6,14 +6,14 @@ namespace quelm {
 // into an entry. Each file named still holds an `if` on the title.
 const std::vector<RuleElsewhere>& rules_elsewhere() {
     static const std::vector<RuleElsewhere> list = {
-        // board/board_effects.cpp
-        {"Azhdaha", "board/board_effects.cpp"},
-        {"Dorok", "board/board_effects.cpp"},
-        {"Dumuzi", "board/board_effects.cpp"},
-        {"Oros", "board/board_effects.cpp"},
-        {"Takhal", "board/board_effects.cpp"},
-        {"Ikshana", "board/board_effects.cpp"},
-        {"Mardok", "board/board_effects.cpp"},
+        // display/board_effects.cpp
+        {"Azhdaha", "display/board_effects.cpp"},
+        {"Dorok", "display/board_effects.cpp"},
+        {"Dumuzi", "display/board_effects.cpp"},
+        {"Oros", "display/board_effects.cpp"},
+        {"Takhal", "display/board_effects.cpp"},
+        {"Ikshana", "display/board_effects.cpp"},
+        {"Mardok", "display/board_effects.cpp"},
         // board/enemy.cpp, core/paths.cpp, core/turn_engine.cpp
         {"stationary", "board/enemy.cpp, core/paths.cpp, core/turn_engine.cpp"},
         // board/enemy.h

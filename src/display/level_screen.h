@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "board/delayed_event.h"
-#include "board/game_context.h"
+#include "display/game_context.h"
 #include "board/level_generator.h"
-#include "board/outbox_drain.h"
+#include "display/outbox_drain.h"
 #include "board/player_controller.h"
 #include "core/interfaces.h"
 #include "platform/geom.h"
