@@ -105,6 +105,15 @@ void ServicesUnitWorld::intervention(Unit& player) {
 void ServicesUnitWorld::spawn(Unit& unit, const std::string& alliance) {
     if (s_.events) s_.events->spawn(unit, alliance);
 }
+void ServicesUnitWorld::ally_gains(Unit& ally, const Unit& player, AllyGains& gains) {
+    if (s_.events) s_.events->ally_gains(ally, player, gains);
+}
+void ServicesUnitWorld::rescue_terms(Unit& player, RescueTerms& terms) {
+    if (s_.events) s_.events->rescue_terms(player, terms);
+}
+void ServicesUnitWorld::vigor_gain(Unit& player, VigorGain& gain) {
+    if (s_.events) s_.events->vigor_gain(player, gain);
+}
 
 // The same flag the level-up window lights: the HUD shows it on the Powers button.
 void ServicesUnitWorld::set_trait_glow() {

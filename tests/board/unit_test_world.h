@@ -1,6 +1,7 @@
 #pragma once
 // A recording UnitWorld for the unit tests, and a stand-in character sheet with the
 // sheet's field names.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -62,6 +63,20 @@ struct FakeWorld : UnitWorld {
     void spawn(Unit&, const std::string&) override { ++spawns; }
     void levelup(Unit&) override { ++levelups; }
     void enter_level(Unit&, TileRef) override { ++enter; }
+    // What a summoned ally gains; none unless a test stands in for the trait rules.
+    std::function<void(Unit&, const Unit&, AllyGains&)> gains;
+    void ally_gains(Unit& ally, const Unit& player, AllyGains& g) override {
+        if (gains) gains(ally, player, g);
+    }
+    // The god's rescue terms and a Vigor gain's extra; the plain ones unless a test stands in.
+    std::function<void(Unit&, RescueTerms&)> rescue;
+    std::function<void(Unit&, VigorGain&)> vigor;
+    void rescue_terms(Unit& player, RescueTerms& t) override {
+        if (rescue) rescue(player, t);
+    }
+    void vigor_gain(Unit& player, VigorGain& g) override {
+        if (vigor) vigor(player, g);
+    }
     void set_trait_glow() override { glow = true; }
     Outbox* outbox() const override { return &box; }
 

@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/ally_gains.h"
 #include "core/handles.h"
+#include "core/rule_answers.h"
 #include "core/records.h"
 #include "core/unit.h"
 
@@ -414,6 +416,63 @@ struct BuffEvent {
     void lengthen(const std::string& name, double amount);
 };
 
+// A newly summoned ally of the player: the player's traits give it bonuses, then its own
+// traits have it inherit figures of the player. Hooks only fill `gains`; the ally lands them.
+struct AllyGainEvent {
+    Unit& ally;
+    const Unit& player;
+    AllyGains& gains;
+    const Unit* first() const { return &ally; }
+    const Unit* second() const { return nullptr; }
+    const TraitMap* traits_of(Who w) const {
+        return w == Who::player ? &player.get_traits() : w == Who::first ? nullptr : &no_traits();
+    }
+    void bonus(const std::string& label, double amount, const std::string& cause) {
+        gains.bonuses.push_back({label, amount, cause});
+    }
+    // The ally takes these figures of the player as its own (life: `life_share` of it).
+    void inherit(std::initializer_list<const char*> labels, const std::string& cause) {
+        for (const char* l : labels) gains.inherited.push_back(l);
+        gains.cause = cause;
+    }
+};
+
+// The block strength or armour a blow meets, after the resistance factor: hooks change `value`.
+struct GuardEvent {
+    Unit& attacker;
+    Unit& defender;
+    const Item* weapon;
+    double value;
+    bool block;  // block strength (else armour)
+    const Unit* first() const { return &attacker; }
+    const Unit* second() const { return &defender; }
+};
+
+// The damage type of a caster's direct damage: a hook may choose another.
+struct DealtTypeEvent {
+    Unit& caster;
+    std::string& type;
+    bool chosen = false;  // a hook chose the type
+    const Unit* first() const { return &caster; }
+    const Unit* second() const { return nullptr; }
+};
+
+// The dying player: its traits may forbid the god's rescue or change the life it keeps.
+struct RescueGateEvent {
+    Unit& player;
+    RescueTerms& terms;
+    const Unit* first() const { return &player; }
+    const Unit* second() const { return nullptr; }
+};
+
+// A Vigor level gain: what the player's traits add.
+struct VigorEvent {
+    Unit& player;
+    VigorGain& gain;
+    const Unit* first() const { return &player; }
+    const Unit* second() const { return nullptr; }
+};
+
 template <class E>
 struct EventHooks;
 
@@ -427,6 +486,8 @@ using AllEventHooks =
                EventHooks<HealEvent>, EventHooks<InterventionEvent>, EventHooks<TeleportGateEvent>,
                EventHooks<TeleportEvent>, EventHooks<ReshapeEvent>, EventHooks<SummonLimitEvent>,
                EventHooks<LearnEvent>, EventHooks<BesideEvent>, EventHooks<HitTypeEvent>,
-               EventHooks<BuffGateEvent>, EventHooks<TickEvent>, EventHooks<RecoveryEvent>>;
+               EventHooks<BuffGateEvent>, EventHooks<TickEvent>, EventHooks<RecoveryEvent>,
+               EventHooks<AllyGainEvent>, EventHooks<GuardEvent>, EventHooks<DealtTypeEvent>,
+               EventHooks<RescueGateEvent>, EventHooks<VigorEvent>>;
 
 }  // namespace quelm
