@@ -198,6 +198,12 @@ void Continent::spread_ocean() {
     if (hooks_.log) hooks_.log("[color=#c0c0c0]", flood_line_);
 }
 
+const std::optional<UnitType>& Continent::current_boss() const {
+    static const std::optional<UnitType> none;
+    const TileWorld* here = current_tile();
+    return here ? here->boss : none;
+}
+
 bool Continent::set_current_at(int x, int y) {
     TileWorld* t = tile_at(x, y);
     if (!t) return false;

@@ -142,6 +142,7 @@ public:
     int current_floors() const override { return current_tile() ? static_cast<int>(current_tile()->data.floors) : 0; }
     // After the current tile's last floor.
     void set_current_explored() override;
+    const std::optional<UnitType>& current_boss() const override;
 
     // ---- what the screen shows (valid after update_marker) ----
     std::vector<TileView> views() const;

@@ -40,6 +40,7 @@ public:
     bool current_is_tower() const override { return c_.current_is_tower(); }
     int current_floors() const override { return c_.current_floors(); }
     void spread_ocean() override { c_.spread_ocean(); }
+    const std::optional<UnitType>& current_boss() const override { return c_.current_boss(); }
 
 private:
     Continent& c_;
