@@ -51,8 +51,7 @@ void Enemy::initiate_summoned() {
     if (Level* lv = world->level()) join(object_type == "ally" ? lv->Allies : lv->Enemies, self);
     load_type();
     update_traits();
-    add_bonuses();
-    apply_inheritances();
+    apply_inheritances(add_bonuses());
     update();
 }
 

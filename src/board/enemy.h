@@ -47,9 +47,10 @@ public:
     bool check_next_turn() const;
     bool has_turn(double player_speed);
 
-    // Summons and bonuses.
-    void add_bonuses();
-    void apply_inheritances();
+    // Summons and bonuses: a summoned ally's own bonuses, then what the trait rules give it
+    // (its bonuses queued, what it inherits from the player set at once).
+    AllyGains add_bonuses();
+    void apply_inheritances(const AllyGains& gains);
     void apply_bonus(const std::string& label, double increase, const std::string& msg);
 
     // The player's click and standard attack.

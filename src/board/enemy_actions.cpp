@@ -25,20 +25,20 @@ void Enemy::push_bonus(const std::string& label, double amount, const std::strin
     world->add_effect(std::move(a));
 }
 
-void Enemy::add_bonuses() {
-    if (object_type != "ally") return;
+AllyGains Enemy::add_bonuses() {
+    AllyGains g;
+    if (object_type != "ally") return g;
     const Player* p = player();
-    if (!p) return;
+    if (!p) return g;
     // Every amount comes from the values as they are now, before any bonus lands.
-    const double lvl = p->level;
-    const double W = p->get_total_WIL(), D = p->get_total_DEX();
-    const double hp_max = HP_max, dmg = damage;
-    const std::string name = get_name();
-    auto ptrait = [&](const char* t) -> const Trait* {
-        auto it = p->get_traits().find(t);
-        return it == p->get_traits().end() ? nullptr : &it->second;
-    };
+    g.player_level = p->level;
+    g.will = p->get_total_WIL();
+    g.dex = p->get_total_DEX();
+    g.life_max = HP_max;
+    g.damage = damage;
+    const double lvl = p->level, W = g.will, hp_max = HP_max, dmg = damage;
 
+    // What being summoned gives every ally, and a familiar more.
     push_bonus("life", std::max(1.0, 0.2 * lvl * hp_max), "Summoned");
     push_bonus("damage", std::max(1.0, 0.2 * lvl * dmg), "Summoned");
     if (has_trait("Familiar")) {
@@ -48,105 +48,29 @@ void Enemy::add_bonuses() {
         push_bonus("dodge", std::max(1.0, 0.1 * W * dodge), "Familiar");
         push_bonus("speed", std::max(1.0, 0.1 * W * SPEED), "Familiar");
     }
-    if (const Trait* t = ptrait("Beastmaster");
-        t && (name == "RedDragon2" || name == "Grika2" || name == "Tsuchigumo2")) {
-        const double k = std::max(1, p->level / 5);
-        push_bonus("life", hp_max * k, t->Name);
-        push_bonus("damage", dmg * k, t->Name);
-    }
-    const std::pair<const char*, const char*> kSummonTraits[] = {{"PoisonFamiliar", "Tsuchigumo"},
-                                                                 {"SummonRedDragon", "Red Dragon"},
-                                                                 {"Bloodcalling", "Hemogoblin"},
-                                                                 {"SummonGrika", "Grika"}};
-    for (const auto& [title, kind] : kSummonTraits) {
-        const Trait* t = ptrait(title);
-        if (t && t->Level > 1 && name == kind) {
-            push_bonus("life", hp_max * (t->Level - 1), t->Name);
-            push_bonus("damage", dmg * (t->Level - 1), t->Name);
-        }
-    }
-    if (const Trait* t = ptrait("SnakeCharmer"); t && std::find(type_record.tags.begin(), type_record.tags.end(),
-                                                      "[color=#10df90]Reptile[/color]") != type_record.tags.end()) {
-        push_bonus("damage", 5 * D, t->Name);
-        push_bonus("speed", 2 * D, t->Name);
-    }
-    if (const Trait* t = ptrait("Vigorlord")) push_bonus("life", 0.1 * p->HP_max, t->Name);
-    if (const Trait* t = ptrait("robe_wind")) push_bonus("speed", 5, t->Name);
-    if (const Trait* t = ptrait("CommandBracers")) push_bonus("damage", 10, t->Name);
-    if (const Trait* t = ptrait("Summoner")) {
-        push_bonus("life", 0.1 * W * hp_max, t->Name);
-        push_bonus("damage", 0.1 * W * 10, t->Name);
-    }
-    if (const Trait* t = ptrait("Invigoration")) {
-        const double L = t->Level;
-        push_bonus("life", 50 * L, t->Name);
-        push_bonus("armor", 50 * L, t->Name);
-        push_bonus("life", 0.3 * L * hp_max, t->Name);
-        push_bonus("resist_poison", 25 * L, t->Name);
-        push_bonus("resist_blood", 25 * L, t->Name);
-    }
-    if (const Trait* t = ptrait("Innervation")) {
-        const double L = t->Level;
-        push_bonus("speed", 3 * L, t->Name);
-        push_bonus("accuracy", 3 * L, t->Name);
-        push_bonus("damage", 5 * L, t->Name);
-    }
+    world->ally_gains(*this, *p, g);
+    for (const AllyBonus& b : g.bonuses) push_bonus(b.label, b.amount, b.cause);
+    return g;
 }
 
-void Enemy::apply_inheritances() {
-    if (object_type != "ally") return;
+void Enemy::apply_inheritances(const AllyGains& g) {
+    if (object_type != "ally" || g.inherited.empty()) return;
     const Player* p = player();
     if (!p) return;
     const Item* W = p->main();
-    std::vector<std::string> labels;
-    std::string cause;
-    auto matched = [&](const char* title, std::initializer_list<const char*> ls) {
-        for (const char* l : ls) {
-            inherited_types.push_back(l);
-            labels.push_back(l);
-        }
-        cause = get_traits().at(title).Name;
-    };
-    auto life_of = [&](double f) { HP_max = HP = whole_part(f * p->HP_max); };
-    auto damage_of = [&] {
-        damage = std::max(1.0, whole_part(p->get_DMG_total(W) / 10));
-    };
-    if (has_trait("gorse")) {
-        life_of(1);
-        matched("gorse", {"life"});
+    for (const std::string& l : g.inherited) {
+        inherited_types.push_back(l);
+        if (l == "life") HP_max = HP = whole_part(g.life_share * p->HP_max);
+        else if (l == "damage") damage = std::max(1.0, whole_part(p->get_DMG_total(W) / 10));
+        else if (l == "accuracy") accuracy = std::max(1.0, whole_part(p->get_ACC_total(W) / 10));
+        else if (l == "armor") ARM = whole_part(p->get_ARM());
+        else if (l == "block") deflect_strength = whole_part(p->get_block_strength());
     }
-    if (has_trait("SacredSkin")) {
-        life_of(0.2);
-        matched("SacredSkin", {"life"});
-    }
-    if (has_trait("Psychomorph")) {
-        damage_of();
-        accuracy = std::max(1.0, whole_part(p->get_ACC_total(W) / 10));
-        matched("Psychomorph", {"damage", "accuracy"});
-    }
-    if (has_trait("Hemogoblin")) {
-        life_of(1);
-        damage_of();
-        matched("Hemogoblin", {"life", "damage"});
-    }
-    if (has_trait("DumuziServant")) {
-        ARM = whole_part(p->get_ARM());
-        deflect_strength = whole_part(p->get_block_strength());
-        matched("DumuziServant", {"armor", "block"});
-    }
-    if (has_trait("OrosAppendage")) {
-        damage_of();
-        matched("OrosAppendage", {"damage"});
-    }
-    if (has_trait("MardokBeast")) {
-        damage_of();
-        matched("MardokBeast", {"damage"});
-    }
-    for (const std::string& l : labels) {
+    for (const std::string& l : g.inherited) {
         Action a;
         a.name = "add_message";
         a.message = get_name_color() + " " + translate::attribute_to_string(l) + " [color=#c04040]inherited[/color] from player..." +
-                    palette::kQuiet + " <- " + textstrip::strip_bbcode(cause) + "[/color]";
+                    palette::kQuiet + " <- " + textstrip::strip_bbcode(g.cause) + "[/color]";
         a.color = palette::kQuiet;
         world->add_effect(std::move(a));
     }

@@ -105,6 +105,9 @@ void ServicesUnitWorld::intervention(Unit& player) {
 void ServicesUnitWorld::spawn(Unit& unit, const std::string& alliance) {
     if (s_.events) s_.events->spawn(unit, alliance);
 }
+void ServicesUnitWorld::ally_gains(Unit& ally, const Unit& player, AllyGains& gains) {
+    if (s_.events) s_.events->ally_gains(ally, player, gains);
+}
 
 // The same flag the level-up window lights: the HUD shows it on the Powers button.
 void ServicesUnitWorld::set_trait_glow() {

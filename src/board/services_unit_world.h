@@ -54,6 +54,7 @@ public:
     void levelup(Unit& player) override;
     void intervention(Unit& player) override;
     void spawn(Unit& unit, const std::string& alliance) override;
+    void ally_gains(Unit& ally, const Unit& player, AllyGains& gains) override;
 
     void recharge(const std::string& label) override;
     void set_trait_glow() override;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ally_gains.h"
 #include "core/stat_mods.h"
 #include "core/action.h"
 #include "core/handles.h"
@@ -114,6 +115,8 @@ public:
     virtual void levelup(Unit& player) { (void)player; }
     virtual void intervention(Unit& player) { (void)player; }
     virtual void spawn(Unit& unit, const std::string& alliance) { (void)unit, (void)alliance; }
+    // What a summoned ally gains from the player's traits and inherits through its own.
+    virtual void ally_gains(Unit& ally, const Unit& player, AllyGains& gains) { (void)ally, (void)player, (void)gains; }
 
     // What the views are told (pictures on the unit); null: nobody watches.
     virtual Outbox* outbox() const { return nullptr; }

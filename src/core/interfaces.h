@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ally_gains.h"
 #include "core/handles.h"
 #include "core/records.h"
 #include "platform/json_util.h"
@@ -42,6 +43,8 @@ public:
     virtual void teleport(Unit& unit, TileRef tile, const std::string& cause) = 0;
     virtual void spawn(Unit& unit, const std::string& alliance) = 0;
     virtual void enter_level(Unit& unit, TileRef tile) = 0;  // ends with run_queue
+    // A summoned ally of the player: its traits' and the player's gains, filled in `gains`.
+    virtual void ally_gains(Unit& ally, const Unit& player, AllyGains& gains) = 0;
 
     // Buffs and bonuses.
     virtual void apply_buff(const Buff& buff) = 0;  // target, source and duration set

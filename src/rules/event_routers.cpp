@@ -76,6 +76,10 @@ void EventRouters::teleport(Unit& unit, TileRef tile, const std::string& cause) 
 }
 void EventRouters::spawn(Unit& unit, const std::string& alliance) { EventSpawn::check(kit, unit, alliance); }
 void EventRouters::enter_level(Unit& unit, TileRef) { EventEnterLevel::check(kit, unit); }
+void EventRouters::ally_gains(Unit& ally, const Unit& player, AllyGains& gains) {
+    AllyGainEvent e{ally, player, gains};
+    traits.run(kit, e);
+}
 void EventRouters::apply_buff(const Buff& buff) { EventApplyBuff::check(kit, buff); }
 void EventRouters::remove_buff(Unit& unit, const Buff& buff, const std::string& cause) {
     EventRemoveBuff::check(kit, unit, buff, cause);

@@ -42,6 +42,7 @@ public:
     void teleport(Unit& unit, TileRef tile, const std::string& cause) override;
     void spawn(Unit& unit, const std::string& alliance) override;
     void enter_level(Unit& unit, TileRef tile) override;
+    void ally_gains(Unit& ally, const Unit& player, AllyGains& gains) override;
     void apply_buff(const Buff& buff) override;
     void remove_buff(Unit& unit, const Buff& buff, const std::string& cause) override;
     void apply_bonus(Unit* origin, Unit& target, const std::string& type, double amount,

@@ -202,6 +202,7 @@ public:
     static bool tagged(const Unit& u, const std::string& tag);
     static constexpr const char* kPlantTag = "[color=#00a000]Plant[/color]";
     static constexpr const char* kFungusTag = "[color=#30f000]Fungus[/color]";
+    static constexpr const char* kReptileTag = "[color=#10df90]Reptile[/color]";
     // One chained reaction more this turn, or false once the bound is reached (said once per turn).
     bool take_chain(ChainCap& cap, const std::string& what) const;
     void push(Action a) const;  // front of the effect queue

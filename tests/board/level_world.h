@@ -72,6 +72,7 @@ public:
     void teleport(Unit&, TileRef, const std::string&) override {}
     void spawn(Unit&, const std::string&) override {}
     void enter_level(Unit&, TileRef) override { s_.engine->run_queue(); }
+    void ally_gains(Unit&, const Unit&, AllyGains&) override {}
     void apply_buff(const Buff&) override {}
     void remove_buff(Unit& u, const Buff& b, const std::string&) override {
         std::erase_if(u.Buffs, [&](const Buff& x) { return x.name == b.name; });

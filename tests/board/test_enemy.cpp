@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "board/summon_board.h"
 #include "board/unit_factory.h"
 #include "support/board_fixture.h"
 #include "unit_test_world.h"
@@ -11,19 +12,7 @@
 namespace quelm::test {
 namespace {
 
-UnitType kind(const std::string& name, double hp = 100) {
-    UnitType t;
-    t.title = t.name = name;
-    t.name_color = "[color=#ff0000]" + name + "[/color]";
-    t.hp = hp;
-    t.speed = 2;
-    t.arm = 10;
-    t.dodge = {3, 10};
-    t.accuracy = {4, 10};
-    t.damage = {6, 10};
-    t.deflect = {2, 8, 5};
-    return t;
-}
+UnitType kind(const std::string& name, double hp = 100) { return summon_kind(name, hp); }
 
 struct EnemyCase {
     const char* name;
@@ -115,47 +104,15 @@ TEST(EnemyUnit, LoadsItsTypeAndDiesOnce) {
     EXPECT_EQ(w.deaths, 1);
 }
 
-struct SummonBoard {
-    Level lv{1};
-    FakeWorld w;
-    Player* p = nullptr;
-    SummonBoard(int level, std::initializer_list<std::pair<const char*, double>> traits) {
-        w.lv = &lv;
-        SheetData sheet;
-        sheet.level = level;
-        sheet.WIL = 10;
-        sheet.DEX = 4;
-        for (const auto& [t, l] : traits) {
-            Trait tr = trait(t, l);
-            tr.Name = std::string("[color=#30ff30]") + t + "[/color]";
-            sheet.abilities[t] = tr;
-        }
-        p = UnitFactory::create_player(lv, w, sheet, TileRef{});
-        w.effects.clear();
-    }
-    std::vector<std::string> bonuses() const {
-        std::vector<std::string> out;
-        for (const Action& a : w.effects)
-            if (a.name == "apply_bonus")
-                out.push_back(a.bonus_type + " " + std::to_string(static_cast<int64_t>(a.amount)) + " " + a.msg);
-        return out;
-    }
-};
-
-TEST(Summons, BonusesInTableOrder) {
-    SummonBoard b(1, {{"Vigorlord", 1}, {"CommandBracers", 1}, {"Innervation", 2}});
+TEST(Summons, SummonedAndFamiliarBonuses) {
+    SummonBoard b(1, {});
     b.w.add_generic("Familiar");
     UnitType t = kind("Imp", 100);
     t.abilities = {"Familiar"};
     UnitFactory::create_summoned(b.lv, b.w, t, TileRef{});
-    EXPECT_EQ(b.bonuses(), (std::vector<std::string>{
-                               "life 20 Summoned", "damage 1 Summoned", "accuracy 4 Familiar", "block 5 Familiar",
-                               "armor 10 Familiar", "dodge 3 Familiar", "speed 2 Familiar",
-                               "life 10 [color=#30ff30]Vigorlord[/color]",
-                               "damage 10 [color=#30ff30]CommandBracers[/color]",
-                               "speed 6 [color=#30ff30]Innervation[/color]",
-                               "accuracy 6 [color=#30ff30]Innervation[/color]",
-                               "damage 10 [color=#30ff30]Innervation[/color]"}));
+    EXPECT_EQ(b.bonuses(), (std::vector<std::string>{"life 20 Summoned", "damage 1 Summoned", "accuracy 4 Familiar",
+                                                     "block 5 Familiar", "armor 10 Familiar", "dodge 3 Familiar",
+                                                     "speed 2 Familiar"}));
 
     b.w.effects.clear();
     UnitFactory::create_summoned(b.lv, b.w, kind("Rat", 3), TileRef{});
@@ -165,39 +122,41 @@ TEST(Summons, BonusesInTableOrder) {
     EXPECT_TRUE(b.bonuses().empty());  // enemies get no summon bonuses
 }
 
-TEST(Summons, BeastmasterFactorByLevel) {
-    for (const auto& [level, k] : {std::pair{4, 1}, std::pair{12, 2}}) {
-        SummonBoard b(level, {{"Beastmaster", 1}});
-        UnitFactory::create_summoned(b.lv, b.w, kind("Grika2", 100), TileRef{});
-        const auto got = b.bonuses();
-        ASSERT_EQ(got.size(), 4u);
-        EXPECT_EQ(got[2], "life " + std::to_string(100 * k) + " [color=#30ff30]Beastmaster[/color]");
-        EXPECT_EQ(got[3], "damage " + std::to_string(6 * k) + " [color=#30ff30]Beastmaster[/color]");
-    }
-}
-
-TEST(Summons, InheritanceAfterBonusesAndRefusals) {
-    SummonBoard b(1, {{"Vigorlord", 1}});
+// The rules decide the gains; the ally lands them: the figures as they were, then its bonuses,
+// then what it inherits.
+TEST(Summons, LandsTheGainsTheRulesGive) {
+    SummonBoard b(2, {});
     b.p->HP_max = 230.7;
-    b.w.add_generic("gorse", 1, "[color=#ffaa00]Gorse[/color]");
-    b.w.add_generic("DumuziServant", 1, "Dumuzi");
-    UnitType t = kind("Thorn", 100);
-    t.abilities = {"gorse", "DumuziServant"};
-    Enemy* a = UnitFactory::create_summoned(b.lv, b.w, t, TileRef{});
+    AllyGains seen;
+    b.w.gains = [&](Unit&, const Unit&, AllyGains& g) {
+        seen = g;
+        g.bonuses.push_back({"life", 23.9, "[color=#30ff30]Vigorlord[/color]"});
+        g.inherited = {"life", "armor", "block"};
+        g.life_share = 1;
+        g.cause = "Dumuzi";
+    };
+    Enemy* a = UnitFactory::create_summoned(b.lv, b.w, kind("Thorn", 100), TileRef{});
+    EXPECT_EQ(seen.player_level, 2);
+    EXPECT_DOUBLE_EQ(seen.will, b.p->get_total_WIL());
+    EXPECT_DOUBLE_EQ(seen.dex, b.p->get_total_DEX());
+    EXPECT_DOUBLE_EQ(seen.life_max, 100);
+    EXPECT_DOUBLE_EQ(seen.damage, 6);
     EXPECT_DOUBLE_EQ(a->HP_max, 230);
     EXPECT_DOUBLE_EQ(a->ARM, whole_part(b.p->get_ARM()));
+    EXPECT_DOUBLE_EQ(a->deflect_strength, whole_part(b.p->get_block_strength()));
     EXPECT_EQ(a->inherited_types, (std::vector<std::string>{"life", "armor", "block"}));
-    // Bonuses first, then one message per label; the cause is the last matching trait.
+    // Bonuses first, then one message per label.
     std::vector<std::string> order;
     for (const Action& x : b.w.effects) order.push_back(x.name);
     EXPECT_EQ(order, (std::vector<std::string>{"apply_bonus", "apply_bonus", "apply_bonus", "add_message",
                                                "add_message", "add_message"}));
+    EXPECT_EQ(b.w.effects[2].msg, "[color=#30ff30]Vigorlord[/color]");
     EXPECT_EQ(b.w.effects[3].message,
               "[color=#ff0000]Thorn[/color] [color=#ff8080]Life[/color] [color=#c04040]inherited[/color] from "
               "player...[color=#707070] <- Dumuzi[/color]");
     EXPECT_EQ(b.w.effects[3].color, "[color=#707070]");
 
-    // The effect queue runs them: "Summoned" life is refused silently, Vigorlord still lands.
+    // The effect queue runs them: "Summoned" life is refused silently, the trait's still lands.
     const double hp = a->HP_max;
     a->apply_bonus("life", 46, "Summoned");
     EXPECT_DOUBLE_EQ(a->HP_max, hp);

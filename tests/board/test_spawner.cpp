@@ -46,6 +46,7 @@ struct SpawnEvents : IEvents {
     void summon(const std::string&, const UnitType&, TileRef, Unit&, const std::string&) override {}
     void teleport(Unit&, TileRef, const std::string&) override {}
     void enter_level(Unit&, TileRef) override {}
+    void ally_gains(Unit&, const Unit&, AllyGains&) override {}
     void apply_buff(const Buff&) override {}
     void remove_buff(Unit&, const Buff&, const std::string&) override {}
     void apply_bonus(Unit*, Unit&, const std::string&, double, const std::string&) override {}

@@ -1,6 +1,7 @@
 #pragma once
 // A recording UnitWorld for the unit tests, and a stand-in character sheet with the
 // sheet's field names.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -62,6 +63,11 @@ struct FakeWorld : UnitWorld {
     void spawn(Unit&, const std::string&) override { ++spawns; }
     void levelup(Unit&) override { ++levelups; }
     void enter_level(Unit&, TileRef) override { ++enter; }
+    // What a summoned ally gains; none unless a test stands in for the trait rules.
+    std::function<void(Unit&, const Unit&, AllyGains&)> gains;
+    void ally_gains(Unit& ally, const Unit& player, AllyGains& g) override {
+        if (gains) gains(ally, player, g);
+    }
     void set_trait_glow() override { glow = true; }
     Outbox* outbox() const override { return &box; }
 

@@ -132,6 +132,7 @@ public:
     void teleport(Unit&, TileRef, const std::string&) override { calls.push_back("teleport"); }
     void spawn(Unit&, const std::string&) override { calls.push_back("spawn"); }
     void enter_level(Unit&, TileRef) override { calls.push_back("enter_level"); }
+    void ally_gains(Unit&, const Unit&, AllyGains&) override { calls.push_back("ally_gains"); }
     void apply_buff(const Buff& b) override { calls.push_back("apply_buff " + b.name); }
     void remove_buff(Unit&, const Buff& b, const std::string&) override { calls.push_back("remove_buff " + b.name); }
     void apply_bonus(Unit*, Unit& t, const std::string& type, double, const std::string&) override {

@@ -1,6 +1,8 @@
 // A data table as the game loads it: the first byte picks the table, the rest is its file.
-// The whole data set loads with every problem named, never a crash. The other tables are the
-// tests' small data set: the same loader and checks, at a tenth of the parsing per input.
+// The whole data set loads with every problem named, never a crash. The other tables are empty
+// objects, so each input costs the parsing and checks of its own table only: the same loader and
+// cross-table checks, which then find no neighbour to lean on. The replayed corpus and the suite's
+// data tests cover tables beside full neighbours.
 #include <filesystem>
 #include <fstream>
 
@@ -19,18 +21,17 @@ const char* kTables[] = {"Table_Traits.json",  "Table_TraitsGeneric.json", "Tabl
                          "Table_Poems.json",   "Default_Settings.json"};
 constexpr size_t kCount = sizeof kTables / sizeof kTables[0];
 
-const fs::path kFixtures = fs::path(QUELM_SOURCE_DIR) / "tests" / "data";
-
-fs::path fixture(const std::string& table) {
-    return table == "Table_Poems.json" ? kFixtures / "menus" / table : kFixtures / table;
+void write_file(const fs::path& file, const char* bytes, size_t size) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes, static_cast<std::streamsize>(size));
 }
 
-// The small data set in the scratch folder, once.
+// A data set of empty tables in the scratch folder, once.
 std::string data_dir() {
     static const std::string dir = [] {
         const std::string d = fuzz::user_dir() + "-data";
         fs::create_directories(d);
-        for (const char* table : kTables) fs::copy_file(fixture(table), fs::path(d) / table, fs::copy_options::overwrite_existing);
+        for (const char* table : kTables) write_file(fs::path(d) / table, "{}", 2);
         return d;
     }();
     return dir;
@@ -43,15 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string dir = data_dir();
     const std::string table = kTables[data[0] % kCount];
     const fs::path file = fs::path(dir) / table;
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
-    }
+    write_file(file, reinterpret_cast<const char*>(data + 1), size - 1);
     std::vector<std::string> problems;
     if (table == "Table_Poems.json") PoemWords::load(file.string(), problems);
     else problems = s.tables->load(dir);
     for (const std::string& p : problems)
         if (p.empty()) fuzz::fail("a problem without its words");
-    fs::copy_file(fixture(table), file, fs::copy_options::overwrite_existing);
+    write_file(file, "{}", 2);
     return 0;
 }

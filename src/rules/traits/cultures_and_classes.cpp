@@ -7,6 +7,12 @@
 namespace quelm {
 
 void add_cultures_and_classes(TraitRegistry& r) {
+    r.trait("Summoner")
+        .on<AllyGainEvent>("Summoner", by::player, [](RuleKit&, AllyGainEvent& e, const Held& h) {
+            e.bonus("life", 0.1 * e.gains.will * e.gains.life_max, h.name());
+            e.bonus("damage", 0.1 * e.gains.will * 10, h.name());
+        });
+
     r.trait("Skeleton")
         .stat(Stat::block, "Skeleton", [](const StatCtx& c) -> double { return c.skeleton(); })
         .stat(Stat::armor, "Skeleton", [](const StatCtx& c) -> double { return c.skeleton(); });

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ally_gains.h"
 #include "core/handles.h"
 #include "core/records.h"
 #include "core/unit.h"
@@ -414,6 +415,27 @@ struct BuffEvent {
     void lengthen(const std::string& name, double amount);
 };
 
+// A newly summoned ally of the player: the player's traits give it bonuses, then its own
+// traits have it inherit figures of the player. Hooks only fill `gains`; the ally lands them.
+struct AllyGainEvent {
+    Unit& ally;
+    const Unit& player;
+    AllyGains& gains;
+    const Unit* first() const { return &ally; }
+    const Unit* second() const { return nullptr; }
+    const TraitMap* traits_of(Who w) const {
+        return w == Who::player ? &player.get_traits() : w == Who::first ? nullptr : &no_traits();
+    }
+    void bonus(const std::string& label, double amount, const std::string& cause) {
+        gains.bonuses.push_back({label, amount, cause});
+    }
+    // The ally takes these figures of the player as its own (life: `life_share` of it).
+    void inherit(std::initializer_list<const char*> labels, const std::string& cause) {
+        for (const char* l : labels) gains.inherited.push_back(l);
+        gains.cause = cause;
+    }
+};
+
 template <class E>
 struct EventHooks;
 
@@ -427,6 +449,7 @@ using AllEventHooks =
                EventHooks<HealEvent>, EventHooks<InterventionEvent>, EventHooks<TeleportGateEvent>,
                EventHooks<TeleportEvent>, EventHooks<ReshapeEvent>, EventHooks<SummonLimitEvent>,
                EventHooks<LearnEvent>, EventHooks<BesideEvent>, EventHooks<HitTypeEvent>,
-               EventHooks<BuffGateEvent>, EventHooks<TickEvent>, EventHooks<RecoveryEvent>>;
+               EventHooks<BuffGateEvent>, EventHooks<TickEvent>, EventHooks<RecoveryEvent>,
+               EventHooks<AllyGainEvent>>;
 
 }  // namespace quelm

@@ -1016,12 +1016,18 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("robe_wind")
+        .on<AllyGainEvent>("robe_wind", by::player, [](RuleKit&, AllyGainEvent& e, const Held& h) {
+            e.bonus("speed", 5, h.name());
+        })
         .stat(Stat::speed, "robe_wind", [](const StatCtx&) -> double { return 10; })
         .on<WaitEvent>("robe_wind", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             for (Unit* a : hook_kit::allies_but_player(k)) k.push(k.bonus_on(*a, e.unit, "speed", 5, h.name()));
         });
 
     r.trait("CommandBracers")
+        .on<AllyGainEvent>("CommandBracers", by::player, [](RuleKit&, AllyGainEvent& e, const Held& h) {
+            e.bonus("damage", 10, h.name());
+        })
         .on<WaitEvent>("CommandBracers", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             for (Unit* a : hook_kit::allies_but_player(k))
                 k.push(k.bonus_on(*a, e.unit, "damage", std::min(50.0, 0.1 * a->get_DMG(nullptr)), h.name()));

@@ -1229,6 +1229,33 @@ const EventOrder& order_of<RecoveryEvent>() {
     return order;
 }
 
+// The player's traits' bonuses first, then the ally's own traits' inheritance.
+template <>
+const EventOrder& order_of<AllyGainEvent>() {
+    static const EventOrder order{"summoned ally", {
+        "Beastmaster",
+        "PoisonFamiliar",
+        "SummonRedDragon",
+        "Bloodcalling",
+        "SummonGrika",
+        "SnakeCharmer",
+        "Vigorlord",
+        "robe_wind",
+        "CommandBracers",
+        "Summoner",
+        "Invigoration",
+        "Innervation",
+        "gorse, inherits",
+        "SacredSkin, inherits",
+        "Psychomorph, inherits",
+        "Hemogoblin, inherits",
+        "DumuziServant, inherits",
+        "OrosAppendage, inherits",
+        "MardokBeast, inherits",
+    }};
+    return order;
+}
+
 // Each statistic's modifiers in the order they are added (the sums: the worn buffs' first),
 // then each of the player's getters' steps in the order its places change the value. A
 // run of buffs' places is looked at buff by buff, in the order the unit wears them.

@@ -51,6 +51,7 @@ template <> const EventOrder& order_of<HitTypeEvent>();
 template <> const EventOrder& order_of<BuffGateEvent>();
 template <> const EventOrder& order_of<TickEvent>();
 template <> const EventOrder& order_of<RecoveryEvent>();
+template <> const EventOrder& order_of<AllyGainEvent>();
 
 // A statistic's modifier places, in the order they are added.
 const std::vector<std::string_view>& stat_order(Stat s);

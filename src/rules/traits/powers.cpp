@@ -6,6 +6,19 @@
 
 namespace quelm {
 
+namespace {
+
+// A summoning power past its first level: the kind it calls is that much stronger.
+TraitHook<AllyGainEvent> stronger_summon(const char* kind) {
+    return [kind](RuleKit&, AllyGainEvent& e, const Held& h) {
+        if (h.level() <= 1 || e.ally.get_name() != kind) return;
+        e.bonus("life", e.gains.life_max * (h.level() - 1), h.name());
+        e.bonus("damage", e.gains.damage * (h.level() - 1), h.name());
+    };
+}
+
+}  // namespace
+
 void add_powers(TraitRegistry& r) {
     r.trait("BoulderStyle")
         .stat(Stat::damage, "BoulderStyle", [](const StatCtx& c) -> double { return c.weight() * 2 + (c.off_bare() ? c.weight() * 2 : 0.0); }, stat_when::main_bare_fist)
@@ -139,6 +152,7 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("Bloodcalling")
+        .on<AllyGainEvent>("Bloodcalling", by::player, stronger_summon("Hemogoblin"))
         .on<BuffEvent>("Bloodcalling", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
             if (!e.is("Bleed")) return;
             k.push(k.bonus("apply_bonus_random_ally", *e.source, "speed", h.level(), h.name()));
@@ -573,6 +587,7 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("PoisonFamiliar")
+        .on<AllyGainEvent>("PoisonFamiliar", by::player, stronger_summon("Tsuchigumo"))
         .on<BuffEvent>("PoisonFamiliar", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
             if (!(e.is("Sickness") || e.is("Corrosion"))) return;
             k.push(k.bonus("apply_bonus_random_ally", *e.source, "dodge", 3 * h.level(), h.name()));
@@ -736,6 +751,7 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("SummonGrika")
+        .on<AllyGainEvent>("SummonGrika", by::player, stronger_summon("Grika"))
         .on<BuffEvent>("SummonGrika", by::source, [](RuleKit& k, BuffEvent& e, const Held& h) {
             if (!(e.is("Freeze") || e.is("Poise"))) return;
             k.push(k.bonus("apply_bonus_random_ally", *e.source, "armor", 30 * h.level(), h.name()));
@@ -756,6 +772,7 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("SummonRedDragon")
+        .on<AllyGainEvent>("SummonRedDragon", by::player, stronger_summon("Red Dragon"))
         .on<AttackEvent>("SummonRedDragon", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Inflame", e.attacker, e.attacker, 4 * h.level(), h.name()));
         })
@@ -1246,6 +1263,9 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("Vigorlord")
+        .on<AllyGainEvent>("Vigorlord", by::player, [](RuleKit&, AllyGainEvent& e, const Held& h) {
+            e.bonus("life", 0.1 * e.player.HP_max, h.name());
+        })
         .on<WaitEvent>("Vigorlord", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             for (Unit* a : hook_kit::allies_but_player(k)) {
                 k.push(k.heal(50, e.unit, *a, h.name()));

@@ -793,6 +793,11 @@ void add_prestige(TraitRegistry& r) {
         });
 
     r.trait("SnakeCharmer")
+        .on<AllyGainEvent>("SnakeCharmer", by::player, [](RuleKit&, AllyGainEvent& e, const Held& h) {
+            if (!RuleKit::tagged(e.ally, RuleKit::kReptileTag)) return;
+            e.bonus("damage", 5 * e.gains.dex, h.name());
+            e.bonus("speed", 2 * e.gains.dex, h.name());
+        })
         .on<StepEvent>("SnakeCharmer", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             if (k.foes_present()) k.push(k.summon("serpent", e.unit, h.name()));
         })
@@ -1066,6 +1071,14 @@ void add_prestige(TraitRegistry& r) {
         });
 
     r.trait("Beastmaster")
+        .on<AllyGainEvent>("Beastmaster", by::player, [](RuleKit&, AllyGainEvent& e, const Held& h) {
+            // The greater beasts grow with every fifth level of the player.
+            const std::string name = e.ally.get_name();
+            if (name != "RedDragon2" && name != "Grika2" && name != "Tsuchigumo2") return;
+            const double times = std::max(1, e.gains.player_level / 5);
+            e.bonus("life", e.gains.life_max * times, h.name());
+            e.bonus("damage", e.gains.damage * times, h.name());
+        })
         .on<LevelEntryEvent>("Beastmaster", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             // The greater beast of the best familiar held; a later equal one wins.
             std::string beast = "RedDragon2";

@@ -18,26 +18,12 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         {"stationary", "board/enemy.cpp, core/paths.cpp, core/turn_engine.cpp"},
         // board/enemy.h
         {"AOE", "board/enemy.h"},
-        // board/enemy_actions.cpp
-        {"Beastmaster", "board/enemy_actions.cpp"},
-        {"CommandBracers", "board/enemy_actions.cpp"},
-        {"DumuziServant", "board/enemy_actions.cpp"},
-        {"Innervation", "board/enemy_actions.cpp"},
-        {"Invigoration", "board/enemy_actions.cpp"},
-        {"MardokBeast", "board/enemy_actions.cpp"},
-        {"OrosAppendage", "board/enemy_actions.cpp"},
-        {"Psychomorph", "board/enemy_actions.cpp"},
-        {"robe_wind", "board/enemy_actions.cpp"},
-        {"SacredSkin", "board/enemy_actions.cpp"},
-        {"Summoner", "board/enemy_actions.cpp"},
-        // board/enemy_actions.cpp, board/player.cpp
-        {"Vigorlord", "board/enemy_actions.cpp, board/player.cpp"},
+        // board/player.cpp
+        {"Vigorlord", "board/player.cpp"},
         // board/enemy_actions.cpp, board/spawner.cpp
         {"Summoned", "board/enemy_actions.cpp, board/spawner.cpp"},
         // board/enemy_actions.cpp, core/current_level.cpp, core/paths.cpp, core/turn_engine.cpp, rules/on_summon.cpp
         {"Familiar", "board/enemy_actions.cpp, core/current_level.cpp, core/paths.cpp, core/turn_engine.cpp, rules/on_summon.cpp"},
-        // board/enemy_actions.cpp, rules/traits/powers.cpp
-        {"Hemogoblin", "board/enemy_actions.cpp, rules/traits/powers.cpp"},
         // board/player.cpp
         {"Ogham", "board/player.cpp"},
         // core/fight.cpp

@@ -23,6 +23,42 @@ TraitHook<SpawnEvent> retinue(std::vector<std::pair<std::string, int>> kinds) {
 }  // namespace
 
 void add_unit_traits(TraitRegistry& r) {
+    // The player's traits that strengthen every ally summoned.
+    r.trait("Invigoration")
+        .on<AllyGainEvent>("Invigoration", by::player, [](RuleKit&, AllyGainEvent& e, const Held& h) {
+            const double L = h.level();
+            e.bonus("life", 50 * L, h.name());
+            e.bonus("armor", 50 * L, h.name());
+            e.bonus("life", 0.3 * L * e.gains.life_max, h.name());
+            e.bonus("resist_poison", 25 * L, h.name());
+            e.bonus("resist_blood", 25 * L, h.name());
+        });
+    r.trait("Innervation")
+        .on<AllyGainEvent>("Innervation", by::player, [](RuleKit&, AllyGainEvent& e, const Held& h) {
+            const double L = h.level();
+            e.bonus("speed", 3 * L, h.name());
+            e.bonus("accuracy", 3 * L, h.name());
+            e.bonus("damage", 5 * L, h.name());
+        });
+
+    // Summoned kinds that take figures of the player as their own.
+    r.trait("SacredSkin")
+        .on<AllyGainEvent>("SacredSkin, inherits", by::unit, [](RuleKit&, AllyGainEvent& e, const Held& h) {
+            e.gains.life_share = 0.2;
+            e.inherit({"life"}, h.name());
+        });
+    r.trait("Psychomorph")
+        .on<AllyGainEvent>("Psychomorph, inherits", by::unit, [](RuleKit&, AllyGainEvent& e, const Held& h) {
+            e.inherit({"damage", "accuracy"}, h.name());
+        });
+    r.trait("DumuziServant")
+        .on<AllyGainEvent>("DumuziServant, inherits", by::unit, [](RuleKit&, AllyGainEvent& e, const Held& h) {
+            e.inherit({"armor", "block"}, h.name());
+        });
+    for (const char* beast : {"OrosAppendage", "MardokBeast"})
+        r.trait(beast).on<AllyGainEvent>(std::string(beast) + ", inherits", by::unit,
+                                         [](RuleKit&, AllyGainEvent& e, const Held& h) { e.inherit({"damage"}, h.name()); });
+
     r.trait("AbsorbTime")
         .on<DeathEvent>("AbsorbTime", by::killer, [](RuleKit& k, DeathEvent& e, const Held& h) {
             Unit& killer = *e.killer;
@@ -203,6 +239,10 @@ void add_unit_traits(TraitRegistry& r) {
         });
 
     r.trait("gorse")
+        .on<AllyGainEvent>("gorse, inherits", by::unit, [](RuleKit&, AllyGainEvent& e, const Held& h) {
+            e.gains.life_share = 1;
+            e.inherit({"life"}, h.name());
+        })
         .on<TurnEvent>("gorse", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             if (!k.foes_present()) return;
             k.push(k.heal(0.25 * e.unit.HP_max, e.unit, e.unit, h.name()));
@@ -339,6 +379,10 @@ void add_unit_traits(TraitRegistry& r) {
 
     // ---- self-effects, strikes and retaliation ----
     r.trait("Hemogoblin")
+        .on<AllyGainEvent>("Hemogoblin, inherits", by::unit, [](RuleKit&, AllyGainEvent& e, const Held& h) {
+            e.gains.life_share = 1;
+            e.inherit({"life", "damage"}, h.name());
+        })
         .on<AttackEvent>("Hemogoblin", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.heal(100, e.attacker, e.attacker, h.name()));
         });
