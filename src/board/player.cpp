@@ -129,9 +129,11 @@ void Player::update_traits() {
 
 void Player::update_damage() {
     if (HP > 0 || has_died) return;
-    if (intervene()) {
+    RescueTerms terms;
+    world->rescue_terms(*this, terms);
+    if (terms.allowed && intervene()) {
         // Never saved with no life left: a small maximum's share could round down to 0.
-        HP = std::max(1.0, whole_part((has_trait("Apophis") ? 0.5 : 0.25) * HP_max));
+        HP = std::max(1.0, whole_part(terms.life_share * HP_max));
         return;
     }
     has_died = true;
@@ -140,7 +142,6 @@ void Player::update_damage() {
 }
 
 bool Player::intervene() {
-    if (has_trait("Ogham")) return false;
     std::vector<size_t> candidates;
     for (size_t i = 0; i < invokes.size(); ++i)
         if (invokes[i].use >= invokes[i].use_max && invokes[i].level_required <= level) candidates.push_back(i);
@@ -286,11 +287,11 @@ void Player::apply_gain(LevelGain gain) {
             HP += 75;
             world->add_message("[color=#a0c0c0]", "Your [color=#ff8080]Vigor[/color] rises! [color=#707070]+75 life[/color]");
             cycle_bonus(6);
-            if (has_trait("Vigorlord")) {
-                HP_max += 50;
-                HP += 50;
-                world->add_message("[color=#a0c0c0]", "[color=#30ff30]Robe of Vigor[/color] grants [color=#707070]+50 life[/color]");
-            }
+            VigorGain more;
+            world->vigor_gain(*this, more);
+            HP_max += more.life;
+            HP += more.life;
+            for (const std::string& line : more.lines) world->add_message("[color=#a0c0c0]", line);
             update();
             Action heal;
             heal.name = "heal";

@@ -108,6 +108,12 @@ void ServicesUnitWorld::spawn(Unit& unit, const std::string& alliance) {
 void ServicesUnitWorld::ally_gains(Unit& ally, const Unit& player, AllyGains& gains) {
     if (s_.events) s_.events->ally_gains(ally, player, gains);
 }
+void ServicesUnitWorld::rescue_terms(Unit& player, RescueTerms& terms) {
+    if (s_.events) s_.events->rescue_terms(player, terms);
+}
+void ServicesUnitWorld::vigor_gain(Unit& player, VigorGain& gain) {
+    if (s_.events) s_.events->vigor_gain(player, gain);
+}
 
 // The same flag the level-up window lights: the HUD shows it on the Powers button.
 void ServicesUnitWorld::set_trait_glow() {

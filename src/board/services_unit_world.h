@@ -55,6 +55,8 @@ public:
     void intervention(Unit& player) override;
     void spawn(Unit& unit, const std::string& alliance) override;
     void ally_gains(Unit& ally, const Unit& player, AllyGains& gains) override;
+    void rescue_terms(Unit& player, RescueTerms& terms) override;
+    void vigor_gain(Unit& player, VigorGain& gain) override;
 
     void recharge(const std::string& label) override;
     void set_trait_glow() override;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ally_gains.h"
+#include "core/rule_answers.h"
 #include "core/stat_mods.h"
 #include "core/action.h"
 #include "core/handles.h"
@@ -117,6 +118,10 @@ public:
     virtual void spawn(Unit& unit, const std::string& alliance) { (void)unit, (void)alliance; }
     // What a summoned ally gains from the player's traits and inherits through its own.
     virtual void ally_gains(Unit& ally, const Unit& player, AllyGains& gains) { (void)ally, (void)player, (void)gains; }
+    // Whether the god may rescue the dying player, and with what share of its life.
+    virtual void rescue_terms(Unit& player, RescueTerms& terms) { (void)player, (void)terms; }
+    // What the player's traits add to a Vigor level gain.
+    virtual void vigor_gain(Unit& player, VigorGain& gain) { (void)player, (void)gain; }
 
     // What the views are told (pictures on the unit); null: nobody watches.
     virtual Outbox* outbox() const { return nullptr; }

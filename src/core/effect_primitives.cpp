@@ -368,10 +368,7 @@ void EffectPrimitives::delayed_damage_target(Unit& target, Unit* caster, double 
 void EffectPrimitives::damage_target(Unit& target, Unit* caster, double damage, const std::string& damage_type,
                                    const std::string& effect_sprite, const std::string& msg) {
     std::string type = damage_type, sprite = effect_sprite;
-    if (caster && caster->has_trait("Imp")) {
-        type = kDamageTypes[s_.rng.index(11)];
-        sprite = translate::dmgtype_to_animation(type);
-    }
+    if (caster && s_.events && s_.events->dealt_type(*caster, type)) sprite = translate::dmgtype_to_animation(type);
     if (!immune(target, caster, level()) && has_sprite(sprite) && target.residence)
         s_.outbox->animation(tile_position(target.residence), sprite);
     if (ports.on_damage) ports.on_damage(damage, type, caster, target, msg);

@@ -74,17 +74,15 @@ double FightResolver::calculate_hit(Unit& a, Unit& d, const Item* w) {
 }
 
 // Block strength and armour share their factors: the resistance factor against a
-// non-physical type, Penetration, and Sesha with a small weapon.
-double FightResolver::factor_down(double value, Unit& a, Unit& d, const Item* w) const {
+// non-physical type, then what the traits of both sides make of it.
+double FightResolver::factor_down(double value, Unit& a, Unit& d, const Item* w, bool block) const {
     std::string type = a.get_DMG_type(w);
     if (!is_physical(type)) {
         double r = d.get_resist(type) / 100.0;
         if (r < 0.25) r = 0.25;
         value *= r + 0.25;
     }
-    if (a.has_trait("Penetration")) value *= 0.1;
-    if (a.has_trait("Sesha") && a.get_total_weapon_size() < 5) value = 0;
-    return value;
+    return s_.events ? s_.events->guard(a, d, w, value, block) : value;
 }
 
 double FightResolver::calculate_damage(Unit& a, Unit& d, const Item* w) {
@@ -97,8 +95,7 @@ double FightResolver::calculate_damage(Unit& a, Unit& d, const Item* w) {
 
     if (static_cast<double>(roll(1, 100)) <= d.get_block_chance()) {
         double strength = d.get_block_strength();
-        if (d.has_trait("Myrmidon") && !s_.engine->hooks.tile_is_in_range(a.residence, d.residence, 1)) strength *= 2;
-        strength = factor_down(strength, a, d, w);
+        strength = factor_down(strength, a, d, w, true);
         fight_string += ", block -" + whole_text(strength);
         if (strength >= before_block) {
             total = 0;
@@ -116,7 +113,7 @@ double FightResolver::calculate_damage(Unit& a, Unit& d, const Item* w) {
 
     const double before_armor = total;
     if (total >= 1) {
-        double armor = factor_down(d.get_ARM(), a, d, w);
+        double armor = factor_down(d.get_ARM(), a, d, w, false);
         if (roll(1, 10) <= 9) {
             fight_string += ", armor -" + whole_text(armor);
             total = before_armor < armor ? 0 : total - armor;

@@ -38,7 +38,7 @@ private:
     int64_t roll(double lo, double hi);
     double calculate_hit(Unit& a, Unit& d, const Item* w);
     double calculate_damage(Unit& a, Unit& d, const Item* w);
-    double factor_down(double value, Unit& a, Unit& d, const Item* w) const;
+    double factor_down(double value, Unit& a, Unit& d, const Item* w, bool block) const;
     void guard_break_message(const std::string& which, Unit& a, Unit& d);
     void combat_message(Unit& a, Unit& d);
     void log(const std::string& text);

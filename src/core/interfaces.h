@@ -7,6 +7,7 @@
 
 #include "core/ally_gains.h"
 #include "core/handles.h"
+#include "core/rule_answers.h"
 #include "core/records.h"
 #include "platform/json_util.h"
 
@@ -34,6 +35,11 @@ public:
     virtual void dodge(Unit& attacker, Unit& defender, const Item* weapon) = 0;
     virtual void block(Unit& attacker, Unit& defender, const Item* weapon, double block_strength) = 0;
     virtual void shrug(Unit& attacker, Unit& defender, const Item* weapon, double armor) = 0;
+    // The block strength or armour a blow meets, after the resistance factor, as the traits
+    // of both sides change it (`block`: block strength, else armour).
+    virtual double guard(Unit& attacker, Unit& defender, const Item* weapon, double value, bool block) = 0;
+    // The damage type a caster's traits choose for its direct damage; false: its own stands.
+    virtual bool dealt_type(Unit& caster, std::string& type) = 0;
 
     // Board events.
     virtual void move(Unit& unit, TileRef start, TileRef end) = 0;  // a stand-still when start == end
@@ -45,6 +51,10 @@ public:
     virtual void enter_level(Unit& unit, TileRef tile) = 0;  // ends with run_queue
     // A summoned ally of the player: its traits' and the player's gains, filled in `gains`.
     virtual void ally_gains(Unit& ally, const Unit& player, AllyGains& gains) = 0;
+    // Whether the god may rescue the dying player, and its life share.
+    virtual void rescue_terms(Unit& player, RescueTerms& terms) = 0;
+    // What the player's traits add to a Vigor level gain.
+    virtual void vigor_gain(Unit& player, VigorGain& gain) = 0;
 
     // Buffs and bonuses.
     virtual void apply_buff(const Buff& buff) = 0;  // target, source and duration set

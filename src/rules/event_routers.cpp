@@ -80,6 +80,24 @@ void EventRouters::ally_gains(Unit& ally, const Unit& player, AllyGains& gains) 
     AllyGainEvent e{ally, player, gains};
     traits.run(kit, e);
 }
+void EventRouters::rescue_terms(Unit& player, RescueTerms& terms) {
+    RescueGateEvent e{player, terms};
+    traits.run(kit, e);
+}
+void EventRouters::vigor_gain(Unit& player, VigorGain& gain) {
+    VigorEvent e{player, gain};
+    traits.run(kit, e);
+}
+double EventRouters::guard(Unit& a, Unit& d, const Item* w, double value, bool block) {
+    GuardEvent e{a, d, w, value, block};
+    traits.run(kit, e);
+    return e.value;
+}
+bool EventRouters::dealt_type(Unit& caster, std::string& type) {
+    DealtTypeEvent e{caster, type};
+    traits.run(kit, e);
+    return e.chosen;
+}
 void EventRouters::apply_buff(const Buff& buff) { EventApplyBuff::check(kit, buff); }
 void EventRouters::remove_buff(Unit& unit, const Buff& buff, const std::string& cause) {
     EventRemoveBuff::check(kit, unit, buff, cause);

@@ -43,6 +43,10 @@ public:
     void spawn(Unit& unit, const std::string& alliance) override;
     void enter_level(Unit& unit, TileRef tile) override;
     void ally_gains(Unit& ally, const Unit& player, AllyGains& gains) override;
+    void rescue_terms(Unit& player, RescueTerms& terms) override;
+    void vigor_gain(Unit& player, VigorGain& gain) override;
+    double guard(Unit& attacker, Unit& defender, const Item* weapon, double value, bool block) override;
+    bool dealt_type(Unit& caster, std::string& type) override;
     void apply_buff(const Buff& buff) override;
     void remove_buff(Unit& unit, const Buff& buff, const std::string& cause) override;
     void apply_bonus(Unit* origin, Unit& target, const std::string& type, double amount,

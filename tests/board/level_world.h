@@ -73,6 +73,10 @@ public:
     void spawn(Unit&, const std::string&) override {}
     void enter_level(Unit&, TileRef) override { s_.engine->run_queue(); }
     void ally_gains(Unit&, const Unit&, AllyGains&) override {}
+    void rescue_terms(Unit&, RescueTerms&) override {}
+    void vigor_gain(Unit&, VigorGain&) override {}
+    double guard(Unit&, Unit&, const Item*, double value, bool) override { return value; }
+    bool dealt_type(Unit&, std::string&) override { return false; }
     void apply_buff(const Buff&) override {}
     void remove_buff(Unit& u, const Buff& b, const std::string&) override {
         std::erase_if(u.Buffs, [&](const Buff& x) { return x.name == b.name; });

@@ -106,17 +106,19 @@ TEST(PlayerGlory, GainsByCycle) {
     }
 }
 
-TEST(PlayerGlory, VigorlordAddsItsOwnLine) {
+TEST(PlayerGlory, VigorGainAddsWhatTheRulesGive) {
     FakeWorld w;
     w.auto_level_v = 4;
     w.cycle = 2;
+    w.vigor = [](Unit&, VigorGain& g) {
+        g.life += 50;
+        g.lines.push_back("more life");
+    };
     Player p(w);
     p.HP = p.HP_max = 100;
-    p.abilities["Vigorlord"] = trait("Vigorlord");
-    p.update_traits();
     p.level_up();
     EXPECT_DOUBLE_EQ(p.HP_max, 100 + 75 + 12 + 50);
-    EXPECT_EQ(w.texts().back(), "[color=#30ff30]Robe of Vigor[/color] grants [color=#707070]+50 life[/color]");
+    EXPECT_EQ(w.log.back(), (std::pair<std::string, std::string>{"[color=#a0c0c0]", "more life"}));
 }
 
 // Which harmful buffs Vigor takes off, by the player's trait.
@@ -206,23 +208,25 @@ Invoke charged(const std::string& title, double use, double use_max, double leve
 
 TEST(PlayerDeath, Intervention) {
     struct Case {
-        const char* trait;
+        const char* trait;  // the case's name
         double level_required;
         bool saved;
         double hp;
         double hp_max = 101;
+        RescueTerms terms = {};  // as the trait rules answer
     };
     const Case cases[] = {
-        {"", 1, true, 25}, {"Apophis", 1, true, 50}, {"Ogham", 1, false, 0}, {"", 3, false, 0},
+        {"", 1, true, 25}, {"half share", 1, true, 50, 101, {true, 0.5}}, {"refused", 1, false, 0, 101, {false, 0.25}},
+        {"", 3, false, 0},
         {"", 1, true, 1, 3},  // a quarter of 3 would save it with no life at all
     };
     for (const Case& c : cases) {
         FakeWorld w;
+        w.rescue = [&c](Unit&, RescueTerms& t) { t = c.terms; };
         Player p(w);
         p.god = {{"name", "Ishtar"}, {"title", "IshtarFx"}};
         p.HP_max = c.hp_max;
         p.HP = 0;
-        if (*c.trait) p.abilities[c.trait] = trait(c.trait);
         p.invokes.push_back(charged("prayer", 3, 3, c.level_required));
         p.update_traits();
         p.update_damage();

@@ -47,6 +47,10 @@ struct SpawnEvents : IEvents {
     void teleport(Unit&, TileRef, const std::string&) override {}
     void enter_level(Unit&, TileRef) override {}
     void ally_gains(Unit&, const Unit&, AllyGains&) override {}
+    void rescue_terms(Unit&, RescueTerms&) override {}
+    void vigor_gain(Unit&, VigorGain&) override {}
+    double guard(Unit&, Unit&, const Item*, double value, bool) override { return value; }
+    bool dealt_type(Unit&, std::string&) override { return false; }
     void apply_buff(const Buff&) override {}
     void remove_buff(Unit&, const Buff&, const std::string&) override {}
     void apply_bonus(Unit*, Unit&, const std::string&, double, const std::string&) override {}

@@ -68,6 +68,15 @@ struct FakeWorld : UnitWorld {
     void ally_gains(Unit& ally, const Unit& player, AllyGains& g) override {
         if (gains) gains(ally, player, g);
     }
+    // The god's rescue terms and a Vigor gain's extra; the plain ones unless a test stands in.
+    std::function<void(Unit&, RescueTerms&)> rescue;
+    std::function<void(Unit&, VigorGain&)> vigor;
+    void rescue_terms(Unit& player, RescueTerms& t) override {
+        if (rescue) rescue(player, t);
+    }
+    void vigor_gain(Unit& player, VigorGain& g) override {
+        if (vigor) vigor(player, g);
+    }
     void set_trait_glow() override { glow = true; }
     Outbox* outbox() const override { return &box; }
 

@@ -133,6 +133,12 @@ public:
     void spawn(Unit&, const std::string&) override { calls.push_back("spawn"); }
     void enter_level(Unit&, TileRef) override { calls.push_back("enter_level"); }
     void ally_gains(Unit&, const Unit&, AllyGains&) override { calls.push_back("ally_gains"); }
+    void rescue_terms(Unit&, RescueTerms&) override {}
+    void vigor_gain(Unit&, VigorGain&) override {}
+    double guard(Unit&, Unit&, const Item*, double value, bool) override { return value; }
+    // Stands in for the traits that choose a caster's damage type.
+    std::function<bool(Unit&, std::string&)> dealt;
+    bool dealt_type(Unit& caster, std::string& type) override { return dealt ? dealt(caster, type) : false; }
     void apply_buff(const Buff& b) override { calls.push_back("apply_buff " + b.name); }
     void remove_buff(Unit&, const Buff& b, const std::string&) override { calls.push_back("remove_buff " + b.name); }
     void apply_bonus(Unit*, Unit& t, const std::string& type, double, const std::string&) override {

@@ -122,40 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       d.block_strength = 7;
                       d.resists["fire"] = 100;
                   },
-                  {9, 1, 8, 1}, FightResolver::Result::block, 0, {"block 8", "attack Bob>Rat Initial"}, ""},
-        FightCase{"PenetrationAndSeshaZeroBlockAndArmor",
-                  [](TestUnit& a, TestUnit& d, EngineWorld&) {
-                      a.trait_memory["Penetration"] = Trait{};
-                      a.trait_memory["Sesha"] = Trait{};
-                      a.weapon_size = 4;
-                      d.block_chance = 100;
-                      d.block_strength = 50;
-                      d.arm = 50;
-                  },
-                  {9, 1, 8, 1, 5}, FightResolver::Result::hit, 8, {"attack Bob>Rat Initial", "hit 8 Attack"}, ""},
-        FightCase{"PenetrationTenthOfArmor",
-                  [](TestUnit& a, TestUnit& d, EngineWorld&) {
-                      a.trait_memory["Penetration"] = Trait{};
-                      d.arm = 50;
-                  },
-                  {9, 1, 8, 100, 5}, FightResolver::Result::hit, 3, {"attack Bob>Rat Initial", "hit 3 Attack"}, ""},
-        FightCase{"MyrmidonDoublesAtRange",
-                  [](TestUnit&, TestUnit& d, EngineWorld& w) {
-                      d.trait_memory["Myrmidon"] = Trait{};
-                      d.block_chance = 100;
-                      d.block_strength = 4;
-                      w.level->tile(3, 2)->resident = {};
-                      d.residence = w.level->tile_ref(6, 2);
-                  },
-                  {9, 1, 7, 1}, FightResolver::Result::block, 0, {"block 8", "attack Bob>Rat Initial"}, ""},
-        FightCase{"MyrmidonPlainWhenAdjacent",
-                  [](TestUnit&, TestUnit& d, EngineWorld&) {
-                      d.trait_memory["Myrmidon"] = Trait{};
-                      d.block_chance = 100;
-                      d.block_strength = 4;
-                  },
-                  {9, 1, 7, 1, 5}, FightResolver::Result::hit, 3, {"attack Bob>Rat Initial", "hit 3 Attack"}, "",
-                  true}),
+                  {9, 1, 8, 1}, FightResolver::Result::block, 0, {"block 8", "attack Bob>Rat Initial"}, ""}),
     [](const ::testing::TestParamInfo<FightCase>& i) { return i.param.name; });
 
 TEST(Fight, DetailLineOnlyWithTheSettingAndThePlayer) {

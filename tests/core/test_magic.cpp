@@ -9,6 +9,7 @@
 #include "core/services.h"
 #include "support/outbox_recorder.h"
 #include "core/text.h"
+#include "test_engine_support.h"
 #include "test_magic_board.h"
 
 namespace quelm {
@@ -281,9 +282,16 @@ TEST_F(Magic, TeleportLandsOnTheNearestFreeTileOrStays) {
     EXPECT_FALSE(landed[1]);
 }
 
-TEST_F(Magic, ImpDrawsTheTypeAndItsAnimationAgainForEveryTarget) {
+TEST_F(Magic, AChosenTypeAndItsAnimationAreDrawnAgainForEveryTarget) {
     MagicBoard b({"#@A#"});
     b.install(m);
+    testing::RecordingEvents rules(s);
+    bool draw = false;  // as a caster's trait would
+    rules.dealt = [&](Unit&, std::string& t) {
+        if (draw) t = kDamageTypes[s.rng.index(11)];
+        return draw;
+    };
+    s.events = &rules;
     const test::OutboxRecorder told(*s.outbox);
     struct {
         test::OutboxLines shown;
@@ -294,7 +302,7 @@ TEST_F(Magic, ImpDrawsTheTypeAndItsAnimationAgainForEveryTarget) {
     m.damage_target(b.unit('A'), &me, 3, "fire", "Flame", "Bolt");
     EXPECT_EQ(types, V{"fire"});
     EXPECT_EQ(fx.shown, V{"Flame"});
-    b.unit('@').add_trait("Imp");
+    draw = true;
     for (int i = 0; i < 60; ++i) m.damage_target(b.unit('A'), &me, 3, "fire", "Flame", "Bolt");
     std::set<std::string> distinct(types.begin() + 1, types.end());
     EXPECT_GT(distinct.size(), 5u);
@@ -305,6 +313,7 @@ TEST_F(Magic, ImpDrawsTheTypeAndItsAnimationAgainForEveryTarget) {
     m.damage_target(b.unit('A'), &me, 3, "fire", "Flame", "Bolt");
     EXPECT_TRUE(fx.shown.empty());
     EXPECT_EQ(types.size(), 62u);
+    s.events = nullptr;
 }
 
 TEST_F(Magic, BuffsSpreadToTheirSideAndHealsSkipEnemies) {

@@ -4,12 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <functional>
 
 #include "board/summon_board.h"
-#include "core/services.h"
-#include "rules/event_routers.h"
+#include "ruled_world.h"
 
 namespace quelm::test {
 namespace {
@@ -18,20 +16,10 @@ UnitType kind(const std::string& name, double hp = 100) { return summon_kind(nam
 
 // The summon board with the game's routers deciding the gains.
 struct RuledSummons : SummonBoard {
-    static ServicesConfig config() {
-        ServicesConfig cfg;
-        cfg.user_dir = (std::filesystem::temp_directory_path() / "quelm-ally-gains-unused").string();
-        cfg.seed = 1;
-        cfg.headless = true;
-        return cfg;
-    }
-    Services s{config()};
-    EventRouters events{s};
+    RuledAnswers rules;
     RuledSummons(int level, std::initializer_list<std::pair<const char*, double>> traits) : SummonBoard(level, traits) {
-        s.console.set_echo(false);
-        w.gains = [this](Unit& ally, const Unit& player, AllyGains& g) { events.ally_gains(ally, player, g); };
+        rules.install(w);
     }
-    ~RuledSummons() { s.stat_table = nullptr; }
 };
 
 TEST(AllyGains, BonusesInTableOrder) {

@@ -1,5 +1,6 @@
 // The traits of the cultures and classes a character starts with.
 // One entry per title; see the order file for the places of each event.
+#include "core/effect_primitives.h"
 #include "rules/gear_reshaping.h"
 #include "rules/traits/families.h"
 #include "rules/traits/hook_kit.h"
@@ -267,6 +268,10 @@ void add_cultures_and_classes(TraitRegistry& r) {
         });
 
     r.trait("Imp")
+        .on<DealtTypeEvent>("Imp", by::unit, [](RuleKit& k, DealtTypeEvent& e, const Held&) {
+            e.type = kDamageTypes[k.s.rng.index(11)];
+            e.chosen = true;
+        })
         .stat(Stat::inflex, "Imp", [](const StatCtx&) -> double { return -2; })
         .on<HitTypeEvent>("Imp", by::attacker, [](RuleKit& k, HitTypeEvent& e, const Held&) {
             // Each hit of an imp deals a damage type drawn at random.

@@ -11,6 +11,7 @@
 
 #include "core/ally_gains.h"
 #include "core/handles.h"
+#include "core/rule_answers.h"
 #include "core/records.h"
 #include "core/unit.h"
 
@@ -436,6 +437,42 @@ struct AllyGainEvent {
     }
 };
 
+// The block strength or armour a blow meets, after the resistance factor: hooks change `value`.
+struct GuardEvent {
+    Unit& attacker;
+    Unit& defender;
+    const Item* weapon;
+    double value;
+    bool block;  // block strength (else armour)
+    const Unit* first() const { return &attacker; }
+    const Unit* second() const { return &defender; }
+};
+
+// The damage type of a caster's direct damage: a hook may choose another.
+struct DealtTypeEvent {
+    Unit& caster;
+    std::string& type;
+    bool chosen = false;  // a hook chose the type
+    const Unit* first() const { return &caster; }
+    const Unit* second() const { return nullptr; }
+};
+
+// The dying player: its traits may forbid the god's rescue or change the life it keeps.
+struct RescueGateEvent {
+    Unit& player;
+    RescueTerms& terms;
+    const Unit* first() const { return &player; }
+    const Unit* second() const { return nullptr; }
+};
+
+// A Vigor level gain: what the player's traits add.
+struct VigorEvent {
+    Unit& player;
+    VigorGain& gain;
+    const Unit* first() const { return &player; }
+    const Unit* second() const { return nullptr; }
+};
+
 template <class E>
 struct EventHooks;
 
@@ -450,6 +487,7 @@ using AllEventHooks =
                EventHooks<TeleportEvent>, EventHooks<ReshapeEvent>, EventHooks<SummonLimitEvent>,
                EventHooks<LearnEvent>, EventHooks<BesideEvent>, EventHooks<HitTypeEvent>,
                EventHooks<BuffGateEvent>, EventHooks<TickEvent>, EventHooks<RecoveryEvent>,
-               EventHooks<AllyGainEvent>>;
+               EventHooks<AllyGainEvent>, EventHooks<GuardEvent>, EventHooks<DealtTypeEvent>,
+               EventHooks<RescueGateEvent>, EventHooks<VigorEvent>>;
 
 }  // namespace quelm

@@ -44,6 +44,9 @@ void add_gods(TraitRegistry& r) {
         });
 
     r.trait("Apophis")
+        .on<RescueGateEvent>("Apophis, rescue", by::unit, [](RuleKit&, RescueGateEvent& e, const Held&) {
+            e.terms.life_share = 0.5;
+        })
         .on<AttackEvent>("Apophis", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.damage_on(e.defender, &e.defender, 0.07 * e.defender.HP_max, "astral", "AFlame", h.name()));
         })

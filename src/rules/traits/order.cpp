@@ -1256,6 +1256,42 @@ const EventOrder& order_of<AllyGainEvent>() {
     return order;
 }
 
+// The defender's doubling at range, then the attacker's piercing (a tenth, then none).
+template <>
+const EventOrder& order_of<GuardEvent>() {
+    static const EventOrder order{"guard", {
+        "Myrmidon, guard",
+        "Penetration",
+        "Sesha, guard",
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<DealtTypeEvent>() {
+    static const EventOrder order{"dealt damage type", {
+        "Imp",
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<RescueGateEvent>() {
+    static const EventOrder order{"rescue gate", {
+        "Ogham",
+        "Apophis, rescue",
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<VigorEvent>() {
+    static const EventOrder order{"vigor gain", {
+        "Vigorlord, vigor",
+    }};
+    return order;
+}
+
 // Each statistic's modifiers in the order they are added (the sums: the worn buffs' first),
 // then each of the player's getters' steps in the order its places change the value. A
 // run of buffs' places is looked at buff by buff, in the order the unit wears them.

@@ -52,6 +52,10 @@ template <> const EventOrder& order_of<BuffGateEvent>();
 template <> const EventOrder& order_of<TickEvent>();
 template <> const EventOrder& order_of<RecoveryEvent>();
 template <> const EventOrder& order_of<AllyGainEvent>();
+template <> const EventOrder& order_of<GuardEvent>();
+template <> const EventOrder& order_of<DealtTypeEvent>();
+template <> const EventOrder& order_of<RescueGateEvent>();
+template <> const EventOrder& order_of<VigorEvent>();
 
 // A statistic's modifier places, in the order they are added.
 const std::vector<std::string_view>& stat_order(Stat s);

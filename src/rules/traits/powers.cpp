@@ -692,6 +692,9 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("Sesha")
+        .on<GuardEvent>("Sesha, guard", by::attacker, [](RuleKit&, GuardEvent& e, const Held&) {
+            if (e.attacker.get_total_weapon_size() < 5) e.value = 0;
+        })
         .on<HitEvent>("Sesha", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             k.push(k.damage_range(e.attacker, 20 * e.attacker.get_total_DEX(), "astral", "Astral", 30, 2, h.name()));
         });
@@ -1263,6 +1266,10 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("Vigorlord")
+        .on<VigorEvent>("Vigorlord, vigor", by::unit, [](RuleKit&, VigorEvent& e, const Held&) {
+            e.gain.life += 50;
+            e.gain.lines.push_back("[color=#30ff30]Robe of Vigor[/color] grants [color=#707070]+50 life[/color]");
+        })
         .on<AllyGainEvent>("Vigorlord", by::player, [](RuleKit&, AllyGainEvent& e, const Held& h) {
             e.bonus("life", 0.1 * e.player.HP_max, h.name());
         })
@@ -1282,6 +1289,10 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("Myrmidon")
+        .on<GuardEvent>("Myrmidon, guard", by::defender, [](RuleKit&, GuardEvent& e, const Held&) {
+            // Braced for blows from afar: twice the block strength.
+            if (e.block && !range_queries::tile_is_in_range(e.attacker.residence, e.defender.residence, 1)) e.value *= 2;
+        })
         .step(Stat::inflex_steps, "Myrmidon", [](const StatCtx& c, double v) -> double { return v + whole_part(c.u.DEX / 5); })
         .on<ResistEvent>("Myrmidon", by::attacker, [](RuleKit&, ResistEvent& e, const Held& h) {
             if (e.physical()) e.add_positive(e.attacker.get_total_inflex() * 0.2 * e.raw, h.name());

@@ -1159,6 +1159,9 @@ void add_prestige(TraitRegistry& r) {
     // Each attack recites random prayers, one per empty armour slot; a prayer out of charge
     // is recited all the same.
     r.trait("Ogham")
+        .on<RescueGateEvent>("Ogham", by::unit, [](RuleKit&, RescueGateEvent& e, const Held&) {
+            e.terms.allowed = false;  // its prayers are spent on attacks, never on a rescue
+        })
         .on<ExtraAttackEvent>("Ogham", by::attacker, [](RuleKit& k, ExtraAttackEvent& e, const Held&) {
             if (!k.is_player(e.attacker)) return;
             std::vector<Invoke>* list = k.invokes(e.attacker);

@@ -6,28 +6,14 @@ namespace quelm {
 // into an entry. Each file named still holds an `if` on the title.
 const std::vector<RuleElsewhere>& rules_elsewhere() {
     static const std::vector<RuleElsewhere> list = {
-        // board/board_effects.cpp
-        {"Azhdaha", "board/board_effects.cpp"},
-        {"Dorok", "board/board_effects.cpp"},
-        {"Dumuzi", "board/board_effects.cpp"},
-        {"Oros", "board/board_effects.cpp"},
-        {"Takhal", "board/board_effects.cpp"},
-        {"Ikshana", "board/board_effects.cpp"},
-        {"Mardok", "board/board_effects.cpp"},
         // board/enemy.cpp, core/paths.cpp, core/turn_engine.cpp
         {"stationary", "board/enemy.cpp, core/paths.cpp, core/turn_engine.cpp"},
         // board/enemy.h
         {"AOE", "board/enemy.h"},
-        // board/player.cpp
-        {"Vigorlord", "board/player.cpp"},
         // board/enemy_actions.cpp, board/spawner.cpp
         {"Summoned", "board/enemy_actions.cpp, board/spawner.cpp"},
         // board/enemy_actions.cpp, core/current_level.cpp, core/paths.cpp, core/turn_engine.cpp, rules/on_summon.cpp
         {"Familiar", "board/enemy_actions.cpp, core/current_level.cpp, core/paths.cpp, core/turn_engine.cpp, rules/on_summon.cpp"},
-        // board/player.cpp
-        {"Ogham", "board/player.cpp"},
-        // core/fight.cpp
-        {"Myrmidon", "core/fight.cpp"},
         // rules/traits/fixed_steps.cpp, rules/traits/forms.cpp
         {"Vineform", "rules/traits/fixed_steps.cpp, rules/traits/forms.cpp"},
         // board/spawner.cpp, core/cycles.cpp
@@ -36,10 +22,6 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         {"MasterEntangle", "core/buff_queries.cpp, rules/traits/forms.cpp, rules/traits/powers.cpp"},
         // core/cycles.cpp
         {"Rupture", "core/cycles.cpp"},
-        // core/effect_primitives.cpp
-        {"Imp", "core/effect_primitives.cpp"},
-        // core/fight.cpp
-        {"Penetration", "core/fight.cpp"},
         // rules/traits/prestige.cpp
         {"GoreCleave", "rules/traits/prestige.cpp"},
         // rules/on_death.cpp, rules/on_spawn.cpp

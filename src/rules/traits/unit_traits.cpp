@@ -23,6 +23,9 @@ TraitHook<SpawnEvent> retinue(std::vector<std::pair<std::string, int>> kinds) {
 }  // namespace
 
 void add_unit_traits(TraitRegistry& r) {
+    r.trait("Penetration")
+        .on<GuardEvent>("Penetration", by::attacker, [](RuleKit&, GuardEvent& e, const Held&) { e.value *= 0.1; });
+
     // The player's traits that strengthen every ally summoned.
     r.trait("Invigoration")
         .on<AllyGainEvent>("Invigoration", by::player, [](RuleKit&, AllyGainEvent& e, const Held& h) {

@@ -1,0 +1,21 @@
+#pragma once
+// What the trait rules answer the player's own code at a few moments of its life (a god's
+// rescue, a Vigor level gain): the rules fill a record, the player acts on it.
+#include <string>
+#include <vector>
+
+namespace quelm {
+
+// Whether the god may rescue the dying player, and with what share of its life.
+struct RescueTerms {
+    bool allowed = true;
+    double life_share = 0.25;
+};
+
+// What a Vigor level gain brings beside its own life.
+struct VigorGain {
+    double life = 0;
+    std::vector<std::string> lines;  // log lines, after the gain's own
+};
+
+}  // namespace quelm
