@@ -115,6 +115,18 @@ TEST_F(AttackRows, OpeningRulesAndBuffReactions) {
              give(e, "Stasis", 3);
          },
          {}},
+        {"VoidChest keeps the Stasis whole",
+         [this](RuleUnit&, RuleUnit& e) {
+             e.add_trait("VoidChest");
+             give(e, "Stasis", 3);
+         },
+         {}},
+        {"VoidHelm keeps the Stasis whole (and adds its own)",
+         [this](RuleUnit&, RuleUnit& e) {
+             e.add_trait("VoidHelm");
+             give(e, "Stasis", 3);
+         },
+         {"add_buff Stasis:2 on A | VoidHelm"}},
         {"Doom and Freeze each hurt in their layer's name",
          [this](RuleUnit&, RuleUnit& e) {
              give(e, "Doom", 2, &u('B'));

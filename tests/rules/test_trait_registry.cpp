@@ -35,6 +35,19 @@ TEST(TraitRegistry, ReportsAHookWithoutPlaceAPlaceWithoutHookAndATitleEnteredTwi
     EXPECT_TRUE(mentions(problems, "trait 'Gladius' is entered twice"));
 }
 
+// A trait that spares a worn buff names a hook that exists: a misspelt buff or place would
+// silently spare nothing.
+TEST(TraitRegistry, ReportsASpareOfAHookThatIsNotThere) {
+    TraitRegistry r;
+    r.buff("Charge").worn<WaitEvent>("resting buffs", [](RuleKit&, WaitEvent&, const Buff&) {});
+    r.trait("Tamasa").spares<WaitEvent>("Charge", "resting buffs").spares<WaitEvent>("Chrage", "resting buffs");
+    r.trait("Kendo").spares<WaitEvent>("Charge", "walking buffs");
+    const std::vector<std::string> problems = r.problems();
+    EXPECT_FALSE(mentions(problems, "'Tamasa' spares buff 'Charge' at 'resting buffs'"));
+    EXPECT_TRUE(mentions(problems, "'Tamasa' spares buff 'Chrage' at 'resting buffs', where that buff has no hook"));
+    EXPECT_TRUE(mentions(problems, "'Kendo' spares buff 'Charge' at 'walking buffs'"));
+}
+
 // A statistic's modifiers are kept in the statistic's order whatever order the entries
 // come in; a stray place, an empty place and a buff asking for a buff are reported.
 TEST(TraitRegistry, StatModifiersKeepTheirStatisticsOrder) {

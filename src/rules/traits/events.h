@@ -437,6 +437,15 @@ struct AllyGainEvent {
     }
 };
 
+// One foe of the player witnessing the player's summon.
+struct FoeSummonEvent {
+    Unit& foe;
+    Unit& summoner;  // the player
+    const Unit* first() const { return &foe; }
+    const Unit* second() const { return nullptr; }
+    const TraitMap* traits_of(Who w) const { return w == Who::first ? nullptr : &no_traits(); }
+};
+
 // The block strength or armour a blow meets, after the resistance factor: hooks change `value`.
 struct GuardEvent {
     Unit& attacker;
@@ -488,6 +497,6 @@ using AllEventHooks =
                EventHooks<LearnEvent>, EventHooks<BesideEvent>, EventHooks<HitTypeEvent>,
                EventHooks<BuffGateEvent>, EventHooks<TickEvent>, EventHooks<RecoveryEvent>,
                EventHooks<AllyGainEvent>, EventHooks<GuardEvent>, EventHooks<DealtTypeEvent>,
-               EventHooks<RescueGateEvent>, EventHooks<VigorEvent>>;
+               EventHooks<RescueGateEvent>, EventHooks<VigorEvent>, EventHooks<FoeSummonEvent>>;
 
 }  // namespace quelm

@@ -139,12 +139,14 @@ void summon_steps(TraitRegistry& r) {
         if (k.holds_any(e.summoner, {"VariGore", "VariOkopod", "VariLapsi", "VariTaggla", "VariAstropede"}))
             k.push(hook_kit::summoner_cost(k, e.summoner, 0.1));
     });
-    // A foe that holds a ward flares up each time the player summons.
-    r.step<SummonEvent>("the foes' wards", [](RuleKit& k, SummonEvent& e) {
+    // Each foe's traits answer the player's summon, foe by foe.
+    r.step<SummonEvent>("the foes' answers", [&r](RuleKit& k, SummonEvent& e) {
         if (!k.is_player(e.summoner)) return;
         for (UnitRef ref : k.enemies())
-            if (Unit* foe = k.get(ref))
-                if (Held w = k.held(*foe, "Warding")) k.push(k.buff_on("Inflame", *foe, *foe, 2, w.name()));
+            if (Unit* foe = k.get(ref)) {
+                FoeSummonEvent f{*foe, e.summoner};
+                r.run(k, f);
+            }
     });
 }
 

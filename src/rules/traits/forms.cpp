@@ -103,18 +103,15 @@ void add_forms(TraitRegistry& r) {
 
     r.buff("Bleed")
         .worn<AttackEvent>("attacker's buffs", [](RuleKit& k, AttackEvent& e, const Buff& b) {
-            if (k.holds_any(e.attacker, {"MasterBleed", "Damunja"})) return;
             k.push(k.damage_from(e.attacker, b.source, 5 * static_cast<double>(b.duration), "blood", "Blood", "Bleed"));
         })
         .worn<StepEvent>("walking buffs", [](RuleKit& k, StepEvent& e, const Buff& b) {
-            if (k.has(e.unit, "MasterBleed") || k.has(e.unit, "Damunja")) return;
             if (Unit* target = k.get(b.target))
                 k.push(k.damage_on(*target, k.get(b.source), 5.0 * double(b.duration), "blood", "Blood", "Bleed"));
         });
 
     r.buff("Charge")
         .worn<WaitEvent>("resting buffs", [](RuleKit& k, WaitEvent& e, const Buff& b) {
-            if (k.has(e.unit, "Tamasa")) return;
             k.push(k.reduce(e.unit, b, double(b.duration / 2), "Standing still"));
         });
 
@@ -163,7 +160,6 @@ void add_forms(TraitRegistry& r) {
         .stat(Stat::speed, "Entangle", [](const StatCtx& c) -> double { return -1 * c.d; })
         .stat(Stat::dodge, "Entangle", [](const StatCtx& c) -> double { return -1 * c.d; })
         .worn<StepEvent>("walking buffs", [](RuleKit& k, StepEvent& e, const Buff& b) {
-            if (k.has(e.unit, "MasterEntangle")) return;
             if (Unit* target = k.get(b.target))
                 k.push(k.damage_on(*target, k.get(b.source), 5.0 * double(b.duration), "pierce", "Pierce", "Entangle"));
         });
@@ -208,7 +204,6 @@ void add_forms(TraitRegistry& r) {
         .stat(Stat::attack, "Inflame", [](const StatCtx& c) -> double { return c.d; })
         .stat(Stat::damage, "Inflame", [](const StatCtx& c) -> double { return 2 * c.d; })
         .worn<HitEvent>("defender's buffs", [](RuleKit& k, HitEvent& e, const Buff& b) {
-            if (k.has(e.defender, "chest_gold")) return;
             k.push(k.reduce(e.defender, b, static_cast<double>(b.duration / 2), "Being hit"));
         });
 
@@ -240,7 +235,6 @@ void add_forms(TraitRegistry& r) {
 
     r.buff("Stasis")
         .worn<AttackEvent>("defender's buffs", [](RuleKit& k, AttackEvent& e, const Buff& b) {
-            if (k.holds_any(e.defender, {"VoidHelm", "VoidChest", "NullChausses"})) return;
             k.push(k.reduce(e.defender, b, 1, "attacked"));
         });
 

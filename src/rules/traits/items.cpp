@@ -582,6 +582,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("NullChausses")
+        .spares<AttackEvent>("Stasis", "defender's buffs")
         .buff_stat(Stat::damage, "Stasis with NullChausses", "Stasis", [](const StatCtx& c) -> double { return 3 * c.d; })
         .on<StepEvent>("NullChausses", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             k.push(k.buff_on("Stasis", e.unit, e.unit, 3, h.name()));
@@ -838,6 +839,7 @@ void add_items(TraitRegistry& r) {
         });
 
     r.trait("VoidHelm")
+        .spares<AttackEvent>("Stasis", "defender's buffs")
         .buff_stat(Stat::armor, "Stasis with VoidHelm", "Stasis", [](const StatCtx& c) -> double { return 10 * c.d; })
         .on<AttackEvent>("VoidHelm", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Stasis", e.defender, e.defender, 2, h.name()));
@@ -888,7 +890,10 @@ void add_items(TraitRegistry& r) {
             for (int i = k.armour_pieces(e.attacker); i < 4; ++i) k.push(k.attack_adjacent(e.attacker, 1, h.name()));
         });
 
+    r.trait("chest_gold").spares<HitEvent>("Inflame", "defender's buffs");  // Inflame is not halved by blows
+
     r.trait("VoidChest")
+        .spares<AttackEvent>("Stasis", "defender's buffs")
         .on<ShrugEvent>("VoidChest", by::defender, [](RuleKit& k, ShrugEvent& e, const Held& h) {
             RuleKit::for_buffs(e.defender, "Stasis", [&](const Buff& b) {
                 k.push(k.damage_range(e.defender, 10 * static_cast<double>(b.duration), "astral", "Astral", 50, 2, h.name()));

@@ -747,7 +747,7 @@ const EventOrder& order_of<SummonEvent>() {
         "GroveCult",
         "Arsonist",
         "FlameCult",
-        "the foes' wards",
+        "the foes' answers",
     }};
     return order;
 }
@@ -1288,6 +1288,14 @@ template <>
 const EventOrder& order_of<VigorEvent>() {
     static const EventOrder order{"vigor gain", {
         "Vigorlord, vigor",
+    }};
+    return order;
+}
+
+template <>
+const EventOrder& order_of<FoeSummonEvent>() {
+    static const EventOrder order{"a foe witnessing a summon", {
+        "Warding",
     }};
     return order;
 }

@@ -408,6 +408,8 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("MasterBleed")
+        .spares<AttackEvent>("Bleed", "attacker's buffs")
+        .spares<StepEvent>("Bleed", "walking buffs")
         .on<AttackEvent>("MasterBleed", by::attacker, [](RuleKit& k, AttackEvent& e, const Held& h) {
             k.push(k.buff_on("Bleed", e.attacker, e.attacker, 5 * h.level(), h.name()));
         })
@@ -979,6 +981,7 @@ void add_powers(TraitRegistry& r) {
         });
 
     r.trait("MasterEntangle")
+        .spares<StepEvent>("Entangle", "walking buffs")
         .on<AttackEvent>("MasterEntangle", by::defender, [](RuleKit& k, AttackEvent& e, const Held& h) {
             for (int64_t turns : RuleKit::durations(e.defender, "Entangle"))
                 k.push(k.damage_on(e.attacker, &e.defender, h.level() * static_cast<double>(turns), "pierce", "Pierce", h.name()));

@@ -237,6 +237,8 @@ void add_prestige(TraitRegistry& r) {
         });
 
     r.trait("Damunja")
+        .spares<AttackEvent>("Bleed", "attacker's buffs")
+        .spares<StepEvent>("Bleed", "walking buffs")
         .on<HitEvent>("Damunja", by::attacker, [](RuleKit& k, HitEvent& e, const Held& h) {
             const auto mine = RuleKit::durations(e.attacker, "Bleed"), theirs = RuleKit::durations(e.defender, "Bleed");
             if (!mine.empty() && !theirs.empty()) {
@@ -1140,6 +1142,7 @@ void add_prestige(TraitRegistry& r) {
         });
 
     r.trait("Tamasa")
+        .spares<WaitEvent>("Charge", "resting buffs")
         .on<WaitEvent>("Tamasa", by::unit, [](RuleKit& k, WaitEvent& e, const Held& h) {
             if (!k.foes_present()) return;
             for (const Buff& b : std::vector<Buff>(e.unit.Buffs)) {

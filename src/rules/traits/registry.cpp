@@ -147,6 +147,11 @@ void unfilled(const EventHooks<E>& t, std::vector<std::string>& out) {
             out.push_back(std::string(order.event) + ": worn buff '" + w.buff + "' has no place '" + w.place +
                           "' in the order");
     }
+    for (const auto& sp : t.spared)
+        if (std::none_of(t.worn.begin(), t.worn.end(),
+                         [&](const auto& w) { return w.buff == sp.buff && w.place == sp.place; }))
+            out.push_back(std::string(order.event) + ": '" + sp.title + "' spares buff '" + sp.buff + "' at '" +
+                          sp.place + "', where that buff has no hook");
     std::set<std::string_view> seen;
     for (std::string_view p : order.places) {
         if (!seen.insert(p).second) out.push_back(std::string(order.event) + ": place '" + std::string(p) + "' is listed twice");

@@ -50,8 +50,15 @@ struct EventHooks {
         std::string place;
         BuffHook<E> fn;
     };
+    // A trait that keeps a worn buff's hook at a place from acting on the unit that holds it.
+    struct Spare {
+        std::string title;
+        std::string buff;
+        std::string place;
+    };
     std::vector<Hook> hooks;
     std::vector<Worn> worn;
+    std::vector<Spare> spared;
     std::unordered_map<std::string, std::vector<size_t>> by_title;  // title -> hooks
     std::vector<size_t> steps;                                      // fixed steps
 };
@@ -73,6 +80,10 @@ public:
     // A hook of a worn buff, run by the event's fixed step at `place` for each such buff.
     template <class E>
     TraitEntry& worn(std::string_view place, BuffHook<E> fn);
+    // Keeps the worn buff `buff`'s hook at `place` from acting on a unit holding this trait
+    // (Tamasa keeps Charge from halving as the unit stands still).
+    template <class E>
+    TraitEntry& spares(std::string buff, std::string_view place);
     // A modifier of a statistic, at its place in the statistic's order (traits/order.cpp):
     // a trait's counts while the unit holds the trait (L is its Level), a worn buff's once
     // per such buff (d is its duration). Without `when` it always counts.
@@ -199,6 +210,12 @@ TraitEntry& TraitEntry::worn(std::string_view place, BuffHook<E> fn) {
 }
 
 template <class E>
+TraitEntry& TraitEntry::spares(std::string buff, std::string_view place) {
+    r_->template hooks<E>().spared.push_back({title_, std::move(buff), std::string(place)});
+    return *this;
+}
+
+template <class E>
 void TraitRegistry::step(std::string_view place, StepHook<E> fn) {
     add_hook<E>("", place, Who::anyone, [fn = std::move(fn)](RuleKit& k, E& e, const Held&) { fn(k, e); });
 }
@@ -236,9 +253,14 @@ template <class E>
 void TraitRegistry::run_worn(RuleKit& k, E& e, std::string_view place, const Unit& u) const {
     const EventHooks<E>& t = hooks<E>();
     const std::vector<Buff> worn = u.Buffs;
+    auto spared = [&](const std::string& buff) {
+        for (const auto& sp : t.spared)
+            if (sp.buff == buff && sp.place == place && k.has(u, sp.title)) return true;
+        return false;
+    };
     for (const Buff& b : worn)
         for (const auto& w : t.worn)
-            if (w.place == place && (w.buff == b.name || w.buff == b.title)) w.fn(k, e, b);
+            if (w.place == place && (w.buff == b.name || w.buff == b.title) && !spared(w.buff)) w.fn(k, e, b);
 }
 
 }  // namespace quelm

@@ -14,25 +14,16 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         {"Summoned", "board/enemy_actions.cpp, board/spawner.cpp"},
         // board/enemy_actions.cpp, core/current_level.cpp, core/paths.cpp, core/turn_engine.cpp, rules/on_summon.cpp
         {"Familiar", "board/enemy_actions.cpp, core/current_level.cpp, core/paths.cpp, core/turn_engine.cpp, rules/on_summon.cpp"},
-        // rules/traits/fixed_steps.cpp, rules/traits/forms.cpp
-        {"Vineform", "rules/traits/fixed_steps.cpp, rules/traits/forms.cpp"},
         // board/spawner.cpp, core/cycles.cpp
         {"Amplification", "board/spawner.cpp, core/cycles.cpp"},
-        // core/buff_queries.cpp, rules/traits/forms.cpp, rules/traits/powers.cpp
-        {"MasterEntangle", "core/buff_queries.cpp, rules/traits/forms.cpp, rules/traits/powers.cpp"},
-        // core/cycles.cpp
-        {"Rupture", "core/cycles.cpp"},
+        // core/buff_queries.cpp, rules/traits/powers.cpp
+        {"MasterEntangle", "core/buff_queries.cpp, rules/traits/powers.cpp"},
         // rules/traits/prestige.cpp
         {"GoreCleave", "rules/traits/prestige.cpp"},
         // rules/on_death.cpp, rules/on_spawn.cpp
         {"Preta", "rules/on_death.cpp, rules/on_spawn.cpp"},
         // rules/traits/fixed_steps.cpp
         {"Mura", "rules/traits/fixed_steps.cpp"},
-        {"Warding", "rules/traits/fixed_steps.cpp"},
-        // rules/traits/forms.cpp
-        {"chest_gold", "rules/traits/forms.cpp"},
-        {"Tamasa", "rules/traits/forms.cpp"},
-        {"VoidChest", "rules/traits/forms.cpp"},
         // windows/equipment.cpp (the sacrifice of an item)
         {"Goblin", "windows/equipment.cpp"},
     };

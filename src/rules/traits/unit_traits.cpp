@@ -23,6 +23,12 @@ TraitHook<SpawnEvent> retinue(std::vector<std::pair<std::string, int>> kinds) {
 }  // namespace
 
 void add_unit_traits(TraitRegistry& r) {
+    // A ward that flares up each time the player summons.
+    r.trait("Warding")
+        .on<FoeSummonEvent>("Warding", by::unit, [](RuleKit& k, FoeSummonEvent& e, const Held& h) {
+            k.push(k.buff_on("Inflame", e.foe, e.foe, 2, h.name()));
+        });
+
     r.trait("Penetration")
         .on<GuardEvent>("Penetration", by::attacker, [](RuleKit&, GuardEvent& e, const Held&) { e.value *= 0.1; });
 
