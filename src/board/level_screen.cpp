@@ -421,6 +421,7 @@ void LevelScreen::update_game() {
     for (TileRef t : lv->Tile_All)
         if (Unit* u = lv->resident(t)) u->update();
     looks_dirty_ = true;
+    ++board_revision_;
     s_.ui->hover.clear();
     s_.messages->mark_changed();
     if (bars_) bars_->update_bars();

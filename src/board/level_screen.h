@@ -127,6 +127,8 @@ public:
 
     // Level scene operations.
     void update_game();
+    // Grows at each update_game: the board (its units, their figures) may have changed.
+    uint64_t board_revision() const { return board_revision_; }
     void run_effects();
     void level_cleared();
     void place_player();
@@ -199,6 +201,7 @@ private:
     double gen_clock_ = 0, repeat_clock_ = 0;
     mutable std::vector<TileLook> looks_ = std::vector<TileLook>(kLevelWidth * kLevelHeight);
     mutable bool looks_dirty_ = true;
+    uint64_t board_revision_ = 0;
     uint32_t level_id_ = 0;
     std::unique_ptr<LevelSetup> own_setup_;
     std::unique_ptr<BoardEffects> effects_;
