@@ -1,6 +1,7 @@
 #include "display/board_cells.h"
 
-#include <map>
+#include <array>
+#include <optional>
 
 #include "display/level_screen.h"
 #include "core/current_level.h"
@@ -47,9 +48,11 @@ BoardPlaces board_places(Services& s) {
     const Unit* p = s.current ? s.current->player() : nullptr;
     const Tile* home = lv && p ? lv->get(p->residence) : nullptr;
     if (!home) return out;
-    // Board column -> rows, each tile once.
-    std::map<int, std::map<int, TileRef>> picked;
-    auto pick = [&](const Tile& t) { picked[t.x][t.y] = t.ref; };
+    // Board column -> rows, each tile once (every tile stands on the board).
+    std::array<std::optional<TileRef>, kLevelWidth * kLevelHeight> picked;
+    auto pick = [&](const Tile& t) {
+        if (lv->in_bounds(t.x, t.y)) picked[static_cast<size_t>(t.x * kLevelHeight + t.y)] = t.ref;
+    };
     pick(*home);
     for (int y = 0; y < kLevelHeight; ++y)
         for (int x = 0; x < kLevelWidth; ++x) {
@@ -60,12 +63,14 @@ BoardPlaces board_places(Services& s) {
         }
     for (TileRef n : home->neighbors)
         if (const Tile* t = lv->get(n)) pick(*t);
-    for (const auto& [x, rows] : picked) {
+    for (int x = 0; x < kLevelWidth; ++x) {
         std::vector<BoardPlace> col;
-        for (const auto& [y, ref] : rows) {
-            const Tile& t = *lv->get(ref);
+        for (int y = 0; y < kLevelHeight; ++y) {
+            const std::optional<TileRef>& ref = picked[static_cast<size_t>(x * kLevelHeight + y)];
+            if (!ref) continue;
+            const Tile& t = *lv->get(*ref);
             const Unit* u = lv->get(t.resident);
-            col.push_back({x, y, ref, u && !u->is_player() && !u->is_dead() ? u->self : UnitRef{}});
+            col.push_back({x, y, *ref, u && !u->is_player() && !u->is_dead() ? u->self : UnitRef{}});
         }
         if (!col.empty()) out.push_back(std::move(col));
     }

@@ -331,6 +331,14 @@ void Hud::update_display() {
     update_deckbuttons();
 }
 
+void Hud::update_board_parts() {
+    // The player's figures are as drawn: only what other units change is drawn again.
+    board_seen_ = board_revision();
+    update_order_button();
+    if (kind_titles() != kinds_shown_) update_unit_list();
+    update_deckbuttons();
+}
+
 InvokeBar* Hud::invoke_bar() const { return invoke_bar_.as<InvokeBar>(); }
 
 void Hud::update_invokes() {
@@ -699,9 +707,10 @@ void Hud::clear_hover() {
 void Hud::refresh_changed() {
     if (s_.messages && (s_.messages->revision() != messages_seen_ || (s_.ui && s_.ui->hover.revision != hover_seen_)))
         refresh_messages();
-    if (const Unit* p = s_.current ? s_.current->player() : nullptr;
-        p && (p->self != figures_of_ || p->revision != figures_seen_ || board_revision() != board_seen_))
-        update_display();
+    if (const Unit* p = s_.current ? s_.current->player() : nullptr) {
+        if (p->self != figures_of_ || p->revision != figures_seen_) update_display();
+        else if (board_revision() != board_seen_) update_board_parts();
+    }
 }
 
 void Hud::update(double) {

@@ -199,6 +199,8 @@ private:
     UnitRef figures_of_;
     uint64_t figures_seen_ = 0, board_seen_ = 0;
     uint64_t board_revision() const { return hooks_.board_revision ? hooks_.board_revision() : 0; }
+    // What of the HUD the other units change: the allies' order, the unit list, the grid.
+    void update_board_parts();
     // The board's cells of the grid as last built, and the places they were built for: a
     // rebuild of the grid over the same places keeps them.
     NodeRef cells_node_;

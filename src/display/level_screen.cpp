@@ -678,6 +678,20 @@ void LevelScreen::update(double dt) {
     if (alive_here()) drain_outbox(ctx_);
 }
 
+int64_t LevelScreen::run_engine(const std::function<bool()>& stop) {
+    // Enough for one drain to stay far below what the outbox keeps between two reads.
+    constexpr int64_t kStepsPerDrain = 256;
+    int64_t steps = 0;
+    while (finished_ && alive_here() && s_.engine->ACTIVE && !s_.engine->PAUSED()) {
+        s_.engine->step_once();
+        ++steps;
+        if (steps % kStepsPerDrain == 0 && alive_here()) drain_outbox(ctx_);
+        if (stop && stop()) break;
+    }
+    if (alive_here()) drain_outbox(ctx_);
+    return steps;
+}
+
 void LevelScreen::show(const OutboxEvent& e) {
     using K = OutboxEvent::Kind;
     if (e.kind == K::slide || e.kind == K::snap || e.kind == K::wobble) {

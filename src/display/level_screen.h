@@ -144,6 +144,10 @@ public:
 
     // Not paused, the engine neither paused nor active, a living player: commands count.
     bool board_idle() const;
+    // Steps the engine as the frames would, one step after another without waiting for
+    // them, until it waits for the player, a pop-up holds it, the level is left, or `stop`
+    // (asked after every step) says so; the outbox is drained on the way. Returns the steps.
+    int64_t run_engine(const std::function<bool()>& stop = {});
     // The player's keys: a direction, "pass" or "enter", or an auto-play label; ignored
     // unless the board is idle.
     void command(const std::string& label);

@@ -139,6 +139,7 @@ TEST_F(RefreshTest, AUnitThatMovesMovesItsCellInTheNextFrame) {
     ASSERT_NE(before, nullptr);
     const std::string first = cell_at_enemy();
     EXPECT_NE(before->find_child(first), nullptr) << first;
+    const uint64_t revision = player_->revision;
     for (int turn = 0; turn < 6 && cell_at_enemy() == first; ++turn) {
         rt_->post(InputEvent::make_action("pass", true));
         rt_->post(InputEvent::make_action("pass", false));
@@ -150,6 +151,7 @@ TEST_F(RefreshTest, AUnitThatMovesMovesItsCellInTheNextFrame) {
     ASSERT_NE(cells(), nullptr);
     EXPECT_NE(cells()->find_child(second), nullptr) << second;
     EXPECT_EQ(cells()->find_child(first), nullptr) << first;
+    EXPECT_EQ(player_->revision, revision) << "the board alone moved the cells";
 }
 
 }  // namespace
