@@ -83,6 +83,8 @@ int run_autoplay(GameApp& app, int64_t turns, bool frame_by_frame) {
         if (!finish_run(app)) sum.outcome += "-unfinished";
         if (opt.now) sum.seconds = opt.now() - sum_start;
     }
+    // A script played after the bot keeps the frame-exact pace.
+    app.set_quick_screen_changes(false);
     std::cout << sum.line() << std::endl;
     return sum.exit_code();
 }
