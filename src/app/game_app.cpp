@@ -87,6 +87,7 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     };
     map_hooks.log = [this](const std::string& color, const std::string& text) { s_.messages->add_message(color, text); };
     continent_->set_hooks(std::move(map_hooks));
+    continent_->set_outbox(s_.outbox.get());  // the map's own sounds: entering a tile, picking one
     director_ = std::make_unique<SoundDirector>(player_);
     s_.sound = player_;
     watching_ = std::make_unique<Outbox::Reader>(*s_.outbox);

@@ -3,6 +3,7 @@
 // real window's picture under a virtual display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -281,6 +282,9 @@ TEST_F(Play, SavedOnThePathTheRunContinuesAfterARestart) {
     EXPECT_EQ(entered["floor"], 1);
     EXPECT_EQ(entered["world"]["current"], cont["world"]["selected"]);
     EXPECT_EQ(entered["hud"]["floor"].get<std::string>().rfind("1-", 0), 0u) << entered["hud"]["floor"];
+    // Entering a map tile sounds its wave.
+    const Json& sounds = entered["sounds"];
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), Json("Wave")), sounds.end()) << dump_json(sounds);
 }
 
 TEST_F(Play, AutoplayEndsTheRunInTheGraveyardAndBackOnCreationTheSameEachTime) {
