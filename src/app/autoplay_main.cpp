@@ -33,9 +33,12 @@ bool finish_run(GameApp& app) {
 
 // The bot starts from a new character of the profile's loadout: the creation screen's
 // Start and the verse page are pressed for it, so the run begins as a player's would.
-int run_autoplay(GameApp& app, int64_t turns) {
+int run_autoplay(GameApp& app, int64_t turns, bool frame_by_frame) {
     Services& s = app.services();
     Runtime& rt = app.runtime();
+    // Headless, nobody watches: the game runs without waiting for animation time.
+    const bool unwatched = app.context().headless && !frame_by_frame;
+    app.set_quick_screen_changes(unwatched);
     // Title -> creation -> verse -> the first floor, each by its focused button.
     for (int presses = 0; presses < 8 && app.root().current_screen_label != "game" && !rt.quit_requested(); ++presses) {
         rt.idle(2000);
@@ -55,6 +58,7 @@ int run_autoplay(GameApp& app, int64_t turns) {
     opt.seed = s.rng.seed();
     opt.turns = turns;
     opt.step_frame = [&rt] { rt.step_frame(); };
+    opt.between_frames = unwatched;
     opt.stop = [&rt] { return rt.quit_requested(); };
     opt.now = [] {
         using namespace std::chrono;

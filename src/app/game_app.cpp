@@ -273,10 +273,16 @@ Json GameApp::state_json() const {
 // its own callback runs; a second request while one runs is ignored.
 void GameApp::start_transition(const std::string& label) {
     if (pending_label_) return;
+    // The veil's seed is drawn either way: the cosmetic stream stays the same.
+    const uint64_t seed = s_.cosmetic.next_u64();
+    if (quick_screen_changes_) {
+        pending_label_ = label;
+        return;
+    }
     Services* sp = &s_;
     Root* root = root_.get();
     start_screen_transition(
-        *overlay_, label, [sp] { return sp->settings->get_bool("short_animation"); }, s_.cosmetic.next_u64(),
+        *overlay_, label, [sp] { return sp->settings->get_bool("short_animation"); }, seed,
         [root](const std::string& l) { root->new_screen(l); });
 }
 

@@ -71,6 +71,9 @@ public:
     std::string open_unlisted(const std::string& name);
     // The end of a run that is over but not yet left is written to the files.
     void record_ended_run();
+    // Screens change at the next frame, without their veil (headless auto-play: nobody
+    // watches, and nothing of the game moves while a veil runs).
+    void set_quick_screen_changes(bool on) { quick_screen_changes_ = on; }
 
     // ISettingsTarget
     void set_bus_volume(int bus, double db, bool mute) override;
@@ -109,6 +112,7 @@ private:
     Node* overlay_ = nullptr;
     NodeRef current_;
     std::optional<std::string> pending_label_;  // a transition waiting for the next frame
+    bool quick_screen_changes_ = false;
     std::unique_ptr<Outbox::Reader> watching_;  // the run's sounds are heard on every screen
 };
 

@@ -159,6 +159,10 @@ void install_level_decor(GameApp& app) {
                 auto* l = ref.as<LevelScreen>();
                 return l && l->leveling_up;
             };
+            hooks.board_revision = [ref]() -> uint64_t {
+                auto* l = ref.as<LevelScreen>();
+                return l ? l->board_revision() : 0;
+            };
             hooks.unit_types = [ref](bool ally) -> const std::vector<UnitType>* {
                 auto* l = ref.as<LevelScreen>();
                 if (!l) return nullptr;

@@ -34,37 +34,19 @@ AutoplaySummary run_autoplay(Services& s, LevelRunStats& stats, const AutoplayOp
         sum.outcome = "error";
         return sum;
     }
-    while (stats.game_turns - first_turns < opt.turns) {
-        auto* screen = dynamic_cast<LevelScreen*>(s.game);
-        if (screen) {
-            const Unit* p = screen->player();
-            if (p && p->is_dead()) {
-                sum.outcome = "death";
-                break;
-            }
-            if (s.world && s.world->victorious) {
-                sum.outcome = "victory";
-                break;
-            }
-            if (screen->board_idle()) {
-                if (s.world && s.world->type == "path" && opt.on_path) opt.on_path();
-                else screen->command("tab");
-            } else if (opt.on_blocked && quiet % 60 == 59) {
-                opt.on_blocked();
-            }
-        }
-        opt.step_frame();
-        ++frames;
-        if (opt.stop && opt.stop()) {
+    // What ends the run or the floor, asked after every frame and, between frames, after
+    // every engine step; quiet counts both.
+    auto over = [&](bool framed) {
+        if (framed && opt.stop && opt.stop()) {
             sum.outcome = "stopped";
-            break;
+            return true;
         }
         if (stats.game_turns != last_turns) {
             last_turns = stats.game_turns;
             quiet = 0;
         } else if (++quiet > opt.stuck_frames) {
             sum.outcome = s.game ? "stuck" : "error";
-            break;
+            return true;
         }
         if (stats.floors != floor_seen) {
             floor_seen = stats.floors;
@@ -73,12 +55,56 @@ AutoplaySummary run_autoplay(Services& s, LevelRunStats& stats, const AutoplayOp
             s.console.error("autoplay seed " + std::to_string(opt.seed) + ": the floor did not clear in " +
                             std::to_string(opt.floor_turns) + " game turns");
             sum.outcome = "stuck";
-            break;
+            return true;
         }
-        if (frames >= max_frames) {
+        if (framed && frames >= max_frames) {
             sum.outcome = "stuck";
-            break;
+            return true;
         }
+        return false;
+    };
+    // The checks at the head of the loop, for a screen in play.
+    auto ended = [&](const LevelScreen& screen) {
+        const Unit* p = screen.player();
+        if (p && p->is_dead()) {
+            sum.outcome = "death";
+            return true;
+        }
+        if (s.world && s.world->victorious) {
+            sum.outcome = "victory";
+            return true;
+        }
+        return false;
+    };
+    bool done = false;
+    // Between frames the engine stops where a frame would have let the loop look.
+    auto after_step = [&] {
+        done = stats.game_turns - first_turns >= opt.turns || over(false);
+        if (!done)
+            if (auto* sc = dynamic_cast<LevelScreen*>(s.game)) done = ended(*sc);
+        return done;
+    };
+    while (!done && stats.game_turns - first_turns < opt.turns) {
+        auto* screen = dynamic_cast<LevelScreen*>(s.game);
+        if (screen) {
+            if (ended(*screen)) break;
+            if (opt.between_frames && screen->run_engine(after_step) > 0) continue;
+            if (screen->board_idle()) {
+                if (s.world && s.world->type == "path" && opt.on_path) opt.on_path();
+                else screen->command("tab");
+                // A command that set the engine going is run on at once; one that changed
+                // nothing on the board (a map tile being entered) waits for a frame.
+                if (opt.between_frames && s.game == screen && !screen->board_idle()) {
+                    if (after_step()) break;
+                    continue;
+                }
+            } else if (opt.on_blocked && quiet % 60 == 59) {
+                opt.on_blocked();
+            }
+        }
+        opt.step_frame();
+        ++frames;
+        if (over(true)) break;
     }
     if (const Unit* p = s.current->player(); p && p->is_dead()) sum.outcome = "death";
     sum.game_turns = stats.game_turns - first_turns;

@@ -30,6 +30,10 @@ struct AutoplayOptions {
     int64_t stuck_frames = 20000;      // frames with no game turn: the run is stuck
     int64_t floor_turns = 5000;        // game turns on one floor: the floor never clears, stuck
     std::function<void()> step_frame;  // one frame of the game's loop
+    // The engine runs to the next decision without waiting for frames; a frame is stepped
+    // only while something else holds the game (a pop-up, a screen change). The same
+    // seed plays the same game either way.
+    bool between_frames = false;
     std::function<double()> now;       // seconds on a monotonic clock (the summary's time)
     std::function<void()> on_path;     // on the world map's path: enter the next map tile
     // Something over the board waits for an answer (a pop-up, a choice): give the usual one.

@@ -1,6 +1,7 @@
 #include "board/enemy.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "board/player.h"
 #include "core/level.h"
@@ -88,12 +89,16 @@ void Enemy::load_type() {
 }
 
 void Enemy::update_traits() {
+    // Rebuilt only when the abilities (or the built set itself) were touched since.
+    if (abilities.stamp() == traits_from_ && trait_memory.stamp() == traits_built_) return;
     trait_memory.clear();
-    for (const auto& [title, trait] : abilities) {
+    for (const auto& [title, trait] : std::as_const(abilities)) {
         if (title == "none") continue;
         const Trait* rec = world->generic_trait(title);
         trait_memory[title] = rec ? *rec : trait;
     }
+    traits_from_ = abilities.stamp();
+    traits_built_ = trait_memory.stamp();
 }
 
 void Enemy::update() {

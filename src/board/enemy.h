@@ -92,6 +92,8 @@ public:
     std::vector<Item> get_armor_list() const override { return {}; }
 
 private:
+    // The stamps of `abilities` and `trait_memory` when the traits were last built.
+    uint64_t traits_from_ = 0, traits_built_ = 0;
     double m(const std::string& label) const;
     Player* player() const;
     void push_bonus(const std::string& label, double amount, const std::string& msg);

@@ -421,6 +421,7 @@ void LevelScreen::update_game() {
     for (TileRef t : lv->Tile_All)
         if (Unit* u = lv->resident(t)) u->update();
     looks_dirty_ = true;
+    ++board_revision_;
     s_.ui->hover.clear();
     s_.messages->mark_changed();
     if (bars_) bars_->update_bars();
@@ -675,6 +676,20 @@ void LevelScreen::update(double dt) {
     }
     if (s_.engine->ACTIVE && !s_.engine->PAUSED()) s_.engine->step_once();
     if (alive_here()) drain_outbox(ctx_);
+}
+
+int64_t LevelScreen::run_engine(const std::function<bool()>& stop) {
+    // Enough for one drain to stay far below what the outbox keeps between two reads.
+    constexpr int64_t kStepsPerDrain = 256;
+    int64_t steps = 0;
+    while (finished_ && alive_here() && s_.engine->ACTIVE && !s_.engine->PAUSED()) {
+        s_.engine->step_once();
+        ++steps;
+        if (steps % kStepsPerDrain == 0 && alive_here()) drain_outbox(ctx_);
+        if (stop && stop()) break;
+    }
+    if (alive_here()) drain_outbox(ctx_);
+    return steps;
 }
 
 void LevelScreen::show(const OutboxEvent& e) {

@@ -127,6 +127,8 @@ public:
 
     // Level scene operations.
     void update_game();
+    // Grows at each update_game: the board (its units, their figures) may have changed.
+    uint64_t board_revision() const { return board_revision_; }
     void run_effects();
     void level_cleared();
     void place_player();
@@ -139,6 +141,10 @@ public:
 
     // Not paused, the engine neither paused nor active, a living player: commands count.
     bool board_idle() const;
+    // Steps the engine as the frames would, one step after another without waiting for
+    // them, until it waits for the player, a pop-up holds it, the level is left, or `stop`
+    // (asked after every step) says so; the outbox is drained on the way. Returns the steps.
+    int64_t run_engine(const std::function<bool()>& stop = {});
     // The player's keys: a direction, "pass" or "enter", or an auto-play label; ignored
     // unless the board is idle.
     void command(const std::string& label);
@@ -195,6 +201,7 @@ private:
     double gen_clock_ = 0, repeat_clock_ = 0;
     mutable std::vector<TileLook> looks_ = std::vector<TileLook>(kLevelWidth * kLevelHeight);
     mutable bool looks_dirty_ = true;
+    uint64_t board_revision_ = 0;
     uint32_t level_id_ = 0;
     std::unique_ptr<LevelSetup> own_setup_;
     std::unique_ptr<BoardEffects> effects_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "board/unit_common.h"
 #include "core/buff_queries.h"
@@ -27,6 +28,12 @@ const char* kCounters[] = {"game_turns",         "damage_dealt",     "highest_da
                            "times_stood",        "times_intervention", "highest_stack_effect",
                            "forbidden_places_entered", "towers_entered"};
 
+
+// The slots in the order the traits are built from them.
+template <class P>
+auto slots_of(P& p) {
+    return std::array{&p.weapon_main, &p.weapon_off, &p.armor_head, &p.armor_chest, &p.armor_legs, &p.armor_hands};
+}
 
 }  // namespace
 
@@ -83,25 +90,109 @@ void Player::update() {
     if (has_died && HP > 0) HP = 0;
     update_traits();
     bag.erase(std::remove_if(bag.begin(), bag.end(), [](const Item& i) { return i.title.empty(); }), bag.end());
-    ++revision;
     ACC = get_ACC(main());
     DMG = get_DMG(main());
     range_attack = get_range_attack(main());
     DEF = get_DEF();
     ARM = get_ARM();
     hands_used = get_hands_used();
-    for (const auto& [key, trait] : abilities)
+    for (const auto& [key, trait] : std::as_const(abilities))
         if (key != "none" && std::find(TRAITS_UNLOCKED.begin(), TRAITS_UNLOCKED.end(), key) == TRAITS_UNLOCKED.end())
             TRAITS_UNLOCKED.push_back(key);
     world->just_erase(*this);
     update_damage();
     if (!has_died) update_targeted(false);
+    // The views redraw the player when its revision moved: only when something they show did.
+    Shown now = shown_now();
+    if (!shown_ || !(*shown_ == now)) {
+        ++revision;
+        shown_ = std::move(now);
+    }
+}
+
+Player::Shown Player::shown_now() const {
+    Shown s;
+    s.figures = {HP,
+                 HP_max,
+                 STR,
+                 DEX,
+                 WIL,
+                 SPEED,
+                 ACC,
+                 DMG,
+                 DEF,
+                 ARM,
+                 xp,
+                 xp_needed,
+                 POINTS,
+                 POINTS_TRAITS,
+                 static_cast<double>(level),
+                 static_cast<double>(range_attack),
+                 static_cast<double>(range_move),
+                 static_cast<double>(hands_used),
+                 static_cast<double>(has_died) + 2.0 * really_dead + 4.0 * hidden,
+                 static_cast<double>(pending_level_choices),
+                 static_cast<double>(trait_memory.stamp()),
+                 static_cast<double>(bag.size()),
+                 static_cast<double>(invokes.size()),
+                 static_cast<double>(Buffs.size())};
+    s.words = {title_name, title_class, title_race, json_text(god, "name")};
+    for (const std::string& e : ELEMENTS) s.words.push_back(e);
+    for (const Invoke& v : invokes) {
+        s.words.push_back(v.title);
+        s.figures.insert(s.figures.end(), {v.use, v.use_max, v.level_required});
+    }
+    for (const Buff& b : Buffs) {
+        s.words.push_back(b.name);
+        s.figures.push_back(static_cast<double>(b.duration));
+    }
+    for (const auto* slot : slots_of(*this)) {
+        s.words.push_back(*slot ? (*slot)->title : "-");
+        s.figures.push_back(*slot && (*slot)->tint ? 1.0 : 0.0);
+    }
+    for (const Item& it : bag) {
+        s.words.push_back(it.title);
+        s.figures.push_back(it.tint ? 1.0 : 0.0);
+    }
+    return s;
+}
+
+bool Player::traits_current() const {
+    if (abilities.stamp() != traits_from_ || trait_memory.stamp() != traits_built_ ||
+        traits_duplicate.stamp() != duplicates_built_)
+        return false;
+    const auto slots = slots_of(*this);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const std::optional<Item>& slot = *slots[i];
+        const WornKey& k = worn_built_[i];
+        if (slot.has_value() != k.worn) return false;
+        if (slot && (slot->uid != k.uid || slot->title != k.title || slot->name != k.name || slot->abilities != k.abilities))
+            return false;
+    }
+    return true;
+}
+
+void Player::remember_traits_built() {
+    traits_from_ = abilities.stamp();
+    traits_built_ = trait_memory.stamp();
+    duplicates_built_ = traits_duplicate.stamp();
+    const auto slots = slots_of(*this);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const std::optional<Item>& slot = *slots[i];
+        WornKey& k = worn_built_[i];
+        k.worn = slot.has_value();
+        k.uid = slot ? slot->uid : 0;
+        k.title = slot ? slot->title : std::string();
+        k.name = slot ? slot->name : std::string();
+        k.abilities = slot ? slot->abilities : std::vector<std::string>();
+    }
 }
 
 void Player::update_traits() {
+    if (traits_current()) return;
     trait_memory.clear();
     traits_duplicate.clear();
-    for (const auto& [key, trait] : abilities)
+    for (const auto& [key, trait] : std::as_const(abilities))
         if (key != "none") trait_memory[trait.title] = trait;
 
     equipment.clear();
@@ -125,6 +216,7 @@ void Player::update_traits() {
             trait_memory[copy.title] = copy;
         }
     }
+    remember_traits_built();
 }
 
 void Player::update_damage() {

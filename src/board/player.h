@@ -154,6 +154,28 @@ private:
     bool intervene();  // true when a divine intervention saved the player
     void apply_gain(LevelGain gain);
     int paused_for_choice_ = 0;
+
+    // What the traits were last built from: the maps' stamps and what of each worn item
+    // the build reads. The build runs again only when one of them moved.
+    struct WornKey {
+        bool worn = false;
+        uint64_t uid = 0;
+        std::string title, name;
+        std::vector<std::string> abilities;
+    };
+    bool traits_current() const;
+    void remember_traits_built();
+    uint64_t traits_from_ = 0, traits_built_ = 0, duplicates_built_ = 0;
+    std::array<WornKey, 6> worn_built_{};
+
+    // What the views show of the player, as of the last raise of `revision`.
+    struct Shown {
+        std::vector<double> figures;
+        std::vector<std::string> words;  // titles, elements, invocations, buffs, items
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown_now() const;
+    std::optional<Shown> shown_;
 };
 
 template <class Sheet>

@@ -3,6 +3,7 @@
 // `raw` keeps the record as read, so keys no field names survive a copy and a save.
 // A record attached to a unit or a pile is always its own copy; the JSON it read is shared
 // between copies until one of them writes to it.
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -89,6 +90,9 @@ struct Trait {
 // ordered storage it keeps an index by title number, so that "holds title T?" and "T's
 // record" cost one probe, not a walk of string comparisons. Every change goes through
 // the members below, which keep the index true; a copy builds its own.
+// `stamp()` names the map's state: every change, and every non-const access (which may
+// change a record in place), gives it a number no map ever had, so whatever was built from
+// the map is known to be current while the stamp it was built from still holds.
 class TraitMap {
     using Map = std::map<std::string, Trait, std::less<>>;
 
@@ -111,6 +115,7 @@ public:
             map_ = o.map_;
             reindex();
         }
+        touch();
         return *this;
     }
     TraitMap& operator=(TraitMap&& o) noexcept {
@@ -120,11 +125,20 @@ public:
             held_ = o.held_;
             o.forget();
         }
+        touch();
         return *this;
     }
 
-    iterator begin() { return map_.begin(); }
-    iterator end() { return map_.end(); }
+    uint64_t stamp() const { return stamp_; }
+
+    iterator begin() {
+        touch();
+        return map_.begin();
+    }
+    iterator end() {
+        touch();
+        return map_.end();
+    }
     const_iterator begin() const { return map_.begin(); }
     const_iterator end() const { return map_.end(); }
     const_iterator cbegin() const { return map_.cbegin(); }
@@ -145,11 +159,15 @@ public:
     bool contains(TitleId id) const { return find(id) != nullptr; }
 
     // By title.
-    iterator find(std::string_view title) { return map_.find(title); }
+    iterator find(std::string_view title) {
+        touch();
+        return map_.find(title);
+    }
     const_iterator find(std::string_view title) const { return map_.find(title); }
     size_type count(std::string_view title) const { return map_.count(title); }
     bool contains(std::string_view title) const { return map_.find(title) != map_.end(); }
     Trait& at(std::string_view title) {
+        touch();
         auto it = map_.find(title);
         if (it == map_.end()) throw std::out_of_range("trait " + std::string(title) + " not held");
         return it->second;
@@ -164,12 +182,14 @@ public:
     Trait& operator[](std::string&& title) { return try_emplace(std::move(title)).first->second; }
     template <class K, class... Args>
     std::pair<iterator, bool> try_emplace(K&& title, Args&&... args) {
+        touch();
         auto r = map_.try_emplace(std::forward<K>(title), std::forward<Args>(args)...);
         if (r.second) add_to_index(*r.first);
         return r;
     }
     template <class... Args>
     std::pair<iterator, bool> emplace(Args&&... args) {
+        touch();
         auto r = map_.emplace(std::forward<Args>(args)...);
         if (r.second) add_to_index(*r.first);
         return r;
@@ -178,6 +198,7 @@ public:
     std::pair<iterator, bool> insert(value_type&& v) { return emplace(std::move(v)); }
     template <class M>
     std::pair<iterator, bool> insert_or_assign(const std::string& title, M&& value) {
+        touch();
         auto r = map_.insert_or_assign(title, std::forward<M>(value));
         if (r.second) add_to_index(*r.first);
         return r;
@@ -189,6 +210,7 @@ public:
         return 1;
     }
     iterator erase(const_iterator it) {
+        touch();
         auto next = map_.erase(it);
         reindex();
         return next;
@@ -202,6 +224,8 @@ public:
         map_.swap(o.map_);
         slots_.swap(o.slots_);
         std::swap(held_, o.held_);
+        touch();
+        o.touch();
     }
 
 private:
@@ -214,7 +238,9 @@ private:
         map_.clear();
         slots_.clear();
         held_ = 0;
+        touch();
     }
+    void touch() { stamp_ = ++stamps_given_; }
     void place(uint32_t id, const Trait* t) {
         const size_t mask = slots_.size() - 1;
         size_t i = spread(id) & mask;
@@ -240,6 +266,8 @@ private:
     Map map_;
     std::vector<Slot> slots_;  // open addressing, a power of two at most half full
     size_t held_ = 0;
+    inline static std::atomic<uint64_t> stamps_given_{0};
+    uint64_t stamp_ = ++stamps_given_;
 };
 
 struct Buff {

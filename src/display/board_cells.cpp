@@ -1,6 +1,7 @@
 #include "display/board_cells.h"
 
-#include <map>
+#include <array>
+#include <optional>
 
 #include "board/level_screen.h"
 #include "core/current_level.h"
@@ -41,15 +42,17 @@ void BoardCell::draw(Canvas& canvas) {
     if (grid_.selected() == this) canvas.rect_outline(rect(), {255, 255, 80, 255}, 2);
 }
 
-std::vector<std::vector<NodeRef>> board_columns(Services& s, const ButtonGrid& grid, Node& parent) {
-    std::vector<std::vector<NodeRef>> out;
+BoardPlaces board_places(Services& s) {
+    BoardPlaces out;
     Level* lv = s.current ? s.current->level() : nullptr;
     const Unit* p = s.current ? s.current->player() : nullptr;
     const Tile* home = lv && p ? lv->get(p->residence) : nullptr;
     if (!home) return out;
-    // Board column -> rows, each tile once.
-    std::map<int, std::map<int, TileRef>> picked;
-    auto pick = [&](const Tile& t) { picked[t.x][t.y] = t.ref; };
+    // Board column -> rows, each tile once (every tile stands on the board).
+    std::array<std::optional<TileRef>, kLevelWidth * kLevelHeight> picked;
+    auto pick = [&](const Tile& t) {
+        if (lv->in_bounds(t.x, t.y)) picked[static_cast<size_t>(t.x * kLevelHeight + t.y)] = t.ref;
+    };
     pick(*home);
     for (int y = 0; y < kLevelHeight; ++y)
         for (int x = 0; x < kLevelWidth; ++x) {
@@ -60,17 +63,30 @@ std::vector<std::vector<NodeRef>> board_columns(Services& s, const ButtonGrid& g
         }
     for (TileRef n : home->neighbors)
         if (const Tile* t = lv->get(n)) pick(*t);
-    for (const auto& [x, rows] : picked) {
-        std::vector<NodeRef> col;
-        for (const auto& [y, ref] : rows) {
-            const Tile& t = *lv->get(ref);
+    for (int x = 0; x < kLevelWidth; ++x) {
+        std::vector<BoardPlace> col;
+        for (int y = 0; y < kLevelHeight; ++y) {
+            const std::optional<TileRef>& ref = picked[static_cast<size_t>(x * kLevelHeight + y)];
+            if (!ref) continue;
+            const Tile& t = *lv->get(*ref);
             const Unit* u = lv->get(t.resident);
-            const UnitRef unit = u && !u->is_player() && !u->is_dead() ? u->self : UnitRef{};
-            const Vec2 at{float(kBoardOffsetX + x * kTilePixels), float(kBoardOffsetY + y * kTilePixels)};
-            const std::string name = std::string(unit ? "Unit_" : "Tile_") + std::to_string(x) + "_" + std::to_string(y);
-            col.push_back(parent.add<BoardCell>(s, grid, name, ref, unit, at).ref());
+            col.push_back({x, y, *ref, u && !u->is_player() && !u->is_dead() ? u->self : UnitRef{}});
         }
         if (!col.empty()) out.push_back(std::move(col));
+    }
+    return out;
+}
+
+std::vector<std::vector<NodeRef>> board_cells(Services& s, const ButtonGrid& grid, Node& parent, const BoardPlaces& places) {
+    std::vector<std::vector<NodeRef>> out;
+    for (const std::vector<BoardPlace>& places_in_column : places) {
+        std::vector<NodeRef> col;
+        for (const BoardPlace& p : places_in_column) {
+            const Vec2 at{float(kBoardOffsetX + p.x * kTilePixels), float(kBoardOffsetY + p.y * kTilePixels)};
+            const std::string name = std::string(p.unit ? "Unit_" : "Tile_") + std::to_string(p.x) + "_" + std::to_string(p.y);
+            col.push_back(parent.add<BoardCell>(s, grid, name, p.tile, p.unit, at).ref());
+        }
+        out.push_back(std::move(col));
     }
     return out;
 }

@@ -29,9 +29,21 @@ private:
     const ButtonGrid& grid_;
 };
 
+// One place of the grid on the board: a position and its tile, and the unit its cell
+// stands for (none for the tile's own cell).
+struct BoardPlace {
+    int x = 0, y = 0;  // the board position the cell stands at
+    TileRef tile;
+    UnitRef unit;
+    bool operator==(const BoardPlace&) const = default;
+};
+using BoardPlaces = std::vector<std::vector<BoardPlace>>;
+
 // The board's columns of the grid, left to right, each from top to bottom: the player's
 // tile, the tiles in view that hold a unit or are the stairs, and every tile next to the
-// player's; empty columns are dropped. Cells are made under `parent`.
-std::vector<std::vector<NodeRef>> board_columns(Services& s, const ButtonGrid& grid, Node& parent);
+// player's; empty columns are dropped.
+BoardPlaces board_places(Services& s);
+// The cells of those places, made under `parent`, column by column.
+std::vector<std::vector<NodeRef>> board_cells(Services& s, const ButtonGrid& grid, Node& parent, const BoardPlaces& places);
 
 }  // namespace quelm

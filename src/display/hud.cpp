@@ -301,6 +301,7 @@ void Hud::update_display() {
     const Unit* pu = s_.current ? s_.current->player() : nullptr;
     figures_of_ = pu ? pu->self : UnitRef{};
     figures_seen_ = pu ? pu->revision : 0;
+    board_seen_ = board_revision();
     const PlayerFacts p = player_facts(s_, shared_.hover);
     find_as<RichLabel>("Info")->set_text(title_line(p));
     if (hooks_.update_bars) hooks_.update_bars();
@@ -323,6 +324,14 @@ void Hud::update_display() {
     }
     find_as<RichLabel>("PowerPoints")->set_text(p.POINTS_TRAITS > 0 ? "+" + fmt_num(p.POINTS_TRAITS) : "");
     update_invokes();
+    update_deckbuttons();
+}
+
+void Hud::update_board_parts() {
+    // The player's figures are as drawn: only what other units change is drawn again.
+    board_seen_ = board_revision();
+    update_order_button();
+    if (kind_titles() != kinds_shown_) update_unit_list();
     update_deckbuttons();
 }
 
@@ -428,12 +437,26 @@ void Hud::update_deckbuttons() {
             map_shown_ = map_columns();
             for (const ButtonGrid::Column& c : map_shown_) deck.deckbuttons.push_back(c);
             if (!s_.world || s_.world->type != "path") {
-                // The board's places, each a cell the grid can stand on and press.
+                // The board's places, each a cell the grid can stand on and press. The
+                // same places keep their cells: they move to the end, where new ones would go.
+                BoardPlaces places = board_places(s_);
+                Node* kept = cells_node_.get();
+                const bool keep = kept && kept->parent() == this && !kept->is_going() && places == cells_places_ &&
+                                  std::ranges::all_of(cells_shown_, [](const ButtonGrid::Column& c) {
+                                      return std::ranges::all_of(c, [](const NodeRef& r) { return r && !r.get()->is_going(); });
+                                  });
                 for (const auto& c : children())
-                    if (c->name == "BoardCells" && !c->is_going()) c->queue_free();
-                auto& cells = add<Node>("BoardCells");
+                    if (c->name == "BoardCells" && !c->is_going() && !(keep && c.get() == kept)) c->queue_free();
+                if (keep) {
+                    add_child(remove_child(kept));
+                } else {
+                    auto& cells = add<Node>("BoardCells");
+                    cells_node_ = cells.ref();
+                    cells_shown_ = board_cells(s_, deck, cells, places);
+                    cells_places_ = std::move(places);
+                }
                 const size_t first = deck.deckbuttons.size();
-                for (ButtonGrid::Column& c : board_columns(s_, deck, cells)) deck.deckbuttons.push_back(std::move(c));
+                for (const ButtonGrid::Column& c : cells_shown_) deck.deckbuttons.push_back(c);
                 if (deck.cursor_on_player && p) {
                     for (size_t x = first; x < deck.deckbuttons.size(); ++x)
                         for (size_t y = 0; y < deck.deckbuttons[x].size(); ++y)
@@ -680,9 +703,10 @@ void Hud::clear_hover() {
 void Hud::refresh_changed() {
     if (s_.messages && (s_.messages->revision() != messages_seen_ || (s_.ui && s_.ui->hover.revision != hover_seen_)))
         refresh_messages();
-    if (const Unit* p = s_.current ? s_.current->player() : nullptr;
-        p && (p->self != figures_of_ || p->revision != figures_seen_))
-        update_display();
+    if (const Unit* p = s_.current ? s_.current->player() : nullptr) {
+        if (p->self != figures_of_ || p->revision != figures_seen_) update_display();
+        else if (board_revision() != board_seen_) update_board_parts();
+    }
 }
 
 void Hud::update(double) {

@@ -16,6 +16,7 @@
 
 #include "core/handles.h"
 #include "core/interfaces.h"
+#include "display/board_cells.h"
 #include "display/button_grid.h"
 #include "display/hover.h"
 #include "display/level_up_window.h"
@@ -97,6 +98,8 @@ struct HudHooks {
     std::function<const std::vector<UnitType>*(bool ally)> unit_types;
     std::function<Node*()> quit_button;    // the run-end panel's, once the run is over
     std::function<double()> summon_limit;  // the player's, for the ally-order button
+    // Grows whenever the level refreshed its board; unset: the player's revision alone.
+    std::function<uint64_t()> board_revision;
 };
 
 struct ModalEntry {
@@ -193,7 +196,15 @@ private:
     uint64_t messages_seen_ = 0;
     uint64_t hover_seen_ = 0;
     UnitRef figures_of_;
-    uint64_t figures_seen_ = 0;
+    uint64_t figures_seen_ = 0, board_seen_ = 0;
+    uint64_t board_revision() const { return hooks_.board_revision ? hooks_.board_revision() : 0; }
+    // What of the HUD the other units change: the allies' order, the unit list, the grid.
+    void update_board_parts();
+    // The board's cells of the grid as last built, and the places they were built for: a
+    // rebuild of the grid over the same places keeps them.
+    NodeRef cells_node_;
+    BoardPlaces cells_places_;
+    std::vector<std::vector<NodeRef>> cells_shown_;
 };
 
 }  // namespace quelm

@@ -1,6 +1,7 @@
 #include "menus/save_run.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "board/continent.h"
@@ -144,29 +145,45 @@ bool other_format(const Json& rec) {
 }
 }  // namespace
 
-bool SaveLoad::saveData(const Json& record) {
+namespace {
+// A number JSON text cannot hold: it is written as null and never reads back as itself.
+bool has_non_finite(const Json& j) {
+    if (j.is_number_float()) return !std::isfinite(j.get<double>());
+    if (j.is_structured())
+        for (const Json& v : j)
+            if (has_non_finite(v)) return true;
+    return false;
+}
+}  // namespace
+
+bool SaveLoad::write_text(const std::string& text, bool record) {
+    written_.clear();
     if (!ensure_dir(user_dir_)) {
         con_.error("Could not make the user folder " + user_dir_);
         return false;
     }
-    return atomic_write(path(), dump_json(record), con_);
+    if (!atomic_write(path(), text, con_)) return false;
+    if (record) written_ = text;
+    return true;
 }
 
+bool SaveLoad::saveData(const Json& record) { return write_text(dump_json(record), record.is_object()); }
+
 bool SaveLoad::saveload(const Json& record) {
-    if (!saveData(record)) return false;
-    // The read-back is the check that what is on disk is what was meant.
-    auto text = read_text_file(path());
+    const std::string text = dump_json(record);
+    if (!write_text(text, record.is_object())) return false;
+    // The read-back is the check that what is on disk is what was meant: the very text
+    // written, whose numbers all read back as themselves.
+    auto back = read_text_file(path());
+    if (back && *back == text && !has_non_finite(record)) return true;
     JsonParse p;
-    if (text) p = parse_json(*text, path());
+    if (back) p = parse_json(*back, path());
     if (!p.value || !p.value->is_object()) {
         con_.line("Corrupted data!");
         return false;
     }
-    if (*p.value != record) {
-        con_.error(path() + " does not hold what was written");
-        return false;
-    }
-    return true;
+    con_.error(path() + " does not hold what was written");
+    return false;
 }
 
 Json SaveLoad::loadData() {
@@ -220,9 +237,11 @@ LoadedRun SaveLoad::keep_unusable(const std::string& problem) {
 bool SaveLoad::erase_run() {
     if (file_exists(path())) {
         auto text = read_text_file(path());
+        // The text of a record this object wrote last: no need to parse it again.
+        const bool known = text && !written_.empty() && *text == written_;
         JsonParse p;
-        if (text) p = parse_json(*text, path());
-        if (!p.value || !p.value->is_object()) {
+        if (text && !known) p = parse_json(*text, path());
+        if (!known && (!p.value || !p.value->is_object())) {
             auto dest = set_file_aside(path(), "corrupt", con_);
             if (!dest) {
                 con_.error("Character NOT erased: the saved run cannot be read nor set aside");

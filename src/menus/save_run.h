@@ -115,9 +115,12 @@ public:
 
 private:
     LoadedRun set_aside(SaveStatus status, const std::string& tag, const std::string& problem);
+    // `record`: the text is a JSON object's (what erase_run may leave unparsed).
+    bool write_text(const std::string& text, bool record);
 
     Console& con_;
     std::string user_dir_;
+    std::string written_;  // the last record written, as its text, while it is the file's
 };
 
 // The live run: the character sheet (updated from the player unit, which must be an

@@ -11,6 +11,7 @@ Node::~Node() { *cell_ = nullptr; }
 
 void Node::set_tree(SceneTree* t) {
     tree_ = t;
+    if (t && queued_free_) t->frees_queued_ = true;
     for (auto& c : children_) c->set_tree(t);
 }
 
@@ -87,7 +88,10 @@ bool Node::can_process() const {
     return false;
 }
 
-void Node::queue_free() { queued_free_ = true; }
+void Node::queue_free() {
+    queued_free_ = true;
+    if (tree_) tree_->frees_queued_ = true;
+}
 
 bool Node::is_going() const {
     for (const Node* n = this; n; n = n->parent_)
@@ -120,11 +124,15 @@ void collect_refs(Node* n, std::vector<NodeRef>& out) {
 void SceneTree::update(double dt) {
     // A snapshot of handles: nodes added during the frame start next frame, freed ones are skipped.
     std::vector<NodeRef> refs;
+    refs.swap(update_refs_);  // a nested update takes an empty list of its own
+    refs.clear();
     collect_refs(root_.get(), refs);
     for (const NodeRef& r : refs) {
         Node* n = r.get();
         if (n && !n->is_going() && n->can_process()) n->update(dt);
     }
+    refs.clear();
+    if (refs.capacity() > update_refs_.capacity()) update_refs_.swap(refs);
 }
 
 void SceneTree::collect(Node* n, Vec2 origin, Color mod, std::optional<Rect> clip, int z, std::vector<Drawn>& out) {
@@ -215,29 +223,61 @@ void SceneTree::set_hovered(Node* n) {
     if (n && hovered_.get() == n) n->mouse_entered();
 }
 
+void SceneTree::scan_hover(Node* n, Vec2 origin, std::optional<Rect> clip, int z, Vec2 p, HoverScan& out) {
+    // The same walk as collect: what collect would list, in the same order, without the list.
+    if (!n->visible || n->is_queued_for_deletion()) return;
+    origin = origin + n->position;
+    z += n->z;
+    const size_t order = out.seen++;
+    // Later in drawing order is a higher z, or the same z later in the tree.
+    if (n->modal && (!out.modal || z >= out.modal_z)) {
+        out.modal = n;
+        out.modal_z = z;
+    }
+    if (n->mouse_filter != MouseFilter::Ignore) {
+        Rect r = n->rect().offset(origin);
+        if (clip) r = r.intersect(*clip);
+        if (r.contains(p) && n->can_process()) out.under.push_back({n, z, order});
+    }
+    if (n->clip_children) {
+        Rect mine = n->rect().offset(origin);
+        clip = clip ? clip->intersect(mine) : mine;
+    }
+    for (auto& c : n->children()) scan_hover(c.get(), origin, clip, z, p, out);
+}
+
 void SceneTree::refresh_hover() {
-    // Once a frame at least: one walk of the tree serves the modal and the hit test. The
-    // list's room is kept from frame to frame; it is only read before set_hovered runs
-    // any node's code.
-    thread_local std::vector<Drawn> list;
-    list.clear();
-    collect(root_.get(), {}, kWhite, std::nullopt, 0, list);
-    order_by_z(list);
-    Node* const under = hit_in(list, input_.pointer(), modal_in(list));
-    set_hovered(under);
+    // Once a frame at least: one walk of the tree finds the modal and the nodes under the
+    // pointer; the top-most of those in the modal is hovered, as a hit test of the drawing
+    // order would find it. Nothing runs any node's code before set_hovered.
+    HoverScan& scan = hover_scan_;
+    scan.modal = nullptr;
+    scan.modal_z = 0;
+    scan.seen = 0;
+    scan.under.clear();
+    scan_hover(root_.get(), {}, std::nullopt, 0, input_.pointer(), scan);
+    const Under* top = nullptr;
+    for (const Under& u : scan.under) {
+        if (scan.modal && !is_ancestor_of(scan.modal, u.node)) continue;
+        if (!top || u.z > top->z || (u.z == top->z && u.order > top->order)) top = &u;
+    }
+    set_hovered(top ? top->node : nullptr);
 }
 
 void SceneTree::dispatch(InputEvent& ev) {
     input_.observe(ev);
-    Node* modal = top_modal();
+    auto list = draw_list();
+    Node* modal = modal_in(list);
     if (ev.is_pointer()) {
+        const NodeRef before = hovered_;
         refresh_hover();
         // The pad continues from wherever the mouse left off.
         if (Node* h = hovered_.get(); h && h->focusable()) pointer_.focus = hovered_;
+        // A new hover ran the nodes' enter and exit code, which may change the tree.
+        if (hovered_.get() != before.get()) list = draw_list();
     }
 
     // Top-most first: the modal's own nodes, then (for non-pointer events) everything else.
-    auto list = draw_list();
     std::vector<NodeRef> order;
     order.reserve(list.size());
     for (auto it = list.rbegin(); it != list.rend(); ++it)
@@ -347,6 +387,9 @@ bool SceneTree::flush_in(Node* n) {
 }
 
 void SceneTree::flush_frees() {
+    // Most frames free nothing: no walk then.
+    if (!frees_queued_) return;
+    frees_queued_ = false;
     if (flush_in(root_.get())) refresh_hover();
 }
 

@@ -175,17 +175,36 @@ private:
         std::optional<Rect> clip;
         int z;
     };
+    // A node under the point, with its place in drawing order (z, then tree order).
+    struct Under {
+        Node* node;
+        int z;
+        size_t order;
+    };
+    // What one walk of the drawn nodes finds for the hover: the top-most modal and every
+    // node that takes the pointer under `p`.
+    struct HoverScan {
+        Node* modal = nullptr;
+        int modal_z = 0;
+        size_t seen = 0;
+        std::vector<Under> under;
+    };
     void collect(Node* n, Vec2 origin, Color mod, std::optional<Rect> clip, int z, std::vector<Drawn>& out);
+    void scan_hover(Node* n, Vec2 origin, std::optional<Rect> clip, int z, Vec2 p, HoverScan& out);
     std::vector<Drawn> draw_list();
     Node* hit_test(Vec2 p, Node* within);
     void set_hovered(Node* n);
     static bool flush_in(Node* n);
 
+    friend class Node;
     std::unique_ptr<Node> root_;
     InputState input_;
     VirtualPointer pointer_;
     NodeRef hovered_;
     bool paused_ = false;
+    bool frees_queued_ = false;  // a node of the tree was queued for deletion since the last flush
+    std::vector<NodeRef> update_refs_;  // the frame's snapshot, its room kept between frames
+    HoverScan hover_scan_;
 };
 
 bool is_ancestor_of(const Node* ancestor, const Node* n);

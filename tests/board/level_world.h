@@ -132,6 +132,7 @@ struct LevelWorld {
     Switcher screens{s, ctx, setup};
     std::vector<Item> bag;
     double player_hp = 200, player_acc = 3, player_dmg = 3;
+    int64_t frames = 0;  // counted by whoever steps them
 
     static TestGameOptions options(uint64_t seed) {
         TestGameOptions o;
@@ -194,8 +195,8 @@ struct LevelWorld {
     Unit* player() { return s.current->player(); }
 
     // One frame: the tree steps (the screen steps the engine), then the frees.
-    void frame() {
-        tree.update(1.0 / 60.0);
+    void frame(double dt = 1.0 / 60.0) {
+        tree.update(dt);
         tree.flush_frees();
     }
     // Frames until the screen waits for the player (or max frames).

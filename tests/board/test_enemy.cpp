@@ -104,6 +104,42 @@ TEST(EnemyUnit, LoadsItsTypeAndDiesOnce) {
     EXPECT_EQ(w.deaths, 1);
 }
 
+// A unit's traits are built again only when its abilities changed; a trait gained, lost or
+// changed in place between two refreshes shows at the next one, and the stationary mark
+// follows a trait gained late.
+TEST(EnemyUnit, TraitsFollowTheAbilitiesAtTheNextRefresh) {
+    Level lv(1);
+    FakeWorld w;
+    w.lv = &lv;
+    for (const char* g : {"Revenge", "stationary"}) w.add_generic(g);
+    UnitType t = kind("Ooze", 40);
+    t.abilities = {"Revenge"};
+    Enemy* e = UnitFactory::create_enemy(lv, w, t, TileRef{});
+    ASSERT_TRUE(e->has_trait("Revenge"));
+    e->update();
+    EXPECT_TRUE(e->has_trait("Revenge"));
+
+    e->abilities["stationary"] = *w.generic_trait("stationary");
+    EXPECT_FALSE(e->has_trait("stationary")) << "the set is built at a refresh, not before";
+    e->update();
+    EXPECT_TRUE(e->has_trait("stationary"));
+    EXPECT_TRUE(e->is_stationary);
+
+    e->abilities.erase("Revenge");
+    e->update();
+    EXPECT_FALSE(e->has_trait("Revenge"));
+
+    e->abilities["Mimic"] = trait("Mimic", 2);  // not a generic trait: the unit's own record
+    e->update();
+    e->abilities.at("Mimic").Level = 5;
+    e->update();
+    EXPECT_EQ(e->get_traits().at("Mimic").Level, 5);
+
+    e->trait_memory.clear();
+    e->update();
+    EXPECT_TRUE(e->has_trait("stationary") && e->has_trait("Mimic"));
+}
+
 TEST(Summons, SummonedAndFamiliarBonuses) {
     SummonBoard b(1, {});
     b.w.add_generic("Familiar");

@@ -189,10 +189,16 @@ TEST(LevelScreen, TheEngineStepsOnlyForTheCurrentScreenAndGenerationRunsOnTheTim
 
 struct Game {
     std::string log, state, summary;
-    int64_t floors = 0, kills = 0, turns = 0;
+    int64_t floors = 0, kills = 0, turns = 0, frames = 0;
 };
 
-Game play_game(uint64_t seed, int64_t turns) {
+// How the bot's frames go: their length, and whether the engine waits for them.
+struct Pace {
+    double dt = 1.0 / 60.0;
+    bool between_frames = false;
+};
+
+Game play_game(uint64_t seed, int64_t turns, Pace pace = {}) {
     LevelWorld w(seed);
     w.player_hp = 400;
     w.player_acc = 4;
@@ -201,9 +207,14 @@ Game play_game(uint64_t seed, int64_t turns) {
     AutoplayOptions o;
     o.seed = seed;
     o.turns = turns;
-    o.step_frame = [&] { w.frame(); };
+    o.between_frames = pace.between_frames;
+    o.step_frame = [&] {
+        w.frame(pace.dt);
+        ++w.frames;
+    };
     AutoplaySummary sum = run_autoplay(w.s, w.setup.stats, o);
     Game g;
+    g.frames = w.frames;
     g.summary = sum.line_without_time();
     g.floors = sum.floors;
     g.kills = sum.kills;
@@ -271,6 +282,29 @@ TEST(LevelScreen, TheSameSeedGivesTheSameGame) {
     EXPECT_EQ(a.turns, 80);
     const Game c = play_game(100, 80);
     EXPECT_NE(a.log, c.log);
+}
+
+TEST(LevelScreen, TheSameSeedPlaysTheSameGameWhetherFramesAreDrawnOrNot) {
+    const Game shown = play_game(77, 60);
+    ASSERT_EQ(shown.turns, 60) << shown.summary;
+    ASSERT_GE(shown.floors, 2) << "the run crosses floors: " << shown.summary;
+    const struct {
+        const char* name;
+        Pace pace;
+    } paces[] = {
+        {"at 20 frames a second", {1.0 / 20.0, false}},
+        {"at 144 frames a second", {1.0 / 144.0, false}},
+        {"without waiting for frames", {1.0 / 60.0, true}},
+    };
+    for (const auto& p : paces) {
+        const Game g = play_game(77, 60, p.pace);
+        EXPECT_EQ(g.summary, shown.summary) << p.name;
+        EXPECT_EQ(first_different_line(g.log, shown.log), "") << p.name;
+        EXPECT_EQ(g.state, shown.state) << p.name;
+    }
+    // Unhurried, a frame is stepped only where something but the engine holds the game.
+    const Game quick = play_game(77, 60, {1.0 / 60.0, true});
+    EXPECT_LT(quick.frames * 20, shown.frames) << quick.frames << " frames against " << shown.frames;
 }
 
 TEST(Autoplay, SummaryLine) {

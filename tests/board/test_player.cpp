@@ -2,6 +2,11 @@
 // the trip through the character sheet.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "board/unit_factory.h"
 #include "core/level.h"
 #include "support/board_fixture.h"
@@ -310,6 +315,74 @@ TEST(PlayerTraits, ItemTraitsDuplicatesAndMissingKeys) {
     EXPECT_EQ(p.equipment.size(), 3u);
     ASSERT_EQ(w.console_lines.size(), 1u);
     EXPECT_NE(w.console_lines[0].find("ghost_key"), std::string::npos);
+}
+
+// The traits are built again only when what they come from changed; every such change,
+// made between two refreshes the way the game makes it, shows at the next refresh.
+TEST(PlayerTraits, EveryChangeOfWhatTheTraitsComeFromShowsAtTheNextRefresh) {
+    struct Case {
+        const char* what;
+        std::function<void(Player&)> change;
+        std::function<bool(const Player&)> shows;
+    };
+    auto name_of = [](const Player& p, const char* title) {
+        auto it = p.get_traits().find(title);
+        return it == p.get_traits().end() ? std::string("(none)") : it->second.Name;
+    };
+    const Case cases[] = {
+        {"a power learned", [](Player& p) { p.abilities["Kendo"] = trait("Kendo"); },
+         [](const Player& p) { return p.has_trait("Kendo"); }},
+        {"a power raised in place", [](Player& p) { p.abilities.find("Yu")->second.Level += 1; },
+         [](const Player& p) { return p.get_traits().at("Yu").Level == 2; }},
+        {"a power forgotten", [](Player& p) { p.abilities.erase("Yu"); },
+         [](const Player& p) { return !p.has_trait("Yu"); }},
+        {"a piece put on", [](Player& p) {
+             Item boots = armour("legs");
+             boots.abilities = {"Gallus"};
+             p.armor_legs = boots;
+         },
+         [](const Player& p) { return p.traits_duplicate.count("Gallus") == 1 && p.equipment.size() == 4; }},
+        {"a piece taken off", [](Player& p) { p.armor_head.reset(); },
+         [](const Player& p) { return !p.has_trait("Gallus") && p.equipment.size() == 2; }},
+        {"a worn piece renamed", [](Player& p) { p.armor_head->name = "Crown"; },
+         [=](const Player& p) { return name_of(p, "Gallus") == "Crown"; }},
+        {"a worn piece given a trait", [](Player& p) { p.armor_head->abilities.push_back("Volkite"); },
+         [](const Player& p) { return p.has_trait("Volkite"); }},
+        {"the hands swapped", [](Player& p) { std::swap(p.weapon_main, p.weapon_off); },
+         [=](const Player& p) { return name_of(p, "Elding") == "Club"; }},
+        {"the built set written over", [](Player& p) { p.trait_memory.clear(); },
+         [](const Player& p) { return p.has_trait("Yu") && p.has_trait("Gallus"); }},
+        {"a new sheet loaded", [](Player& p) {
+             SheetData sheet;
+             sheet.abilities["Might"] = trait("Might");
+             p.load_from(sheet);
+         },
+         [](const Player& p) { return p.has_trait("Might") && !p.has_trait("Yu") && !p.has_trait("Elding"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeWorld w;
+        for (const char* g : {"Gallus", "Elding", "Volkite"}) w.add_generic(g);
+        Player p(w);
+        p.abilities["Yu"] = trait("Yu");
+        Item helm = armour("head");
+        helm.name = "Helm";
+        helm.abilities = {"Gallus"};
+        p.armor_head = helm;
+        Item club = weapon("club", "heavy"), knife = weapon("knife", "light");
+        club.name = "Club";
+        knife.name = "Knife";
+        club.abilities = knife.abilities = {"Elding"};
+        p.weapon_main = club;
+        p.weapon_off = knife;
+        p.update();
+        p.update();  // nothing changed: the same set stays
+        ASSERT_EQ(name_of(p, "Elding"), "Knife");  // the off hand is read after the main hand
+        ASSERT_TRUE(p.has_trait("Yu") && p.has_trait("Gallus") && !p.has_trait("Volkite"));
+        c.change(p);
+        p.update();
+        EXPECT_TRUE(c.shows(p));
+    }
 }
 
 TEST(PlayerTraits, PowerGlow) {

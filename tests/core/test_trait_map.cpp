@@ -1,8 +1,10 @@
 // A unit's trait set answers by title number as it does by title, after any change.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/records.h"
@@ -93,6 +95,55 @@ TEST(TraitMap, IteratesInTitleOrder) {
     std::vector<std::string> seen;
     for (const auto& [title, t] : m) seen.push_back(title);
     EXPECT_EQ(seen, (std::vector<std::string>{"B", "C", "a", "b"}));
+}
+
+// A cache built from a set holds while the set's stamp does: every way of changing it,
+// in place through a reference as well, gives a stamp no set has had; reads do not.
+TEST(TraitMap, StampMovesOnEveryChangeAndOnlyThen) {
+    auto filled = [] {
+        TraitMap m;
+        m["Kendo"] = trait("Kendo");
+        m["Might"] = trait("Might");
+        return m;
+    };
+    const std::vector<std::pair<const char*, std::function<void(TraitMap&)>>> changes = {
+        {"insert", [](TraitMap& m) { m["Bash"] = trait("Bash"); }},
+        {"record changed through []", [](TraitMap& m) { m["Kendo"].Level = 3; }},
+        {"record changed through find", [](TraitMap& m) { m.find("Kendo")->second.Level = 3; }},
+        {"record changed through at", [](TraitMap& m) { m.at("Might").Name = "Great Might"; }},
+        {"record changed while walking", [](TraitMap& m) { m.begin()->second.base = 9; }},
+        {"erase", [](TraitMap& m) { m.erase("Kendo"); }},
+        {"clear", [](TraitMap& m) { m.clear(); }},
+        {"assigned a copy", [](TraitMap& m) { m = TraitMap{{"Bash", trait("Bash")}}; }},
+        {"assigned its own copy", [](TraitMap& m) {
+             const TraitMap same = m;
+             m = same;
+         }},
+        {"swapped", [](TraitMap& m) {
+             TraitMap other;
+             m.swap(other);
+         }},
+        {"moved from", [](TraitMap& m) { TraitMap taken = std::move(m); }},
+    };
+    std::vector<uint64_t> seen;
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        TraitMap m = filled();
+        const uint64_t before = m.stamp();
+        const TraitMap& read = m;
+        EXPECT_TRUE(read.contains(TitleId::of("Kendo")));
+        EXPECT_NE(read.find("Might"), read.end());
+        for (const auto& kv : read) EXPECT_FALSE(kv.first.empty());
+        EXPECT_EQ(m.stamp(), before) << "a read moved the stamp";
+        change(m);
+        EXPECT_NE(m.stamp(), before);
+        for (uint64_t s : seen) EXPECT_NE(m.stamp(), s) << "a stamp given twice";
+        seen.push_back(before);
+        seen.push_back(m.stamp());
+    }
+    const TraitMap a = filled();
+    const TraitMap b = a;
+    EXPECT_NE(a.stamp(), b.stamp()) << "a copy is a set of its own";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <limits>
 
 #include "menus/save_run.h"
 #include "records_fixture.h"
@@ -201,6 +203,42 @@ TEST_F(SavedRun, FailedWritesAreReportedAndNeverCalledSaved) {
     EXPECT_FALSE(sl.erase_run());
     EXPECT_FALSE(said("Character erased"));
     EXPECT_GT(con_.error_count(), 0);
+}
+
+// The check after a write and the erase's look at the old file trust only the file's
+// own text: a number the text cannot hold fails the save, and a file changed by anyone
+// after this store wrote it is read as it now stands.
+TEST_F(SavedRun, WritesAreCheckedAgainstTheFileAsItStands) {
+    FakeRun run;
+    run.sheet = sheet_record("Ashur", 2);
+    (*run.sheet)["HP"] = std::numeric_limits<double>::quiet_NaN();
+    SaveLoad sl = store();
+    EXPECT_FALSE(sl.save_run(run)) << "a life of NaN is written as null and never reads back";
+    EXPECT_TRUE(said("Character NOT saved"));
+
+    run.sheet = sheet_record("Ashur", 2);
+    ASSERT_TRUE(sl.save_run(run));
+    const struct {
+        const char* label;
+        std::string text;
+        bool set_aside;
+    } after[] = {
+        {"left as written", "", false},
+        {"cut short by someone else", "{\"EXISTS\": tru", true},
+        {"replaced by a list", "[1]", true},
+    };
+    for (const auto& c : after) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(sl.save_run(run));
+        if (!c.text.empty()) write("game-data.json", c.text);
+        const int kept_before = static_cast<int>(std::distance(std::filesystem::directory_iterator(user_dir()),
+                                                               std::filesystem::directory_iterator{}));
+        EXPECT_TRUE(sl.erase_run());
+        EXPECT_EQ(read("game-data.json"), Json({{"EXISTS", false}}));
+        const int kept_after = static_cast<int>(std::distance(std::filesystem::directory_iterator(user_dir()),
+                                                              std::filesystem::directory_iterator{}));
+        EXPECT_EQ(kept_after - kept_before, c.set_aside ? 1 : 0) << "an unreadable file is kept aside, never lost";
+    }
 }
 
 TEST_F(SavedRun, NothingIsWrittenWithoutAPlayerOrAMap) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "platform/headless/null_canvas.h"
 #include "platform/node.h"
 #include "platform/widgets.h"
@@ -198,6 +201,153 @@ TEST(NodeTree, GroupsPathsAndHover) {
     EXPECT_EQ(tree.hovered().get(), &panel);
     EXPECT_EQ(enters, 1);
     EXPECT_EQ(exits, 1);
+}
+
+// The hovered node is the top-most in drawing order (z, then tree order) that takes the
+// pointer, inside its clips and inside the top-most modal.
+TEST(NodeTree, HoverIsTheTopMostNodeInDrawingOrder) {
+    struct Case {
+        const char* what;
+        std::function<Node*(SceneTree&)> build;  // returns the node to be hovered
+    };
+    auto box = [](Node& parent, const char* name, Rect r = {0, 0, 100, 100}) -> Node& {
+        Node& n = parent.add<Probe>(name);
+        n.position = {r.x, r.y};
+        n.size = {r.w, r.h};
+        n.mouse_filter = MouseFilter::Stop;
+        return n;
+    };
+    const Case cases[] = {
+        {"the later of two siblings", [&](SceneTree& t) {
+             box(t.root(), "a");
+             return &box(t.root(), "b");
+         }},
+        {"a raised node over a later one", [&](SceneTree& t) {
+             Node& a = box(t.root(), "a");
+             a.z = 1;
+             box(t.root(), "b");
+             return &a;
+         }},
+        {"a raised parent's child over a later sibling", [&](SceneTree& t) {
+             Node& a = box(t.root(), "a");
+             a.z = 2;
+             Node& c = box(a, "c", {10, 10, 80, 80});
+             Node& b = box(t.root(), "b");
+             b.z = 1;
+             return &c;
+         }},
+        {"a child lowered under its parent's later sibling", [&](SceneTree& t) {
+             Node& a = box(t.root(), "a");
+             Node& c = box(a, "c");
+             c.z = -1;
+             return &box(t.root(), "b");
+         }},
+        {"a child clipped away by its parent", [&](SceneTree& t) {
+             Node& low = box(t.root(), "low");
+             Node& p = box(t.root(), "p", {0, 0, 40, 40});
+             p.clip_children = true;
+             p.mouse_filter = MouseFilter::Ignore;
+             box(p, "c", {0, 0, 100, 100});
+             return &low;
+         }},
+        {"a node that ignores the pointer", [&](SceneTree& t) {
+             Node& low = box(t.root(), "low");
+             box(t.root(), "top").mouse_filter = MouseFilter::Ignore;
+             return &low;
+         }},
+        {"a hidden parent's child", [&](SceneTree& t) {
+             Node& low = box(t.root(), "low");
+             Node& p = box(t.root(), "p");
+             box(p, "c");
+             p.visible = false;
+             return &low;
+         }},
+        {"a node going away", [&](SceneTree& t) {
+             Node& low = box(t.root(), "low");
+             box(t.root(), "top").queue_free();
+             return &low;
+         }},
+        {"a node the pause stops", [&](SceneTree& t) {
+             Node& low = box(t.root(), "low");
+             low.pause_mode = PauseMode::Process;
+             box(t.root(), "top");
+             t.set_paused(true);
+             return &low;
+         }},
+        {"the modal's own node under a higher one outside it", [&](SceneTree& t) {
+             Node& m = box(t.root(), "modal");
+             m.modal = true;
+             Node& inner = box(m, "inner", {20, 20, 60, 60});
+             box(t.root(), "over").z = 5;
+             return &inner;
+         }},
+        {"the later of two modals", [&](SceneTree& t) {
+             Node& a = box(t.root(), "a");
+             a.modal = true;
+             a.z = 1;
+             Node& b = box(t.root(), "b");
+             b.modal = true;
+             b.z = 1;
+             box(a, "inner");
+             return &b;
+         }},
+        {"nothing where nothing takes the pointer", [&](SceneTree& t) {
+             box(t.root(), "far", {200, 200, 10, 10});
+             return static_cast<Node*>(nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneTree tree;
+        Node* want = c.build(tree);
+        InputEvent move = InputEvent::make_mouse_move({50, 50});
+        tree.dispatch(move);
+        EXPECT_EQ(tree.hovered().get(), want) << (tree.hovered().get() ? tree.hovered().get()->name : "nothing");
+        tree.refresh_hover();
+        EXPECT_EQ(tree.hovered().get(), want) << "a second look finds the same";
+    }
+}
+
+// Nodes queued for deletion anywhere in the tree, or before they joined it, go at the next
+// flush; a flush with nothing queued changes nothing.
+TEST(NodeTree, EveryQueuedNodeGoesAtTheNextFlush) {
+    SceneTree tree;
+    auto& a = tree.root().add<Probe>("a");
+    auto& deep = a.add<Probe>("b").add<Probe>("deep");
+    NodeRef ra = a.ref(), rd = deep.ref();
+    tree.flush_frees();
+    EXPECT_TRUE(ra && rd);
+    deep.queue_free();
+    tree.flush_frees();
+    EXPECT_FALSE(rd);
+    EXPECT_TRUE(ra);
+
+    auto loose = std::make_unique<Probe>("loose");
+    loose->queue_free();
+    NodeRef rl = loose->ref();
+    a.add_child(std::move(loose));
+    tree.flush_frees();
+    EXPECT_FALSE(rl) << "queued before it joined the tree";
+
+    // Freed while the tree flushes: the parent's destructor queues a sibling.
+    struct Queuer : Probe {
+        using Probe::Probe;
+        NodeRef other;
+        ~Queuer() override {
+            if (Node* o = other.get()) o->queue_free();
+        }
+    };
+    auto& q = tree.root().add<Queuer>("q");
+    auto& first = tree.root().add<Probe>("first");
+    tree.root().add_child(std::make_unique<Probe>("later"));
+    NodeRef rlater = tree.root().children().back()->ref(), rfirst = first.ref();
+    q.other = rfirst;
+    q.queue_free();
+    tree.flush_frees();
+    EXPECT_TRUE(rlater);
+    if (rfirst) tree.flush_frees();  // queued behind the walk: the next flush takes it
+    EXPECT_FALSE(rfirst);
+    EXPECT_TRUE(ra && rlater);
 }
 
 TEST(VirtualPointer, PadMovesFocusToTheNearestButtonAndPresses) {

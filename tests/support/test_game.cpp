@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "core/data_tables.h"
 #include "core/settings.h"
@@ -9,6 +10,18 @@
 namespace quelm {
 
 std::string test_data_dir() { return QUELM_TEST_DATA_DIR; }
+
+std::string first_different_line(const std::string& a, const std::string& b) {
+    if (a == b) return "";
+    std::istringstream ia(a), ib(b);
+    std::string la, lb;
+    for (int n = 1;; ++n) {
+        const bool more_a = static_cast<bool>(std::getline(ia, la)), more_b = static_cast<bool>(std::getline(ib, lb));
+        if (!more_a) la = "(the end)";
+        if (!more_b) lb = "(the end)";
+        if (la != lb || (!more_a && !more_b)) return "line " + std::to_string(n) + ": \"" + la + "\" against \"" + lb + "\"";
+    }
+}
 
 std::string make_temp_dir(const std::string& tag) {
     std::string pattern = (std::filesystem::temp_directory_path() / ("quelm-" + tag + "-XXXXXX")).string();

@@ -72,5 +72,7 @@ private:
 std::string make_temp_dir(const std::string& tag);
 // The test data pack's folder.
 std::string test_data_dir();
+// Where two texts of many lines first part: the line's number and both lines; "" when equal.
+std::string first_different_line(const std::string& a, const std::string& b);
 
 }  // namespace quelm
