@@ -75,6 +75,7 @@ int run_autoplay(GameApp& app, int64_t turns, bool frame_by_frame) {
             rt.post(InputEvent::make_action(a, false));
         }
     };
+    opt.answer_awaited = [&rt] { return rt.waiting_for_player(); };
     AutoplaySummary sum = run_autoplay(s, app.level_setup().stats, opt);
     if (sum.outcome == "death" || sum.outcome == "victory") {
         // The end of the run as a player sees it: the panel's quit, the score screen's
@@ -82,6 +83,8 @@ int run_autoplay(GameApp& app, int64_t turns, bool frame_by_frame) {
         if (!finish_run(app)) sum.outcome += "-unfinished";
         if (opt.now) sum.seconds = opt.now() - sum_start;
     }
+    // A script played after the bot keeps the frame-exact pace.
+    app.set_quick_screen_changes(false);
     std::cout << sum.line() << std::endl;
     return sum.exit_code();
 }

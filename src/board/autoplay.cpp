@@ -84,6 +84,11 @@ AutoplaySummary run_autoplay(Services& s, LevelRunStats& stats, const AutoplayOp
             if (auto* sc = dynamic_cast<LevelScreen*>(s.game)) done = ended(*sc);
         return done;
     };
+    // A pop-up that takes keys is answered at once, and not again before a frame went by.
+    int64_t answered_at = -1;
+    auto answer_now = [&] {
+        return opt.between_frames && opt.answer_awaited && answered_at != frames && opt.answer_awaited();
+    };
     while (!done && stats.game_turns - first_turns < opt.turns) {
         auto* screen = dynamic_cast<LevelScreen*>(s.game);
         if (screen) {
@@ -98,8 +103,9 @@ AutoplaySummary run_autoplay(Services& s, LevelRunStats& stats, const AutoplayOp
                     if (after_step()) break;
                     continue;
                 }
-            } else if (opt.on_blocked && quiet % 60 == 59) {
+            } else if (opt.on_blocked && (quiet % 60 == 59 || answer_now())) {
                 opt.on_blocked();
+                answered_at = frames;
             }
         }
         opt.step_frame();

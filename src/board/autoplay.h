@@ -37,7 +37,10 @@ struct AutoplayOptions {
     std::function<double()> now;       // seconds on a monotonic clock (the summary's time)
     std::function<void()> on_path;     // on the world map's path: enter the next map tile
     // Something over the board waits for an answer (a pop-up, a choice): give the usual one.
+    // It is given every 60 frames of a hold, and between frames also as soon as
+    // `answer_awaited` says the pop-up takes keys.
     std::function<void()> on_blocked;
+    std::function<bool()> answer_awaited;
     // The game was asked to end (its window closed, a signal): stop playing at once.
     std::function<bool()> stop;
 };

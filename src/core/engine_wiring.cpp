@@ -24,10 +24,8 @@ void install_engine_hooks(Services& s) {
         Level* l = level();
         return l && range_queries::tile_is_in_range_unblocked(*l, a, b, r);
     };
-    h.is_turn_passed = [level, sp](Unit& u) {
-        Level* l = level();
-        return !l || range_queries::is_turn_passed(*l, u.self, sp->ui->summon_order);
-    };
+    // The decision that lets a turn pass is the one the unit acts on (TurnEngine::decide).
+    h.is_turn_passed = [sp](Unit& u) { return sp->engine->decide_passes(u); };
     static const std::vector<UnitRef> kNone;
     h.get_enemy_alliance = [level](const Unit& u) {
         Level* l = level();

@@ -36,10 +36,7 @@ void TurnEngine::install_defaults() {
         none.kind = "none";
         return none;
     };
-    hooks.is_turn_passed = [this](Unit& u) {
-        QueueEntry e = hooks.determine_action(u);
-        return e.kind == "none" || (e.kind == "unit_move" && e.end == e.start);
-    };
+    hooks.is_turn_passed = [this](Unit& u) { return decide_passes(u); };
     hooks.get_enemy_alliance = [sp](const Unit& u) {
         Level* l = sp->current->level();
         if (!l) return std::vector<UnitRef>{};
@@ -129,7 +126,32 @@ void TurnEngine::new_game_turn() {
     cut_reported_ = false;
 }
 
+bool TurnEngine::decide_passes(Unit& unit) {
+    QueueEntry e = hooks.determine_action(unit);
+    const bool passes = e.kind == "none" || (e.kind == "unit_move" && e.end == e.start);
+    if (kept_step_ != steps_) kept_.clear();
+    kept_step_ = steps_;
+    std::erase_if(kept_, [&](const Kept& k) { return k.unit == unit.self; });
+    kept_.push_back({unit.self, std::move(e)});
+    return passes;
+}
+
+QueueEntry TurnEngine::decide(Unit& actor) {
+    // Kept in the step before this one: every step between could have changed the board.
+    if (kept_step_ + 1 == steps_)
+        for (Kept& k : kept_)
+            if (k.unit == actor.self) {
+                ++decisions_reused;
+                QueueEntry e = std::move(k.entry);
+                kept_.clear();
+                return e;
+            }
+    kept_.clear();
+    return hooks.determine_action(actor);
+}
+
 void TurnEngine::step() {
+    ++steps_;
     queue_effects = ActionDispatch::clean(s_, std::move(queue_effects));
 
     if (!queue_effects.empty()) {
@@ -158,7 +180,7 @@ void TurnEngine::step() {
         if (head.kind == "take_action") {
             Unit* actor = s_.current->get(head.actor);
             if (actor && !actor->is_dead()) {
-                head = hooks.determine_action(*actor);
+                head = decide(*actor);
                 if (head.kind == "unit_attack_enemy") unit_attack_enemy(head);
                 else if (head.kind == "unit_move") unit_move(head);
             }
@@ -176,6 +198,7 @@ void TurnEngine::step() {
 }
 
 void TurnEngine::step_effect_only() {
+    ++steps_;
     queue_effects = ActionDispatch::clean(s_, std::move(queue_effects));
     if (queue_effects.empty()) return;
     Action a = std::move(queue_effects.front());

@@ -65,6 +65,12 @@ public:
     // The immediate effect step of the pick-ups: one record, no game-turn hook.
     void step_effect_only();
 
+    // Whether a due unit lets its turn pass: its decision, asked of `determine_action`
+    // and kept. A unit that acts in the very next step acts on the kept decision: nothing
+    // but speed ticks changed since, so deciding again would give the same.
+    bool decide_passes(Unit& unit);
+    int64_t decisions_reused = 0;
+
     // Modal layers hold the engine by name; it steps only while nobody holds it. A name
     // may hold more than once (two pop-ups) and must release as often.
     void pause(const std::string& holder);
@@ -91,10 +97,18 @@ public:
 private:
     void install_defaults();
     void step();
+    QueueEntry decide(Unit& actor);
     Services& s_;
     bool stepping_ = false;
     bool cut_reported_ = false;
     std::map<std::string, int> holders_;
+    // Decisions made in one step (the search for who acts), by unit.
+    struct Kept {
+        UnitRef unit;
+        QueueEntry entry;
+    };
+    std::vector<Kept> kept_;
+    uint64_t steps_ = 0, kept_step_ = 0;
     int paused_total_ = 0;
 };
 

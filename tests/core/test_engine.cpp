@@ -2,6 +2,9 @@
 // the pause holders, the re-entrancy guard and the effect-chain budget.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "support/outbox_recorder.h"
 #include "test_engine_support.h"
 
@@ -218,6 +221,47 @@ TEST(Engine, DueUnitWithNothingToDoKeepsItsTicks) {
     ASSERT_EQ(w.s.engine->queue.size(), 1u);
     EXPECT_EQ(w.s.engine->queue[0].kind, "take_action");
     EXPECT_EQ(w.s.engine->queue[0].actor, rat.self);
+}
+
+// A due unit's decision is made once, while the scheduler looks for who acts; the first
+// to act acts on it in the next step. One who acts after another decides anew: the other's
+// action may have changed the board.
+TEST(Engine, EachDueUnitDecidesOnceUnlessAnotherActedFirst) {
+    EngineWorld w;
+    TestUnit& p = w.add("Bob", "player", 0, 0);
+    p.speed = 0;
+    p.tick = 0;
+    TestUnit& rat = w.add("Rat", "enemy", 5, 5);
+    TestUnit& bat = w.add("Bat", "enemy", 7, 7);
+    rat.tick = bat.tick = 100;
+    std::map<std::string, int> asked;
+    w.s.engine->hooks.determine_action = [&](Unit& u) {
+        ++asked[u.get_name()];
+        QueueEntry e = entry("unit_move");
+        e.actor = u.self;
+        e.start = u.residence;
+        e.end = w.level->tile_ref(u.residence.x - 1, u.residence.y);
+        return e;
+    };
+    auto& engine = *w.s.engine;
+    w.s.scheduler->is_game_active = false;
+    w.s.scheduler->is_player_active = false;
+    engine.ACTIVE = true;
+    engine.step_once();  // the search: both are due, each decided once
+    ASSERT_EQ(engine.queue.size(), 2u);
+    EXPECT_EQ(asked["Rat"], 1);
+    EXPECT_EQ(asked["Bat"], 1);
+    const std::string first = w.s.current->get(engine.queue[0].actor)->get_name();
+    const std::string second = first == "Rat" ? "Bat" : "Rat";
+    engine.step_once();
+    engine.step_once();
+    EXPECT_EQ(asked[first], 1) << "the first to act acts on its kept decision";
+    EXPECT_EQ(asked[second], 2) << "after another's move the board may differ";
+    EXPECT_EQ(engine.decisions_reused, 1);
+    const std::vector<std::string> moves{"move Bat 7,7>6,7", "move Rat 5,5>4,5"};
+    std::vector<std::string> got = w.events.calls;
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, moves);
 }
 
 TEST(Engine, OnALevelWithoutEnemiesAlliesGainNothing) {
