@@ -1,9 +1,9 @@
 // One frame of a full generated level (units, piles, markers) drawn to the null canvas.
 #include <benchmark/benchmark.h>
 
-#include "board/level_screen.h"
+#include "display/level_screen.h"
 #include "board/unit_world.h"
-#include "board/level_world.h"
+#include "display/level_world.h"
 #include "platform/headless/null_canvas.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "app/game_app.h"
-#include "board/autoplay.h"
-#include "board/world_map_view.h"
+#include "display/autoplay.h"
+#include "display/world_map_view.h"
 #include "core/services.h"
 
 namespace quelm {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/options.h"
-#include "board/game_context.h"
-#include "board/level_screen.h"
+#include "display/game_context.h"
+#include "display/level_screen.h"
 #include "core/outbox.h"
 #include "core/root.h"
 #include "core/services.h"

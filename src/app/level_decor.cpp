@@ -1,7 +1,7 @@
 #include "app/level_decor.h"
 
 #include "app/game_app.h"
-#include "board/level_screen.h"
+#include "display/level_screen.h"
 #include "board/player.h"
 #include "board/services_unit_world.h"
 #include "board/unit_world.h"

@@ -13,7 +13,7 @@
 #include "board/continent.h"
 #include "board/enemy.h"
 #include "board/level_generator.h"
-#include "board/level_screen.h"
+#include "display/level_screen.h"
 #include "board/names.h"
 #include "board/player.h"
 #include "board/services_unit_world.h"

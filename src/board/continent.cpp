@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "board/names.h"
-#include "board/sound_director.h"
+#include "core/outbox.h"
 
 namespace quelm {
 
@@ -175,7 +175,7 @@ EnterResult Continent::enter_tile() {
     r.tile_id = sel->id;
     r.slide_x = sel->px + map_x_;
     r.slide_y = sel->py + map_y_;
-    if (sound_) sound_->new_sound("Wave");
+    if (outbox_) outbox_->sound("Wave");
     current_ = sel->id;
     update_marker();
     return r;
@@ -196,6 +196,12 @@ void Continent::spread_ocean() {
     flood_line_ = void_land ? "The [color=#9000a0]shimmering darkness[/color] rises..."
                             : "The [color=#0000ff]ocean[/color] rises...";
     if (hooks_.log) hooks_.log("[color=#c0c0c0]", flood_line_);
+}
+
+const std::optional<UnitType>& Continent::current_boss() const {
+    static const std::optional<UnitType> none;
+    const TileWorld* here = current_tile();
+    return here ? here->boss : none;
 }
 
 bool Continent::set_current_at(int x, int y) {
@@ -251,7 +257,7 @@ void Continent::tab_next_tile() {
 bool Continent::select_tile(int id) {
     const TileWorld* t = tile(id);
     if (!t || paused_ || id == selected_ || !buttons_[static_cast<size_t>(id)].clickable) return false;
-    if (sound_) sound_->new_sound("Hover");
+    if (outbox_) outbox_->sound("Hover");
     selected_ = id;
     update_marker();
     return true;

@@ -14,7 +14,7 @@
 
 namespace quelm {
 
-class SoundDirector;
+class Outbox;
 
 // What the map reads of the run (the world state and the root); the owner keeps it current.
 struct MapRun {
@@ -68,7 +68,8 @@ public:
     static constexpr int kLoadTop = 140;  // and here when rebuilt from a save
 
     Continent(Console& console, WorldCatalog catalog);
-    void set_sound(SoundDirector* sound) { sound_ = sound; }
+    // Where the map's own sounds go (entering a tile, selecting one); may be null.
+    void set_outbox(Outbox* outbox) { outbox_ = outbox; }
     void set_hooks(ContinentHooks hooks) {
         hooks_ = std::move(hooks);
         draw_poem_line();
@@ -141,6 +142,7 @@ public:
     int current_floors() const override { return current_tile() ? static_cast<int>(current_tile()->data.floors) : 0; }
     // After the current tile's last floor.
     void set_current_explored() override;
+    const std::optional<UnitType>& current_boss() const override;
 
     // ---- what the screen shows (valid after update_marker) ----
     std::vector<TileView> views() const;
@@ -177,7 +179,7 @@ private:
 
     Console& console_;
     WorldCatalog catalog_;
-    SoundDirector* sound_ = nullptr;
+    Outbox* outbox_ = nullptr;
     ContinentHooks hooks_;
     MapRun run_;
     int map_x_ = 0, map_y_ = 0;

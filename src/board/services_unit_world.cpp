@@ -1,6 +1,5 @@
 #include "board/services_unit_world.h"
 
-#include "board/level_screen.h"
 #include "core/buff_queries.h"
 #include "core/cycles.h"
 #include "core/data_tables.h"
@@ -72,7 +71,7 @@ void ServicesUnitWorld::buff_check(Unit& unit, const Buff& buff) { buff_queries:
 Outbox* ServicesUnitWorld::outbox() const { return s_.outbox.get(); }
 
 void ServicesUnitWorld::press_tile(TileRef tile) {
-    if (auto* screen = dynamic_cast<LevelScreen*>(s_.game)) screen->tile_pressed(tile, false);
+    if (s_.game) s_.game->tile_pressed(tile, false);
 }
 
 void ServicesUnitWorld::add_effect(Action a) { s_.engine->add_effect(std::move(a)); }

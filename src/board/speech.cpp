@@ -1,6 +1,5 @@
 #include "board/speech.h"
 
-#include "board/continent.h"
 #include "core/current_level.h"
 #include "core/message_log.h"
 #include "core/outbox.h"
@@ -39,10 +38,9 @@ std::string create_speech(Services& s, const Unit& unit, const std::optional<Uni
 }
 
 std::string speak(Services& s, const Unit& unit) {
-    const auto* map = s.world ? dynamic_cast<const Continent*>(s.world->continent) : nullptr;
-    const TileWorld* here = map ? map->current_tile() : nullptr;
     const std::optional<UnitType> no_boss;
-    return create_speech(s, unit, here ? here->boss : no_boss, [&s](const Unit& u, const std::string& color, const std::string& text) {
+    const IWorldMap* map = s.world ? s.world->continent : nullptr;
+    return create_speech(s, unit, map ? map->current_boss() : no_boss, [&s](const Unit& u, const std::string& color, const std::string& text) {
         if (s.outbox && u.residence) s.outbox->speech(tile_position(u.residence), text, color);
     });
 }

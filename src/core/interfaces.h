@@ -97,6 +97,13 @@ public:
     virtual double& tick_new() = 0;     // the game's clock
     virtual void pickup_pile(TileRef tile) = 0;
     virtual void remove_delayed_event(int delayed_node) = 0;
+    // The kinds of unit met on this level (allies or foes); a summon adds its own.
+    virtual std::vector<UnitType>& unit_kinds(bool allies) = 0;
+    // Where the player came in, and the stairs.
+    virtual TileRef start_tile() const = 0;
+    virtual TileRef exit_tile() const = 0;
+    // A press on a tile's click area (`interact`: its interaction area).
+    virtual void tile_pressed(TileRef tile, bool interact) = 0;
 };
 
 // The in-game display layer (pop-ups).
@@ -109,6 +116,8 @@ public:
     virtual void spawn_display_unit(const UnitType& kind, const std::string& type) = 0;
     // The pop-up of a picked-up item: type "item".
     virtual void spawn_display_item(const Item& item) = 0;
+    // A kind joined the level's list of unit kinds: the unit list shows it.
+    virtual void unit_kinds_changed() = 0;
 };
 
 // Invocation charges.

@@ -2,6 +2,7 @@
 // Where the run is: land, map tile, floor, day. The world map and the saved-run store
 // are later layers; they plug in through the two interfaces below.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/records.h"
@@ -20,6 +21,8 @@ public:
     virtual bool current_is_tower() const = 0;
     virtual int current_floors() const = 0;
     virtual void spread_ocean() = 0;  // floods the columns behind the current tile
+    // The boss of the current tile (its followers speak its phrases); empty for none.
+    virtual const std::optional<UnitType>& current_boss() const = 0;
 };
 
 // The saved run.

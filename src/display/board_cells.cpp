@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "board/level_screen.h"
+#include "display/level_screen.h"
 #include "core/current_level.h"
 #include "core/level.h"
 #include "core/message_log.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/status_bars.h"
+#include "display/status_bars.h"
 #include "core/current_level.h"
 #include "core/message_log.h"
 #include "core/turn_engine.h"
@@ -11,7 +11,7 @@
 #include "core/settings.h"
 #include "core/sheet.h"
 #include "core/world_state.h"
-#include "board/world_map_view.h"
+#include "display/world_map_view.h"
 #include "display/board_cells.h"
 #include "display/buff_drawer.h"
 #include "display/invoke_bar.h"
@@ -60,6 +60,10 @@ void InGameDisplay::spawn_display_item(const Item& item) {
         return;
     }
     hud_->spawn_display(popup_item(item, player_facts(s, hover)));
+}
+
+void InGameDisplay::unit_kinds_changed() {
+    if (hud_) hud_->update_unit_list();
 }
 
 void InGameDisplay::state(Json& out) const {

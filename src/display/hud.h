@@ -78,6 +78,7 @@ public:
     void spawn_display(const Json& data, const std::string& type) override;
     void spawn_display_unit(const UnitType& kind, const std::string& type) override;
     void spawn_display_item(const Item& item) override;
+    void unit_kinds_changed() override;
 
     // Adds "hud" and "modals" to the scripted-play state (nothing between levels).
     void state(Json& out) const;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "board/board_view.h"
+#include "display/board_view.h"
 #include "core/cycles.h"
 #include "core/data_tables.h"
 #include "core/turn_engine.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "board/continent.h"
-#include "board/sound_director.h"
+#include "display/sound_director.h"
 #include "board/tile_world.h"
 #include "core/data_tables.h"
 #include "core/current_level.h"

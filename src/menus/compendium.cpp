@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "board/sound_director.h"
+#include "display/sound_director.h"
 #include "core/services.h"
 #include "core/settings.h"
 #include "core/text.h"

@@ -13,7 +13,7 @@
 
 #include "board/continent.h"
 #include "board/names.h"
-#include "board/sound_director.h"
+#include "display/sound_director.h"
 #include "core/data_tables.h"
 #include "core/current_level.h"
 #include "core/interfaces.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/sound_director.h"
+#include "display/sound_director.h"
 #include "core/data_tables.h"
 #include "core/services.h"
 #include "core/settings.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "board/game_context.h"
+#include "display/game_context.h"
 #include "menus/list_keys.h"
 #include "menus/title_screen.h"
 #include "platform/json_util.h"

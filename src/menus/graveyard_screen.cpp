@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "board/continent.h"
-#include "board/sound_director.h"
+#include "display/sound_director.h"
 #include "core/cycles.h"
 #include "core/current_level.h"
 #include "core/services.h"

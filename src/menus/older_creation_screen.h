@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "board/game_context.h"
+#include "display/game_context.h"
 #include "core/records.h"
 #include "platform/rng.h"
 

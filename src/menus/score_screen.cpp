@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "board/sound_director.h"
+#include "display/sound_director.h"
 #include "core/cycles.h"
 #include "core/data_tables.h"
 #include "core/current_level.h"

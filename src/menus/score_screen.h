@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "board/game_context.h"
+#include "display/game_context.h"
 #include "menus/poems.h"
 
 namespace quelm {

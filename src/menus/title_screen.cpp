@@ -6,7 +6,7 @@
 #include "menus/title_screen.h"
 
 #include "board/names.h"
-#include "board/sound_director.h"
+#include "display/sound_director.h"
 #include "core/data_tables.h"
 #include "core/current_level.h"
 #include "core/interfaces.h"

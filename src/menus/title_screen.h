@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/game_context.h"
+#include "display/game_context.h"
 
 namespace quelm {
 

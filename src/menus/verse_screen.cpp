@@ -1,7 +1,7 @@
 // The verse page. Button names: Button (leads on to the level).
 #include "menus/verse_screen.h"
 
-#include "board/sound_director.h"
+#include "display/sound_director.h"
 #include "core/data_tables.h"
 #include "core/services.h"
 #include "core/sheet.h"

@@ -1,7 +1,6 @@
 #include "rules/board_ports.h"
 
 #include "board/enemy.h"
-#include "board/level_screen.h"
 #include "board/player.h"
 #include "board/spawner.h"
 #include "board/speech.h"
@@ -10,7 +9,6 @@
 #include "core/level.h"
 #include "core/services.h"
 #include "core/sheet.h"
-#include "display/hud.h"
 #include "rules/event_routers.h"
 #include "rules/gear_reshaping.h"
 
@@ -59,13 +57,12 @@ void install_board_ports(EventRouters& events, Services& s, UnitWorld& world) {
         SpawnHooks hooks;
         hooks.create_unit = enemy_factory(*wp);
         // The level's kind lists and the HUD's unit-type list follow each new kind.
-        if (auto* screen = dynamic_cast<LevelScreen*>(sp->game)) {
-            hooks.enemy_types = &screen->enemy_types;
-            hooks.ally_types = &screen->ally_types;
+        if (sp->game) {
+            hooks.enemy_types = &sp->game->unit_kinds(false);
+            hooks.ally_types = &sp->game->unit_kinds(true);
         }
         hooks.rebuild_unit_list = [sp] {
-            if (auto* d = dynamic_cast<InGameDisplay*>(sp->display))
-                if (Hud* h = d->hud()) h->update_unit_list();
+            if (sp->display) sp->display->unit_kinds_changed();
         };
         Spawner(*sp, std::move(hooks)).spawn_unit(side, type, tile, summoner, msg);
     };

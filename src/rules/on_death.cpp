@@ -87,7 +87,6 @@ void EventDeath::check(RuleKit& k, Unit& dying, Unit* killer) {
                 if (!l->Enemies.empty()) k.lose_charge("ally death");
                 if (std::erase(l->Allies, dying.self)) l->Allies_Dead.push_back(dying.self);
             }
-            if (k.ports.hide_unit) k.ports.hide_unit(dying);
             charge_labels(k, dying, killer);
             if (Tile* t = l->get(dying.residence); t && t->resident == dying.self) t->resident = {};
             if (k.traits) {

@@ -18,7 +18,6 @@ class Unit;
 struct RulePorts {
     // Views the routers still reach directly (pictures and sounds go through the outbox).
     std::function<void()> write_buffs;  // the player's buff drawer
-    std::function<void(Unit& unit)> hide_unit;  // a dead unit's button and sprite
 
     // The player unit.
     std::function<double(const Unit& player)> player_level;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "board/status_bars.h"
+#include "display/status_bars.h"
 #include "core/current_level.h"
 #include "core/level.h"
 #include "display/hud.h"

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/continent.h"
-#include "board/sound_director.h"
-#include "platform/headless/null_sound.h"
+#include "core/outbox.h"
 #include "world_fixture.h"
 
 namespace quelm {
@@ -12,18 +11,25 @@ using testing_world::catalog;
 
 struct MapFixture : ::testing::Test {
     Console console;
-    NullSoundPlayer player;
-    SoundDirector sound{&player};
+    Outbox told;
+    Outbox::Reader reading{told};
     Continent map{(console.set_echo(false), console), catalog(5, 600)};
     std::vector<std::pair<std::string, std::string>> log;
     Rng rng{42};
 
     void SetUp() override {
-        map.set_sound(&sound);
+        map.set_outbox(&told);
         map.set_hooks({[](const std::string& land) { return "verse of " + land; },
                        [this](const std::string& c, const std::string& t) { log.emplace_back(c, t); }});
         ASSERT_TRUE(map.generate("quelm", rng));
         on_path();
+    }
+    // The sounds the map asked for since the last call.
+    std::vector<std::string> sounds() {
+        std::vector<std::string> out;
+        for (const OutboxEvent& e : told.take())
+            if (e.kind == OutboxEvent::Kind::sound) out.push_back(e.name);
+        return out;
     }
     void on_path() {
         map.run().type = "path";
@@ -74,7 +80,7 @@ TEST_F(MapFixture, EnterMovesOnFloodsBehindAndLocksThePast) {
     EXPECT_EQ(r.tile_id, target->id);
     EXPECT_EQ(r.slide_x, target->px);
     EXPECT_EQ(r.slide_y, target->py);
-    EXPECT_EQ(player.sounds_played(), std::vector<std::string>{"Wave"});
+    EXPECT_EQ(sounds(), std::vector<std::string>{"Wave"});
     EXPECT_EQ(map.current_tile(), target);
 
     // The run state starts the place: it floods the columns passed.

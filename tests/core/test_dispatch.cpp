@@ -102,6 +102,7 @@ struct RecordingDisplay : IDisplay {
         calls.push_back(type + " " + k.title);
     }
     void spawn_display_item(const Item& i) override { calls.push_back("item " + i.name); }
+    void unit_kinds_changed() override {}
 };
 
 struct DispatchWorld : EngineWorld {

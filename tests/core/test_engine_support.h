@@ -178,6 +178,11 @@ public:
     double& tick_new() override { return clock; }
     void pickup_pile(TileRef t) override { calls.push_back("pickup " + std::to_string(t.x) + "," + std::to_string(t.y)); }
     void remove_delayed_event(int id) override { calls.push_back("remove_delayed " + std::to_string(id)); }
+    std::vector<UnitType>& unit_kinds(bool allies) override { return allies ? ally_kinds : enemy_kinds; }
+    TileRef start_tile() const override { return {}; }
+    TileRef exit_tile() const override { return {}; }
+    void tile_pressed(TileRef t, bool) override { calls.push_back("press " + std::to_string(t.x) + "," + std::to_string(t.y)); }
+    std::vector<UnitType> ally_kinds, enemy_kinds;
 
 private:
     Services& s_;

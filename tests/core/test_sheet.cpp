@@ -107,6 +107,8 @@ struct FakeMap : IWorldMap {
     bool current_is_tower() const override { return tower; }
     int current_floors() const override { return floors; }
     void spread_ocean() override { ++floods; }
+    const std::optional<UnitType>& current_boss() const override { return boss; }
+    std::optional<UnitType> boss;
 };
 
 struct FakeStore : ISaveStore {

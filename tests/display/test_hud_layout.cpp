@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/status_bars.h"
+#include "display/status_bars.h"
 #include "display/hud.h"
 #include "display/invoke_bar.h"
 #include "display_fixture.h"

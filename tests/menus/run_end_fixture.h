@@ -10,10 +10,10 @@
 
 #include "board/continent.h"
 #include "board/enemy.h"
-#include "board/game_context.h"
+#include "display/game_context.h"
 #include "board/player.h"
 #include "board/services_unit_world.h"
-#include "board/sound_director.h"
+#include "display/sound_director.h"
 #include "core/data_tables.h"
 #include "core/current_level.h"
 #include "core/interfaces.h"

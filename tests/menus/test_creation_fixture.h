@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "board/continent.h"
-#include "board/game_context.h"
+#include "display/game_context.h"
 #include "board/unit_world.h"
-#include "board/sound_director.h"
+#include "display/sound_director.h"
 #include "core/data_tables.h"
 #include "core/interfaces.h"
 #include "core/services.h"
@@ -40,6 +40,7 @@ public:
     bool current_is_tower() const override { return c_.current_is_tower(); }
     int current_floors() const override { return c_.current_floors(); }
     void spread_ocean() override { c_.spread_ocean(); }
+    const std::optional<UnitType>& current_boss() const override { return c_.current_boss(); }
 
 private:
     Continent& c_;

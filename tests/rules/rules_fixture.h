@@ -215,6 +215,7 @@ protected:
             shown.push_back(type + " " + k.title);
         }
         void spawn_display_item(const Item& i) override { shown.push_back("item " + i.name); }
+        void unit_kinds_changed() override {}
     } display;
     std::map<char, RuleUnit*> units;
     // What the board was told: its one-shot animations and floating texts.

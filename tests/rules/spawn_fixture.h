@@ -38,6 +38,7 @@ struct RecordedPopUps : IDisplay {
         shown.push_back(type + " " + kind.title);
     }
     void spawn_display_item(const Item&) override { shown.push_back("item"); }
+    void unit_kinds_changed() override {}
 };
 
 class BoardUnitsTest : public TestGame {

@@ -3,7 +3,6 @@
 #include "rules/gear_reshaping.h"
 #include "rules/traits/families.h"
 #include "rules/traits/hook_kit.h"
-#include "board/level_screen.h"
 
 namespace quelm {
 
@@ -233,14 +232,14 @@ void add_gods(TraitRegistry& r) {
 
     r.trait("Ninhurs")
         .on<LevelEntryEvent>("Ninhurs", by::unit, [](RuleKit& k, LevelEntryEvent&, const Held&) {
-            auto* screen = dynamic_cast<LevelScreen*>(k.s.game);
-            if (!screen || screen->tile_start.is_none()) return;
+            const ILevelScreen* screen = k.s.game;
+            if (!screen || screen->start_tile().is_none()) return;
             Action path;
             path.name = "change_tileset_in_path";
-            path.tile_start = screen->tile_start;
-            path.tile_end = screen->tile_exit;
+            path.tile_start = screen->start_tile();
+            path.tile_end = screen->exit_tile();
             path.tileset = "ninhurs";
-            k.push(hook_kit::retile(screen->tile_start, "ninhurs", 1));
+            k.push(hook_kit::retile(screen->start_tile(), "ninhurs", 1));
             k.push(path);
         })
         .on<TurnEvent>("Ninhurs", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {

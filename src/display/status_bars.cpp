@@ -1,4 +1,4 @@
-#include "board/status_bars.h"
+#include "display/status_bars.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "board/sound_director.h"
+#include "display/sound_director.h"
 #include "platform/headless/null_sound.h"
 
 namespace quelm {

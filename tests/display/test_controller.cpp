@@ -1,7 +1,7 @@
 // The player controller: clicks and keys to queue entries, and the auto-play order.
 #include <gtest/gtest.h>
 
-#include "board/level_world.h"
+#include "display/level_world.h"
 
 namespace quelm {
 namespace {

@@ -1,4 +1,4 @@
-#include "board/log_panel.h"
+#include "display/log_panel.h"
 
 #include <algorithm>
 

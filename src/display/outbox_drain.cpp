@@ -1,7 +1,7 @@
-#include "board/outbox_drain.h"
+#include "display/outbox_drain.h"
 
-#include "board/game_context.h"
-#include "board/sound_director.h"
+#include "display/game_context.h"
+#include "display/sound_director.h"
 #include "core/services.h"
 
 namespace quelm {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "board/continent.h"
-#include "board/level_screen.h"
+#include "display/level_screen.h"
 #include "board/unit_world.h"
-#include "board/sound_director.h"
+#include "display/sound_director.h"
 #include "core/engine_wiring.h"
 #include "core/range_queries.h"
 #include "core/data_tables.h"

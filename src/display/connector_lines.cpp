@@ -1,4 +1,4 @@
-#include "board/connector_lines.h"
+#include "display/connector_lines.h"
 
 namespace quelm {
 

@@ -1,4 +1,4 @@
-#include "board/board_effects.h"
+#include "display/board_effects.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -6,8 +6,8 @@
 
 #include "board/continent.h"
 #include "board/level_generator.h"
-#include "board/level_screen.h"
-#include "board/sound_director.h"
+#include "display/level_screen.h"
+#include "display/sound_director.h"
 #include "board/unit_world.h"
 #include "board/world_catalog.h"
 #include "core/current_level.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "board/delayed_event.h"
-#include "board/game_context.h"
+#include "display/game_context.h"
 #include "board/level_generator.h"
-#include "board/outbox_drain.h"
+#include "display/outbox_drain.h"
 #include "board/player_controller.h"
 #include "core/interfaces.h"
 #include "platform/geom.h"
@@ -111,11 +111,14 @@ public:
     double& tick_new() override { return tick_new_; }
     void pickup_pile(TileRef tile) override;
     void remove_delayed_event(int delayed_node) override { delayed_events.remove(delayed_node); }
+    std::vector<UnitType>& unit_kinds(bool allies) override { return allies ? ally_types : enemy_types; }
+    TileRef start_tile() const override { return tile_start; }
+    TileRef exit_tile() const override { return tile_exit; }
 
     // BoardCues: the board's events of the outbox, to the board view and its effects.
     void show(const OutboxEvent& e) override;
 
-    // IBoardPress: the tile click areas.
+    // IBoardPress and ILevelScreen: the tile click areas.
     void tile_pressed(TileRef tile, bool interact) override;
     void tile_enter(TileRef tile) override;
     bool takes_mouse(TileRef tile, bool interact) const override;

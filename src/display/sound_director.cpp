@@ -1,4 +1,4 @@
-#include "board/sound_director.h"
+#include "display/sound_director.h"
 
 #include <cmath>
 

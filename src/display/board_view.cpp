@@ -1,10 +1,10 @@
-#include "board/board_view.h"
+#include "display/board_view.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "board/continent.h"
-#include "board/level_screen.h"
+#include "display/level_screen.h"
 #include "core/data_tables.h"
 #include "core/current_level.h"
 #include "core/level.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "board/connector_lines.h"
+#include "display/connector_lines.h"
 #include "board/continent.h"
 #include "board/world_catalog.h"
 #include "core/data_tables.h"

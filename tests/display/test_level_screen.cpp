@@ -2,10 +2,10 @@
 // floors (walk, fight, descend), the same seed giving the same game.
 #include <gtest/gtest.h>
 
-#include "board/autoplay.h"
-#include "board/board_effects.h"
-#include "board/board_view.h"
-#include "board/level_world.h"
+#include "display/autoplay.h"
+#include "display/board_effects.h"
+#include "display/board_view.h"
+#include "display/level_world.h"
 #include "platform/headless/null_canvas.h"
 
 namespace quelm {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board/board_effects.h"
+#include "display/board_effects.h"
 #include "board/enemy.h"
 #include "board/services_unit_world.h"
 #include "core/current_level.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "board/continent.h"
-#include "board/game_context.h"
+#include "display/game_context.h"
 #include "platform/widgets.h"
 
 namespace quelm {

@@ -1,5 +1,5 @@
 // Veils of dark squares and the backdrop.
-#include "board/transition.h"
+#include "display/transition.h"
 
 #include <cmath>
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "board/continent.h"
-#include "board/sound_director.h"
-#include "board/status_bars.h"
+#include "display/sound_director.h"
+#include "display/status_bars.h"
 #include "board/unit_world.h"
-#include "board/world_map_view.h"
+#include "display/world_map_view.h"
 #include "core/current_level.h"
 #include "core/message_log.h"
 #include "core/turn_engine.h"
@@ -18,7 +18,7 @@
 #include "platform/headless/null_sound.h"
 #include "support/board_fixture.h"
 #include "support/test_game.h"
-#include "world_fixture.h"
+#include "board/world_fixture.h"
 #include "core/ui_state.h"
 
 namespace quelm {
@@ -50,7 +50,6 @@ protected:
         TestGame::SetUp();
         Services& s = services();
         map = std::make_unique<Continent>(s.console, testing_world::catalog(5, 600));
-        map->set_sound(&sound);
         ASSERT_TRUE(map->generate("quelm", rng));
         s.world->continent = map.get();
         s.world->type = "path";

@@ -1,8 +1,8 @@
-#include "board/autoplay.h"
+#include "display/autoplay.h"
 
 #include <cstdio>
 
-#include "board/level_screen.h"
+#include "display/level_screen.h"
 #include "core/current_level.h"
 #include "core/turn_engine.h"
 #include "core/services.h"

@@ -1,10 +1,10 @@
 // The drawn world map: nodes over the Continent's state.
-#include "board/world_map_view.h"
+#include "display/world_map_view.h"
 
 #include <cctype>
 
-#include "board/board_view.h"
-#include "board/sound_director.h"
+#include "display/board_view.h"
+#include "display/sound_director.h"
 #include "core/current_level.h"
 #include "core/message_log.h"
 #include "core/turn_engine.h"

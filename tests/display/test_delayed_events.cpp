@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "board/delayed_event.h"
-#include "board/status_bars.h"
+#include "display/status_bars.h"
 #include "support/board_fixture.h"
 
 namespace quelm {

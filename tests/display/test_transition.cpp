@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "board/transition.h"
+#include "display/transition.h"
 #include "core/root.h"
 #include "platform/widgets.h"
 #include "support/test_game.h"
