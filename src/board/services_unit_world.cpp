@@ -113,6 +113,9 @@ void ServicesUnitWorld::rescue_terms(Unit& player, RescueTerms& terms) {
 void ServicesUnitWorld::vigor_gain(Unit& player, VigorGain& gain) {
     if (s_.events) s_.events->vigor_gain(player, gain);
 }
+void ServicesUnitWorld::sacrifice_gain(const Unit& player, SacrificeGain& gain) {
+    if (s_.events) s_.events->sacrifice_gain(player, gain);
+}
 
 // The same flag the level-up window lights: the HUD shows it on the Powers button.
 void ServicesUnitWorld::set_trait_glow() {

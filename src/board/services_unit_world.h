@@ -57,6 +57,7 @@ public:
     void ally_gains(Unit& ally, const Unit& player, AllyGains& gains) override;
     void rescue_terms(Unit& player, RescueTerms& terms) override;
     void vigor_gain(Unit& player, VigorGain& gain) override;
+    void sacrifice_gain(const Unit& player, SacrificeGain& gain) override;
 
     void recharge(const std::string& label) override;
     void set_trait_glow() override;

@@ -122,6 +122,8 @@ public:
     virtual void rescue_terms(Unit& player, RescueTerms& terms) { (void)player, (void)terms; }
     // What the player's traits add to a Vigor level gain.
     virtual void vigor_gain(Unit& player, VigorGain& gain) { (void)player, (void)gain; }
+    // What the player's traits add to the sacrifice of an item.
+    virtual void sacrifice_gain(const Unit& player, SacrificeGain& gain) { (void)player, (void)gain; }
 
     // What the views are told (pictures on the unit); null: nobody watches.
     virtual Outbox* outbox() const { return nullptr; }

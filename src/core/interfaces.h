@@ -55,6 +55,8 @@ public:
     virtual void rescue_terms(Unit& player, RescueTerms& terms) = 0;
     // What the player's traits add to a Vigor level gain.
     virtual void vigor_gain(Unit& player, VigorGain& gain) = 0;
+    // What the player's traits add to the sacrifice of an item (asked also to describe it).
+    virtual void sacrifice_gain(const Unit& player, SacrificeGain& gain) = 0;
 
     // Buffs and bonuses.
     virtual void apply_buff(const Buff& buff) = 0;  // target, source and duration set

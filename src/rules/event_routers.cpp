@@ -88,6 +88,10 @@ void EventRouters::vigor_gain(Unit& player, VigorGain& gain) {
     VigorEvent e{player, gain};
     traits.run(kit, e);
 }
+void EventRouters::sacrifice_gain(const Unit& player, SacrificeGain& gain) {
+    SacrificeEvent e{player, gain};
+    traits.run(kit, e);
+}
 double EventRouters::guard(Unit& a, Unit& d, const Item* w, double value, bool block) {
     GuardEvent e{a, d, w, value, block};
     traits.run(kit, e);

@@ -45,6 +45,7 @@ public:
     void ally_gains(Unit& ally, const Unit& player, AllyGains& gains) override;
     void rescue_terms(Unit& player, RescueTerms& terms) override;
     void vigor_gain(Unit& player, VigorGain& gain) override;
+    void sacrifice_gain(const Unit& player, SacrificeGain& gain) override;
     double guard(Unit& attacker, Unit& defender, const Item* weapon, double value, bool block) override;
     bool dealt_type(Unit& caster, std::string& type) override;
     void apply_buff(const Buff& buff) override;

@@ -236,20 +236,18 @@ EquipOutcome sacrifice(Player& p, size_t bag_index, size_t bag_buttons) {
     p.HP_max += 20;
     p.HP += 20;
     o.floats.push_back({at, "+20", "[color=#ff8080]"});
-    const bool goblin = p.has_trait("Goblin");
-    if (goblin) {
-        p.HP_max += 25;
-        p.HP += 25;
-        p.SPEED += 1;
-        o.floats.push_back({at, "+25", "[color=#ff8080]"});
-        o.floats.push_back({at, "+1", "[color=#20ff20]"});
+    SacrificeGain more;
+    p.world->sacrifice_gain(p, more);
+    if (more.life > 0 || more.speed > 0) {
+        p.HP_max += more.life;
+        p.HP += more.life;
+        p.SPEED += more.speed;
+        if (more.life > 0) o.floats.push_back({at, "+" + fmt_num(more.life), "[color=#ff8080]"});
+        if (more.speed > 0) o.floats.push_back({at, "+" + fmt_num(more.speed), "[color=#20ff20]"});
         o.flash.push_back("body");
     }
     o.log.emplace_back("[color=#c0c0c0]", line);
-    if (goblin)
-        o.log.emplace_back("[color=#c0c0c0]",
-                           "[color=#90ff50]Goblin's Way![/color] You gain [color=#ff8080]+25 max Life[/color]  "
-                           "[color=#20ff20]+1 Speed[/color] [color=#707070]base[/color]");
+    for (const std::string& l : more.lines) o.log.emplace_back("[color=#c0c0c0]", l);
     p.bag.erase(p.bag.begin() + static_cast<long>(bag_index));
     return o;
 }
@@ -272,10 +270,9 @@ std::string write_destroy(const Player& p, const Item& item) {
         t += "\n\nNo corresponding item equipped";
     }
     t += "\n\n[color=#ff8080]+20 max Life[/color]";
-    if (p.has_trait("Goblin"))
-        t += "\n\n\n[color=#90ff50]Goblin's Way[/color]:\n\n[color=#ff8080]+25 max Life[/color]\n"
-             "[color=#20ff20]+1 Speed[/color] [color=#707070]base[/color]";
-    return t;
+    SacrificeGain more;
+    p.world->sacrifice_gain(p, more);
+    return t + more.text;
 }
 
 EquipOutcome equip1(Player& p, const std::string& hovered, const EquipEnv& env) {

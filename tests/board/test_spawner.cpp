@@ -49,6 +49,7 @@ struct SpawnEvents : IEvents {
     void ally_gains(Unit&, const Unit&, AllyGains&) override {}
     void rescue_terms(Unit&, RescueTerms&) override {}
     void vigor_gain(Unit&, VigorGain&) override {}
+    void sacrifice_gain(const Unit&, SacrificeGain&) override {}
     double guard(Unit&, Unit&, const Item*, double value, bool) override { return value; }
     bool dealt_type(Unit&, std::string&) override { return false; }
     void apply_buff(const Buff&) override {}

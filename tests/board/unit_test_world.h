@@ -68,7 +68,7 @@ struct FakeWorld : UnitWorld {
     void ally_gains(Unit& ally, const Unit& player, AllyGains& g) override {
         if (gains) gains(ally, player, g);
     }
-    // The god's rescue terms and a Vigor gain's extra; the plain ones unless a test stands in.
+    // The god's rescue terms, a Vigor gain's extra; the plain ones unless a test stands in.
     std::function<void(Unit&, RescueTerms&)> rescue;
     std::function<void(Unit&, VigorGain&)> vigor;
     void rescue_terms(Unit& player, RescueTerms& t) override {
@@ -76,6 +76,10 @@ struct FakeWorld : UnitWorld {
     }
     void vigor_gain(Unit& player, VigorGain& g) override {
         if (vigor) vigor(player, g);
+    }
+    std::function<void(const Unit&, SacrificeGain&)> sacrifice;  // what a sacrifice brings beside its own
+    void sacrifice_gain(const Unit& player, SacrificeGain& g) override {
+        if (sacrifice) sacrifice(player, g);
     }
     void set_trait_glow() override { glow = true; }
     Outbox* outbox() const override { return &box; }

@@ -135,6 +135,7 @@ public:
     void ally_gains(Unit&, const Unit&, AllyGains&) override { calls.push_back("ally_gains"); }
     void rescue_terms(Unit&, RescueTerms&) override {}
     void vigor_gain(Unit&, VigorGain&) override {}
+    void sacrifice_gain(const Unit&, SacrificeGain&) override {}
     double guard(Unit&, Unit&, const Item*, double value, bool) override { return value; }
     // Stands in for the traits that choose a caster's damage type.
     std::function<bool(Unit&, std::string&)> dealt;

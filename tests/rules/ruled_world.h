@@ -1,6 +1,6 @@
 #pragma once
 // The game's routers standing behind a recording unit world: what the board asks the trait
-// rules (a summoned ally's gains, the god's rescue terms, a Vigor gain) is answered by the
+// rules (a summoned ally's gains, the god's rescue terms, a Vigor gain, a sacrifice) is answered by the
 // shipped entries.
 #include <filesystem>
 
@@ -26,6 +26,7 @@ struct RuledAnswers {
         w.gains = [this](Unit& ally, const Unit& player, AllyGains& g) { events.ally_gains(ally, player, g); };
         w.rescue = [this](Unit& player, RescueTerms& t) { events.rescue_terms(player, t); };
         w.vigor = [this](Unit& player, VigorGain& g) { events.vigor_gain(player, g); };
+        w.sacrifice = [this](const Unit& player, SacrificeGain& g) { events.sacrifice_gain(player, g); };
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "board/player.h"
 #include "board/unit_test_world.h"
+#include "rules/ruled_world.h"
 #include "platform/rich_text.h"
 #include "windows/equipment.h"
 
@@ -179,6 +180,8 @@ TEST(EquipmentRules, SacrificeGains) {
     };
     for (const SacrificeCase& c : cases) {
         Kit k;
+        RuledAnswers rules;  // the culture's way comes from its entry
+        rules.install(k.w);
         k.p.weapon_main.reset();
         k.p.armor_head.reset();
         if (c.main) k.p.weapon_main = named(weapon("sword", "light", 10, 5, 1, 1, 1, 1, 5, 1), "sword");
@@ -249,6 +252,8 @@ TEST(EquipmentRules, SacrificePreview) {
     EXPECT_NE(write_destroy(k.p, eris).find("\n\n[color=#707070][color=#fff0a0]Eris[/color] transfers 100% of item attributes"),
               std::string::npos);
 
+    RuledAnswers rules;
+    rules.install(k.w);
     k.p.abilities["Goblin"] = trait("Goblin");
     k.p.update_traits();
     const Item cap = named(armour("head", 2), "cap", "Cap");

@@ -8,6 +8,16 @@
 namespace quelm {
 
 void add_cultures_and_classes(TraitRegistry& r) {
+    r.trait("Goblin")
+        .on<SacrificeEvent>("Goblin", by::unit, [](RuleKit&, SacrificeEvent& e, const Held&) {
+            e.gain.life += 25;
+            e.gain.speed += 1;
+            e.gain.lines.push_back("[color=#90ff50]Goblin's Way![/color] You gain [color=#ff8080]+25 max Life[/color]  "
+                                   "[color=#20ff20]+1 Speed[/color] [color=#707070]base[/color]");
+            e.gain.text += "\n\n\n[color=#90ff50]Goblin's Way[/color]:\n\n[color=#ff8080]+25 max Life[/color]\n"
+                           "[color=#20ff20]+1 Speed[/color] [color=#707070]base[/color]";
+        });
+
     r.trait("Summoner")
         .on<AllyGainEvent>("Summoner", by::player, [](RuleKit&, AllyGainEvent& e, const Held& h) {
             e.bonus("life", 0.1 * e.gains.will * e.gains.life_max, h.name());

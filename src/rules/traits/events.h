@@ -437,6 +437,14 @@ struct AllyGainEvent {
     }
 };
 
+// An item sacrificed (or described): what the player's traits add. Hooks only fill `gain`.
+struct SacrificeEvent {
+    const Unit& player;
+    SacrificeGain& gain;
+    const Unit* first() const { return &player; }
+    const Unit* second() const { return nullptr; }
+};
+
 // One foe of the player witnessing the player's summon.
 struct FoeSummonEvent {
     Unit& foe;
@@ -497,6 +505,7 @@ using AllEventHooks =
                EventHooks<LearnEvent>, EventHooks<BesideEvent>, EventHooks<HitTypeEvent>,
                EventHooks<BuffGateEvent>, EventHooks<TickEvent>, EventHooks<RecoveryEvent>,
                EventHooks<AllyGainEvent>, EventHooks<GuardEvent>, EventHooks<DealtTypeEvent>,
-               EventHooks<RescueGateEvent>, EventHooks<VigorEvent>, EventHooks<FoeSummonEvent>>;
+               EventHooks<RescueGateEvent>, EventHooks<VigorEvent>, EventHooks<FoeSummonEvent>,
+               EventHooks<SacrificeEvent>>;
 
 }  // namespace quelm

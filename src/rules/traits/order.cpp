@@ -1300,6 +1300,14 @@ const EventOrder& order_of<FoeSummonEvent>() {
     return order;
 }
 
+template <>
+const EventOrder& order_of<SacrificeEvent>() {
+    static const EventOrder order{"sacrifice", {
+        "Goblin",
+    }};
+    return order;
+}
+
 // Each statistic's modifiers in the order they are added (the sums: the worn buffs' first),
 // then each of the player's getters' steps in the order its places change the value. A
 // run of buffs' places is looked at buff by buff, in the order the unit wears them.

@@ -57,6 +57,7 @@ template <> const EventOrder& order_of<DealtTypeEvent>();
 template <> const EventOrder& order_of<RescueGateEvent>();
 template <> const EventOrder& order_of<VigorEvent>();
 template <> const EventOrder& order_of<FoeSummonEvent>();
+template <> const EventOrder& order_of<SacrificeEvent>();
 
 // A statistic's modifier places, in the order they are added.
 const std::vector<std::string_view>& stat_order(Stat s);

@@ -24,8 +24,6 @@ const std::vector<RuleElsewhere>& rules_elsewhere() {
         {"Preta", "rules/on_death.cpp, rules/on_spawn.cpp"},
         // rules/traits/fixed_steps.cpp
         {"Mura", "rules/traits/fixed_steps.cpp"},
-        // windows/equipment.cpp (the sacrifice of an item)
-        {"Goblin", "windows/equipment.cpp"},
     };
     return list;
 }
