@@ -105,7 +105,7 @@ void add_forms(TraitRegistry& r) {
         .worn<AttackEvent>("attacker's buffs", [](RuleKit& k, AttackEvent& e, const Buff& b) {
             k.push(k.damage_from(e.attacker, b.source, 5 * static_cast<double>(b.duration), "blood", "Blood", "Bleed"));
         })
-        .worn<StepEvent>("walking buffs", [](RuleKit& k, StepEvent& e, const Buff& b) {
+        .worn<StepEvent>("walking buffs", [](RuleKit& k, StepEvent&, const Buff& b) {
             if (Unit* target = k.get(b.target))
                 k.push(k.damage_on(*target, k.get(b.source), 5.0 * double(b.duration), "blood", "Blood", "Bleed"));
         });
@@ -159,7 +159,7 @@ void add_forms(TraitRegistry& r) {
     r.buff("Entangle")
         .stat(Stat::speed, "Entangle", [](const StatCtx& c) -> double { return -1 * c.d; })
         .stat(Stat::dodge, "Entangle", [](const StatCtx& c) -> double { return -1 * c.d; })
-        .worn<StepEvent>("walking buffs", [](RuleKit& k, StepEvent& e, const Buff& b) {
+        .worn<StepEvent>("walking buffs", [](RuleKit& k, StepEvent&, const Buff& b) {
             if (Unit* target = k.get(b.target))
                 k.push(k.damage_on(*target, k.get(b.source), 5.0 * double(b.duration), "pierce", "Pierce", "Entangle"));
         });
