@@ -2,6 +2,7 @@
 // a frame in which nothing changes, a game turn on a crowded floor, the player's stat getters.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,15 +36,35 @@ Json crowd_fixture(int units) {
 }
 
 // One iteration: the player waits a turn and the engine runs until it is his turn again.
+// The player's god blasts the foes that strike him, so the crowd thins and its survivors
+// shuffle forward; left alone for thousands of turns the floor would empty and the figure
+// would tell what an empty floor costs. The fixture is laid out anew every few turns, out
+// of the timing, so every measured turn has its crowd (the "units" counter shows it).
 void BM_CrowdedTurn(benchmark::State& state) {
-    BenchGame game(crowd_fixture(static_cast<int>(state.range(0))));
-    if (!game.problem().empty()) {
-        state.SkipWithError(game.problem().c_str());
-        return;
+    constexpr int kTurnsPerBoard = 25;
+    const Json fixture = crowd_fixture(static_cast<int>(state.range(0)));
+    std::unique_ptr<BenchGame> game;
+    int turns_on_board = kTurnsPerBoard;
+    int64_t frames = 0, units = 0;
+    for (auto _ : state) {
+        if (turns_on_board == kTurnsPerBoard) {
+            state.PauseTiming();
+            game.reset();
+            game = std::make_unique<BenchGame>(fixture);
+            turns_on_board = 0;
+            if (!game->problem().empty()) {
+                state.SkipWithError(game->problem().c_str());
+                break;
+            }
+            state.ResumeTiming();
+        }
+        frames += game->act("pass");
+        ++turns_on_board;
+        if (const Level* level = game->services().current->level())
+            units += static_cast<int64_t>(level->Enemies.size() + level->Allies.size());
     }
-    int64_t frames = 0;
-    for (auto _ : state) frames += game.act("pass");
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["units"] = benchmark::Counter(static_cast<double>(units), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CrowdedTurn)->Arg(10)->Arg(60)->Unit(benchmark::kMicrosecond);
 
