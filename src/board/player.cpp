@@ -103,58 +103,86 @@ void Player::update() {
     update_damage();
     if (!has_died) update_targeted(false);
     // The views redraw the player when its revision moved: only when something they show did.
-    Shown now = shown_now();
-    if (!shown_ || !(*shown_ == now)) {
+    shown_now(shown_scratch_);
+    if (!shown_ || !(*shown_ == shown_scratch_)) {
         ++revision;
-        shown_ = std::move(now);
+        if (!shown_) shown_.emplace();
+        std::swap(*shown_, shown_scratch_);
     }
 }
 
-Player::Shown Player::shown_now() const {
-    Shown s;
-    s.figures = {HP,
-                 HP_max,
-                 STR,
-                 DEX,
-                 WIL,
-                 SPEED,
-                 ACC,
-                 DMG,
-                 DEF,
-                 ARM,
-                 xp,
-                 xp_needed,
-                 POINTS,
-                 POINTS_TRAITS,
-                 static_cast<double>(level),
-                 static_cast<double>(range_attack),
-                 static_cast<double>(range_move),
-                 static_cast<double>(hands_used),
-                 static_cast<double>(has_died) + 2.0 * really_dead + 4.0 * hidden,
-                 static_cast<double>(pending_level_choices),
-                 static_cast<double>(trait_memory.stamp()),
-                 static_cast<double>(bag.size()),
-                 static_cast<double>(invokes.size()),
-                 static_cast<double>(Buffs.size())};
-    s.words = {title_name, title_class, title_race, json_text(god, "name")};
-    for (const std::string& e : ELEMENTS) s.words.push_back(e);
+namespace {
+// Writes over what a Shown held before, growing it only when it holds more this time.
+struct ShownFill {
+    std::vector<double>& figures;
+    std::vector<std::string>& words;
+    size_t nf = 0, nw = 0;
+    void figure(double v) {
+        if (nf < figures.size()) figures[nf] = v;
+        else figures.push_back(v);
+        ++nf;
+    }
+    void word(std::string_view w) {
+        if (nw < words.size()) words[nw].assign(w);
+        else words.emplace_back(w);
+        ++nw;
+    }
+    void done() {
+        figures.resize(nf);
+        words.resize(nw);
+    }
+};
+}  // namespace
+
+void Player::shown_now(Shown& out) const {
+    ShownFill s{out.figures, out.words};
+    for (double v : {HP,
+                     HP_max,
+                     STR,
+                     DEX,
+                     WIL,
+                     SPEED,
+                     ACC,
+                     DMG,
+                     DEF,
+                     ARM,
+                     xp,
+                     xp_needed,
+                     POINTS,
+                     POINTS_TRAITS,
+                     static_cast<double>(level),
+                     static_cast<double>(range_attack),
+                     static_cast<double>(range_move),
+                     static_cast<double>(hands_used),
+                     static_cast<double>(has_died) + 2.0 * really_dead + 4.0 * hidden,
+                     static_cast<double>(pending_level_choices),
+                     static_cast<double>(trait_memory.stamp()),
+                     static_cast<double>(bag.size()),
+                     static_cast<double>(invokes.size()),
+                     static_cast<double>(Buffs.size())})
+        s.figure(v);
+    for (const std::string* w : {&title_name, &title_class, &title_race}) s.word(*w);
+    s.word(json_text(god, "name"));
+    for (const std::string& e : ELEMENTS) s.word(e);
     for (const Invoke& v : invokes) {
-        s.words.push_back(v.title);
-        s.figures.insert(s.figures.end(), {v.use, v.use_max, v.level_required});
+        s.word(v.title);
+        s.figure(v.use);
+        s.figure(v.use_max);
+        s.figure(v.level_required);
     }
     for (const Buff& b : Buffs) {
-        s.words.push_back(b.name);
-        s.figures.push_back(static_cast<double>(b.duration));
+        s.word(b.name);
+        s.figure(static_cast<double>(b.duration));
     }
     for (const auto* slot : slots_of(*this)) {
-        s.words.push_back(*slot ? (*slot)->title : "-");
-        s.figures.push_back(*slot && (*slot)->tint ? 1.0 : 0.0);
+        s.word(*slot ? std::string_view((*slot)->title) : std::string_view("-"));
+        s.figure(*slot && (*slot)->tint ? 1.0 : 0.0);
     }
     for (const Item& it : bag) {
-        s.words.push_back(it.title);
-        s.figures.push_back(it.tint ? 1.0 : 0.0);
+        s.word(it.title);
+        s.figure(it.tint ? 1.0 : 0.0);
     }
-    return s;
+    s.done();
 }
 
 bool Player::traits_current() const {

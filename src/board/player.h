@@ -175,8 +175,10 @@ private:
         std::vector<std::string> words;  // titles, elements, invocations, buffs, items
         bool operator==(const Shown&) const = default;
     };
-    Shown shown_now() const;
+    // Fills `out` in place: its vectors and texts keep their room from the last fill.
+    void shown_now(Shown& out) const;
     std::optional<Shown> shown_;
+    Shown shown_scratch_;
 };
 
 template <class Sheet>

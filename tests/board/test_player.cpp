@@ -385,6 +385,49 @@ TEST(PlayerTraits, EveryChangeOfWhatTheTraitsComeFromShowsAtTheNextRefresh) {
     }
 }
 
+// One player through a run of changes and their undoing: each shows (the revision moves)
+// and a refresh after it without a change does not; what a refresh compares with is the
+// last state shown, however long or short its lists were.
+TEST(PlayerViews, EachChangeShownOnceAndItsUndoingToo) {
+    struct Case {
+        const char* what;
+        std::function<void(Player&)> change;
+    };
+    const Case cases[] = {
+        {"life lost", [](Player& p) { p.HP -= 3; }},
+        {"life back", [](Player& p) { p.HP += 3; }},
+        {"a buff put on", [](Player& p) { p.Buffs.push_back(buff("Jin-bu", 5)); }},
+        {"a second buff", [](Player& p) { p.Buffs.push_back(buff("Bleed", 2)); }},
+        {"a buff ticks", [](Player& p) { p.Buffs.back().duration -= 1; }},
+        {"a buff renamed in place", [](Player& p) { p.Buffs.front().name = "Entangle"; }},
+        {"both buffs gone", [](Player& p) { p.Buffs.clear(); }},
+        {"an item carried", [](Player& p) { p.bag.push_back(armour("legs")); }},
+        {"the carried item changed for another of the same count", [](Player& p) { p.bag.back() = weapon("axe", "heavy"); }},
+        {"the hands swapped", [](Player& p) { std::swap(p.weapon_main, p.weapon_off); }},
+        {"the bag emptied", [](Player& p) { p.bag.clear(); }},
+        {"an element learned", [](Player& p) { p.ELEMENTS.push_back("Fire"); }},
+        {"the element forgotten", [](Player& p) { p.ELEMENTS.clear(); }},
+        {"a new name", [](Player& p) { p.title_name = "A name longer than a short text keeps in place"; }},
+        {"the old name", [](Player& p) { p.title_name = "Ana"; }},
+    };
+    FakeWorld w;
+    Player p(w);
+    p.title_name = "Ana";
+    p.weapon_main = weapon("club", "heavy");
+    p.weapon_off = weapon("knife", "light");
+    p.update();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t before = p.revision;
+        c.change(p);
+        p.update();
+        EXPECT_GT(p.revision, before);
+        const uint64_t shown = p.revision;
+        p.update();
+        EXPECT_EQ(p.revision, shown) << "a refresh without a change";
+    }
+}
+
 TEST(PlayerTraits, PowerGlow) {
     struct Case {
         std::vector<std::string> elements;
