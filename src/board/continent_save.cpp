@@ -31,6 +31,21 @@ Json Continent::save_tiles() const {
     return j;
 }
 
+std::string Continent::world_tiles_text(TileTextCache& cache, bool& finite) const {
+    finite = true;
+    if (tiles_.empty()) return "[]";
+    std::string out = "[\n";
+    for (size_t i = 0; i < tiles_.size(); ++i) {
+        const TileTextCache::Text& t = cache.text(tiles_[i]);
+        finite = finite && t.finite;
+        out += "  ";
+        out += t.body;
+        out += i + 1 < tiles_.size() ? ",\n" : "\n";
+    }
+    out += " ]";
+    return out;
+}
+
 bool Continent::validate_tile(TileWorld& t, Rng& rng, const std::string& where) {
     const std::string water = run_.land == "void" ? "void" : "ocean";
     if (!catalog_.tileset(t.data.type)) {

@@ -1,5 +1,7 @@
 #include "board/tile_world.h"
 
+#include <algorithm>
+
 namespace quelm {
 
 namespace {
@@ -84,6 +86,47 @@ Json item_record_json(const Item& it) {
     Json j = it.raw.is_object() ? it.raw.get() : Json::object();
     j["title"] = it.title;
     return j;
+}
+
+namespace {
+bool same_record(const Item& a, const Item& b) { return a.title == b.title && a.raw.identity() == b.raw.identity(); }
+bool same_record(const UnitType& a, const UnitType& b) {
+    return a.title == b.title && a.map_hidden == b.map_hidden && a.raw.identity() == b.raw.identity();
+}
+template <class Rec>
+bool same_records(const std::vector<Rec>& a, const std::vector<Rec>& b) {
+    return std::ranges::equal(a, b, [](const Rec& x, const Rec& y) { return same_record(x, y); });
+}
+}  // namespace
+
+bool TileTextCache::same(const TileWorld& k, const TileWorld& t) {
+    const TileWorldData &kd = k.data, &d = t.data;
+    if (k.x != t.x || k.y != t.y || k.Name != t.Name || k.is_tower != t.is_tower || k.explored != t.explored ||
+        kd.type != d.type || kd.tier != d.tier || kd.floors != d.floors || kd.danger != d.danger || kd.sprite != d.sprite)
+        return false;
+    if (k.boss.has_value() != t.boss.has_value() || (t.boss && !same_record(*k.boss, *t.boss))) return false;
+    return same_records(k.items, t.items) && same_records(k.enemies, t.enemies);
+}
+
+const TileTextCache::Text& TileTextCache::text(const TileWorld& t) {
+    auto at = std::ranges::find_if(entries_, [&](const Entry& e) { return e.kept.id == t.id; });
+    if (at != entries_.end() && same(at->kept, t)) return at->text;
+    if (at == entries_.end()) at = entries_.insert(entries_.end(), Entry{});
+    at->kept = t;
+    const Json j = t.to_json();
+    // Dumped on its own, then indented as the element of a list under a top-level key;
+    // a dumped text has no line break but its layout's.
+    const std::string own = dump_json(j);
+    std::string& body = at->text.body;
+    body.clear();
+    body.reserve(own.size() + own.size() / 8);
+    for (char c : own) {
+        body += c;
+        if (c == '\n') body += "  ";
+    }
+    at->text.finite = !has_non_finite(j);
+    ++rebuilt_;
+    return at->text;
 }
 
 Json TileWorld::to_json() const {

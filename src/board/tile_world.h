@@ -35,6 +35,28 @@ struct TileWorld {
     Json to_json() const;
 };
 
+// Each map tile's saved text, kept while the tile is provably as it was: its own fields
+// and, per record it holds, the title and the very JSON it shares (the copy kept here
+// shares it too, so a write to it goes to a JSON of its own and no longer matches).
+class TileTextCache {
+public:
+    struct Text {
+        std::string body;     // as the saved run's writing lays it out inside "world_tiles"
+        bool finite = true;   // no number JSON text cannot hold
+    };
+    const Text& text(const TileWorld& t);
+    size_t rebuilt() const { return rebuilt_; }  // how many texts were written anew
+
+private:
+    struct Entry {
+        TileWorld kept;  // the tile as its text was written
+        Text text;
+    };
+    static bool same(const TileWorld& kept, const TileWorld& t);
+    std::vector<Entry> entries_;
+    size_t rebuilt_ = 0;
+};
+
 // The records the map draws from: the enemy table, the armour and weapon tables and the
 // tilesets, each in file order. Filled from the data tables at start (or by a test).
 struct WorldCatalog {

@@ -46,6 +46,9 @@ public:
         return *p_;
     }
 
+    // Which JSON this copy reads; the same while no copy that shares it wrote to it.
+    const Json* identity() const { return p_.get(); }
+
     bool is_object() const { return get().is_object(); }
     template <class K>
     bool contains(const K& key) const { return get().contains(key); }

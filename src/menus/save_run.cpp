@@ -103,13 +103,17 @@ std::string SaveLoad::path() const { return join_path(user_dir_, kFileName); }
 
 Json SaveLoad::create_empty_file() { return Json{{"EXISTS", false}}; }
 
-std::optional<Json> SaveLoad::create_player_file(IRunSnapshot& run) {
+std::optional<Json> SaveLoad::create_player_file(IRunSnapshot& run) { return create_record(run, nullptr); }
+
+std::optional<Json> SaveLoad::create_record(IRunSnapshot& run, std::optional<MapText>* tiles) {
     std::optional<Json> sheet = run.sheet_record();
     if (!sheet || !sheet->is_object()) {
         con_.error("Saved run not written: there is no live player");
         return std::nullopt;
     }
-    std::optional<Json> map = run.map_record();
+    std::optional<Json> map;
+    if (tiles && (*tiles = run.map_text())) map = std::move((*tiles)->keys);
+    else map = run.map_record();
     if (!map || !map->is_object()) {
         con_.error("Saved run not written: the world map has no current and selected tile");
         return std::nullopt;
@@ -147,17 +151,6 @@ bool other_format(const Json& rec) {
 }
 }  // namespace
 
-namespace {
-// A number JSON text cannot hold: it is written as null and never reads back as itself.
-bool has_non_finite(const Json& j) {
-    if (j.is_number_float()) return !std::isfinite(j.get<double>());
-    if (j.is_structured())
-        for (const Json& v : j)
-            if (has_non_finite(v)) return true;
-    return false;
-}
-}  // namespace
-
 bool SaveLoad::write_text(const std::string& text, bool record) {
     written_.clear();
     if (!ensure_dir(user_dir_)) {
@@ -172,12 +165,15 @@ bool SaveLoad::write_text(const std::string& text, bool record) {
 bool SaveLoad::saveData(const Json& record) { return write_text(dump_json(record), record.is_object()); }
 
 bool SaveLoad::saveload(const Json& record) {
-    const std::string text = dump_json(record);
-    if (!write_text(text, record.is_object())) return false;
+    return saveload_text(dump_json(record), !has_non_finite(record), record.is_object());
+}
+
+bool SaveLoad::saveload_text(const std::string& text, bool finite, bool record) {
+    if (!write_text(text, record)) return false;
     // The read-back is the check that what is on disk is what was meant: the very text
     // written, whose numbers all read back as themselves.
     auto back = read_text_file(path());
-    if (back && *back == text && !has_non_finite(record)) return true;
+    if (back && *back == text && finite) return true;
     JsonParse p;
     if (back) p = parse_json(*back, path());
     if (!p.value || !p.value->is_object()) {
@@ -210,9 +206,26 @@ Json SaveLoad::loadData() {
 }
 
 bool SaveLoad::save_run(IRunSnapshot& run) {
-    std::optional<Json> rec = create_player_file(run);
+    std::optional<MapText> tiles;
+    std::optional<Json> rec = create_record(run, &tiles);
     if (!rec) return false;
-    if (!saveload(*rec)) {
+    bool saved = false;
+    if (tiles) {
+        // The record's text with the map's list put in its place: the top-level key is the
+        // only one on a line indented by one space.
+        std::string text = dump_json(*rec);
+        const std::string key = "\n \"world_tiles\": []";
+        const size_t at = text.find(key);
+        if (at != std::string::npos) {
+            text.replace(at + key.size() - 2, 2, tiles->tiles);
+            saved = saveload_text(text, tiles->finite && !has_non_finite(*rec));
+        } else if (std::optional<Json> whole = create_player_file(run)) {
+            saved = saveload(*whole);
+        }
+    } else {
+        saved = saveload(*rec);
+    }
+    if (!saved) {
         con_.error("Character NOT saved");
         return false;
     }
@@ -476,6 +489,17 @@ Json LiveRun::world_record() const {
 std::optional<Json> LiveRun::map_record() const {
     if (!map_.current_tile() || !map_.selected_tile()) return std::nullopt;
     return map_.save_tiles();
+}
+
+std::optional<MapText> LiveRun::map_text() {
+    if (!map_.current_tile() || !map_.selected_tile()) return std::nullopt;
+    MapText out;
+    out.keys = Json::object();
+    out.keys["current_tile_id"] = map_.current_tile()->id;
+    out.keys["selected_tile_id"] = map_.selected_tile()->id;
+    out.keys["world_tiles"] = Json::array();
+    out.tiles = map_.world_tiles_text(tile_texts_, out.finite);
+    return out;
 }
 
 bool LiveRun::restore_world(const Json& w) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/tile_world.h"
 #include "core/world_state.h"
 #include "platform/console.h"
 #include "platform/json_util.h"
@@ -20,6 +21,15 @@ namespace quelm {
 struct Services;
 class Continent;
 class PlayerSheet;
+
+// The map keys of a saved run with "world_tiles" already as text: `keys` holds
+// "current_tile_id", "selected_tile_id" and "world_tiles" (an empty list the text takes
+// the place of in the written record).
+struct MapText {
+    Json keys;
+    std::string tiles;
+    bool finite = true;
+};
 
 inline constexpr int kSaveFormat = 3;  // "version_number" of a saved run
 inline constexpr const char* kVersionText = "Version 1.4 the Hollow Bell";
@@ -38,6 +48,8 @@ public:
     // "current_tile_id", "selected_tile_id" and "world_tiles" of the world map; none
     // without a map that has a current and a selected tile.
     virtual std::optional<Json> map_record() const = 0;
+    // The same as text, when the snapshot keeps it; none: the record's own JSON is written.
+    virtual std::optional<MapText> map_text() { return std::nullopt; }
     // Continuing: `sheet` holds the keys of restored_sheet_keys(), numbers already reals;
     // `world` holds "day", "type", "tileset", "land" and the three map keys. restore_world
     // rebuilds the world map (load_continent) and says whether it could.
@@ -88,6 +100,9 @@ public:
     bool set_aside_other_format();
     // saveData, then reads the file back; true only when it holds the record written.
     bool saveload(const Json& record);
+    // The same for a record's text; `finite`: every number of the record is; `record`:
+    // the text is a JSON object's.
+    bool saveload_text(const std::string& text, bool finite, bool record = true);
     // The record in the file. Missing: the empty record is written ("empty save created").
     // Not JSON or not an object: "Corrupted data!", the file is set aside, the empty record.
     Json loadData();
@@ -114,6 +129,8 @@ public:
     static std::string check_saved_game(const Json& rec);
 
 private:
+    // create_player_file; with `tiles`, the map's list comes as text when the run keeps it.
+    std::optional<Json> create_record(IRunSnapshot& run, std::optional<MapText>* tiles);
     LoadedRun set_aside(SaveStatus status, const std::string& tag, const std::string& problem);
     // `record`: the text is a JSON object's (what erase_run may leave unparsed).
     bool write_text(const std::string& text, bool record);
@@ -132,9 +149,11 @@ public:
     std::optional<Json> sheet_record() override;
     Json world_record() const override;
     std::optional<Json> map_record() const override;
+    std::optional<MapText> map_text() override;
     bool restore_world(const Json& world) override;
     void restore_sheet(const Json& sheet) override;
     bool player_alive() const;
+    const TileTextCache& tile_texts() const { return tile_texts_; }
 
     // The sheet's fields in the saved-run layout, and back.
     static Json sheet_fields(const PlayerSheet& sheet);
@@ -143,6 +162,7 @@ public:
 private:
     Services& s_;
     Continent& map_;
+    TileTextCache tile_texts_;
 };
 
 // The store the run state writes through (WorldState::store).

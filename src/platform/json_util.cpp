@@ -91,6 +91,14 @@ std::string dump_json(const Json& j, int indent) {
     return j.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+bool has_non_finite(const Json& j) {
+    if (j.is_number_float()) return !std::isfinite(j.get<double>());
+    if (j.is_structured())
+        for (const Json& v : j)
+            if (has_non_finite(v)) return true;
+    return false;
+}
+
 namespace {
 void wrong_type(Console* con, const std::string& where, const char* key, const char* want) {
     if (con) con->warn(where + ": field '" + key + "' is not " + want + "; using the default");

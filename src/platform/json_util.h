@@ -30,6 +30,8 @@ JsonParse parse_json(const std::string& text, const std::string& origin);
 // Reads and parses a file; a missing file is an error "FILE: missing".
 JsonParse load_json_file(const std::string& path);
 std::string dump_json(const Json& j, int indent = 1);
+// Whether `j` holds a number JSON text cannot hold (written as null, never read back as itself).
+bool has_non_finite(const Json& j);
 
 // Typed reads with a default. `where` names the record for the console line.
 double json_real(const Json& obj, const char* key, double def, Console* con = nullptr, const std::string& where = "");
