@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/text.h"
 #include "display/board_view.h"
@@ -327,7 +328,8 @@ void LevelScreen::units_updated() {
     ++board_revision_;
     s_.ui->hover.clear();
     s_.messages->mark_changed();
-    if (bars_) bars_->update_bars();
+    if (bars_deferred_) bars_pending_ = true;
+    else if (bars_) bars_->update_bars();
 }
 
 void LevelScreen::bars_changed() {
@@ -522,12 +524,15 @@ int64_t LevelScreen::run_engine(const std::function<bool()>& stop) {
     // Enough for one drain to stay far below what the outbox keeps between two reads.
     constexpr int64_t kStepsPerDrain = 256;
     int64_t steps = 0;
+    bars_deferred_ = true;
     while (finished_ && alive_here() && s_.engine->ACTIVE && !s_.engine->PAUSED()) {
         s_.engine->step_once();
         ++steps;
         if (steps % kStepsPerDrain == 0 && alive_here()) drain_outbox(ctx_);
         if (stop && stop()) break;
     }
+    bars_deferred_ = false;
+    if (std::exchange(bars_pending_, false) && bars_) bars_->update_bars();
     if (alive_here()) drain_outbox(ctx_);
     return steps;
 }

@@ -183,6 +183,8 @@ private:
     mutable std::vector<TileLook> looks_ = std::vector<TileLook>(kLevelWidth * kLevelHeight);
     mutable bool looks_dirty_ = true;
     uint64_t board_revision_ = 0;
+    // While run_engine steps unwatched, the bars are filled once at its end, not per step.
+    bool bars_deferred_ = false, bars_pending_ = false;
     uint32_t level_id_ = 0;
     std::unique_ptr<LevelSetup> own_setup_;
     std::unique_ptr<BoardEffects> effects_;
