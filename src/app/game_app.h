@@ -74,6 +74,7 @@ public:
     // Screens change at the next frame, without their veil (headless auto-play: nobody
     // watches, and nothing of the game moves while a veil runs).
     void set_quick_screen_changes(bool on) { quick_screen_changes_ = on; }
+    bool quick_screen_changes() const { return quick_screen_changes_; }
 
     // ISettingsTarget
     void set_bus_volume(int bus, double db, bool mute) override;

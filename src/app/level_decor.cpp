@@ -84,6 +84,9 @@ public:
             if (shared->play_sound) shared->play_sound("Hover");
             shared->windows->open("traits", *h);
         };
+        // Unwatched auto-play: no held key can pick by mistake, so the choice takes keys
+        // from the first frame instead of after its wait.
+        if (app_.quick_screen_changes()) deps.delay = 0;
         hud->open_level_up(std::move(deps));
     }
 
