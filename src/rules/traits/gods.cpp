@@ -240,7 +240,7 @@ void add_gods(TraitRegistry& r) {
             path.tile_end = screen->exit_tile();
             path.tileset = "ninhurs";
             k.push(hook_kit::retile(screen->start_tile(), "ninhurs", 1));
-            k.push(path);
+            k.push(std::move(path));
         })
         .on<TurnEvent>("Ninhurs", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             for (UnitRef r : k.enemies()) {
