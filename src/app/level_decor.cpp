@@ -5,6 +5,7 @@
 #include "board/player.h"
 #include "board/services_unit_world.h"
 #include "board/unit_world.h"
+#include "core/level_play.h"
 #include "core/data_tables.h"
 #include "core/current_level.h"
 #include "core/level.h"
@@ -58,12 +59,13 @@ public:
             return f;
         };
         deps.info = s.tables->info_table.info_data;
-        NodeRef level_ref = s.game ? dynamic_cast<Node*>(s.game)->ref() : NodeRef{};
-        deps.set_leveling_up = [level_ref](bool on) {
-            if (auto* l = level_ref.as<LevelScreen>()) {
-                l->leveling_up = on;
-                if (!on) l->update_game();
-            }
+        // The choice holds the level it was opened on while a screen shows that level.
+        std::weak_ptr<LevelPlay> level_play = sp->current->play_handle();
+        deps.set_leveling_up = [level_play](bool on) {
+            auto play = level_play.lock();
+            if (!play || !play->view) return;
+            play->leveling_up = on;
+            if (!on) play->update_units();
         };
         deps.set_trait_glow = [sp] { sp->ui->trait_glow = true; };
 
@@ -153,11 +155,11 @@ void install_level_decor(GameApp& app) {
             // must still open over the ended run.
             hooks.level_paused = [ref, ap] {
                 auto* l = ref.as<LevelScreen>();
-                return !l || (l->paused && !ap->unit_world().game_over());
+                return !l || (l->play().paused && !ap->unit_world().game_over());
             };
             hooks.leveling_up = [ref] {
                 auto* l = ref.as<LevelScreen>();
-                return l && l->leveling_up;
+                return l && l->play().leveling_up;
             };
             hooks.board_revision = [ref]() -> uint64_t {
                 auto* l = ref.as<LevelScreen>();
@@ -166,7 +168,7 @@ void install_level_decor(GameApp& app) {
             hooks.unit_types = [ref](bool ally) -> const std::vector<UnitType>* {
                 auto* l = ref.as<LevelScreen>();
                 if (!l) return nullptr;
-                return ally ? &l->ally_types : &l->enemy_types;
+                return &l->play().unit_kinds(ally);
             };
             hooks.quit_button = [ref]() -> Node* {
                 auto* l = ref.as<LevelScreen>();

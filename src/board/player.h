@@ -63,6 +63,7 @@ public:
     // Lifecycle. Without the entry rules nothing starts the engine: the caller does.
     void initiate(bool entry_rules = true);
     void update() override;
+    std::vector<Item>* carried() override { return &bag; }
     void update_traits() override;
     void update_damage() override;
     void die() override;

@@ -1,3 +1,4 @@
+#include "core/level_play.h"
 #include "core/action_dispatch.h"
 
 #include <algorithm>
@@ -344,7 +345,7 @@ void ActionDispatch::sift(Services& s, std::deque<Action>& queue) {
     TurnEngine& engine = *s.engine;
     EngineHooks& h = engine.hooks;
     const bool short_anim = h.setting("short_animation");
-    const bool cleared = s.game && s.game->floor_cleared();
+    const bool cleared = s.current->play() && s.current->play()->floor_cleared();
     bool teleport_pending = false;
     const size_t waiting = engine.queue_effects.size();
     // Kept records slide forward over the dropped ones; nothing moves while none is dropped.
@@ -380,7 +381,7 @@ void ActionDispatch::sift(Services& s, std::deque<Action>& queue) {
         if (n == "delayed_damage_tile") {
             Unit* c = unit(s, a.caster);
             if (c && s.current->resident(a.target_tile) == c) {
-                if (s.game) s.game->remove_delayed_event(a.delayed_node);
+                if (LevelPlay* play = s.current->play()) play->delayed_events.remove(a.delayed_node);
                 continue;
             }
         }

@@ -61,6 +61,7 @@ public:
     virtual void die() = 0;
     virtual void buffs_tick() = 0;
     virtual void level_up() {}  // the player's glory level; other units have none
+    virtual std::vector<Item>* carried() { return nullptr; }  // the player's bag; others carry none
     double hp_percent() const { return HP_max > 0 ? HP / HP_max : 0.0; }
 
     // Identity and traits

@@ -5,6 +5,7 @@
 #include "board/spawner.h"
 #include "board/speech.h"
 #include "board/unit_world.h"
+#include "core/level_play.h"
 #include "core/current_level.h"
 #include "core/level.h"
 #include "core/services.h"
@@ -57,9 +58,9 @@ void install_board_ports(EventRouters& events, Services& s, UnitWorld& world) {
         SpawnHooks hooks;
         hooks.create_unit = enemy_factory(*wp);
         // The level's kind lists and the HUD's unit-type list follow each new kind.
-        if (sp->game) {
-            hooks.enemy_types = &sp->game->unit_kinds(false);
-            hooks.ally_types = &sp->game->unit_kinds(true);
+        if (LevelPlay* play = sp->current->play()) {
+            hooks.enemy_types = &play->enemy_types;
+            hooks.ally_types = &play->ally_types;
         }
         hooks.rebuild_unit_list = [sp] {
             if (sp->display) sp->display->unit_kinds_changed();

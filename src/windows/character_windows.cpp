@@ -1,6 +1,7 @@
 #include "windows/character_windows.h"
 
 #include "board/player.h"
+#include "core/level_play.h"
 #include "core/data_tables.h"
 #include "core/current_level.h"
 #include "core/interfaces.h"
@@ -50,7 +51,8 @@ void CharacterWindows::open_inventory(Hud& hud) {
     auto cleared = floor_cleared;
     d.floor_cleared = [s, cleared] {
         if (cleared) return cleared();
-        return s->game != nullptr && s->game->floor_cleared();
+        const LevelPlay* play = s->current ? s->current->play() : nullptr;
+        return play && play->floor_cleared();
     };
     d.update_game = update_game;
     d.play_sound = shared_.play_sound;

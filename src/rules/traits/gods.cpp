@@ -2,6 +2,8 @@
 // One entry per title; see the order file for the places of each event.
 #include "rules/gear_reshaping.h"
 #include "rules/traits/families.h"
+#include "core/current_level.h"
+#include "core/level_play.h"
 #include "rules/traits/hook_kit.h"
 
 namespace quelm {
@@ -232,14 +234,14 @@ void add_gods(TraitRegistry& r) {
 
     r.trait("Ninhurs")
         .on<LevelEntryEvent>("Ninhurs", by::unit, [](RuleKit& k, LevelEntryEvent&, const Held&) {
-            const ILevelScreen* screen = k.s.game;
-            if (!screen || screen->start_tile().is_none()) return;
+            const LevelPlay* play = k.s.current->play();
+            if (!play || play->tile_start.is_none()) return;
             Action path;
             path.name = "change_tileset_in_path";
-            path.tile_start = screen->start_tile();
-            path.tile_end = screen->exit_tile();
+            path.tile_start = play->tile_start;
+            path.tile_end = play->tile_exit;
             path.tileset = "ninhurs";
-            k.push(hook_kit::retile(screen->start_tile(), "ninhurs", 1));
+            k.push(hook_kit::retile(play->tile_start, "ninhurs", 1));
             k.push(std::move(path));
         })
         .on<TurnEvent>("Ninhurs", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
