@@ -118,7 +118,6 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
         continent_->update_marker();
     };
     level_setup_.units = game_level_units(*unit_world_);
-    level_setup_.controller = game_controller_hooks();
     display_ = std::make_unique<InGameDisplay>(s_);
     display_->play_sound = [d = director_.get()](const std::string& name) { d->new_sound(name); };
     s_.display = display_.get();

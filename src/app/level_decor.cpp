@@ -34,7 +34,7 @@ public:
     void open() override {
         Services& s = app_.services();
         Hud* hud = app_.display().hud();
-        auto* player = dynamic_cast<Player*>(s.current->player());
+        auto* player = as_player(s.current->player());
         if (!hud || !player) return;
         UnitRef who = player->self;
         Services* sp = &s;
@@ -48,7 +48,7 @@ public:
                 f.WIL = u->get_total_WIL();
                 f.SPEED = u->SPEED;
                 f.HP_max = u->HP_max;
-                if (auto* pl = dynamic_cast<Player*>(u)) {
+                if (auto* pl = as_player(u)) {
                     f.level = pl->level;
                     f.POINTS_TRAITS = pl->POINTS_TRAITS;
                     f.ELEMENTS = pl->ELEMENTS;
@@ -71,7 +71,7 @@ public:
 
         for (const Trait& t : s.tables->power_table.trait_data) deps.powers.push_back(&t);
         deps.choose = [sp, who](int gain) {
-            auto* p = dynamic_cast<Player*>(sp->current->get(who));
+            auto* p = as_player(sp->current->get(who));
             if (!p) return;
             if (gain >= 1 && gain <= 5) p->choose_level_gain(static_cast<LevelGain>(gain));
         };
@@ -117,7 +117,7 @@ void install_level_decor(GameApp& app) {
     // only when the level is left.
     Services* sp = &app.services();
     app.display().hover.player_facts = [sp]() -> std::optional<PlayerFacts> {
-        auto* p = dynamic_cast<Player*>(sp->current ? sp->current->player() : nullptr);
+        auto* p = as_player(sp->current ? sp->current->player() : nullptr);
         if (!p) return std::nullopt;
         PlayerFacts f = player_facts(*sp, HoverHooks{});
         f.title_name = p->title_name;
@@ -137,7 +137,7 @@ void install_level_decor(GameApp& app) {
         return f;
     };
     app.display().hover.summon_limit = [sp] {
-        auto* p = dynamic_cast<Player*>(sp->current ? sp->current->player() : nullptr);
+        auto* p = as_player(sp->current ? sp->current->player() : nullptr);
         return p ? p->get_summon_limit() : 0.0;
     };
     // Every change of the player's buffs redraws the drawer of the HUD on screen.
@@ -146,8 +146,8 @@ void install_level_decor(GameApp& app) {
     };
     if (auto* events = dynamic_cast<EventRouters*>(sp->events)) events->ports.write_buffs = write_buffs;
     if (sp->magic) sp->magic->ports.write_buffs = write_buffs;
-    app.context().decorate_level = [ap](Screen& level) {
-        auto* screen = dynamic_cast<LevelScreen*>(&level);
+    app.context().decorate_level = [ap](LevelScreen& level) {
+        LevelScreen* screen = &level;
         HudHooks hooks;
         if (screen) {
             NodeRef ref = screen->ref();

@@ -748,8 +748,9 @@ void ScenarioBuilder::show_level() {
     } restore{setup, setup.board, setup.units.initiate};
     setup.board = [this](Level& lv, Rng& rng) { return make_board(lv, rng); };
     setup.units.initiate = [this, base = setup.units.initiate](Unit& u) {
-        if (auto* p = dynamic_cast<Player*>(&u)) p->initiate(entry_rules_);
+        if (auto* p = as_player(&u)) p->initiate(entry_rules_);
         else if (base) base(u);
+        else if (auto* e = as_enemy(&u)) e->initiate();
     };
     app_.show_first("game");
     screen_ = dynamic_cast<LevelScreen*>(app_.current_screen());

@@ -243,4 +243,10 @@ void Player::write_to(Sheet& s) const {
     s.armor_legs = armor_legs;
 }
 
+// The unit as the game's player, or null (none, an enemy, a stand-in).
+inline Player* as_player(Unit* u) { return u && u->model() == UnitModel::player ? static_cast<Player*>(u) : nullptr; }
+inline const Player* as_player(const Unit* u) {
+    return u && u->model() == UnitModel::player ? static_cast<const Player*>(u) : nullptr;
+}
+
 }  // namespace quelm

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/text.h"
 #include "display/board_view.h"
@@ -52,40 +53,7 @@ LevelUnits game_level_units(UnitWorld& world) {
         return std::unique_ptr<Unit>(std::move(p));
     };
     u.make_enemy = [w](Services&, const UnitType& kind) { return std::unique_ptr<Unit>(std::make_unique<Enemy>(*w, kind)); };
-    u.initiate = [](Unit& unit) {
-        if (auto* p = dynamic_cast<Player*>(&unit)) p->initiate();
-        else if (auto* e = dynamic_cast<Enemy*>(&unit)) e->initiate();
-    };
-    u.figures = [](const Unit& unit) {
-        PlayerFigures f;
-        if (const auto* p = dynamic_cast<const Player*>(&unit)) {
-            f.xp = p->xp;
-            f.xp_needed = p->xp_needed;
-            f.level = p->level;
-            f.charged_invokes = p->get_charged_invokes();
-        }
-        return f;
-    };
     return u;
-}
-
-ControllerHooks game_controller_hooks() {
-    ControllerHooks h;
-    h.press_unit = [](Unit& u) {
-        if (auto* e = dynamic_cast<Enemy*>(&u)) e->pressed();
-    };
-    h.standard_attack = [](Unit& target, TileRef from, TileRef to) {
-        if (auto* e = dynamic_cast<Enemy*>(&target)) e->standard_attack(from, to);
-    };
-    h.target_enemy = [](const Unit& p) {
-        const auto* pl = dynamic_cast<const Player*>(&p);
-        return pl ? pl->target_enemy : UnitRef{};
-    };
-    h.main_weapon = [](const Unit& p) -> const Item* {
-        const auto* pl = dynamic_cast<const Player*>(&p);
-        return pl ? pl->main() : (p.weapon_main ? &*p.weapon_main : nullptr);
-    };
-    return h;
 }
 
 LevelGenInput default_level_input(GameContext& ctx) {
@@ -169,12 +137,11 @@ LevelScreen::LevelScreen(GameContext& ctx, LevelSetup& setup)
         b.HP_max = p->HP_max;
         b.tick = p->tick;
         b.speed = p->get_SPEED();
-        if (setup_.units.figures) {
-            PlayerFigures f = setup_.units.figures(*p);
-            b.xp = f.xp;
-            b.xp_needed = f.xp_needed;
-            b.level = f.level;
-            b.charged_invokes = f.charged_invokes;
+        if (const Player* pl = as_player(p)) {
+            b.xp = pl->xp;
+            b.xp_needed = pl->xp_needed;
+            b.level = pl->level;
+            b.charged_invokes = pl->get_charged_invokes();
         }
         b.tick_new = play_->tick_new;
         b.game_turn_running = s_.scheduler->is_game_active;
@@ -280,6 +247,10 @@ void LevelScreen::place_unit(std::unique_ptr<Unit> u, TileRef at, bool is_player
     s_.outbox->snap(r);
     if (setup_.units.initiate) {
         setup_.units.initiate(*raw);
+    } else if (Player* pl = as_player(raw)) {
+        pl->initiate();
+    } else if (Enemy* e = as_enemy(raw)) {
+        e->initiate();
     } else if (s_.events) {
         if (is_player) s_.events->enter_level(*raw, at);
         else s_.events->spawn(*raw, raw->object_type);
@@ -357,7 +328,8 @@ void LevelScreen::units_updated() {
     ++board_revision_;
     s_.ui->hover.clear();
     s_.messages->mark_changed();
-    if (bars_) bars_->update_bars();
+    if (bars_deferred_) bars_pending_ = true;
+    else if (bars_) bars_->update_bars();
 }
 
 void LevelScreen::bars_changed() {
@@ -452,8 +424,7 @@ void LevelScreen::unit_clicked(UnitRef unit) {
     if (!u || !board_idle()) return;
     if (u->is_player()) return tile_clicked(u->residence, false);
     if (!look(u->residence).resident_takes_mouse) return;
-    if (setup_.controller.press_unit) setup_.controller.press_unit(*u);
-    else controller_.default_press_unit(*u);
+    controller_.press_unit(*u);
 }
 
 void LevelScreen::swap_weapons() {
@@ -553,12 +524,15 @@ int64_t LevelScreen::run_engine(const std::function<bool()>& stop) {
     // Enough for one drain to stay far below what the outbox keeps between two reads.
     constexpr int64_t kStepsPerDrain = 256;
     int64_t steps = 0;
+    bars_deferred_ = true;
     while (finished_ && alive_here() && s_.engine->ACTIVE && !s_.engine->PAUSED()) {
         s_.engine->step_once();
         ++steps;
         if (steps % kStepsPerDrain == 0 && alive_here()) drain_outbox(ctx_);
         if (stop && stop()) break;
     }
+    bars_deferred_ = false;
+    if (std::exchange(bars_pending_, false) && bars_) bars_->update_bars();
     if (alive_here()) drain_outbox(ctx_);
     return steps;
 }
@@ -601,10 +575,10 @@ void LevelScreen::state(Json& out) const {
         pj["hp_max"] = p->HP_max;
         pj["x"] = p->residence.x;
         pj["y"] = p->residence.y;
-        PlayerFigures f = setup_.units.figures ? setup_.units.figures(*p) : PlayerFigures{};
-        pj["level"] = f.level;
-        pj["xp"] = f.xp;
-        pj["charged_invokes"] = f.charged_invokes;
+        const Player* pl = as_player(p);
+        pj["level"] = pl ? pl->level : 1;
+        pj["xp"] = pl ? pl->xp : 0.0;
+        pj["charged_invokes"] = pl ? pl->get_charged_invokes() : 0;
         pj["buffs"] = buffs_json(*p);
         out["player"] = pj;
     } else {

@@ -26,21 +26,15 @@ class StatusBars;
 class LogPanel;
 class Timer;
 
-// The player's figures the unit interface does not carry.
-struct PlayerFigures {
-    double xp = 0, xp_needed = 5;
-    int level = 1, charged_invokes = 0;
-};
-
 // How the level makes its units. Unset members fall back to a plain unit-less board
 // (the level is drawn, nobody is placed).
 struct LevelUnits {
     std::function<std::unique_ptr<Unit>(Services&)> make_player;                    // from the character sheet
     std::function<std::unique_ptr<Unit>(Services&, const UnitType&)> make_enemy;    // its own copy of the kind
-    // After the unit is registered, listed and placed: the player's raises the level-entry
-    // rules (which end with run_queue), an enemy's the spawn event.
+    // After the unit is registered, listed and placed; unset: the game's player raises the
+    // level-entry rules (which end with run_queue), its enemies the spawn event (any other
+    // unit: the events themselves).
     std::function<void(Unit&)> initiate;
-    std::function<PlayerFigures(const Unit&)> figures;
 };
 
 // What every level screen of a run is built with. The app keeps one for the run.
@@ -58,10 +52,9 @@ struct LevelSetup {
 
 class UnitWorld;
 class BoardEffects;
-// The game's own units (Player from the character sheet, Enemy from its kind) and the
-// controller's ties to them. `world` must outlive every level screen.
+// The game's own units: Player from the character sheet, Enemy from its kind. `world`
+// must outlive every level screen.
 LevelUnits game_level_units(UnitWorld& world);
-ControllerHooks game_controller_hooks();
 
 // The generator's input from the run state, the world map's current tile and the tables.
 LevelGenInput default_level_input(GameContext& ctx);
@@ -190,6 +183,8 @@ private:
     mutable std::vector<TileLook> looks_ = std::vector<TileLook>(kLevelWidth * kLevelHeight);
     mutable bool looks_dirty_ = true;
     uint64_t board_revision_ = 0;
+    // While run_engine steps unwatched, the bars are filled once at its end, not per step.
+    bool bars_deferred_ = false, bars_pending_ = false;
     uint32_t level_id_ = 0;
     std::unique_ptr<LevelSetup> own_setup_;
     std::unique_ptr<BoardEffects> effects_;

@@ -32,7 +32,7 @@ void CharacterWindows::open(const std::string& kind, Hud& hud) {
 }
 
 void CharacterWindows::open_inventory(Hud& hud) {
-    Player* p = s_.current ? dynamic_cast<Player*>(s_.current->player()) : nullptr;
+    Player* p = s_.current ? as_player(s_.current->player()) : nullptr;
     if (!p) {
         s_.console.warn("windows: no player unit; the inventory stays closed");
         return;
@@ -46,7 +46,7 @@ void CharacterWindows::open_inventory(Hud& hud) {
     NodeRef hud_ref = hud.ref();
     InventoryDeps d;
     d.player = [s, who]() -> Player* {
-        return s->current ? dynamic_cast<Player*>(s->current->get(who)) : nullptr;
+        return s->current ? as_player(s->current->get(who)) : nullptr;
     };
     auto cleared = floor_cleared;
     d.floor_cleared = [s, cleared] {
@@ -89,7 +89,7 @@ void CharacterWindows::open_inventory(Hud& hud) {
 }
 
 bool CharacterWindows::open_older_inventory(Hud& hud) {
-    Player* p = s_.current ? dynamic_cast<Player*>(s_.current->player()) : nullptr;
+    Player* p = s_.current ? as_player(s_.current->player()) : nullptr;
     if (!p) {
         s_.console.warn("windows: no player unit; the older inventory stays closed");
         return false;
@@ -102,7 +102,7 @@ bool CharacterWindows::open_older_inventory(Hud& hud) {
     Services* s = &s_;
     const UnitRef who = p->self;
     OlderPanelDeps d;
-    d.player = [s, who]() -> Player* { return s->current ? dynamic_cast<Player*>(s->current->get(who)) : nullptr; };
+    d.player = [s, who]() -> Player* { return s->current ? as_player(s->current->get(who)) : nullptr; };
     d.player_tile = [s, who]() -> Tile* {
         Level* lv = s->current ? s->current->level() : nullptr;
         return lv ? lv->tile_of(who) : nullptr;

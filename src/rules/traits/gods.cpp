@@ -121,7 +121,7 @@ void add_gods(TraitRegistry& r) {
             if (e.ally_died() && k.foes_present()) {
                 double bag = 0;
                 if (k.on_dust()) bag = 33;
-                else if (auto* pl = dynamic_cast<Player*>(&player)) bag = double(pl->bag.size());  // the level's own copy
+                else if (auto* pl = as_player(&player)) bag = double(pl->bag.size());  // the level's own copy
                 else if (k.s.sheet) bag = double(k.s.sheet->bag.size());
                 const double amount = 5 * bag;
                 k.push(k.damage_path_range(player, amount, "death", "Curse", 1, 99, h.name()));
@@ -327,7 +327,7 @@ void add_gods(TraitRegistry& r) {
         .stat(Stat::block, "Tengri", [](const StatCtx& c) -> double { return -10 * c.u.get_SPEED(); }, stat_when::player)
         .stat(Stat::armor, "Tengri", [](const StatCtx& c) -> double { return -10 * c.u.get_SPEED(); }, stat_when::player)
         .on<StepEvent>("Tengri", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
-            const auto* pl = dynamic_cast<const Player*>(&e.unit);
+            const auto* pl = as_player(&e.unit);
             const int charged = pl ? pl->get_charged_invokes() : 0;
             for (int i = 0; i < charged; ++i) k.push(k.damage_path_range(e.unit, 2 * e.unit.get_SPEED(), "slash", "Wind", 1, 3, h.name()));
         });
