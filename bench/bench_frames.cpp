@@ -2,6 +2,7 @@
 // a frame in which nothing changes, a game turn on a crowded floor, the player's stat getters.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,31 +22,67 @@ Json walled_floor() {
                         "#...............", "################"});
 }
 
-Json crowd_fixture(int units) {
+// `hp` 0 keeps the kind's own life; the settled crowd gets life no blast wears down.
+Json crowd_fixture(int units, double hp = 0) {
     Json doc = {{"format", 1}, {"seed", 11}, {"settings", {{"auto_level", 1}}}};
     doc["board"] = {{"rows", walled_floor()}};
     doc["player"] = {{"x", 1}, {"y", 1}, {"sheet", {{"HP_max", 1000000}, {"STR", 20}, {"level", 6}}}};
     Json list = Json::array();
     int n = 0;
     for (int y = 2; y <= 8 && n < units; ++y)
-        for (int x = 2; x <= 15 && n < units; ++x, ++n)
-            list.push_back({{"id", "e" + std::to_string(n)}, {"side", "enemy"}, {"kind", "hobgoblin"}, {"x", x}, {"y", y}});
+        for (int x = 2; x <= 15 && n < units; ++x, ++n) {
+            Json unit = {{"id", "e" + std::to_string(n)}, {"side", "enemy"}, {"kind", "hobgoblin"}, {"x", x}, {"y", y}};
+            if (hp > 0) unit["hp"] = hp;
+            list.push_back(unit);
+        }
     doc["units"] = list;
     return doc;
 }
 
-// One iteration: the player waits a turn and the engine runs until it is his turn again.
-void BM_CrowdedTurn(benchmark::State& state) {
-    BenchGame game(crowd_fixture(static_cast<int>(state.range(0))));
-    if (!game.problem().empty()) {
-        state.SkipWithError(game.problem().c_str());
-        return;
+// Game turns on one fixture, laid out anew out of the timing every `turns_per_board` turns
+// after `settle` untimed turns. One iteration: the player waits a turn and the engine runs
+// until it is his turn again. The "units" counter is the crowd each measured turn met.
+void crowd_turns(benchmark::State& state, const Json& fixture, int settle, int turns_per_board) {
+    std::unique_ptr<BenchGame> game;
+    int turns_on_board = turns_per_board;
+    int64_t frames = 0, units = 0;
+    for (auto _ : state) {
+        if (turns_on_board == turns_per_board) {
+            state.PauseTiming();
+            game.reset();
+            game = std::make_unique<BenchGame>(fixture);
+            turns_on_board = 0;
+            if (!game->problem().empty()) {
+                state.SkipWithError(game->problem().c_str());
+                break;
+            }
+            for (int i = 0; i < settle; ++i) game->act("pass");
+            state.ResumeTiming();
+        }
+        frames += game->act("pass");
+        ++turns_on_board;
+        if (const Level* level = game->services().current->level())
+            units += static_cast<int64_t>(level->Enemies.size() + level->Allies.size());
     }
-    int64_t frames = 0;
-    for (auto _ : state) frames += game.act("pass");
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["units"] = benchmark::Counter(static_cast<double>(units), benchmark::Counter::kAvgIterations);
+}
+
+// The crowd queues behind the enemy that stands next to the player and cannot fall, so once
+// it has settled the board stays the same turn after turn: what a floor full of units costs
+// while they wait their turn.
+void BM_CrowdedTurn(benchmark::State& state) {
+    crowd_turns(state, crowd_fixture(static_cast<int>(state.range(0)), 1e9), 10, 500);
 }
 BENCHMARK(BM_CrowdedTurn)->Arg(10)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+// The same crowd with its own life: the player's god blasts the foe that strikes him, the
+// foe falls every few turns and the crowd shuffles forward to take its place. The floor is
+// laid out anew every 25 turns, so the crowd stays whole.
+void BM_CrowdedTurnShuffling(benchmark::State& state) {
+    crowd_turns(state, crowd_fixture(static_cast<int>(state.range(0))), 0, 25);
+}
+BENCHMARK(BM_CrowdedTurnShuffling)->Arg(10)->Arg(60)->Unit(benchmark::kMicrosecond);
 
 // A frame on the player's turn with a few enemies in sight and nothing moving.
 void BM_IdleFrame(benchmark::State& state) {

@@ -62,7 +62,7 @@ void BM_DrawLevelFrame(benchmark::State& state) {
         return std::unique_ptr<Unit>(std::move(u));
     };
     auto& screen = static_cast<LevelScreen&>(tree.root().add_child(make_level_screen(ctx, setup)));
-    if (Unit* p = screen.player()) screen.delayed_events.add(p->residence, p->self, 0, Action{});
+    if (Unit* p = screen.player()) screen.play().delayed_events.add(p->residence, p->self, 0, Action{});
     NullCanvas canvas;
     canvas.record = false;
     for (auto _ : state) {

@@ -14,6 +14,7 @@
 #include "core/data_tables.h"
 #include "core/effect_primitives.h"
 #include "core/current_level.h"
+#include "core/level_play.h"
 #include "core/message_log.h"
 #include "core/outbox.h"
 #include "core/world_state.h"
@@ -117,15 +118,6 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
         continent_->update_marker();
     };
     level_setup_.units = game_level_units(*unit_world_);
-    level_setup_.controller = game_controller_hooks();
-    // Delayed damage lives on the current level screen.
-    s_.magic->ports.create_delayed = [sp = &s_](TileRef tile, UnitRef source, int duration, Action stored) {
-        auto* screen = dynamic_cast<LevelScreen*>(sp->game);
-        return screen ? screen->delayed_events.add(tile, source, duration, std::move(stored)) : 0;
-    };
-    s_.magic->ports.remove_delayed = [sp = &s_](int id) {
-        if (auto* screen = dynamic_cast<LevelScreen*>(sp->game)) screen->delayed_events.remove(id);
-    };
     display_ = std::make_unique<InGameDisplay>(s_);
     display_->play_sound = [d = director_.get()](const std::string& name) { d->new_sound(name); };
     s_.display = display_.get();
@@ -135,7 +127,7 @@ GameApp::GameApp(const Options& opts, Services& services, Runtime& rt, SoundPlay
     display_->run_end = quit_flow_.get();
     windows_ = install_character_windows(s_, *display_);
     windows_->update_game = [sp = &s_] {
-        if (auto* screen = dynamic_cast<LevelScreen*>(sp->game)) screen->update_game();
+        if (LevelPlay* play = sp->current->play()) play->update_units();
     };
 
     s_.world->continent = continent_.get();
@@ -310,7 +302,7 @@ void GameApp::quit() { rt_.request_quit(0); }
 std::string GameApp::open_unlisted(const std::string& name) {
     if (name == "older_inventory") {
         Hud* hud = display_->hud();
-        if (!hud || !dynamic_cast<LevelScreen*>(s_.game)) return "no level is in play";
+        if (!hud || !s_.current->play()) return "no level is in play";
         return windows_->open_older_inventory(*hud) ? "" : "no player unit on the level";
     }
     if (name != "older_start") return "no screen or panel \"" + name + "\" opens this way";
@@ -322,6 +314,7 @@ std::string GameApp::open_unlisted(const std::string& name) {
     root_->last_scene_label = root_->current_screen_label;
     free_current();
     s_.game = nullptr;
+    s_.current->end_play();
     s_.ui->start_menu = nullptr;
     root_->current_screen_label = name;
     std::unique_ptr<Screen> sc = make_older_creation_screen(*ctx_);

@@ -5,6 +5,7 @@
 #include "board/player.h"
 #include "board/services_unit_world.h"
 #include "board/unit_world.h"
+#include "core/level_play.h"
 #include "core/data_tables.h"
 #include "core/current_level.h"
 #include "core/level.h"
@@ -33,7 +34,7 @@ public:
     void open() override {
         Services& s = app_.services();
         Hud* hud = app_.display().hud();
-        auto* player = dynamic_cast<Player*>(s.current->player());
+        auto* player = as_player(s.current->player());
         if (!hud || !player) return;
         UnitRef who = player->self;
         Services* sp = &s;
@@ -47,7 +48,7 @@ public:
                 f.WIL = u->get_total_WIL();
                 f.SPEED = u->SPEED;
                 f.HP_max = u->HP_max;
-                if (auto* pl = dynamic_cast<Player*>(u)) {
+                if (auto* pl = as_player(u)) {
                     f.level = pl->level;
                     f.POINTS_TRAITS = pl->POINTS_TRAITS;
                     f.ELEMENTS = pl->ELEMENTS;
@@ -58,18 +59,19 @@ public:
             return f;
         };
         deps.info = s.tables->info_table.info_data;
-        NodeRef level_ref = s.game ? dynamic_cast<Node*>(s.game)->ref() : NodeRef{};
-        deps.set_leveling_up = [level_ref](bool on) {
-            if (auto* l = level_ref.as<LevelScreen>()) {
-                l->leveling_up = on;
-                if (!on) l->update_game();
-            }
+        // The choice holds the level it was opened on while a screen shows that level.
+        std::weak_ptr<LevelPlay> level_play = sp->current->play_handle();
+        deps.set_leveling_up = [level_play](bool on) {
+            auto play = level_play.lock();
+            if (!play || !play->view) return;
+            play->leveling_up = on;
+            if (!on) play->update_units();
         };
         deps.set_trait_glow = [sp] { sp->ui->trait_glow = true; };
 
         for (const Trait& t : s.tables->power_table.trait_data) deps.powers.push_back(&t);
         deps.choose = [sp, who](int gain) {
-            auto* p = dynamic_cast<Player*>(sp->current->get(who));
+            auto* p = as_player(sp->current->get(who));
             if (!p) return;
             if (gain >= 1 && gain <= 5) p->choose_level_gain(static_cast<LevelGain>(gain));
         };
@@ -115,7 +117,7 @@ void install_level_decor(GameApp& app) {
     // only when the level is left.
     Services* sp = &app.services();
     app.display().hover.player_facts = [sp]() -> std::optional<PlayerFacts> {
-        auto* p = dynamic_cast<Player*>(sp->current ? sp->current->player() : nullptr);
+        auto* p = as_player(sp->current ? sp->current->player() : nullptr);
         if (!p) return std::nullopt;
         PlayerFacts f = player_facts(*sp, HoverHooks{});
         f.title_name = p->title_name;
@@ -135,7 +137,7 @@ void install_level_decor(GameApp& app) {
         return f;
     };
     app.display().hover.summon_limit = [sp] {
-        auto* p = dynamic_cast<Player*>(sp->current ? sp->current->player() : nullptr);
+        auto* p = as_player(sp->current ? sp->current->player() : nullptr);
         return p ? p->get_summon_limit() : 0.0;
     };
     // Every change of the player's buffs redraws the drawer of the HUD on screen.
@@ -144,8 +146,8 @@ void install_level_decor(GameApp& app) {
     };
     if (auto* events = dynamic_cast<EventRouters*>(sp->events)) events->ports.write_buffs = write_buffs;
     if (sp->magic) sp->magic->ports.write_buffs = write_buffs;
-    app.context().decorate_level = [ap](Screen& level) {
-        auto* screen = dynamic_cast<LevelScreen*>(&level);
+    app.context().decorate_level = [ap](LevelScreen& level) {
+        LevelScreen* screen = &level;
         HudHooks hooks;
         if (screen) {
             NodeRef ref = screen->ref();
@@ -153,11 +155,11 @@ void install_level_decor(GameApp& app) {
             // must still open over the ended run.
             hooks.level_paused = [ref, ap] {
                 auto* l = ref.as<LevelScreen>();
-                return !l || (l->paused && !ap->unit_world().game_over());
+                return !l || (l->play().paused && !ap->unit_world().game_over());
             };
             hooks.leveling_up = [ref] {
                 auto* l = ref.as<LevelScreen>();
-                return l && l->leveling_up;
+                return l && l->play().leveling_up;
             };
             hooks.board_revision = [ref]() -> uint64_t {
                 auto* l = ref.as<LevelScreen>();
@@ -166,7 +168,7 @@ void install_level_decor(GameApp& app) {
             hooks.unit_types = [ref](bool ally) -> const std::vector<UnitType>* {
                 auto* l = ref.as<LevelScreen>();
                 if (!l) return nullptr;
-                return ally ? &l->ally_types : &l->enemy_types;
+                return &l->play().unit_kinds(ally);
             };
             hooks.quit_button = [ref]() -> Node* {
                 auto* l = ref.as<LevelScreen>();

@@ -51,7 +51,7 @@ Json figures_json(const Unit& u) {
     Json resist = Json::object();
     for (const char* t : kDamageTypes) resist[t] = u.get_resist(t);
     double speed_min = 0;
-    if (const auto* p = dynamic_cast<const Player*>(&u)) speed_min = p->get_SPEED_min();
+    if (const auto* p = as_player(&u)) speed_min = p->get_SPEED_min();
     else if (const UnitType* k = u.type(); k && k->speedmin) speed_min = *k->speedmin;
     return {{"speed", u.get_SPEED()}, {"speed_min", speed_min}, {"dodge", u.get_DEF_total()},
             {"armour", u.get_ARM()},  {"block", u.get_block_chance()}, {"resist", resist}};
@@ -79,7 +79,7 @@ void add_play_state(const GameContext& ctx, Json& out) {
     // On a level the player unit holds the live figures; the sheet has them back later.
     PlayerSheet live = *s.sheet;
     const Unit* pu = s.current ? s.current->player() : nullptr;
-    if (const auto* p = dynamic_cast<const Player*>(pu)) p->write_to(live);
+    if (const auto* p = as_player(pu)) p->write_to(live);
     out["sheet"] = sheet_json(live);
 
     if (Level* lv = s.current ? s.current->level() : nullptr) {

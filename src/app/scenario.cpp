@@ -748,8 +748,9 @@ void ScenarioBuilder::show_level() {
     } restore{setup, setup.board, setup.units.initiate};
     setup.board = [this](Level& lv, Rng& rng) { return make_board(lv, rng); };
     setup.units.initiate = [this, base = setup.units.initiate](Unit& u) {
-        if (auto* p = dynamic_cast<Player*>(&u)) p->initiate(entry_rules_);
+        if (auto* p = as_player(&u)) p->initiate(entry_rules_);
         else if (base) base(u);
+        else if (auto* e = as_enemy(&u)) e->initiate();
     };
     app_.show_first("game");
     screen_ = dynamic_cast<LevelScreen*>(app_.current_screen());
@@ -788,11 +789,11 @@ void ScenarioBuilder::place_units() {
         ids_.bind(u.id, r);
         made.push_back(e);
         // The level's kind lists, one entry a title, as generation and summons leave them.
-        std::vector<UnitType>& kinds = u.side == "ally" ? screen_->ally_types : screen_->enemy_types;
+        std::vector<UnitType>& kinds = screen_->play().unit_kinds(u.side == "ally");
         if (std::none_of(kinds.begin(), kinds.end(), [&](const UnitType& k) { return k.title == u.kind.title; }))
             kinds.push_back(u.kind);
     }
-    if (fixture_enemies_) screen_->enemy_placed = true;
+    if (fixture_enemies_) screen_->play().enemy_placed = true;
     // Buffs last: their sources may be any unit of the fixture.
     for (size_t i = 0; i < units_.size(); ++i)
         put_buffs(*made[i], member(units[i], "buffs"), key_at(units_[i].where, "buffs"));

@@ -19,6 +19,7 @@ void join(std::vector<UnitRef>& list, UnitRef u) {
 }  // namespace
 
 Enemy::Enemy(UnitWorld& w, UnitType type) : world(&w), type_record(std::move(type)) {
+    model_ = UnitModel::enemy;
     object_type = "enemy";
     HP = HP_max = 50.0;
     STR = DEX = WIL = 5.0;
@@ -31,7 +32,7 @@ Enemy::Enemy(UnitWorld& w, UnitType type) : world(&w), type_record(std::move(typ
 
 Player* Enemy::player() const {
     Level* lv = world->level();
-    return lv ? dynamic_cast<Player*>(lv->get(lv->player())) : nullptr;
+    return lv ? as_player(lv->get(lv->player())) : nullptr;
 }
 
 double Enemy::m(const std::string& label) const {

@@ -99,4 +99,10 @@ private:
     void push_bonus(const std::string& label, double amount, const std::string& msg);
 };
 
+// The unit as one of the game's enemies (or summoned allies), or null.
+inline Enemy* as_enemy(Unit* u) { return u && u->model() == UnitModel::enemy ? static_cast<Enemy*>(u) : nullptr; }
+inline const Enemy* as_enemy(const Unit* u) {
+    return u && u->model() == UnitModel::enemy ? static_cast<const Enemy*>(u) : nullptr;
+}
+
 }  // namespace quelm

@@ -28,7 +28,7 @@ void take_one(Invoke& v) { v.use = std::max(0.0, v.use - 1.0); }
 
 Unit* Invocations::player_unit() const { return s_.current ? s_.current->player() : nullptr; }
 
-Player* Invocations::player() const { return dynamic_cast<Player*>(player_unit()); }
+Player* Invocations::player() const { return as_player(player_unit()); }
 
 std::vector<Invoke>* Invocations::invokes() {
     if (Player* p = player()) return &p->invokes;

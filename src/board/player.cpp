@@ -38,6 +38,7 @@ auto slots_of(P& p) {
 }  // namespace
 
 Player::Player(UnitWorld& w) : world(&w) {
+    model_ = UnitModel::player;
     object_type = "player";
     tick = 100.0;
     range_move = 1;

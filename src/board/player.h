@@ -63,6 +63,7 @@ public:
     // Lifecycle. Without the entry rules nothing starts the engine: the caller does.
     void initiate(bool entry_rules = true);
     void update() override;
+    std::vector<Item>* carried() override { return &bag; }
     void update_traits() override;
     void update_damage() override;
     void die() override;
@@ -240,6 +241,12 @@ void Player::write_to(Sheet& s) const {
     s.armor_chest = armor_chest;
     s.armor_hands = armor_hands;
     s.armor_legs = armor_legs;
+}
+
+// The unit as the game's player, or null (none, an enemy, a stand-in).
+inline Player* as_player(Unit* u) { return u && u->model() == UnitModel::player ? static_cast<Player*>(u) : nullptr; }
+inline const Player* as_player(const Unit* u) {
+    return u && u->model() == UnitModel::player ? static_cast<const Player*>(u) : nullptr;
 }
 
 }  // namespace quelm

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "board/continent.h"
+#include "board/enemy.h"
+#include "board/player.h"
 #include "core/range_queries.h"
 #include "core/current_level.h"
 #include "core/level.h"
@@ -46,7 +48,7 @@ bool PlayerController::on_path() const { return s_.world && s_.world->type == "p
 Unit* PlayerController::player() const { return s_.current->player(); }
 
 const Item* PlayerController::weapon(const Unit& p) const {
-    if (hooks_.main_weapon) return hooks_.main_weapon(p);
+    if (const Player* pl = as_player(&p)) return pl->main();
     return p.weapon_main ? &*p.weapon_main : nullptr;
 }
 
@@ -88,10 +90,8 @@ void PlayerController::move(const std::string& label) {
         if (r == p) {
             if (label == "enter") board_.tile_enter(tile);
             else board_.tile_pressed(tile, false);
-        } else if (hooks_.press_unit) {
-            hooks_.press_unit(*r);
         } else {
-            default_press_unit(*r);
+            press_unit(*r);
         }
         return;
     }
@@ -167,6 +167,7 @@ void PlayerController::move_to_tile(TileRef tile_start, TileRef tile_end) {
 
 void PlayerController::attack(Unit& target, TileRef from, TileRef to) {
     if (hooks_.standard_attack) hooks_.standard_attack(target, from, to);
+    else if (Enemy* e = as_enemy(&target)) e->standard_attack(from, to);
     else default_standard_attack(target, from, to);
 }
 
@@ -181,7 +182,9 @@ void PlayerController::autoattack() {
     }
     if (lv && p) {
         if (!lv->Enemies.empty()) {
-            Unit* target = hooks_.target_enemy ? lv->get(hooks_.target_enemy(*p)) : nullptr;
+            const Player* pl = as_player(p);
+            const UnitRef aim = hooks_.target_enemy ? hooks_.target_enemy(*p) : pl ? pl->target_enemy : UnitRef{};
+            Unit* target = lv->get(aim);
             if (target && !target->is_dead() && target->residence) {
                 last_decision = "attack_target";
                 attack(*target, p->residence, target->residence);
@@ -212,6 +215,11 @@ void PlayerController::autoattack() {
             }
         }
     }
+}
+
+void PlayerController::press_unit(Unit& unit) {
+    if (Enemy* e = as_enemy(&unit)) e->pressed();
+    else default_press_unit(unit);
 }
 
 void PlayerController::default_press_unit(Unit& unit) {

@@ -32,13 +32,13 @@ public:
     virtual bool pile_refused(TileRef tile) const = 0;
 };
 
-// What the controller asks of the units; each is optional and falls back to the plain
-// rules below (default_press_unit, default_standard_attack).
+// What the controller asks around it. The game's own units answer a press and an attack
+// themselves (`Enemy::pressed`, `Enemy::standard_attack`, the player's target and main
+// weapon); any other unit gets the plain rules below (default_press_unit,
+// default_standard_attack). A set hook stands in for the units' own answer.
 struct ControllerHooks {
-    std::function<void(Unit& unit)> press_unit;                           // a click on a unit
     std::function<void(Unit& target, TileRef from, TileRef to)> standard_attack;
-    std::function<UnitRef(const Unit& player)> target_enemy;              // the player's current target
-    std::function<const Item*(const Unit& player)> main_weapon;           // default: weapon_main
+    std::function<UnitRef(const Unit& player)> target_enemy;  // the player's current target
     // The world map entered a tile on "enter" (the map screen slides the player and starts the floor).
     std::function<void(const EnterResult&)> map_entered;
 };
@@ -64,6 +64,8 @@ public:
     void move_to_closest();
     void move_to_tile(TileRef tile_start, TileRef tile_end);
 
+    // A click on a unit: the game's enemies answer it themselves, any other unit by the plain rule.
+    void press_unit(Unit& unit);
     // The plain rules of a click on a unit and of the standard attack.
     void default_press_unit(Unit& unit);
     void default_standard_attack(Unit& target, TileRef from, TileRef to);

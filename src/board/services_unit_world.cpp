@@ -1,5 +1,6 @@
 #include "board/services_unit_world.h"
 
+#include "core/level_play.h"
 #include "core/buff_queries.h"
 #include "core/cycles.h"
 #include "core/data_tables.h"
@@ -71,7 +72,7 @@ void ServicesUnitWorld::buff_check(Unit& unit, const Buff& buff) { buff_queries:
 Outbox* ServicesUnitWorld::outbox() const { return s_.outbox.get(); }
 
 void ServicesUnitWorld::press_tile(TileRef tile) {
-    if (s_.game) s_.game->tile_pressed(tile, false);
+    if (LevelPlay* play = s_.current->play()) play->tile_pressed(tile, false);
 }
 
 void ServicesUnitWorld::add_effect(Action a) { s_.engine->add_effect(std::move(a)); }

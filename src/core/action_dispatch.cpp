@@ -1,3 +1,4 @@
+#include "core/level_play.h"
 #include "core/action_dispatch.h"
 
 #include <algorithm>
@@ -339,7 +340,7 @@ std::deque<Action> ActionDispatch::clean(Services& s, std::deque<Action> queue) 
     TurnEngine& engine = *s.engine;
     EngineHooks& h = engine.hooks;
     const bool short_anim = h.setting("short_animation");
-    const bool cleared = s.game && s.game->floor_cleared();
+    const bool cleared = s.current->play() && s.current->play()->floor_cleared();
     bool teleport_pending = false;
     std::deque<Action> out;
     const size_t waiting = engine.queue_effects.size();
@@ -369,7 +370,7 @@ std::deque<Action> ActionDispatch::clean(Services& s, std::deque<Action> queue) 
         if (n == "delayed_damage_tile") {
             Unit* c = unit(s, a.caster);
             if (c && s.current->resident(a.target_tile) == c) {
-                if (s.game) s.game->remove_delayed_event(a.delayed_node);
+                if (LevelPlay* play = s.current->play()) play->delayed_events.remove(a.delayed_node);
                 continue;
             }
         }

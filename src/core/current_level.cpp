@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/level_play.h"
 #include "core/turn_engine.h"
 #include "core/services.h"
 
@@ -14,6 +15,16 @@ Level& CurrentLevel::new_level() {
     level_ = std::make_unique<Level>(next_level_id_++);
     player_ref = {};
     return *level_;
+}
+
+std::shared_ptr<LevelPlay> CurrentLevel::begin_play() {
+    end_play();
+    play_ = std::make_shared<LevelPlay>(s_, level_ ? level_->id() : 0);
+    return play_;
+}
+
+void CurrentLevel::end_play() {
+    if (play_) ended_ = std::move(play_);
 }
 
 Unit* CurrentLevel::get(UnitRef r) const { return level_ ? level_->get(r) : nullptr; }
@@ -35,6 +46,7 @@ int CurrentLevel::get_allies_size_minus_familiars() const {
 void CurrentLevel::clear_level_data() {
     level_.reset();
     player_ref = {};
+    end_play();
     s_.game = nullptr;
     if (s_.engine) s_.engine->queue_effects.clear();
 }

@@ -20,6 +20,7 @@ inline constexpr int kBagSize = 33;        // items the bag holds
 
 struct Services;
 class Rng;
+class LevelPlay;
 
 // The level being played and the handle of its player.
 class CurrentLevel {
@@ -31,6 +32,12 @@ public:
     // the old one resolve to null.
     Level* level() const { return level_.get(); }
     Level& new_level();  // replaces the current level by an empty one with a fresh id
+    // The play state of the level in play (its pause, game turns, kinds, stairs, presses);
+    // null outside a level in play. begin_play starts a fresh one for the current level.
+    LevelPlay* play() const { return play_.get(); }
+    std::shared_ptr<LevelPlay> play_handle() const { return play_; }
+    std::shared_ptr<LevelPlay> begin_play();
+    void end_play();  // the level is no longer played (its screen went, or the run ended)
     UnitRef player_ref;  // the current player unit; none outside a level
 
     Unit* get(UnitRef r) const;
@@ -40,7 +47,7 @@ public:
 
     // The size of Allies less every member other than the player whose kind is a familiar.
     int get_allies_size_minus_familiars() const;
-    // Drops the level (and so its lists), the effect queue, the level screen and the player.
+    // Drops the level (and so its lists), its play, the effect queue, the level screen and the player.
     void clear_level_data();
 
     Rng& rng();  // the shared generator
@@ -48,6 +55,8 @@ public:
 private:
     Services& s_;
     std::unique_ptr<Level> level_;
+    // A play that ended stays until the next one ends: its rule may still be on the stack.
+    std::shared_ptr<LevelPlay> play_, ended_;
     uint32_t next_level_id_ = 1;
 };
 

@@ -1,3 +1,4 @@
+#include "core/level_play.h"
 #include "core/effect_primitives.h"
 
 #include <algorithm>
@@ -63,8 +64,12 @@ EffectPrimitives::EffectPrimitives(Services& s) : s_(s) {
     ports.teleport = [&s](Unit& u, TileRef t, const std::string& msg) {
         if (s.events) s.events->teleport(u, t, msg);
     };
+    ports.create_delayed = [&s](TileRef tile, UnitRef source, int duration, Action stored) {
+        LevelPlay* play = s.current->play();
+        return play ? play->delayed_events.add(tile, source, duration, std::move(stored)) : 0;
+    };
     ports.remove_delayed = [&s](int node) {
-        if (s.game) s.game->remove_delayed_event(node);
+        if (LevelPlay* play = s.current->play()) play->delayed_events.remove(node);
     };
     ports.tileset_exists = [&s](const std::string& key) { return s.tables && s.tables->tilesets.find(key) != nullptr; };
 }

@@ -84,26 +84,16 @@ public:
     virtual void new_screen(const std::string& label) = 0;
 };
 
-// The current level screen.
+// The screen that shows the level in play: what the level's play state (`LevelPlay`) has
+// it redraw. The game goes on the same without one.
 class ILevelScreen {
 public:
     virtual ~ILevelScreen() = default;
-    // Called after every record and unit action: runs a due game turn (clearing
-    // is_game_active of TurnScheduler) and tests whether the level is cleared.
-    virtual void new_turn() = 0;
-    virtual void pause_player() = 0;    // blocks the board's controls
-    virtual void unpause_player() = 0;  // unblocks them and redraws the speed bars
-    virtual bool floor_cleared() const = 0;
-    virtual double& tick_new() = 0;     // the game's clock
-    virtual void pickup_pile(TileRef tile) = 0;
-    virtual void remove_delayed_event(int delayed_node) = 0;
-    // The kinds of unit met on this level (allies or foes); a summon adds its own.
-    virtual std::vector<UnitType>& unit_kinds(bool allies) = 0;
-    // Where the player came in, and the stairs.
-    virtual TileRef start_tile() const = 0;
-    virtual TileRef exit_tile() const = 0;
-    // A press on a tile's click area (`interact`: its interaction area).
-    virtual void tile_pressed(TileRef tile, bool interact) = 0;
+    virtual void units_updated() = 0;  // every unit updated itself: the board, its revision, the bars
+    virtual void looks_changed() = 0;  // a pile or the floor's state changed what tiles look like
+    virtual void bars_changed() = 0;   // the board was unpaused: the speed bars
+    // A line floating over a tile ("Bag is full").
+    virtual void floating_text(TileRef tile, const std::string& color, const std::string& text) = 0;
 };
 
 // The in-game display layer (pop-ups).

@@ -41,8 +41,9 @@ void Root::new_screen(const std::string& label) {
     factory_.reset_buttons();
     last_scene_label = current_screen_label;
     factory_.free_current();
-    // The old screen is going: nothing may keep pointing into it.
+    // The old screen is going: nothing may keep pointing into it, and its level is not played.
     s_.game = nullptr;
+    if (s_.current) s_.current->end_play();
     s_.ui->start_menu = nullptr;
     current_screen_label = label;
     if (label == "quit") factory_.quit();

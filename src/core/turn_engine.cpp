@@ -1,3 +1,4 @@
+#include "core/level_play.h"
 #include "core/turn_engine.h"
 
 #include <algorithm>
@@ -166,7 +167,7 @@ void TurnEngine::step() {
             return;
         }
         ActionDispatch::check(s_, std::move(a));
-        if (s_.game) s_.game->new_turn();
+        if (LevelPlay* play = s_.current->play()) play->new_turn();
         return;
     }
 
@@ -186,12 +187,12 @@ void TurnEngine::step() {
             }
         }
         if (!queue.empty()) queue.pop_front();
-        if (s_.game) s_.game->new_turn();
+        if (LevelPlay* play = s_.current->play()) play->new_turn();
         return;
     }
 
     if (s_.scheduler->is_game_active) {
-        if (s_.game) s_.game->new_turn();
+        if (LevelPlay* play = s_.current->play()) play->new_turn();
         return;
     }
     s_.scheduler->search_for_turn();
@@ -247,7 +248,7 @@ void TurnEngine::player_move(const QueueEntry& e) {
     } else {
         return;
     }
-    if (s_.game) s_.game->pickup_pile(e.end);
+    if (LevelPlay* play = s_.current->play()) play->pickup_pile(e.end);
 }
 
 void TurnEngine::player_attack_enemy(const QueueEntry& e) {
@@ -316,7 +317,7 @@ void TurnEngine::new_level(const QueueEntry&) {
     queue_effects.clear();
     s_.scheduler->active_units.clear();
     hooks.floor_up();
-    if (s_.game) s_.game->pause_player();
+    if (LevelPlay* play = s_.current->play()) play->pause();
     hooks.sheet_update();
     s_.current->clear_level_data();
     if (s_.screens) s_.screens->transition("game");

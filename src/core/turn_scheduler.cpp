@@ -1,3 +1,4 @@
+#include "core/level_play.h"
 #include "core/turn_scheduler.h"
 
 #include <algorithm>
@@ -46,8 +47,8 @@ void TurnScheduler::establish_active() {
         }
     }
     shuffle_rng_.shuffle(active_units);
-    if (s_.game) {
-        double& clock = s_.game->tick_new();
+    if (LevelPlay* play = s_.current->play()) {
+        double& clock = play->tick_new;
         if (clock >= 100.0) {
             clock -= 100.0;
             is_game_active = true;
@@ -84,8 +85,9 @@ void TurnScheduler::search_for_turn() {
 void TurnScheduler::create_turn() {
     TurnEngine& engine = *s_.engine;
     if (!is_player_active) {
-        if (!s_.game) return;
-        s_.game->pause_player();
+        LevelPlay* play = s_.current->play();
+        if (!play) return;
+        play->pause();
         engine.ACTIVE = true;
         std::vector<UnitRef> due;
         due.swap(active_units);
@@ -98,10 +100,11 @@ void TurnScheduler::create_turn() {
     Unit* player = s_.current->player();
     is_player_active = false;
     engine.ACTIVE = false;
-    if (!s_.game || !player || player->is_dead()) return;
+    LevelPlay* play = s_.current->play();
+    if (!play || !player || player->is_dead()) return;
     ++player->player_turn;
     s_.messages->add_message("[color=#702070]", "*");
-    s_.game->unpause_player();
+    play->unpause();
 }
 
 void TurnScheduler::clear() {

@@ -24,9 +24,14 @@ struct UnitEffect {
     bool temp = false;
 };
 
+// What a unit is in the game's model: the board's player or enemy, or a plain unit (a
+// stand-in). The board's typed accessors (`as_player`, `as_enemy`) answer from it.
+enum class UnitModel : uint8_t { plain, player, enemy };
+
 class Unit {
 public:
     virtual ~Unit() = default;
+    UnitModel model() const { return model_; }
 
     // Identity and side
     std::string object_type = "enemy";  // "player", "ally" or "enemy"
@@ -61,6 +66,7 @@ public:
     virtual void die() = 0;
     virtual void buffs_tick() = 0;
     virtual void level_up() {}  // the player's glory level; other units have none
+    virtual std::vector<Item>* carried() { return nullptr; }  // the player's bag; others carry none
     double hp_percent() const { return HP_max > 0 ? HP / HP_max : 0.0; }
 
     // Identity and traits
@@ -127,6 +133,9 @@ public:
 
     // The unit-type record of a non-player unit; null for the player.
     virtual const UnitType* type() const { return nullptr; }
+
+protected:
+    UnitModel model_ = UnitModel::plain;  // set once by the board's Player and Enemy
 };
 
 }  // namespace quelm

@@ -237,8 +237,9 @@ void BoardView::draw(Canvas& c) {
     c.fill_rect(rect(), {8, 8, 12, 255});
     for (TileRef r : lv->Tile_All) draw_tile(c, *lv->get(r));
     // Delayed events under the units while they wait, bright above them when about to go.
-    for (const DelayedEvent& e : screen_.delayed_events.list()) {
-        const bool bright = DelayedEvents::bright(e, screen_.tick_new(), player, s.scheduler->is_game_active);
+    const LevelPlay& play = screen_.play();
+    for (const DelayedEvent& e : play.delayed_events.list()) {
+        const bool bright = DelayedEvents::bright(e, play.tick_new, player, s.scheduler->is_game_active);
         if (bright) continue;
         c.circle({e.tile.x * kTile + kTile / 2, e.tile.y * kTile + kTile / 2}, 13, Color{255, 140, 40, 255}.with_alpha(0.3f));
     }
@@ -246,8 +247,8 @@ void BoardView::draw(Canvas& c) {
         const Tile& t = *lv->get(r);
         if (const Unit* u = lv->resident(t)) draw_unit(c, *u, t);
     }
-    for (const DelayedEvent& e : screen_.delayed_events.list()) {
-        if (!DelayedEvents::bright(e, screen_.tick_new(), player, s.scheduler->is_game_active)) continue;
+    for (const DelayedEvent& e : play.delayed_events.list()) {
+        if (!DelayedEvents::bright(e, play.tick_new, player, s.scheduler->is_game_active)) continue;
         c.circle({e.tile.x * kTile + kTile / 2, e.tile.y * kTile + kTile / 2}, 13, {255, 140, 40, 255}, false);
     }
     for (const FloatingText& f : screen_.floating()) {

@@ -21,6 +21,7 @@ class SaveLoad;
 class LiveRun;
 class Graveyard;
 class BoardCues;
+class LevelScreen;
 
 // A screen: one is current at a time, under the root's screen layer.
 class Screen : public Node {
@@ -51,7 +52,7 @@ struct GameContext {
     Graveyard* graveyard = nullptr;
     // Adds the in-game display over a new level screen; true when it shows the messages
     // itself (the level's plain log panel then hides). Unset: the plain panel only.
-    std::function<bool(Screen& level)> decorate_level;
+    std::function<bool(LevelScreen& level)> decorate_level;
     // Extra contributions to `state` from services that outlive screens (HUD, modals).
     std::vector<std::function<void(Json&)>> state_extras;
     // The level screen on show takes the board's events of the outbox; null: none is.

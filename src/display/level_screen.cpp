@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/text.h"
 #include "display/board_view.h"
@@ -41,15 +42,6 @@ bool is_auto_label(const std::string& l) {
     return std::ranges::any_of(kAutoLabels, [&](const char* a) { return l == a; });
 }
 
-QueueEntry move_entry(TileRef a, TileRef b, int range) {
-    QueueEntry e;
-    e.kind = "player_move";
-    e.start = a;
-    e.end = b;
-    e.range = range;
-    return e;
-}
-
 }  // namespace
 
 LevelUnits game_level_units(UnitWorld& world) {
@@ -61,44 +53,7 @@ LevelUnits game_level_units(UnitWorld& world) {
         return std::unique_ptr<Unit>(std::move(p));
     };
     u.make_enemy = [w](Services&, const UnitType& kind) { return std::unique_ptr<Unit>(std::make_unique<Enemy>(*w, kind)); };
-    u.initiate = [](Unit& unit) {
-        if (auto* p = dynamic_cast<Player*>(&unit)) p->initiate();
-        else if (auto* e = dynamic_cast<Enemy*>(&unit)) e->initiate();
-    };
-    u.figures = [](const Unit& unit) {
-        PlayerFigures f;
-        if (const auto* p = dynamic_cast<const Player*>(&unit)) {
-            f.xp = p->xp;
-            f.xp_needed = p->xp_needed;
-            f.level = p->level;
-            f.charged_invokes = p->get_charged_invokes();
-        }
-        return f;
-    };
-    u.bag = [](Unit& unit) -> std::vector<Item>* {
-        auto* p = dynamic_cast<Player*>(&unit);
-        return p ? &p->bag : nullptr;
-    };
     return u;
-}
-
-ControllerHooks game_controller_hooks() {
-    ControllerHooks h;
-    h.press_unit = [](Unit& u) {
-        if (auto* e = dynamic_cast<Enemy*>(&u)) e->pressed();
-    };
-    h.standard_attack = [](Unit& target, TileRef from, TileRef to) {
-        if (auto* e = dynamic_cast<Enemy*>(&target)) e->standard_attack(from, to);
-    };
-    h.target_enemy = [](const Unit& p) {
-        const auto* pl = dynamic_cast<const Player*>(&p);
-        return pl ? pl->target_enemy : UnitRef{};
-    };
-    h.main_weapon = [](const Unit& p) -> const Item* {
-        const auto* pl = dynamic_cast<const Player*>(&p);
-        return pl ? pl->main() : (p.weapon_main ? &*p.weapon_main : nullptr);
-    };
-    return h;
 }
 
 LevelGenInput default_level_input(GameContext& ctx) {
@@ -162,10 +117,13 @@ LevelScreen::LevelScreen(GameContext& ctx, LevelSetup& setup)
 
     Level& lv = s_.current->new_level();
     level_id_ = lv.id();
+    play_ = s_.current->begin_play();
+    play_->run_stats = &setup_.stats;
+    play_->view = this;
     s_.game = this;
     ctx_.units.clear_game_over();
     const bool on_path = s_.world && s_.world->type == "path";
-    if (on_path) floor_cleared_ = true;
+    if (on_path) play_->mark_cleared();
 
     view_ = &add<BoardView>(*this);
     bars_ = &add<StatusBars>();
@@ -179,14 +137,13 @@ LevelScreen::LevelScreen(GameContext& ctx, LevelSetup& setup)
         b.HP_max = p->HP_max;
         b.tick = p->tick;
         b.speed = p->get_SPEED();
-        if (setup_.units.figures) {
-            PlayerFigures f = setup_.units.figures(*p);
-            b.xp = f.xp;
-            b.xp_needed = f.xp_needed;
-            b.level = f.level;
-            b.charged_invokes = f.charged_invokes;
+        if (const Player* pl = as_player(p)) {
+            b.xp = pl->xp;
+            b.xp_needed = pl->xp_needed;
+            b.level = pl->level;
+            b.charged_invokes = pl->get_charged_invokes();
         }
-        b.tick_new = tick_new_;
+        b.tick_new = play_->tick_new;
         b.game_turn_running = s_.scheduler->is_game_active;
         b.hide_big_bar = s_.settings && s_.settings->get_bool("hide_big_bar");
         return b;
@@ -216,7 +173,11 @@ LevelScreen::LevelScreen(GameContext& ctx, LevelSetup& setup)
 }
 
 LevelScreen::~LevelScreen() {
-    if (s_.game == this) s_.game = nullptr;
+    if (play_->view == this) play_->view = nullptr;
+    if (s_.game == this) {
+        s_.game = nullptr;
+        if (s_.current->play() == play_.get()) s_.current->end_play();
+    }
     if (ctx_.board == this) ctx_.board = nullptr;
     if (own_setup_) (void)own_setup_.release(), delete &setup_;
 }
@@ -241,20 +202,21 @@ void LevelScreen::finish_generation() {
     Level* lv = level();
     if (!lv) return;
     const LevelPlan& plan = this->plan();
-    if (plan.cleared_at_start) floor_cleared_ = true;
+    LevelPlay& play = *play_;
+    if (plan.cleared_at_start) play.mark_cleared();
     if (!plan.landing) ++setup_.stats.floors;
-    tile_exit = plan.stairs;
-    tile_start = plan.player_start;
-    enemy_types = plan.enemy_types;
+    play.tile_exit = plan.stairs;
+    play.tile_start = plan.player_start;
+    play.enemy_types = plan.enemy_types;
     looks_dirty_ = true;
     update_game();
-    if (setup_.units.make_player && tile_start) place_unit(setup_.units.make_player(s_), tile_start, true);
+    if (setup_.units.make_player && play.tile_start) place_unit(setup_.units.make_player(s_), play.tile_start, true);
     if (!alive_here()) return;
     if (setup_.units.make_enemy)
         for (const UnitSpawn& u : plan.units) place_unit(setup_.units.make_enemy(s_, u.type), u.tile, false);
     // The enemy stage ran: a floor whose draws placed nobody is still cleared.
-    if (!plan.landing) enemy_placed = enemy_placed || plan.enemy_placed;
-    if (Level* l = level(); l && l->Enemies.empty() && enemy_placed) level_cleared();
+    if (!plan.landing) play.enemy_placed = play.enemy_placed || plan.enemy_placed;
+    if (Level* l = level(); l && l->Enemies.empty() && play.enemy_placed) level_cleared();
     update_game();
 }
 
@@ -280,11 +242,15 @@ void LevelScreen::place_unit(std::unique_ptr<Unit> u, TileRef at, bool is_player
         s_.current->player_ref = r;
     } else {
         join(raw->object_type == "ally" ? lv->Allies : lv->Enemies, false);
-        enemy_placed = enemy_placed || raw->object_type == "enemy";
+        play_->enemy_placed = play_->enemy_placed || raw->object_type == "enemy";
     }
     s_.outbox->snap(r);
     if (setup_.units.initiate) {
         setup_.units.initiate(*raw);
+    } else if (Player* pl = as_player(raw)) {
+        pl->initiate();
+    } else if (Enemy* e = as_enemy(raw)) {
+        e->initiate();
     } else if (s_.events) {
         if (is_player) s_.events->enter_level(*raw, at);
         else s_.events->spawn(*raw, raw->object_type);
@@ -297,6 +263,7 @@ void LevelScreen::place_unit(std::unique_ptr<Unit> u, TileRef at, bool is_player
 void LevelScreen::place_player() {
     Level* lv = level();
     if (!lv || !setup_.units.make_player) return;
+    const TileRef tile_exit = play_->tile_exit;
     const Tile* stairs = lv->get(tile_exit);
     std::vector<TileRef> cands, all_free;
     for (TileRef g : lv->Tile_Ground) {
@@ -316,12 +283,12 @@ void LevelScreen::place_player() {
         if (!pick.empty()) break;
     }
     if (pick.empty()) pick = cands;
-    tile_start = pick[rng_.index(pick.size())];
-    place_unit(setup_.units.make_player(s_), tile_start, true);
+    play_->tile_start = pick[rng_.index(pick.size())];
+    place_unit(setup_.units.make_player(s_), play_->tile_start, true);
 }
 
 void LevelScreen::place_enemy(const UnitType& type) {
-    enemy_placed = true;
+    play_->enemy_placed = true;
     Level* lv = level();
     Unit* p = player();
     if (!lv || !setup_.units.make_enemy) return;
@@ -348,83 +315,28 @@ void LevelScreen::place_stairs() {
     TileRef t = lv->Tile_Ground[rng_.index(lv->Tile_Ground.size())];
     lv->get(t)->kind = TileType::STAIRS;
     lv->update_type(t, rng_);
-    tile_exit = t;
+    play_->tile_exit = t;
     looks_dirty_ = true;
 }
 
-// ---- the engine's hooks ----
+// ---- what the play has redrawn ----
 
-void LevelScreen::new_turn() {
-    if (!alive_here()) return;
-    if (s_.scheduler->is_game_active) {
-        s_.scheduler->is_game_active = false;
-        run_effects();
-        if (!alive_here()) return;
-    }
-    Level* lv = level();
-    if (!lv) return;
-    s_.outbox->game_turn();
-    if (lv->Enemies_Dead.size() > kills_seen_) {
-        setup_.stats.kills += static_cast<int64_t>(lv->Enemies_Dead.size() - kills_seen_);
-        kills_seen_ = lv->Enemies_Dead.size();
-    }
-    const bool on_path = s_.world && s_.world->type == "path";
-    if ((lv->Enemies.empty() && enemy_placed) || on_path) level_cleared();
-    update_game();
-}
+void LevelScreen::update_game() { play_->update_units(); }
 
-void LevelScreen::run_effects() {
-    ++turn_number_;
-    ++setup_.stats.game_turns;
-    if (s_.events) s_.events->turn();
-    if (!alive_here()) return;
-    // The scene ticks its own markers once per game turn.
-    delayed_events.tick([this](Action a) { s_.engine->add_effect(std::move(a)); });
-}
-
-void LevelScreen::level_cleared() {
-    if (floor_cleared_) return;
-    floor_cleared_ = true;
-    Unit* p = player();
-    if (p) p->range_move = 30;
-    s_.messages->add_message("[color=#ffff00]", "Vanquished!");
-    if (p) {
-        for (const Buff& b : std::vector<Buff>(p->Buffs)) {
-            const bool vines = b.name == "Entangle", blood = b.name == "Bleed";
-            if (!vines && !blood) continue;
-            Action a;
-            a.name = "remove_buff";
-            a.msg = "enemies defeated";
-            a.target = p->self;
-            a.buff = b;
-            s_.engine->add_effect(std::move(a));
-            s_.messages->add_message("[color=#707070]", vines ? "The [color=#60af20]entangling vines[/color] begin to fall away..."
-                                                               : "The [color=#ff1010]bleeding[/color] begins to stop...");
-        }
-    }
-    looks_dirty_ = true;
-}
-
-void LevelScreen::pause_player() { paused = true; }
-
-void LevelScreen::unpause_player() {
-    paused = false;
-    if (bars_) {
-        bars_->update_bars();
-        bars_->draw_speed();
-    }
-}
-
-void LevelScreen::update_game() {
-    Level* lv = level();
-    if (!lv) return;
-    for (TileRef t : lv->Tile_All)
-        if (Unit* u = lv->resident(t)) u->update();
+void LevelScreen::units_updated() {
     looks_dirty_ = true;
     ++board_revision_;
     s_.ui->hover.clear();
     s_.messages->mark_changed();
-    if (bars_) bars_->update_bars();
+    if (bars_deferred_) bars_pending_ = true;
+    else if (bars_) bars_->update_bars();
+}
+
+void LevelScreen::bars_changed() {
+    if (bars_) {
+        bars_->update_bars();
+        bars_->draw_speed();
+    }
 }
 
 // ---- tiles ----
@@ -489,13 +401,12 @@ bool LevelScreen::takes_mouse(TileRef tile, bool interact) const {
     return interact ? L.interact_active : L.main_active;
 }
 
-bool LevelScreen::pile_refused(TileRef tile) const { return std::ranges::find(refused_piles_, tile) != refused_piles_.end(); }
-
 bool LevelScreen::board_idle() const {
     const Unit* p = player();
     const bool won = s_.world && s_.world->victorious;
-    return alive_here() && finished_ && p && !p->is_dead() && !won && !paused && !s_.engine->PAUSED() && !s_.engine->ACTIVE &&
-           !game_over && !leveling_up;
+    const LevelPlay& play = *play_;
+    return alive_here() && finished_ && p && !p->is_dead() && !won && !play.paused && !s_.engine->PAUSED() &&
+           !s_.engine->ACTIVE && !play.game_over && !play.leveling_up;
 }
 
 void LevelScreen::tile_clicked(TileRef tile, bool interact) {
@@ -513,76 +424,7 @@ void LevelScreen::unit_clicked(UnitRef unit) {
     if (!u || !board_idle()) return;
     if (u->is_player()) return tile_clicked(u->residence, false);
     if (!look(u->residence).resident_takes_mouse) return;
-    if (setup_.controller.press_unit) setup_.controller.press_unit(*u);
-    else controller_.default_press_unit(*u);
-}
-
-void LevelScreen::tile_enter(TileRef tile) {
-    Level* lv = level();
-    Unit* p = player();
-    Tile* t = lv ? lv->get(tile) : nullptr;
-    if (!t || !p || p->residence != tile || !t->is_stairs() || !s_.engine->queue.empty()) return;
-    t->entering_stairs = true;
-    QueueEntry e;
-    e.kind = "new_level";
-    s_.engine->queue.push_back(e);
-    s_.engine->run_queue();
-}
-
-void LevelScreen::tile_pressed(TileRef tile, bool interact) {
-    Level* lv = level();
-    Unit* p = player();
-    Tile* t = lv ? lv->get(tile) : nullptr;
-    if (!t || !p) return;
-    if (!interact)
-        s_.console.info("TILE PRESSED! range " + std::to_string(range_queries::get_range_between_tiles(p->residence, tile)));
-    const Tile* exit = lv->get(tile_exit);
-    if ((exit && exit->entering_stairs) || t->entering_stairs || !s_.engine->queue.empty() || !t->is_ground()) return;
-    const TileRef from = p->residence;
-    if (from == tile) {
-        pickup_pile(tile);
-        s_.engine->queue.push_back(move_entry(from, from, p->range_move));
-    } else if (range_queries::tile_is_in_range(from, tile, p->range_move)) {
-        s_.engine->queue.push_back(move_entry(from, tile, p->range_move));
-    } else {
-        TileRef step = path_queries::new_path(*lv, from, tile);
-        s_.engine->queue.push_back(move_entry(from, step ? step : from, p->range_move));
-    }
-    s_.engine->run_queue();
-}
-
-void LevelScreen::pickup_pile(TileRef tile) {
-    Level* lv = level();
-    Unit* p = player();
-    Tile* t = lv ? lv->get(tile) : nullptr;
-    if (!t || t->pile.empty() || !p || p->residence != tile) return;
-    std::vector<Item>* bag = setup_.units.bag ? setup_.units.bag(*p) : nullptr;
-    std::vector<Item> picked, kept;
-    for (const Item& it : t->pile) {
-        if (bag && static_cast<int>(bag->size()) < kBagSize) {
-            Item copy = it;
-            if (s_.events) s_.events->pickup(copy);
-            s_.messages->add_message("[color=#ffffff]", "[color=#808080]You pick up " + translate::a_or_an(copy.name) + "[/color]" + copy.name);
-            bag->push_back(copy);
-            picked.push_back(copy);
-        } else {
-            add_floating(tile, "[color=#a0a0a0]", "Bag is full");
-            s_.messages->add_message("[color=#a0a0a0]", "Bag is full");
-            kept.push_back(it);
-        }
-    }
-    for (const Item& it : picked) {
-        Action a;
-        a.name = "display_item";
-        a.item = it;
-        s_.engine->add_effect(std::move(a));
-        s_.engine->ACTIVE = true;
-        s_.engine->step_effect_only();
-    }
-    t->pile = std::move(kept);
-    if (!t->pile.empty() && !pile_refused(tile)) refused_piles_.push_back(tile);
-    p->update();
-    looks_dirty_ = true;
+    controller_.press_unit(*u);
 }
 
 void LevelScreen::swap_weapons() {
@@ -682,12 +524,15 @@ int64_t LevelScreen::run_engine(const std::function<bool()>& stop) {
     // Enough for one drain to stay far below what the outbox keeps between two reads.
     constexpr int64_t kStepsPerDrain = 256;
     int64_t steps = 0;
+    bars_deferred_ = true;
     while (finished_ && alive_here() && s_.engine->ACTIVE && !s_.engine->PAUSED()) {
         s_.engine->step_once();
         ++steps;
         if (steps % kStepsPerDrain == 0 && alive_here()) drain_outbox(ctx_);
         if (stop && stop()) break;
     }
+    bars_deferred_ = false;
+    if (std::exchange(bars_pending_, false) && bars_) bars_->update_bars();
     if (alive_here()) drain_outbox(ctx_);
     return steps;
 }
@@ -707,8 +552,8 @@ bool LevelScreen::waiting_for_player() const {
     if (!alive_here()) return false;
     if (!finished_) return false;
     const Unit* p = player();
-    if (!p || p->is_dead() || game_over) return true;
-    return !s_.engine->ACTIVE && !s_.engine->PAUSED() && !paused;
+    if (!p || p->is_dead() || play_->game_over) return true;
+    return !s_.engine->ACTIVE && !s_.engine->PAUSED() && !play_->paused;
 }
 
 namespace {
@@ -720,9 +565,9 @@ Json buffs_json(const Unit& u) {
 }  // namespace
 
 void LevelScreen::state(Json& out) const {
-    out["turn"] = turn_number_;
+    out["turn"] = play_->turn_number();
     out["floor"] = s_.world ? s_.world->Floor_Current : 0;
-    out["cleared"] = floor_cleared_;
+    out["cleared"] = play_->floor_cleared();
     Level* lv = level();
     if (const Unit* p = player()) {
         Json pj = Json::object();
@@ -730,10 +575,10 @@ void LevelScreen::state(Json& out) const {
         pj["hp_max"] = p->HP_max;
         pj["x"] = p->residence.x;
         pj["y"] = p->residence.y;
-        PlayerFigures f = setup_.units.figures ? setup_.units.figures(*p) : PlayerFigures{};
-        pj["level"] = f.level;
-        pj["xp"] = f.xp;
-        pj["charged_invokes"] = f.charged_invokes;
+        const Player* pl = as_player(p);
+        pj["level"] = pl ? pl->level : 1;
+        pj["xp"] = pl ? pl->xp : 0.0;
+        pj["charged_invokes"] = pl ? pl->get_charged_invokes() : 0;
         pj["buffs"] = buffs_json(*p);
         out["player"] = pj;
     } else {

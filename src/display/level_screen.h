@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "board/delayed_event.h"
 #include "display/game_context.h"
 #include "board/level_generator.h"
 #include "display/outbox_drain.h"
 #include "board/player_controller.h"
 #include "core/interfaces.h"
+#include "core/level_play.h"
 #include "platform/geom.h"
 
 namespace quelm {
@@ -26,27 +26,15 @@ class StatusBars;
 class LogPanel;
 class Timer;
 
-// The player's figures the unit interface does not carry.
-struct PlayerFigures {
-    double xp = 0, xp_needed = 5;
-    int level = 1, charged_invokes = 0;
-};
-
 // How the level makes its units. Unset members fall back to a plain unit-less board
 // (the level is drawn, nobody is placed).
 struct LevelUnits {
     std::function<std::unique_ptr<Unit>(Services&)> make_player;                    // from the character sheet
     std::function<std::unique_ptr<Unit>(Services&, const UnitType&)> make_enemy;    // its own copy of the kind
-    // After the unit is registered, listed and placed: the player's raises the level-entry
-    // rules (which end with run_queue), an enemy's the spawn event.
+    // After the unit is registered, listed and placed; unset: the game's player raises the
+    // level-entry rules (which end with run_queue), its enemies the spawn event (any other
+    // unit: the events themselves).
     std::function<void(Unit&)> initiate;
-    std::function<PlayerFigures(const Unit&)> figures;
-    std::function<std::vector<Item>*(Unit&)> bag;  // the player's bag; null: no room at all
-};
-
-// Counted across floors (the bot's summary).
-struct LevelRunStats {
-    int64_t game_turns = 0, floors = 0, kills = 0;
 };
 
 // What every level screen of a run is built with. The app keeps one for the run.
@@ -64,10 +52,9 @@ struct LevelSetup {
 
 class UnitWorld;
 class BoardEffects;
-// The game's own units (Player from the character sheet, Enemy from its kind) and the
-// controller's ties to them. `world` must outlive every level screen.
+// The game's own units: Player from the character sheet, Enemy from its kind. `world`
+// must outlive every level screen.
 LevelUnits game_level_units(UnitWorld& world);
-ControllerHooks game_controller_hooks();
 
 // The generator's input from the run state, the world map's current tile and the tables.
 LevelGenInput default_level_input(GameContext& ctx);
@@ -103,37 +90,38 @@ public:
     void state(Json& out) const override;
     bool waiting_for_player() const override;
 
-    // ILevelScreen
-    void new_turn() override;
-    void pause_player() override;
-    void unpause_player() override;
-    bool floor_cleared() const override { return floor_cleared_; }
-    double& tick_new() override { return tick_new_; }
-    void pickup_pile(TileRef tile) override;
-    void remove_delayed_event(int delayed_node) override { delayed_events.remove(delayed_node); }
-    std::vector<UnitType>& unit_kinds(bool allies) override { return allies ? ally_types : enemy_types; }
-    TileRef start_tile() const override { return tile_start; }
-    TileRef exit_tile() const override { return tile_exit; }
+    // The level's play state: its pause, game turns, kinds, stairs and presses. It stays
+    // this screen's level's own after the level is no longer played.
+    LevelPlay& play() const { return *play_; }
+
+    // ILevelScreen: what the play has this screen redraw.
+    void units_updated() override;
+    void looks_changed() override { looks_dirty_ = true; }
+    void bars_changed() override;
+    void floating_text(TileRef tile, const std::string& color, const std::string& text) override {
+        add_floating(tile, color, text);
+    }
 
     // BoardCues: the board's events of the outbox, to the board view and its effects.
     void show(const OutboxEvent& e) override;
 
-    // IBoardPress and ILevelScreen: the tile click areas.
-    void tile_pressed(TileRef tile, bool interact) override;
-    void tile_enter(TileRef tile) override;
+    // IBoardPress: the tile click areas (the presses are the play's).
+    void tile_pressed(TileRef tile, bool interact) override { play_->tile_pressed(tile, interact); }
+    void tile_enter(TileRef tile) override { play_->tile_enter(tile); }
+    void pickup_pile(TileRef tile) override { play_->pickup_pile(tile); }
     bool takes_mouse(TileRef tile, bool interact) const override;
-    bool pile_refused(TileRef tile) const override;
+    bool pile_refused(TileRef tile) const override { return play_->pile_refused(tile); }
 
     // A click on the board (the view calls it): the checks of a click, then enter/pressed.
     void tile_clicked(TileRef tile, bool interact);
     void unit_clicked(UnitRef unit);
 
     // Level scene operations.
+    // The units update themselves, then the board, its revision and the bars follow.
     void update_game();
     // Grows at each update_game: the board (its units, their figures) may have changed.
     uint64_t board_revision() const { return board_revision_; }
-    void run_effects();
-    void level_cleared();
+    void level_cleared() { play_->level_cleared(); }
     void place_player();
     void place_enemy(const UnitType& type);
     void place_item(const Item& item);
@@ -163,21 +151,14 @@ public:
     GameContext& context() { return ctx_; }
     LevelSetup& setup() { return setup_; }
     const LevelPlan& plan() const { return drawn_plan_ ? *drawn_plan_ : gen_.plan(); }
-    int turn_number() const { return turn_number_; }
+    int turn_number() const { return play_->turn_number(); }
     const std::vector<FloatingText>& floating() const { return floating_; }
     BoardView* board_view() const { return view_; }
     BoardEffects* effects() const { return effects_.get(); }
 
-    // Fields the rules and the display read.
-    bool paused = true;
-    bool game_over = false;
-    bool leveling_up = false;
-    DelayedEvents delayed_events;
-    std::vector<UnitType> enemy_types, ally_types;
-    TileRef tile_start, tile_exit;
+    // What the screen's keys and markers keep.
     int auto_buffer = 0;
     bool virt_mouse_right = false;
-    bool enemy_placed = false;
     bool show_range = false;  // red markers of the hovered unit's reach
 
     void update(double dt) override;
@@ -195,22 +176,20 @@ private:
     Services& s_;
     LevelGenerator gen_;
     Rng rng_;  // the level's own generator, derived from the shared one
+    std::shared_ptr<LevelPlay> play_;
     PlayerController controller_;
-    double tick_new_ = 1.0;
-    bool floor_cleared_ = false;
     bool finished_ = false;
-    int turn_number_ = 0;
-    size_t kills_seen_ = 0;
     double gen_clock_ = 0, repeat_clock_ = 0;
     mutable std::vector<TileLook> looks_ = std::vector<TileLook>(kLevelWidth * kLevelHeight);
     mutable bool looks_dirty_ = true;
     uint64_t board_revision_ = 0;
+    // While run_engine steps unwatched, the bars are filled once at its end, not per step.
+    bool bars_deferred_ = false, bars_pending_ = false;
     uint32_t level_id_ = 0;
     std::unique_ptr<LevelSetup> own_setup_;
     std::unique_ptr<BoardEffects> effects_;
     Outbox::Reader watching_;  // the outbox keeps events while the level is shown
     std::optional<LevelPlan> drawn_plan_;
-    std::vector<TileRef> refused_piles_;
     mutable std::vector<FloatingText> floating_;
     mutable std::vector<std::string> floating_log_, sounds_;
     BoardView* view_ = nullptr;

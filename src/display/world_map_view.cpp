@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "board/player.h"
 #include "display/board_view.h"
 #include "display/sound_director.h"
 #include "core/current_level.h"
@@ -111,7 +112,7 @@ bool press_map_preview(GameContext& ctx, size_t index) {
     Services& s = ctx.s;
     if (s.current) s.ui->bestiary_selected = *title;
     clear_hover(ctx);
-    if (s.sheet && s.current) s.sheet->update(dynamic_cast<const ISheetSource*>(s.current->player()));
+    if (s.sheet && s.current) s.sheet->update(as_player(s.current->player()));
     if (s.current) s.current->clear_level_data();
     ctx.continent.run().player_alive = false;  // the level (and its player) is gone
     ctx.continent.update_marker();

@@ -43,7 +43,7 @@ void RunEndFlow::victory_feats() {
     Json traits = Json::object();
     for (const auto& [title, t] : p->get_traits()) traits[title] = t.to_json();
     std::vector<std::string> elements = s_.sheet->ELEMENTS;
-    if (const auto* pl = dynamic_cast<const Player*>(p)) elements = pl->ELEMENTS;
+    if (const auto* pl = as_player(p)) elements = pl->ELEMENTS;
     FeatAwarder giver(s_.console, feat_services(s_, &graveyard_));
     giver.victory_feats(traits, elements, s_.sheet->score_data);
 }

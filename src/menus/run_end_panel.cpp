@@ -71,7 +71,7 @@ void RunEndPanel::play_screen(const Unit* killer, const std::string& type) {
     if (hooks_.update_deckbuttons) hooks_.update_deckbuttons();
 
     const Unit* pu = s_.current ? s_.current->player() : nullptr;
-    const auto* player = dynamic_cast<const Player*>(pu);
+    const auto* player = as_player(pu);
     const double glory_level = player ? player->level : s_.sheet->level;
     const bool dust = s_.world && s_.world->land == "dust";
     const int64_t floor = s_.world ? s_.world->Floor_Current : 0;

@@ -114,16 +114,18 @@ std::optional<Json> SaveLoad::create_player_file(IRunSnapshot& run) {
         con_.error("Saved run not written: the world map has no current and selected tile");
         return std::nullopt;
     }
-    const Json world = run.world_record();
+    Json world = run.world_record();
     Json rec = Json::object();
     rec["EXISTS"] = true;
     rec["version"] = kVersionText;
-    auto take = [&](const Json& from, const std::string& key) {
-        if (!from.is_object() || !from.contains(key)) {
+    // The parts are this call's own: each key is moved into the record, not copied.
+    auto take = [&](Json& from, const std::string& key) {
+        auto at = from.is_object() ? from.find(key) : from.end();
+        if (at == from.end()) {
             con_.error("Saved run not written: the run gave no \"" + key + "\"");
             return false;
         }
-        rec[key] = from.at(key);
+        rec[key] = std::move(*at);
         return true;
     };
     for (const auto& k : kSheetKeys)

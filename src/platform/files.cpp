@@ -61,7 +61,7 @@ std::optional<std::string> read_text_file(const std::string& path) {
     std::stringstream ss;
     ss << in.rdbuf();
     if (in.bad()) return std::nullopt;
-    return ss.str();
+    return std::move(ss).str();
 }
 
 bool atomic_write(const std::string& path, const std::string& text, Console& con) {

@@ -56,7 +56,6 @@ void EventTurn::plague(RuleKit& k, int64_t duration, Unit& target, UnitRef sourc
 }
 
 void EventTurn::run(RuleKit& k) {
-    if (k.ports.count_game_turn) k.ports.count_game_turn();
     if (k.s.sheet) k.s.sheet->score_add("game_turns", 1);
     k.log("[color=#505050]", "A game turn passes...");
     std::vector<UnitRef> snapshot = k.allies();
@@ -68,7 +67,6 @@ void EventTurn::run(RuleKit& k) {
         if (k.is_player(*u) && k.ports.write_buffs) k.ports.write_buffs();
         check(k, *u);
     }
-    if (k.ports.tick_delayed_events) k.ports.tick_delayed_events();
 }
 
 void EventTurn::check(RuleKit& k, Unit& unit) {

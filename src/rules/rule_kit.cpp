@@ -535,7 +535,7 @@ std::vector<const Invoke*> RuleKit::reached_invokes(Unit& u) const {
 Invocations* RuleKit::invocations() const { return dynamic_cast<Invocations*>(s.invokes); }
 
 int RuleKit::charged_invokes_of(const Unit& u) {
-    const auto* pl = dynamic_cast<const Player*>(&u);
+    const auto* pl = as_player(&u);
     return pl ? pl->get_charged_invokes() : 0;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the routers need of services that other layers own (the player unit, the level
-// screen, the world map, the board's pictures). Each is a function the app fills; the
+// What the routers need of services that other layers own (the player unit, the world
+// map, the board's pictures). Each is a function the app fills; the
 // defaults keep the game logic whole on a bare level (the pictures and pop-ups are then
 // skipped, the player-only figures come from the character sheet).
 #include <cstdint>
@@ -34,9 +34,7 @@ struct RulePorts {
         spawn_unit;
     std::function<void(Unit& unit)> create_speech;
 
-    // The level screen and the world.
-    std::function<void()> count_game_turn;     // turn_number of the level screen
-    std::function<void()> tick_delayed_events;  // in list order
+    // The world.
     std::function<void()> change_to_void;
     std::function<void()> victory_feats;
     std::function<void()> fade_in;

@@ -1,6 +1,7 @@
 #include "windows/character_windows.h"
 
 #include "board/player.h"
+#include "core/level_play.h"
 #include "core/data_tables.h"
 #include "core/current_level.h"
 #include "core/interfaces.h"
@@ -31,7 +32,7 @@ void CharacterWindows::open(const std::string& kind, Hud& hud) {
 }
 
 void CharacterWindows::open_inventory(Hud& hud) {
-    Player* p = s_.current ? dynamic_cast<Player*>(s_.current->player()) : nullptr;
+    Player* p = s_.current ? as_player(s_.current->player()) : nullptr;
     if (!p) {
         s_.console.warn("windows: no player unit; the inventory stays closed");
         return;
@@ -45,12 +46,13 @@ void CharacterWindows::open_inventory(Hud& hud) {
     NodeRef hud_ref = hud.ref();
     InventoryDeps d;
     d.player = [s, who]() -> Player* {
-        return s->current ? dynamic_cast<Player*>(s->current->get(who)) : nullptr;
+        return s->current ? as_player(s->current->get(who)) : nullptr;
     };
     auto cleared = floor_cleared;
     d.floor_cleared = [s, cleared] {
         if (cleared) return cleared();
-        return s->game != nullptr && s->game->floor_cleared();
+        const LevelPlay* play = s->current ? s->current->play() : nullptr;
+        return play && play->floor_cleared();
     };
     d.update_game = update_game;
     d.play_sound = shared_.play_sound;
@@ -87,7 +89,7 @@ void CharacterWindows::open_inventory(Hud& hud) {
 }
 
 bool CharacterWindows::open_older_inventory(Hud& hud) {
-    Player* p = s_.current ? dynamic_cast<Player*>(s_.current->player()) : nullptr;
+    Player* p = s_.current ? as_player(s_.current->player()) : nullptr;
     if (!p) {
         s_.console.warn("windows: no player unit; the older inventory stays closed");
         return false;
@@ -100,7 +102,7 @@ bool CharacterWindows::open_older_inventory(Hud& hud) {
     Services* s = &s_;
     const UnitRef who = p->self;
     OlderPanelDeps d;
-    d.player = [s, who]() -> Player* { return s->current ? dynamic_cast<Player*>(s->current->get(who)) : nullptr; };
+    d.player = [s, who]() -> Player* { return s->current ? as_player(s->current->get(who)) : nullptr; };
     d.player_tile = [s, who]() -> Tile* {
         Level* lv = s->current ? s->current->level() : nullptr;
         return lv ? lv->tile_of(who) : nullptr;

@@ -81,7 +81,7 @@ std::function<void(const std::string&, const std::string&)> learn_rules(Services
 std::function<Player*()> player_of(Services& s) {
     Services* sp = &s;
     const UnitRef who = sp->current && sp->current->player() ? sp->current->player()->self : UnitRef{};
-    return [sp, who]() -> Player* { return sp->current ? dynamic_cast<Player*>(sp->current->get(who)) : nullptr; };
+    return [sp, who]() -> Player* { return sp->current ? as_player(sp->current->get(who)) : nullptr; };
 }
 
 bool open_powers(Services& s, InGameDisplay& shared, Hud& hud) {
@@ -125,7 +125,7 @@ std::array<std::optional<Invoke>, 3> god_invokes(Services& s, const Json& god) {
 }
 
 bool open_god(Services& s, InGameDisplay& shared, Hud& hud) {
-    Player* p = dynamic_cast<Player*>(s.current->player());
+    Player* p = as_player(s.current->player());
     GodDeps d;
     d.god = s.sheet && s.sheet->God.is_object() ? s.sheet->God : p->god;
     if (s.tables) d.trait = s.tables->generic_table.trait_data.find(json_str(d.god, "trait", "none"));
@@ -177,7 +177,7 @@ void close_character_windows(Hud& hud) {
 
 bool open_extra_window(const std::string& kind, Services& s, InGameDisplay& shared, Hud& hud) {
     if (kind != "traits" && kind != "god" && kind != "prestige") return false;
-    if (!s.current || !dynamic_cast<Player*>(s.current->player())) {
+    if (!s.current || !as_player(s.current->player())) {
         s.console.warn("windows: no player unit; the " + kind + " window stays closed");
         return false;
     }

@@ -257,5 +257,27 @@ TEST(StandardAttack, AreaWeaponHitsOtherEnemiesFirst) {
     EXPECT_EQ(w.runs, 1);
 }
 
+// The typed accessors answer from what a unit is, never from its side: a stand-in on the
+// player's side is no Player, a summoned ally is still an Enemy, copies keep what they are.
+TEST(UnitModel, TypedAccessorsFollowTheUnitNotItsSide) {
+    FakeWorld w;
+    Player p(w);
+    Enemy e(w, kind("Golem"));
+    e.object_type = "ally";
+    TestUnit stand_in;
+    stand_in.object_type = "player";
+    EXPECT_EQ(as_player(&p), &p);
+    EXPECT_EQ(as_enemy(&p), nullptr);
+    EXPECT_EQ(as_enemy(&e), &e);
+    EXPECT_EQ(as_player(&e), nullptr);
+    EXPECT_EQ(as_player(&stand_in), nullptr);
+    EXPECT_EQ(as_enemy(&stand_in), nullptr);
+    EXPECT_EQ(as_player(static_cast<Unit*>(nullptr)), nullptr);
+    const Unit& const_player = p;
+    EXPECT_EQ(as_player(&const_player), &p);
+    Enemy copy = e;
+    EXPECT_EQ(as_enemy(&copy), &copy);
+}
+
 }  // namespace
 }  // namespace quelm::test

@@ -440,16 +440,20 @@ TEST(Clean, CasterOnItsOwnDelayedTileCancelsIt) {
     Action d = w.rec("delayed_damage_tile");
     d.caster = w.rat->self;
     d.target_tile = w.rat->residence;
-    d.delayed_node = 42;
+    d.delayed_node = w.play->delayed_events.add(d.target_tile, w.rat->self, 1, Action{});
+    const int other = w.play->delayed_events.add(w.level->tile_ref(5, 5), w.rat->self, 1, Action{});
     EXPECT_TRUE(ActionDispatch::clean(w.s, {d}).empty());
-    EXPECT_EQ(w.screen.calls, std::vector<std::string>{"remove_delayed 42"});
+    EXPECT_EQ(w.play->delayed_events.find(d.delayed_node), nullptr);
+    EXPECT_NE(w.play->delayed_events.find(other), nullptr) << "only the cancelled marker goes";
     d.target_tile = w.level->tile_ref(5, 5);
+    d.delayed_node = other;
     EXPECT_EQ(ActionDispatch::clean(w.s, {d}).size(), 1u);
+    EXPECT_NE(w.play->delayed_events.find(other), nullptr);
 }
 
 TEST(Clean, SummonsAfterTheFloorIsClearedFailWithALineEach) {
     DispatchWorld w;
-    w.screen.cleared = true;
+    w.play->mark_cleared();
     Action s1 = w.rec("summon");
     Action s2 = w.rec("summon_random");
     EXPECT_TRUE(ActionDispatch::clean(w.s, {s1, s2, w.rec("add_message")}).size() == 1);

@@ -34,6 +34,7 @@ struct RecordingScreens : IScreens {
 TEST(Engine, RecordsRunNewestFirstAndBeforeEntries) {
     EngineWorld w;
     TestUnit& p = w.add("Bob", "player", 0, 0);
+    w.level->tile(1, 0)->pile.push_back(Item{});  // Bob has no bag: a pick-up tried says so
     auto& engine = *w.s.engine;
     QueueEntry mv = entry("player_move");
     mv.start = p.residence;
@@ -48,11 +49,11 @@ TEST(Engine, RecordsRunNewestFirstAndBeforeEntries) {
     std::vector<std::string> want{"[color=#ffffff]C", "[color=#ffffff]D", "[color=#ffffff]B", "[color=#ffffff]A"};
     EXPECT_EQ(w.log(), want);
     EXPECT_TRUE(w.events.calls.empty()) << "the move waited for the records";
-    EXPECT_EQ(w.screen.new_turns, 4);
+    EXPECT_EQ(w.screen.units_updates, 4) << "the level is checked after every record";
     engine.step_once();
     ASSERT_EQ(w.events.calls.size(), 1u);
     EXPECT_EQ(w.events.calls[0], "move Bob 0,0>1,0");
-    EXPECT_EQ(w.screen.calls, std::vector<std::string>{"pickup 1,0"});
+    EXPECT_EQ(w.screen.floating, std::vector<std::string>{"[color=#a0a0a0]Bag is full"}) << "a pick-up on 1,0";
     EXPECT_TRUE(engine.queue.empty());
 }
 
@@ -62,11 +63,12 @@ TEST(Engine, NewLevelEmptiesBothQueuesAndReplacesTheLevel) {
     w.s.screens = &screens;
     TestUnit& p = w.add("Bob", "player", 0, 0);
     UnitRef bob = p.self;
+    w.play->paused = false;
     std::vector<std::string> order;
     auto& engine = *w.s.engine;
     engine.hooks.floor_up = [&] { order.push_back("floor_up"); };
     engine.hooks.sheet_update = [&] {
-        order.push_back(w.screen.pauses == 1 ? "sheet after pause" : "sheet before pause");
+        order.push_back(w.play->paused ? "sheet after pause" : "sheet before pause");
     };
     engine.queue.push_back(entry("new_level"));
     QueueEntry mv = entry("player_move");
@@ -121,7 +123,7 @@ TEST(Engine, TakeActionOfADeadActorIsRemovedUnasked) {
     w.s.engine->step_once();
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(w.s.engine->queue.empty());
-    EXPECT_EQ(w.screen.new_turns, 1);
+    EXPECT_EQ(w.screen.units_updates, 1);
 }
 
 TEST(Engine, TakeActionBecomesTheDecisionAndFights) {
@@ -171,7 +173,7 @@ TEST_P(SearchPasses, CountsPassesToTheTurn) {
     TestUnit& p = w.add("Bob", "player", 0, 0);
     p.speed = c.speed;
     p.tick = c.tick;
-    w.screen.clock = c.clock;
+    w.play->tick_new = c.clock;
     w.s.scheduler->is_game_active = false;
     w.s.scheduler->is_player_active = false;
     w.s.engine->ACTIVE = true;
@@ -181,11 +183,12 @@ TEST_P(SearchPasses, CountsPassesToTheTurn) {
     EXPECT_EQ(w.s.engine->ACTIVE, !c.player_turn);
     if (c.player_turn) {
         EXPECT_EQ(w.log().back(), "[color=#702070]*");
-        EXPECT_EQ(w.screen.unpauses, 1);
+        EXPECT_FALSE(w.play->paused);
+        EXPECT_EQ(w.screen.bars, 1);
     } else {
         EXPECT_TRUE(w.s.scheduler->is_game_active);
         w.s.engine->step_once();  // the due game turn runs by itself
-        EXPECT_EQ(w.screen.game_turns, 1);
+        EXPECT_EQ(w.play->turn_number(), 1);
         EXPECT_EQ(w.events.calls, std::vector<std::string>{"turn"});
     }
 }
@@ -307,13 +310,14 @@ TEST(Engine, NoPlayerTurnWithoutALevelOrALivingPlayer) {
         TestUnit& p = w.add("Bob", "player", 0, 0);
         if (variant == 0) p.HP = 0;
         if (variant == 1) w.s.current->player_ref = {};
-        if (variant == 2) w.s.game = nullptr;
+        if (variant == 2) w.s.current->end_play();
         w.s.engine->ACTIVE = true;
         w.s.scheduler->is_player_active = true;
         w.s.scheduler->create_turn();
         EXPECT_TRUE(w.log().empty()) << variant;
         EXPECT_EQ(p.player_turn, 0) << variant;
-        EXPECT_EQ(w.screen.unpauses, 0) << variant;
+        EXPECT_TRUE(w.play->paused) << variant;
+        EXPECT_EQ(w.screen.bars, 0) << variant;
         EXPECT_FALSE(w.s.engine->ACTIVE) << variant;
     }
     // Without any level, run_queue does nothing either.
@@ -431,22 +435,23 @@ TEST(Engine, PlayerMoveOntoAnAllySwapsAndPicksUp) {
     EngineWorld w;
     TestUnit& p = w.add("Bob", "player", 0, 0);
     TestUnit& dog = w.add("Dog", "ally", 1, 0);
+    w.level->tile(1, 0)->pile.push_back(Item{});  // Bob has no bag: a pick-up tried says so
     const test::OutboxRecorder told(*w.s.outbox);
     QueueEntry mv = entry("player_move");
     mv.start = p.residence;
     mv.end = dog.residence;
     w.s.engine->player_move(mv);
     EXPECT_EQ(w.events.calls, (std::vector<std::string>{"move Bob 0,0>1,0", "move Dog 1,0>0,0"}));
-    EXPECT_EQ(w.screen.calls, std::vector<std::string>{"pickup 1,0"});
+    EXPECT_EQ(w.screen.floating, std::vector<std::string>{"[color=#a0a0a0]Bag is full"}) << "a pick-up on 1,0";
     EXPECT_EQ(told.names(OutboxEvent::Kind::sound), std::vector<std::string>{"Move"});
 
     // Standing still raises a stand-still and picks up nothing.
     w.events.calls.clear();
-    w.screen.calls.clear();
+    w.screen.floating.clear();
     mv.start = mv.end = p.residence;
     w.s.engine->player_move(mv);
     EXPECT_EQ(w.events.calls, std::vector<std::string>{"move Bob 1,0>1,0"});
-    EXPECT_TRUE(w.screen.calls.empty());
+    EXPECT_TRUE(w.screen.floating.empty()) << "the pile stays where it lies";
 }
 
 TEST(Engine, PlayerAttackOnATargetThatMovedAwayDoesNothing) {

@@ -13,6 +13,7 @@
 #include "core/fight.h"
 #include "core/current_level.h"
 #include "core/interfaces.h"
+#include "core/level_play.h"
 #include "core/message_log.h"
 #include "core/turn_engine.h"
 #include "core/turn_scheduler.h"
@@ -31,8 +32,10 @@ public:
     std::string dmgtype = "slash";
     Resists resists;
     std::optional<UnitType> kind;
+    std::vector<Item>* bag = nullptr;  // none: every pick-up finds the bag full
 
     void update() override {}
+    std::vector<Item>* carried() override { return bag; }
     void update_damage() override {}
     void die() override {}
     void buffs_tick() override {}
@@ -148,44 +151,26 @@ private:
     Services& s_;
 };
 
+// Stands in for the screen that shows the level: counts what it is told to redraw.
 class TestLevelScreen : public ILevelScreen {
 public:
-    explicit TestLevelScreen(Services& s) : s_(s) {}
-    double clock = 1.0;
-    bool cleared = false;
-    int new_turns = 0, game_turns = 0, pauses = 0, unpauses = 0;
-    std::vector<std::string> calls;
-
-    void new_turn() override {
-        ++new_turns;
-        if (s_.scheduler->is_game_active) {
-            s_.scheduler->is_game_active = false;
-            ++game_turns;
-            if (s_.events) s_.events->turn();
-        }
+    int units_updates = 0, looks = 0, bars = 0;
+    std::vector<std::string> floating;
+    void units_updated() override { ++units_updates; }
+    void looks_changed() override { ++looks; }
+    void bars_changed() override { ++bars; }
+    void floating_text(TileRef, const std::string& color, const std::string& text) override {
+        floating.push_back(color + text);
     }
-    void pause_player() override { ++pauses; }
-    void unpause_player() override { ++unpauses; }
-    bool floor_cleared() const override { return cleared; }
-    double& tick_new() override { return clock; }
-    void pickup_pile(TileRef t) override { calls.push_back("pickup " + std::to_string(t.x) + "," + std::to_string(t.y)); }
-    void remove_delayed_event(int id) override { calls.push_back("remove_delayed " + std::to_string(id)); }
-    std::vector<UnitType>& unit_kinds(bool allies) override { return allies ? ally_kinds : enemy_kinds; }
-    TileRef start_tile() const override { return {}; }
-    TileRef exit_tile() const override { return {}; }
-    void tile_pressed(TileRef t, bool) override { calls.push_back("press " + std::to_string(t.x) + "," + std::to_string(t.y)); }
-    std::vector<UnitType> ally_kinds, enemy_kinds;
-
-private:
-    Services& s_;
 };
 
 // A services object with an open 16x10 ground board, the doubles installed.
 struct EngineWorld {
     Services s;
     RecordingEvents events{s};
-    TestLevelScreen screen{s};
+    TestLevelScreen screen;
     Level* level = nullptr;
+    LevelPlay* play = nullptr;  // the level's play state, shown by `screen`
 
     static ServicesConfig config(uint64_t seed) {
         ServicesConfig c;
@@ -203,6 +188,8 @@ struct EngineWorld {
             level->join_ground(t);
         }
         s.game = &screen;
+        play = s.current->begin_play().get();
+        play->view = &screen;
         s.scheduler->is_game_active = false;  // a fresh session has one due; the tests start past it
     }
 

@@ -85,6 +85,7 @@ public:
         if (current) current->queue_free();
         current = nullptr;
         s_.game = nullptr;
+        s_.current->end_play();
         if (label != "game") return;
         ++builds;
         current = static_cast<LevelScreen*>(&ctx_.tree.root().add_child(make_level_screen(ctx_, setup_)));
@@ -138,13 +139,13 @@ struct LevelWorld {
             u->def = 1;
             u->speed = 10;
             u->tick = 100;
+            u->bag = &bag;
             return std::unique_ptr<Unit>(std::move(u));
         };
         setup.units.make_enemy = [](Services&, const UnitType& t) {
             auto u = std::make_unique<KindUnit>(t);
             return std::unique_ptr<Unit>(std::move(u));
         };
-        setup.units.bag = [this](Unit&) { return &bag; };
     }
 
     // A unit that keeps its kind (the state's "kind").

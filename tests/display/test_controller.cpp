@@ -144,7 +144,7 @@ TEST(Controller, AutoPlayTieGoesToTheEarlierEnemyThenApproaches) {
 
 TEST(Controller, AutoPlayOnAClearFloorTakesPilesInGroundOrderThenTheStairs) {
     Board b({"################", "#@.........#...#", "#..........#.>.#", "#..............#", "################"});
-    ASSERT_TRUE(b.sc().floor_cleared());  // the enemy stage ran and placed nobody
+    ASSERT_TRUE(b.sc().play().floor_cleared());  // the enemy stage ran and placed nobody
     Item a, c;
     a.title = a.name = "ring";
     c.title = c.name = "cloak";

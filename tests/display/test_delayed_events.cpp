@@ -1,7 +1,7 @@
 // Delayed events: release timing, one release only, the forecast; and the status bars.
 #include <gtest/gtest.h>
 
-#include "board/delayed_event.h"
+#include "core/delayed_events.h"
 #include "display/status_bars.h"
 #include "support/board_fixture.h"
 

@@ -27,12 +27,12 @@ TEST(LevelScreen, ClearingOnceLogsFreesAndLetsThePlayerCrossTheLevel) {
     LevelScreen& sc = w.start();
     w.settle();
     w.player()->range_attack = 1;
-    ASSERT_FALSE(sc.floor_cleared());
+    ASSERT_FALSE(sc.play().floor_cleared());
     EXPECT_EQ(w.player()->range_move, 1);
     sc.command("tab");
     w.settle();
     ASSERT_TRUE(w.level().Enemies.empty());
-    EXPECT_TRUE(sc.floor_cleared());
+    EXPECT_TRUE(sc.play().floor_cleared());
     EXPECT_EQ(w.player()->range_move, 30);
     const auto& log = w.s.messages->message_array;
     EXPECT_EQ(count_lines(log, "[color=#ffff00]Vanquished!"), 1);
@@ -41,7 +41,7 @@ TEST(LevelScreen, ClearingOnceLogsFreesAndLetsThePlayerCrossTheLevel) {
     sc.command("tab");
     w.settle();
     EXPECT_EQ(w.rules.moves.front(), "Hero 1,1>14,1");
-    sc.new_turn();
+    sc.play().new_turn();
     EXPECT_EQ(count_lines(w.s.messages->message_array, "Vanquished!"), 1);
 }
 

@@ -41,6 +41,7 @@ public:
     double block = 0, block_sides = 1, block_chance = 0, block_strength = 0, speed = 10;
     std::map<std::string, double> resists;
     int updates = 0, deaths = 0;
+    std::vector<Item>* bag = nullptr;  // none: every pick-up finds the bag full
 
     void add_trait(const std::string& title) {
         Trait t;
@@ -50,6 +51,7 @@ public:
     }
 
     void update() override { ++updates; }
+    std::vector<Item>* carried() override { return bag; }
     void update_damage() override {}
     void die() override { ++deaths; }
     void buffs_tick() override {}

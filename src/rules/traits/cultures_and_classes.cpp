@@ -257,7 +257,7 @@ void add_cultures_and_classes(TraitRegistry& r) {
         .on<LevelEntryEvent>("Morlock", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             // Each empty armour slot: a charge now, then a Sacred Skin paid for in blood.
             for (int i = k.armour_pieces(e.unit); i < 4; ++i) {
-                if (Invocations* inv = hook_kit::invocations(k)) inv->morlock_recharge();
+                if (Invocations* inv = k.invocations()) inv->morlock_recharge();
                 hook_kit::summon_allies(k, "SacredSkin", e.unit, 1, h.name());
                 k.push(k.damage_self(e.unit, 0.2 * e.unit.HP_max, "blood", "Blood", h.name()));
             }

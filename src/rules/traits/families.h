@@ -25,7 +25,7 @@
 namespace quelm {
 
 // What the player's getters' steps read of the player; another unit has none of it.
-inline const Player* player_of(const StatCtx& c) { return dynamic_cast<const Player*>(&c.u); }
+inline const Player* player_of(const StatCtx& c) { return as_player(&c.u); }
 inline double charged_invokes(const StatCtx& c) {
     const Player* p = player_of(c);
     return p ? static_cast<double>(p->get_charged_invokes()) : 0.0;

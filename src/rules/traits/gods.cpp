@@ -2,6 +2,8 @@
 // One entry per title; see the order file for the places of each event.
 #include "rules/gear_reshaping.h"
 #include "rules/traits/families.h"
+#include "core/current_level.h"
+#include "core/level_play.h"
 #include "rules/traits/hook_kit.h"
 
 namespace quelm {
@@ -119,7 +121,7 @@ void add_gods(TraitRegistry& r) {
             if (e.ally_died() && k.foes_present()) {
                 double bag = 0;
                 if (k.on_dust()) bag = 33;
-                else if (auto* pl = dynamic_cast<Player*>(&player)) bag = double(pl->bag.size());  // the level's own copy
+                else if (auto* pl = as_player(&player)) bag = double(pl->bag.size());  // the level's own copy
                 else if (k.s.sheet) bag = double(k.s.sheet->bag.size());
                 const double amount = 5 * bag;
                 k.push(k.damage_path_range(player, amount, "death", "Curse", 1, 99, h.name()));
@@ -232,14 +234,14 @@ void add_gods(TraitRegistry& r) {
 
     r.trait("Ninhurs")
         .on<LevelEntryEvent>("Ninhurs", by::unit, [](RuleKit& k, LevelEntryEvent&, const Held&) {
-            const ILevelScreen* screen = k.s.game;
-            if (!screen || screen->start_tile().is_none()) return;
+            const LevelPlay* play = k.s.current->play();
+            if (!play || play->tile_start.is_none()) return;
             Action path;
             path.name = "change_tileset_in_path";
-            path.tile_start = screen->start_tile();
-            path.tile_end = screen->exit_tile();
+            path.tile_start = play->tile_start;
+            path.tile_end = play->tile_exit;
             path.tileset = "ninhurs";
-            k.push(hook_kit::retile(screen->start_tile(), "ninhurs", 1));
+            k.push(hook_kit::retile(play->tile_start, "ninhurs", 1));
             k.push(path);
         })
         .on<TurnEvent>("Ninhurs", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
@@ -325,7 +327,7 @@ void add_gods(TraitRegistry& r) {
         .stat(Stat::block, "Tengri", [](const StatCtx& c) -> double { return -10 * c.u.get_SPEED(); }, stat_when::player)
         .stat(Stat::armor, "Tengri", [](const StatCtx& c) -> double { return -10 * c.u.get_SPEED(); }, stat_when::player)
         .on<StepEvent>("Tengri", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
-            const auto* pl = dynamic_cast<const Player*>(&e.unit);
+            const auto* pl = as_player(&e.unit);
             const int charged = pl ? pl->get_charged_invokes() : 0;
             for (int i = 0; i < charged; ++i) k.push(k.damage_path_range(e.unit, 2 * e.unit.get_SPEED(), "slash", "Wind", 1, 3, h.name()));
         });

@@ -79,8 +79,6 @@ inline Action retile(TileRef at, const std::string& tileset, int range) {
     return a;
 }
 
-inline Invocations* invocations(RuleKit& k) { return dynamic_cast<Invocations*>(k.s.invokes); }
-
 // Runs the unit's whole stand-still now, after the trait's own line.
 inline void stand_still_now(RuleKit& k, Unit& u, const Held& h) {
     k.log("[color=#c07070]", h.name() + " performs 'stand still' actions...");

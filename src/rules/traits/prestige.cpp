@@ -16,7 +16,7 @@ namespace {
 // The elements of the powers the player has learned (the sheet's, off a level).
 const std::vector<std::string>& learned_elements(const RuleKit& k, const Unit& u) {
     static const std::vector<std::string> kNone;
-    if (const auto* pl = dynamic_cast<const Player*>(&u)) return pl->ELEMENTS;
+    if (const auto* pl = as_player(&u)) return pl->ELEMENTS;
     return k.s.sheet ? k.s.sheet->ELEMENTS : kNone;
 }
 
@@ -38,7 +38,7 @@ std::string beast_kind(const TraitMap& traits) {
 
 void learn_anroth(RuleKit& k, Unit& p) {
     k.log("[color=#309fbf]", "The spirit of Anroth surges through you![/color]");
-    auto* pl = dynamic_cast<Player*>(&p);
+    auto* pl = as_player(&p);
     if (!pl) {
         k.s.console.warn_once("learn-anroth", "rules: the player unit takes no attribute gains; Anroth gives none");
         return;

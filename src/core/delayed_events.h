@@ -1,6 +1,6 @@
 #pragma once
 // Delayed events: markers on board tiles that hold an action record and release it after a
-// number of game turns (the delayed blasts are made of them). The level screen owns the
+// number of game turns (the delayed blasts are made of them). The level's play state owns the
 // list and ticks it once per game turn; the board view draws them faint or bright.
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "board/delayed_event.h"
+#include "core/delayed_events.h"
 
 #include <algorithm>
 
