@@ -1,6 +1,6 @@
 #pragma once
 // The play state of the level in play and the rules that change it: the board's pause, the
-// run's end, the level-up choice pending, the delayed events and the game-turn count, the
+// level-up choice pending, the delayed events and the game-turn count, the
 // kinds of unit met here, where the player came in and the stairs, the floor cleared once,
 // and what pressing a tile or the stairs does. `CurrentLevel` owns it; the level screen
 // only reads it and commands it, and hears through `ILevelScreen` what it has to redraw.
@@ -28,7 +28,6 @@ public:
     LevelPlay(Services& s, uint32_t level_id);
 
     bool paused = true;        // the board's controls are blocked
-    bool game_over = false;    // the run has ended on this level
     bool leveling_up = false;  // the level-up choice is pending
     DelayedEvents delayed_events;
     std::vector<UnitType> enemy_types, ally_types;  // a summon adds its own

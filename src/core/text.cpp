@@ -1,5 +1,6 @@
 #include "core/text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -241,5 +242,11 @@ std::string strip_bbcode(const std::string& text) {
     return out;
 }
 }  // namespace textstrip
+
+std::string plain_lower(const std::string& markup) {
+    std::string s = strip_bbcode(markup);
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
 
 }  // namespace quelm

@@ -14,6 +14,7 @@ namespace quelm {
 // range give its bounds.
 int64_t whole(double v);
 std::string whole_text(double v);  // whole(v) in plain digits
+std::string plain_lower(const std::string& markup);  // markup removed, lower case
 std::string fmt_num(double v);     // "3" for 3.0, "2.5" for 2.5; NaN and infinities give "0"
 
 class Unit;

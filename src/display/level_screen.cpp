@@ -406,7 +406,7 @@ bool LevelScreen::board_idle() const {
     const bool won = s_.world && s_.world->victorious;
     const LevelPlay& play = *play_;
     return alive_here() && finished_ && p && !p->is_dead() && !won && !play.paused && !s_.engine->PAUSED() &&
-           !s_.engine->ACTIVE && !play.game_over && !play.leveling_up;
+           !s_.engine->ACTIVE && !play.leveling_up;
 }
 
 void LevelScreen::tile_clicked(TileRef tile, bool interact) {
@@ -552,7 +552,7 @@ bool LevelScreen::waiting_for_player() const {
     if (!alive_here()) return false;
     if (!finished_) return false;
     const Unit* p = player();
-    if (!p || p->is_dead() || play_->game_over) return true;
+    if (!p || p->is_dead()) return true;
     return !s_.engine->ACTIVE && !s_.engine->PAUSED() && !play_->paused;
 }
 

@@ -8,7 +8,7 @@
 #include "core/text.h"
 #include "menus/creation_texts.h"
 #include "platform/widgets.h"
-#include "windows/prestige.h"
+#include "board/prestige.h"
 
 namespace quelm {
 

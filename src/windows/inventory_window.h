@@ -18,7 +18,7 @@
 #include "platform/json_util.h"
 #include "platform/node.h"
 #include "windows/window_grid.h"
-#include "windows/equipment.h"
+#include "board/equipment.h"
 #include "windows/item_texts.h"
 
 namespace quelm {

@@ -7,7 +7,7 @@
 #include "core/data_tables.h"
 #include "core/text.h"
 #include "display/hover.h"
-#include "windows/equipment.h"
+#include "board/equipment.h"
 
 namespace quelm {
 

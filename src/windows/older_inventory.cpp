@@ -7,7 +7,7 @@
 #include "platform/console.h"
 #include "platform/rich_text.h"
 #include "platform/widgets.h"
-#include "windows/equipment.h"
+#include "board/equipment.h"
 
 namespace quelm {
 

@@ -8,7 +8,7 @@
 #include "display/hover.h"
 #include "platform/rng.h"
 #include "platform/widgets.h"
-#include "windows/prestige.h"
+#include "board/prestige.h"
 
 namespace quelm {
 

@@ -8,7 +8,7 @@
 #include "platform/rich_text.h"
 #include "platform/widgets.h"
 #include "windows/powers.h"
-#include "windows/prestige.h"
+#include "board/prestige.h"
 
 namespace quelm {
 

@@ -14,12 +14,6 @@ Button& kit_button(Node& parent, const std::string& name, const std::string& lab
     return b;
 }
 
-std::string plain_lower(const std::string& markup) {
-    std::string s = strip_bbcode(markup);
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
 std::string lower_search_box(TextInput& box, const std::string& text) {
     std::string low = text;
     std::transform(low.begin(), low.end(), low.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

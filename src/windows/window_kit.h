@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/text.h"  // plain_lower
 #include "platform/geom.h"
 #include "platform/node.h"
 #include "windows/window_grid.h"
@@ -15,7 +16,6 @@ class Button;
 class TextInput;
 
 Button& kit_button(Node& parent, const std::string& name, const std::string& label, Rect r);
-std::string plain_lower(const std::string& markup);  // markup removed, lower case
 // Lower-cases the box's text in place, caret kept; returns the lowered text.
 std::string lower_search_box(TextInput& box, const std::string& text);
 // "gamepad_up" .. "gamepad_right": moves the cursor over the columns and focuses the

@@ -3,7 +3,7 @@
 #include "core/text.h"
 #include "menus/ability_book_screen.h"
 #include "compendium_fixture.h"
-#include "windows/prestige.h"
+#include "board/prestige.h"
 
 namespace quelm::testing_menus {
 namespace {

@@ -7,7 +7,7 @@
 #include "board/unit_test_world.h"
 #include "rules/ruled_world.h"
 #include "platform/rich_text.h"
-#include "windows/equipment.h"
+#include "board/equipment.h"
 
 namespace quelm::test {
 namespace {

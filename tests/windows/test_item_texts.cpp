@@ -5,7 +5,7 @@
 #include "board/player.h"
 #include "board/unit_test_world.h"
 #include "core/text.h"
-#include "windows/equipment.h"
+#include "board/equipment.h"
 #include "windows/item_texts.h"
 
 namespace quelm::test {

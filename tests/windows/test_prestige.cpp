@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "windows/prestige.h"
+#include "board/prestige.h"
 #include "windows_fixture.h"
 
 namespace quelm {

@@ -9,7 +9,7 @@
 #include "platform/widgets.h"
 #include "windows/character_windows.h"
 #include "windows/powers_window.h"
-#include "windows/prestige.h"
+#include "board/prestige.h"
 #include "windows/prestige_window.h"
 #include "windows_fixture.h"
 

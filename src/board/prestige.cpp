@@ -1,4 +1,4 @@
-#include "windows/prestige.h"
+#include "board/prestige.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include "core/data_tables.h"
 #include "core/sheet.h"
 #include "platform/console.h"
-#include "windows/window_kit.h"
+#include "core/text.h"
 
 namespace quelm {
 

@@ -1,4 +1,4 @@
-#include "windows/equipment.h"
+#include "board/equipment.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,6 @@
 
 #include "board/player.h"
 #include "core/text.h"
-#include "display/hover.h"
 
 namespace quelm {
 
