@@ -302,7 +302,7 @@ void Player::check_level() {
     Action a;
     a.name = "level_up";
     a.unit = self;
-    world->add_effect(a);
+    world->add_effect(std::move(a));
     world->set_active();
 }
 
@@ -391,7 +391,7 @@ void Player::apply_gain(LevelGain gain) {
             heal.amount = HP_max - HP;
             heal.healer_unit = heal.healed_unit = self;
             heal.msg = "Vigor!";
-            world->add_effect(heal);
+            world->add_effect(std::move(heal));
             for (const Buff& b : Buffs) {
                 if (!b.harmful) continue;
                 if (buff_queries::kept_by_traits(get_traits(), b.name)) continue;
@@ -400,7 +400,7 @@ void Player::apply_gain(LevelGain gain) {
                 rm.target = self;
                 rm.buff = b;
                 rm.msg = "Vigor!";
-                world->add_effect(rm);
+                world->add_effect(std::move(rm));
             }
             break;
         }

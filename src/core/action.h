@@ -2,9 +2,9 @@
 // An action record: what the effect queue carries. `name` selects the handler; the other
 // fields are the union of what the handlers read. Build them with designated initializers:
 //   add_effect({.name = "magic_damage_target", .target = u, .caster = c, .damage = 3, .damage_type = "fire"});
-#include <optional>
 #include <string>
 
+#include "core/box.h"
 #include "core/handles.h"
 #include "core/records.h"
 #include "platform/json_util.h"
@@ -29,11 +29,11 @@ struct Action {
     std::string display_type;  // "display_generic": "tab" or "preta"
     // Flags
     bool external = false, is_allied = false;
-    // Records
-    std::optional<Buff> buff;
-    std::optional<Item> weapon;
-    std::optional<Item> item;
-    std::optional<UnitType> summon_type;  // "type" of a summon
+    // Records, boxed: a record without them stays small to queue and move
+    Box<Buff> buff;
+    Box<Item> weapon;
+    Box<Item> item;
+    Box<UnitType> summon_type;  // "type" of a summon
     int delayed_node = 0;                 // id of a delayed event on the board
     Json data;                            // "display_generic" payload
 };
@@ -44,7 +44,7 @@ struct QueueEntry {
     TileRef start, end;
     int range = 1;
     UnitRef actor, target;
-    std::optional<Item> weapon;
+    Box<Item> weapon;
 };
 
 }  // namespace quelm

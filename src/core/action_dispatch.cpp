@@ -337,23 +337,34 @@ void ActionDispatch::check(Services& s, Action action) {
 }
 
 std::deque<Action> ActionDispatch::clean(Services& s, std::deque<Action> queue) {
+    sift(s, queue);
+    return queue;
+}
+
+void ActionDispatch::sift(Services& s, std::deque<Action>& queue) {
     TurnEngine& engine = *s.engine;
     EngineHooks& h = engine.hooks;
     const bool short_anim = h.setting("short_animation");
     const bool cleared = s.current->play() && s.current->play()->floor_cleared();
     bool teleport_pending = false;
-    std::deque<Action> out;
     const size_t waiting = engine.queue_effects.size();
+    // Kept records slide forward over the dropped ones; nothing moves while none is dropped.
+    size_t kept = 0;
+    const auto keep = [&queue, &kept](size_t i) {
+        if (i != kept) queue[kept] = std::move(queue[i]);
+        ++kept;
+    };
 
-    for (Action& a : queue) {
+    for (size_t i = 0; i < queue.size(); ++i) {
+        Action& a = queue[i];
         const std::string& n = a.name;
         if (short_anim) {
             if (n == "apply_bonus") {
-                check(s, a);
+                check(s, std::move(a));
                 continue;
             }
             if (n == "create_effect" && a.tile) {
-                if (s.current->resident(a.tile)) check(s, a);
+                if (s.current->resident(a.tile)) check(s, std::move(a));
                 continue;
             }
         }
@@ -401,15 +412,15 @@ std::deque<Action> ActionDispatch::clean(Services& s, std::deque<Action> queue) 
             s.messages->add_message("[color=#707070]", "Summoning failed, enemies vanquished...");
             continue;
         }
-        out.push_back(std::move(a));
+        keep(i);
     }
+    queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(kept), queue.end());
     // Records dispatched above should push nothing; if one did, it is the newest.
     for (size_t i = engine.queue_effects.size(); i > waiting; --i) {
-        out.push_front(std::move(engine.queue_effects[i - waiting - 1]));
+        queue.push_front(std::move(engine.queue_effects[i - waiting - 1]));
     }
     engine.queue_effects.erase(engine.queue_effects.begin(),
                            engine.queue_effects.begin() + static_cast<std::ptrdiff_t>(engine.queue_effects.size() - waiting));
-    return out;
 }
 
 }  // namespace quelm

@@ -18,6 +18,9 @@ public:
     static void check(Services& s, Action action);
     // The filtered effect queue, newest first, order kept.
     static std::deque<Action> clean(Services& s, std::deque<Action> queue);
+    // The same filter in place. `queue` must not be the engine's own effect queue: what the
+    // dropped records' checks push lands there, and is moved to the front of `queue`.
+    static void sift(Services& s, std::deque<Action>& queue);
     // Every name check knows.
     static std::vector<std::string> names();
 };

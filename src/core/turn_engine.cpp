@@ -104,6 +104,20 @@ void TurnEngine::missing(const std::string& what) {
 
 void TurnEngine::add_effect(Action action) { queue_effects.push_front(std::move(action)); }
 
+void TurnEngine::sift_effects() {
+    // The records are sifted in a deque of their own, so what their checks push is told
+    // apart; the two trade places, and no record is moved unless one is dropped.
+    if (sifting_) {  // a step inside a check: the spare deque is in use
+        queue_effects = ActionDispatch::clean(s_, std::move(queue_effects));
+        return;
+    }
+    sifting_ = true;
+    sifted_.swap(queue_effects);
+    ActionDispatch::sift(s_, sifted_);
+    sifted_.swap(queue_effects);
+    sifting_ = false;
+}
+
 void TurnEngine::run_queue() {
     STOP = false;
     ACTIVE = true;
@@ -153,7 +167,7 @@ QueueEntry TurnEngine::decide(Unit& actor) {
 
 void TurnEngine::step() {
     ++steps_;
-    queue_effects = ActionDispatch::clean(s_, std::move(queue_effects));
+    sift_effects();
 
     if (!queue_effects.empty()) {
         Action a = std::move(queue_effects.front());
@@ -200,7 +214,7 @@ void TurnEngine::step() {
 
 void TurnEngine::step_effect_only() {
     ++steps_;
-    queue_effects = ActionDispatch::clean(s_, std::move(queue_effects));
+    sift_effects();
     if (queue_effects.empty()) return;
     Action a = std::move(queue_effects.front());
     queue_effects.pop_front();

@@ -97,9 +97,12 @@ public:
 private:
     void install_defaults();
     void step();
+    void sift_effects();
     QueueEntry decide(Unit& actor);
     Services& s_;
     bool stepping_ = false;
+    bool sifting_ = false;
+    std::deque<Action> sifted_;  // the spare deque of sift_effects, empty between steps
     bool cut_reported_ = false;
     std::map<std::string, int> holders_;
     // Decisions made in one step (the search for who acts), by unit.

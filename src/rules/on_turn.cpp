@@ -35,7 +35,7 @@ void EventTurn::plague(RuleKit& k, int64_t duration, Unit& target, UnitRef sourc
     const double d = 10.0 * static_cast<double>(duration);
     Action p = k.damage_on(target, nullptr, d, "poison", "PoisonHit", "Plague");
     p.caster = source;
-    k.push(p);
+    k.push(std::move(p));
     Action c = k.damage_on(target, nullptr, d, "death", "Curse", "Plague");
     c.caster = source;
     k.push(std::move(c));

@@ -501,5 +501,50 @@ TEST(Clean, ImmuneTargetsAndMissingTargetsAreDropped) {
     EXPECT_TRUE(ActionDispatch::clean(w.s, {range}).empty());
 }
 
+
+// The engine sifts its queue in place: what a record run during the sift pushes comes first,
+// and the records kept past the dropped ones still carry their weapon and buff.
+TEST(Clean, AnEngineStepRunsWhatTheSiftPushedFirst) {
+    DispatchWorld w;
+    struct PushingEvents : RecordingEvents {
+        using RecordingEvents::RecordingEvents;
+        Services* s = nullptr;
+        void apply_bonus(Unit*, Unit& t, const std::string& type, double, const std::string&) override {
+            s->engine->add_effect({.name = "add_message", .color = "[color=#ffffff]", .message = type + " for " + t.get_name()});
+        }
+    } ev(w.s);
+    ev.s = &w.s;
+    w.s.events = &ev;
+    w.s.engine->hooks.setting = [](const std::string& k) { return k == "short_animation"; };
+    Action bonus = w.rec("apply_bonus");
+    bonus.target = w.rat->self;
+    bonus.bonus_type = "armor";
+    Action full = w.rec("heal");
+    full.healed_unit = w.rat->self;  // at full life: dropped
+    Action strike = w.rec("hit_target");
+    strike.attacker = w.player->self;
+    strike.defender = w.rat->self;
+    strike.weapon.emplace().name = "Short Sword";
+    Action weaken = w.rec("remove_buff");
+    weaken.target = w.rat->self;
+    weaken.buff = buff_on(*w.rat, "Weakness", 2);
+    TurnEngine& engine = *w.s.engine;
+    engine.queue_effects = {bonus, full, strike, full, weaken};
+    engine.ACTIVE = true;
+
+    engine.step_once();
+    EXPECT_EQ(w.log(), std::vector<std::string>{"[color=#ffffff]armor for Rat"});
+    ASSERT_EQ(w.names(engine.queue_effects), (std::vector<std::string>{"hit_target", "remove_buff"}));
+    ASSERT_TRUE(engine.queue_effects[0].weapon);
+    EXPECT_EQ(engine.queue_effects[0].weapon->name, "Short Sword");
+    ASSERT_TRUE(engine.queue_effects[1].buff);
+    EXPECT_EQ(engine.queue_effects[1].buff->name, "Weakness");
+
+    // The next step sifts again from an empty spare: nothing of the first sift comes back.
+    engine.step_once();
+    EXPECT_EQ(w.magic.calls, std::vector<std::string>{"hit_target"});
+    EXPECT_EQ(w.names(engine.queue_effects), std::vector<std::string>{"remove_buff"});
+}
+
 }  // namespace
 }  // namespace quelm::testing

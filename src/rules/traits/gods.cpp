@@ -242,7 +242,7 @@ void add_gods(TraitRegistry& r) {
             path.tile_end = play->tile_exit;
             path.tileset = "ninhurs";
             k.push(hook_kit::retile(play->tile_start, "ninhurs", 1));
-            k.push(path);
+            k.push(std::move(path));
         })
         .on<TurnEvent>("Ninhurs", by::unit, [](RuleKit& k, TurnEvent& e, const Held& h) {
             for (UnitRef r : k.enemies()) {

@@ -256,7 +256,7 @@ void add_items(TraitRegistry& r) {
                 Action a = k.bonus_on(killer, killer, "speed", 20, h.name());
                 a.name = "apply_bonus_random_ally";
                 a.target = {};
-                k.push(a);
+                k.push(std::move(a));
             }
         });
 
@@ -601,7 +601,7 @@ void add_items(TraitRegistry& r) {
                 if (!u || k.is_player(*u)) continue;
                 Action x = k.bonus("apply_bonus", e.attacker, "damage", 1, h.name());
                 x.target = r;
-                k.push(x);
+                k.push(std::move(x));
             }
         });
 

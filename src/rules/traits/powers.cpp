@@ -88,7 +88,7 @@ void add_powers(TraitRegistry& r) {
                     a.msg = h.name();
                     a.unit = killer.self;
                     a.tile_target = target->residence;
-                    k.push(a);
+                    k.push(std::move(a));
                 }
             }
         })
@@ -346,7 +346,7 @@ void add_powers(TraitRegistry& r) {
             a.name = "apply_bonus_ally_random_of_tag";
             a.target = {};
             a.tag = "[color=#a0a000]Undead[/color]";
-            k.push(a);
+            k.push(std::move(a));
         })
         .on<LevelEntryEvent>("HungryGrave", by::unit, [](RuleKit& k, LevelEntryEvent& e, const Held& h) {
             hook_kit::summon_allies(k, "HonoredDead", e.unit, RuleKit::times(h), h.name());

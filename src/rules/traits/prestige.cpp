@@ -789,7 +789,7 @@ void add_prestige(TraitRegistry& r) {
                 if (!foe || !foe->has_buff("Sickness")) continue;
                 Action a = k.damage_on(*foe, &e.unit, amount, "lightning", "Zap", h.name());
                 a.name = "magic_damage_tiles_in_path";
-                k.push(a);
+                k.push(std::move(a));
                 k.push(k.hit_on(e.unit, *foe, amount, h.name()));
             }
         });
@@ -863,7 +863,7 @@ void add_prestige(TraitRegistry& r) {
             if (p <= 0) return;
             Action x = k.damage_on(e.defender, &e.attacker, 50 * p, "blood", "Blood", h.name());
             x.name = "magic_damage_tiles_in_line";
-            k.push(x);
+            k.push(std::move(x));
         })
         .on<StepEvent>("Suwag", by::unit, [](RuleKit& k, StepEvent& e, const Held& h) {
             for (int i = 0; i < 2; ++i) k.push(k.attack_adjacent(e.unit, 1, h.name()));
@@ -1112,7 +1112,7 @@ void add_prestige(TraitRegistry& r) {
                 if (k.adjacent(e.unit, *a) && a->type() && a->type()->title == "PearlMirror") {
                     Action x = k.strike(e.unit, *a, h.name());
                     x.tile_range = 1;
-                    k.push(x);
+                    k.push(std::move(x));
                 }
         })
         .on<LearnEvent>("Mura", by::learned, [](RuleKit& k, LearnEvent& e, const Held& h) {

@@ -299,7 +299,7 @@ void add_unit_traits(TraitRegistry& r) {
                 a.tileset = "ninhurs";
                 a.effect_range = 1;
                 a.effect_sprite = "Ninhurs";
-                k.push(a);
+                k.push(std::move(a));
             }
         });
 
