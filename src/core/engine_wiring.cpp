@@ -54,7 +54,7 @@ void install_engine_hooks(Services& s) {
     h.determine_action = [level, sp](Unit& u) {
         Level* l = level();
         if (!l) return QueueEntry{.kind = "none"};
-        return UnitDecisions::determine_action(*l, u.self, sp->ui->summon_order);
+        return sp->engine->decision_memo.decide(*l, u.self, sp->ui->summon_order);
     };
     h.check_immune = [level](Unit& target, Unit& caster) {
         Level* l = level();

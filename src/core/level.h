@@ -34,6 +34,7 @@ public:
     Unit* get(UnitRef r) const;
     // Every registered unit, dead ones included, in registration order.
     std::vector<UnitRef> all_units() const;
+    size_t registered_units() const { return slots_.size(); }
 
     // Tiles: fixed grid, always present once the level exists.
     Tile* tile(int x, int y);

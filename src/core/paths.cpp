@@ -1,6 +1,7 @@
 #include "core/paths.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -103,6 +104,13 @@ struct BuildSource {
 
 }  // namespace
 
+namespace {
+uint64_t next_walk_revision() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace
+
 struct RouteFinder::Impl {
     Graph walk, all, ground;
     std::vector<TileRef> walk_tiles, all_tiles, ground_tiles;  // point number -> tile
@@ -115,6 +123,7 @@ struct RouteFinder::Impl {
     std::vector<double> play_weights, weights_now;
     std::vector<uint64_t> changed;  // points whose play weight changed, as bits
     uint64_t walk_builds = 0, play_builds = 0;
+    uint64_t walk_revision = next_walk_revision();
     BuildSource walk_source, all_source, ground_source;
     // Line of fire by pair of tiles for the board version the all-tiles graph was weighted
     // on: 0 not asked, 1 clear, 2 blocked.
@@ -182,9 +191,11 @@ void RouteFinder::create_new(Level& level, const std::vector<TileRef>& tiles) {
     if (build(level, impl_->walk, impl_->walk_tiles, tiles, &Tile::id, impl_->walk_source) || !impl_->walk_built)
         ++impl_->walk_builds;
     impl_->walk_built = true;
+    impl_->walk_revision = next_walk_revision();
 }
 
 void RouteFinder::randomize_weights(Level&, Rng& rng) {
+    impl_->walk_revision = next_walk_revision();
     for (size_t i = 0; i < impl_->walk_tiles.size(); ++i)
         impl_->walk.set_point_weight(static_cast<int>(i), static_cast<double>(rng.randi_range(1, 100)));
 }
@@ -304,9 +315,16 @@ void RouteFinder::set_play_weights(Level& level, TileRef a, TileRef b) {
         m.play_routes.forget_touching(m.changed);
         m.play_weights.swap(m.weights_now);
     }
-    // The mover's own tile and the goal never count as occupied.
-    set_walkable_weight(level, a, 1.0);
-    set_walkable_weight(level, b, 1.0);
+    // The mover's own tile and the goal never count as occupied. A point off the ground
+    // list keeps that weight past the next play query, so it counts as a change of graph.
+    for (TileRef end : {a, b}) {
+        const Tile* tile = level.get(end);
+        if (!tile || tile->id < 0) continue;
+        if (m.walk.get_point_weight(tile->id) != 1.0 &&
+            std::find(level.Tile_Ground.begin(), level.Tile_Ground.end(), end) == level.Tile_Ground.end())
+            m.walk_revision = next_walk_revision();
+        m.walk.set_point_weight(tile->id, 1.0);
+    }
 }
 
 double RouteFinder::walkable_weight(const Level& level, TileRef t) const {
@@ -316,8 +334,13 @@ double RouteFinder::walkable_weight(const Level& level, TileRef t) const {
 
 bool RouteFinder::has_walkable() const { return impl_->walk_built; }
 
+uint64_t RouteFinder::walk_revision() const { return impl_->walk_revision; }
+
 void RouteFinder::set_walkable_weight(const Level& level, TileRef t, double w) {
-    if (const Tile* tile = level.get(t); tile && tile->id >= 0) impl_->walk.set_point_weight(tile->id, w);
+    if (const Tile* tile = level.get(t); tile && tile->id >= 0) {
+        impl_->walk.set_point_weight(tile->id, w);
+        impl_->walk_revision = next_walk_revision();
+    }
 }
 
 // ---- path_queries ----

@@ -7,6 +7,7 @@
 // Each Level owns one RouteFinder. The all-tiles and ground graphs follow the board by
 // themselves (they are refreshed on the first query after Level::update_type changed a
 // tile); the walkable graph changes only when asked, since the generator carves over it.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -52,6 +53,10 @@ public:
     double walkable_weight(const Level& level, TileRef t) const;
     void set_walkable_weight(const Level& level, TileRef t, double w);
     bool has_walkable() const;
+    // Names the walkable graph's joins and every weight that play does not put back: moves
+    // on each build, carving and outside weight change, and is never the same for two
+    // graphs of one run, so an equal number means the very same graph.
+    uint64_t walk_revision() const;
     // Line of fire from a to b as last worked out on this board version; none when not
     // yet asked since the board last changed. `remember_sight` stores an answer.
     std::optional<bool> known_sight(Level& level, TileRef a, TileRef b);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/action.h"
+#include "core/unit_decisions.h"
 
 namespace quelm {
 
@@ -70,6 +71,9 @@ public:
     // but speed ticks changed since, so deciding again would give the same.
     bool decide_passes(Unit& unit);
     int64_t decisions_reused = 0;
+    // The units' decisions, given again while nothing they read changed (the wired
+    // `determine_action` asks it; a stand-in hook does not).
+    DecisionMemo decision_memo;
 
     // Modal layers hold the engine by name; it steps only while nobody holds it. A name
     // may hold more than once (two pop-ups) and must release as often.

@@ -72,11 +72,15 @@ void TurnScheduler::search_for_turn() {
     passes_last_search = 0;
     passed_this_search_.clear();
     searching_ = true;
+    // Passes change only ticks, so the board the decisions read is read once.
+    DecisionMemo& decisions = s_.engine->decision_memo;
+    decisions.hold_board();
     for (int i = 0; i < kMaxPasses; ++i) {
         if (is_game_active || !active_units.empty() || is_player_active) break;
         establish_active();
         ++passes_last_search;
     }
+    decisions.release_board();
     searching_ = false;
     passed_this_search_.clear();
     create_turn();

@@ -23,7 +23,10 @@ QueueEntry entry(std::string kind, TileRef start = {}, TileRef end = {}, int ran
 }
 }  // namespace
 
-QueueEntry UnitDecisions::determine_action(Level& level, UnitRef actor, std::string_view summon_order) {
+namespace {
+// The decision; `weighed` gets the route ends when it asked for a step (which weights the
+// walkable graph).
+QueueEntry decide_now(Level& level, UnitRef actor, std::string_view summon_order, std::pair<TileRef, TileRef>* weighed) {
     const QueueEntry none = entry("none");
     const Unit* self = level.get(actor);
     if (!self || self->is_dead() || !level.get(self->residence)) return none;
@@ -66,9 +69,134 @@ QueueEntry UnitDecisions::determine_action(Level& level, UnitRef actor, std::str
     }
     const TileRef goal = range_queries::get_closest_tile(here, goals);
     if (goal.is_none()) return none;
+    if (weighed) *weighed = {here, goal};
     const TileRef step = path_queries::new_path(level, here, goal);
     if (step.is_none()) return none;
     return entry("unit_move", here, step, 1, actor);
+}
+
+constexpr uint32_t kNoTile = 0xFFFFFFFFu;
+constexpr uint32_t kOtherRef = 0xFFFFFFFFu;
+uint32_t tile_number(const Level& level, TileRef t) {
+    return level.get(t) ? static_cast<uint32_t>(t.x * kLevelHeight + t.y) : kNoTile;
+}
+// A unit of this level is named by its slot; any other handle whole, after the board.
+void put_unit(const Level& level, std::vector<uint32_t>& out, std::vector<uint32_t>& others, UnitRef r) {
+    if (level.get(r)) {
+        out.push_back(r.index);
+        return;
+    }
+    out.push_back(kOtherRef);
+    if (r.level == 0 && r.index == 0 && r.gen == 0) return;
+    others.push_back(static_cast<uint32_t>(out.size()));
+    others.push_back(r.level);
+    others.push_back(r.index);
+    others.push_back(r.gen);
+}
+}  // namespace
+
+QueueEntry UnitDecisions::determine_action(Level& level, UnitRef actor, std::string_view summon_order) {
+    return decide_now(level, actor, summon_order, nullptr);
+}
+
+uint64_t DecisionMemo::board_number(const Level& level) {
+    if (held_ && held_level_ == &level && held_id_ == level.id()) return board_no_;
+    std::vector<uint32_t>& b = scratch_;
+    std::vector<uint32_t>& others = others_;
+    b.clear();
+    others.clear();
+    b.push_back(level.id());
+    b.push_back(static_cast<uint32_t>(level.registered_units()));
+    for (int x = 0; x < kLevelWidth; ++x)
+        for (int y = 0; y < kLevelHeight; ++y) {
+            const Tile& t = *level.tile(x, y);
+            b.push_back(static_cast<uint32_t>(t.kind) | (t.drawn ? 0x100u : 0u));
+            put_unit(level, b, others, t.resident);
+        }
+    b.push_back(static_cast<uint32_t>(level.Tile_Ground.size()));
+    for (TileRef g : level.Tile_Ground) b.push_back(tile_number(level, g));
+    for (const std::vector<UnitRef>* list : {&level.Allies, &level.Enemies}) {
+        b.push_back(static_cast<uint32_t>(list->size()));
+        for (UnitRef r : *list) {
+            put_unit(level, b, others, r);
+            const Unit* u = level.get(r);
+            b.push_back(!u ? kNoTile : u->is_dead() ? kNoTile - 1 : tile_number(level, u->residence));
+        }
+    }
+    b.insert(b.end(), others.begin(), others.end());
+    if (b != board_) {
+        board_.swap(b);
+        ++board_no_;
+    }
+    if (held_) {
+        held_level_ = &level;
+        held_id_ = level.id();
+    }
+    return board_no_;
+}
+
+void DecisionMemo::hold_board() {
+    held_ = true;
+    held_level_ = nullptr;
+}
+
+void DecisionMemo::release_board() {
+    held_ = false;
+    held_level_ = nullptr;
+}
+
+DecisionMemo::Inputs DecisionMemo::read_unit(Level& level, const Unit& self, std::string_view summon_order) {
+    Inputs in;
+    in.actor = self.self;
+    in.board_version = level.board_version();
+    in.walk_revision = level.astar.walk_revision();
+    in.here = tile_number(level, self.residence);
+    in.dead = self.is_dead();
+    in.stationary = self.is_stationary;
+    in.hold = summon_order == "hold";
+    in.range = self.get_range_attack(nullptr);
+    const Tile* here = level.get(self.residence);
+    for (int dx = -1, i = 0; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy, ++i) {
+            const Tile* t = here ? level.tile(here->x + dx, here->y + dy) : nullptr;
+            const Unit* u = t ? level.get(t->resident) : nullptr;
+            if (!u) continue;
+            Around& a = in.around[static_cast<size_t>(i)];
+            a.present = true;
+            a.stationary = u->has_trait("stationary");
+            a.familiar = u->has_trait("Familiar");
+            a.range = u->get_range_attack(nullptr);
+        }
+    return in;
+}
+
+QueueEntry DecisionMemo::decide(Level& level, UnitRef actor, std::string_view summon_order) {
+    const Unit* self = level.get(actor);
+    if (!self) return UnitDecisions::determine_action(level, actor, summon_order);
+    const uint64_t board = board_number(level);
+    Inputs in = read_unit(level, *self, summon_order);
+    if (kept_.size() <= actor.index) kept_.resize(actor.index + 1);
+    Kept& k = kept_[actor.index];
+    if (k.board == board && k.inputs == in) {
+        ++reused;
+        if (k.weighed) level.astar.set_play_weights(level, k.from, k.to);
+        return k.decision;
+    }
+    ++made;
+    std::pair<TileRef, TileRef> weighed{};
+    k.decision = decide_now(level, actor, summon_order, &weighed);
+    k.board = board;
+    k.inputs = in;
+    k.weighed = !weighed.first.is_none();
+    k.from = weighed.first;
+    k.to = weighed.second;
+    return k.decision;
+}
+
+void DecisionMemo::clear() {
+    kept_.clear();
+    board_.clear();
+    ++board_no_;
 }
 
 }  // namespace quelm
