@@ -274,7 +274,9 @@ private:
 };
 
 struct Buff {
-    std::string title, name, color, description, icon, formsprite = "none", animation = "none";
+    std::string title;
+    NumberedName name;  // what the stat modifiers know the buff by
+    std::string color, description, icon, formsprite = "none", animation = "none";
     int64_t duration = 0;
     bool harmful = false, unique = false, form = false;
     UnitRef target, source;

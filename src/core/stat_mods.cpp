@@ -68,7 +68,13 @@ void StatTable::add(Stat s, StatRow row) {
     if (t.runs.empty() || t.runs.back().buffs != buff) t.runs.push_back(Run{index, index, buff, {}});
     Run& r = t.runs.back();
     r.end = static_cast<uint16_t>(index + 1);
-    if (buff) r.by_buff.at(row.buff).push_back(index);
+    if (buff) {
+        const uint32_t n = TitleId::of(row.buff).number();
+        if (n >= slot_of_.size()) slot_of_.resize(n + 1, 0);
+        if (slot_of_[n] == 0) slot_of_[n] = ++slots_;
+        if (r.by_slot.size() < slot_of_[n]) r.by_slot.resize(slot_of_[n]);
+        r.by_slot[slot_of_[n] - 1].push_back(index);
+    }
     t.rows.push_back(std::move(row));
 }
 
@@ -81,7 +87,7 @@ double StatTable::run(const Unit& unit, const Rows& t, StatCtx& c, double v, boo
     for (const Run& run : t.runs) {
         if (run.buffs) {
             for (const Buff& b : unit.Buffs) {
-                const std::vector<uint16_t>* rows = run.by_buff.find(b.name);
+                const std::vector<uint16_t>* rows = buff_rows(run, b.name.id());
                 if (!rows) continue;
                 for (uint16_t i : *rows) {
                     const StatRow& r = t.rows[i];

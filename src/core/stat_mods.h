@@ -148,41 +148,27 @@ public:
     const std::vector<StatRow>& rows(Stat s) const { return stats_[static_cast<size_t>(s)].rows; }
 
 private:
-    // A buff's rows by name: a cheap spread of the name picks a bucket, then names compare.
-    struct ByBuff {
-        struct Name {
-            std::string name;
-            std::vector<uint16_t> rows;
-        };
-        static size_t bucket(std::string_view n) {
-            return n.empty() ? 0 : (n.size() * 31 + static_cast<unsigned char>(n.front()) * 7 +
-                                    static_cast<unsigned char>(n.back())) & 63;
-        }
-        const std::vector<uint16_t>* find(std::string_view n) const {
-            for (const Name& e : buckets[bucket(n)])
-                if (e.name == n) return &e.rows;
-            return nullptr;
-        }
-        std::vector<uint16_t>& at(const std::string& n) {
-            auto& b = buckets[bucket(n)];
-            for (Name& e : b)
-                if (e.name == n) return e.rows;
-            b.push_back({n, {}});
-            return b.back().rows;
-        }
-        std::array<std::vector<Name>, 64> buckets;
-    };
     struct Run {
         uint16_t begin = 0, end = 0;  // rows [begin, end)
         bool buffs = false;
-        ByBuff by_buff;
+        std::vector<std::vector<uint16_t>> by_slot;  // a buff run's rows, by the buff's slot
     };
     struct Rows {
         std::vector<StatRow> rows;
         std::vector<Run> runs;
     };
+    // The rows of a buff run for the buff of that name's number; null for none.
+    const std::vector<uint16_t>* buff_rows(const Run& run, TitleId name) const {
+        const uint32_t n = name.number();
+        if (n >= slot_of_.size() || slot_of_[n] == 0 || slot_of_[n] > run.by_slot.size()) return nullptr;
+        const std::vector<uint16_t>& rows = run.by_slot[slot_of_[n] - 1];
+        return rows.empty() ? nullptr : &rows;
+    }
     double run(const Unit& unit, const Rows& t, StatCtx& c, double value, bool adds) const;
     std::array<Rows, kStatCount> stats_;
+    // Each buff the rows name has a slot, from 1, by its name's number (0: no rows).
+    std::vector<uint16_t> slot_of_;
+    uint16_t slots_ = 0;
 };
 
 class StatMods {

@@ -17,6 +17,7 @@
 #include "core/world_state.h"
 #include "support/board_fixture.h"
 #include "support/outbox_recorder.h"
+#include "support/quiet_events.h"
 #include "support/test_game.h"
 
 namespace quelm {
@@ -30,37 +31,9 @@ public:
     const UnitType* type() const override { return &kind; }
 };
 
-struct SpawnEvents : IEvents {
+struct SpawnEvents : test::QuietEvents {
     std::vector<std::pair<Unit*, std::string>> spawns;
     void spawn(Unit& unit, const std::string& alliance) override { spawns.emplace_back(&unit, alliance); }
-    void on_attack(Unit&, Unit&, const Item*, const std::string&) override {}
-    double on_hit(Unit&, Unit&, const Item*, double hit, const std::string&) override { return hit; }
-    void on_damage(double, const std::string&, Unit*, Unit&, const std::string&) override {}
-    void on_death(Unit&, Unit*) override {}
-    std::string message_hit(Unit&, Unit&, const std::string&) override { return ""; }
-    void dodge(Unit&, Unit&, const Item*) override {}
-    void block(Unit&, Unit&, const Item*, double) override {}
-    void shrug(Unit&, Unit&, const Item*, double) override {}
-    void move(Unit&, TileRef, TileRef) override {}
-    void heal(double, Unit&, Unit&, const std::string&) override {}
-    void summon(const std::string&, const UnitType&, TileRef, Unit&, const std::string&) override {}
-    void teleport(Unit&, TileRef, const std::string&) override {}
-    void enter_level(Unit&, TileRef) override {}
-    void ally_gains(Unit&, const Unit&, AllyGains&) override {}
-    void rescue_terms(Unit&, RescueTerms&) override {}
-    void vigor_gain(Unit&, VigorGain&) override {}
-    void sacrifice_gain(const Unit&, SacrificeGain&) override {}
-    double guard(Unit&, Unit&, const Item*, double value, bool) override { return value; }
-    bool dealt_type(Unit&, std::string&) override { return false; }
-    void apply_buff(const Buff&) override {}
-    void remove_buff(Unit&, const Buff&, const std::string&) override {}
-    void apply_bonus(Unit*, Unit&, const std::string&, double, const std::string&) override {}
-    void turn() override {}
-    void turn_unit(Unit&) override {}
-    void invoke(const std::string&) override {}
-    void levelup(Unit&) override {}
-    void pickup(Item&) override {}
-    void intervention(Unit&) override {}
 };
 
 UnitType kind(const std::string& title, const std::string& name_color) {

@@ -19,6 +19,7 @@
 #include "core/turn_scheduler.h"
 #include "core/services.h"
 #include "core/unit.h"
+#include "support/quiet_events.h"
 
 namespace quelm::testing {
 
@@ -80,7 +81,7 @@ public:
 
 // Records every event; the hit applies its damage and a unit below 1 HP dies, leaving
 // the level lists and its tile (the trivial rules the engine runs on).
-class RecordingEvents : public IEvents {
+class RecordingEvents : public test::QuietEvents {
 public:
     explicit RecordingEvents(Services& s) : s_(s) {}
     std::vector<std::string> calls;
@@ -136,10 +137,6 @@ public:
     void spawn(Unit&, const std::string&) override { calls.push_back("spawn"); }
     void enter_level(Unit&, TileRef) override { calls.push_back("enter_level"); }
     void ally_gains(Unit&, const Unit&, AllyGains&) override { calls.push_back("ally_gains"); }
-    void rescue_terms(Unit&, RescueTerms&) override {}
-    void vigor_gain(Unit&, VigorGain&) override {}
-    void sacrifice_gain(const Unit&, SacrificeGain&) override {}
-    double guard(Unit&, Unit&, const Item*, double value, bool) override { return value; }
     // Stands in for the traits that choose a caster's damage type.
     std::function<bool(Unit&, std::string&)> dealt;
     bool dealt_type(Unit& caster, std::string& type) override { return dealt ? dealt(caster, type) : false; }
@@ -149,11 +146,6 @@ public:
         calls.push_back("apply_bonus " + type + " " + t.get_name());
     }
     void turn() override { calls.push_back("turn"); }
-    void turn_unit(Unit&) override {}
-    void invoke(const std::string&) override {}
-    void levelup(Unit&) override {}
-    void pickup(Item&) override {}
-    void intervention(Unit&) override {}
 
 private:
     Services& s_;

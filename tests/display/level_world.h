@@ -25,6 +25,7 @@
 #include "core/world_state.h"
 #include "platform/node.h"
 #include "support/board_fixture.h"
+#include "support/quiet_events.h"
 #include "support/test_game.h"
 
 namespace quelm::testlevel {
@@ -32,19 +33,17 @@ namespace quelm::testlevel {
 using test::TestUnit;
 
 // Moves, hits and deaths; everything else does nothing.
-class PlainRules : public IEvents {
+class PlainRules : public test::QuietEvents {
 public:
     explicit PlainRules(Services& s) : s_(s) {}
     std::vector<std::string> turns, moves;
 
-    void on_attack(Unit&, Unit&, const Item*, const std::string&) override {}
     double on_hit(Unit& a, Unit& d, const Item*, double hit, const std::string&) override {
         d.HP -= hit;
         s_.messages->add_message("[color=#ff8080]", a.get_name() + " hits " + d.get_name());
         if (d.is_dead()) on_death(d, &a);
         return hit;
     }
-    void on_damage(double, const std::string&, Unit*, Unit&, const std::string&) override {}
     void on_death(Unit& u, Unit*) override {
         Level* l = s_.current->level();
         if (!l) return;
@@ -54,9 +53,6 @@ public:
         if (!u.is_player()) l->vacate(u.self);
     }
     std::string message_hit(Unit& d, Unit& a, const std::string&) override { return a.get_name() + " attacks " + d.get_name(); }
-    void dodge(Unit&, Unit&, const Item*) override {}
-    void block(Unit&, Unit&, const Item*, double) override {}
-    void shrug(Unit&, Unit&, const Item*, double) override {}
     void move(Unit& u, TileRef a, TileRef b) override {
         Level* l = s_.current->level();
         moves.push_back(u.get_name() + " " + std::to_string(a.x) + "," + std::to_string(a.y) + ">" + std::to_string(b.x) +
@@ -67,28 +63,11 @@ public:
         u.residence = b;
         s_.outbox->slide(u.self, tile_position(a), tile_position(b));
     }
-    void heal(double, Unit&, Unit&, const std::string&) override {}
-    void summon(const std::string&, const UnitType&, TileRef, Unit&, const std::string&) override {}
-    void teleport(Unit&, TileRef, const std::string&) override {}
-    void spawn(Unit&, const std::string&) override {}
     void enter_level(Unit&, TileRef) override { s_.engine->run_queue(); }
-    void ally_gains(Unit&, const Unit&, AllyGains&) override {}
-    void rescue_terms(Unit&, RescueTerms&) override {}
-    void vigor_gain(Unit&, VigorGain&) override {}
-    void sacrifice_gain(const Unit&, SacrificeGain&) override {}
-    double guard(Unit&, Unit&, const Item*, double value, bool) override { return value; }
-    bool dealt_type(Unit&, std::string&) override { return false; }
-    void apply_buff(const Buff&) override {}
     void remove_buff(Unit& u, const Buff& b, const std::string&) override {
         std::erase_if(u.Buffs, [&](const Buff& x) { return x.name == b.name; });
     }
-    void apply_bonus(Unit*, Unit&, const std::string&, double, const std::string&) override {}
     void turn() override { turns.push_back("turn"); }
-    void turn_unit(Unit&) override {}
-    void invoke(const std::string&) override {}
-    void levelup(Unit&) override {}
-    void pickup(Item&) override {}
-    void intervention(Unit&) override {}
 
 private:
     Services& s_;
