@@ -267,7 +267,8 @@ double Player::get_block_strength() const {
 double Player::get_resist(const std::string& label) const {
     const std::string key = "resist_" + label;
     double t = 0;
-    if (RACE.is_object() && RACE.contains(key) && RACE[key].is_number()) t += RACE[key].get<double>();
+    if (RACE.is_object())
+        if (auto it = RACE.find(key); it != RACE.end() && it->is_number()) t += it->get<double>();
     for (const auto* slot : {&weapon_main, &weapon_off, &armor_head, &armor_hands, &armor_legs, &armor_chest})
         if (*slot) t += resist_of((*slot)->resist, label);
     for (const auto& [title, trait] : get_traits())

@@ -75,12 +75,13 @@ void StatTable::add(Stat s, StatRow row) {
         if (r.by_slot.size() < slot_of_[n]) r.by_slot.resize(slot_of_[n]);
         r.by_slot[slot_of_[n] - 1].push_back(index);
     }
+    t.hot.push_back({row.trait_id, row.when, row.amount, row.step});
     t.rows.push_back(std::move(row));
 }
 
 double StatTable::run(const Unit& unit, const Rows& t, StatCtx& c, double v, bool adds) const {
     const TraitMap& traits = unit.get_traits();
-    auto apply = [&](const StatRow& r) {
+    auto apply = [&](const Hot& r) {
         if (r.when && !r.when(c)) return;
         v = adds ? v + r.amount(c) : r.step(c, v);
     };
@@ -90,7 +91,7 @@ double StatTable::run(const Unit& unit, const Rows& t, StatCtx& c, double v, boo
                 const std::vector<uint16_t>* rows = buff_rows(run, b.name.id());
                 if (!rows) continue;
                 for (uint16_t i : *rows) {
-                    const StatRow& r = t.rows[i];
+                    const Hot& r = t.hot[i];
                     if (r.trait_id.valid() && !traits.contains(r.trait_id)) continue;
                     c.d = static_cast<double>(b.duration);
                     apply(r);
@@ -99,7 +100,7 @@ double StatTable::run(const Unit& unit, const Rows& t, StatCtx& c, double v, boo
             continue;
         }
         for (uint16_t i = run.begin; i < run.end; ++i) {
-            const StatRow& r = t.rows[i];
+            const Hot& r = t.hot[i];
             if (r.trait_id.valid()) {
                 const Trait* held = traits.find(r.trait_id);
                 if (!held) continue;

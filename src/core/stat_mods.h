@@ -153,8 +153,16 @@ private:
         bool buffs = false;
         std::vector<std::vector<uint16_t>> by_slot;  // a buff run's rows, by the buff's slot
     };
+    // What a run reads of a row, packed apart from its texts.
+    struct Hot {
+        TitleId trait_id;
+        StatWhen when = nullptr;
+        StatAmount amount = nullptr;
+        StatStep step = nullptr;
+    };
     struct Rows {
         std::vector<StatRow> rows;
+        std::vector<Hot> hot;  // one per row
         std::vector<Run> runs;
     };
     // The rows of a buff run for the buff of that name's number; null for none.
