@@ -11,14 +11,6 @@
 namespace quelm::testing {
 namespace {
 
-Action message(const std::string& text) {
-    Action a;
-    a.name = "add_message";
-    a.color = "[color=#ffffff]";
-    a.message = text;
-    return a;
-}
-
 QueueEntry entry(const std::string& kind) {
     QueueEntry e;
     e.kind = kind;

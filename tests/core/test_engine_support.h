@@ -215,4 +215,13 @@ struct EngineWorld {
     const std::vector<std::string>& log() const { return s.messages->message_array; }
 };
 
+// A plain white log line, as the records that write one carry it.
+inline Action message(const std::string& text) {
+    Action a;
+    a.name = "add_message";
+    a.color = "[color=#ffffff]";
+    a.message = text;
+    return a;
+}
+
 }  // namespace quelm::testing

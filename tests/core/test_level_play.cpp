@@ -10,14 +10,6 @@
 namespace quelm::testing {
 namespace {
 
-Action line(const std::string& text) {
-    Action a;
-    a.name = "add_message";
-    a.color = "[color=#ffffff]";
-    a.message = text;
-    return a;
-}
-
 Item named(const std::string& name) {
     Item it;
     it.name = name;
@@ -51,7 +43,7 @@ struct Screenless : EngineWorld {
 TEST(LevelPlay, GameTurnsCountAndReleaseDelayedMarkersWithoutAScreen) {
     Screenless w;
     TestUnit& bob = w.add("Bob", "player", 0, 0);
-    const int id = w.play->delayed_events.add(w.level->tile_ref(3, 3), bob.self, 1, line("boom"));
+    const int id = w.play->delayed_events.add(w.level->tile_ref(3, 3), bob.self, 1, message("boom"));
     w.run_due_game_turn();
     EXPECT_EQ(w.play->turn_number(), 1);
     EXPECT_EQ(w.play->stats().game_turns, 1);
