@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -105,6 +106,12 @@ struct BuildSource {
 }  // namespace
 
 namespace {
+// Tile lists compared as the plain numbers they are.
+bool same_tiles(const std::vector<TileRef>& a, const std::vector<TileRef>& b) {
+    static_assert(sizeof(TileRef) == 3 * sizeof(uint32_t), "a TileRef is three numbers, no padding");
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(TileRef)) == 0);
+}
+
 uint64_t next_walk_revision() {
     static std::atomic<uint64_t> next{1};
     return next.fetch_add(1, std::memory_order_relaxed);
@@ -123,6 +130,19 @@ struct RouteFinder::Impl {
     std::vector<double> play_weights, weights_now;
     std::vector<uint64_t> changed;  // points whose play weight changed, as bits
     uint64_t walk_builds = 0, play_builds = 0;
+    // What the last play weighting left, so the next one only visits what may differ:
+    // every walkable weight is play_weights but at the last two ends (set to 1), as long
+    // as nothing else wrote a walkable weight (walk_writes still play_writes) and the
+    // ground list is the one weighted (its tiles' point numbers in ground_points).
+    uint64_t walk_writes = 0, play_writes = 0;
+    bool play_known = false;
+    const Level* play_level = nullptr;
+    uint32_t play_level_id = 0;
+    std::vector<TileRef> play_ground;
+    std::vector<int> ground_points;
+    std::vector<const Tile*> ground_tile_at;  // the tiles of play_ground, on play_level
+    std::vector<uint8_t> on_ground;  // by point: listed in play_ground
+    int last_ends[2] = {-1, -1};
     uint64_t walk_revision = next_walk_revision();
     BuildSource walk_source, all_source, ground_source;
     // Line of fire by pair of tiles for the board version the all-tiles graph was weighted
@@ -187,6 +207,7 @@ std::vector<TileRef> to_tiles(const std::vector<int>& ids, const std::vector<Til
 }  // namespace
 
 void RouteFinder::create_new(Level& level, const std::vector<TileRef>& tiles) {
+    ++impl_->walk_writes;
     // Play routes stay on a graph built anew the same: they are checked against its weights.
     if (build(level, impl_->walk, impl_->walk_tiles, tiles, &Tile::id, impl_->walk_source) || !impl_->walk_built)
         ++impl_->walk_builds;
@@ -195,12 +216,18 @@ void RouteFinder::create_new(Level& level, const std::vector<TileRef>& tiles) {
 }
 
 void RouteFinder::randomize_weights(Level&, Rng& rng) {
+    ++impl_->walk_writes;
     impl_->walk_revision = next_walk_revision();
     for (size_t i = 0; i < impl_->walk_tiles.size(); ++i)
         impl_->walk.set_point_weight(static_cast<int>(i), static_cast<double>(rng.randi_range(1, 100)));
 }
 
 void RouteFinder::set_resident_weight(Level& level) {
+    ++impl_->walk_writes;
+    weigh_residents(level);
+}
+
+void RouteFinder::weigh_residents(Level& level) {
     for (TileRef r : level.Tile_Ground) {
         const Tile* t = level.get(r);
         if (t && t->id >= 0) impl_->walk.set_point_weight(t->id, level.get(t->resident) ? kOccupiedWeight : 1.0);
@@ -300,30 +327,90 @@ std::vector<TileRef> RouteFinder::play_route(Level& level, TileRef a, TileRef b)
 
 void RouteFinder::set_play_weights(Level& level, TileRef a, TileRef b) {
     refresh(level);
-    set_resident_weight(level);
     Impl& m = *impl_;
-    m.weights_now.resize(m.walk_tiles.size());
-    for (size_t i = 0; i < m.walk_tiles.size(); ++i) m.weights_now[i] = m.walk.get_point_weight(static_cast<int>(i));
-    if (m.play_builds != m.walk_builds || m.weights_now.size() != m.play_weights.size()) {
-        m.play_routes.clear();
-        m.play_weights.swap(m.weights_now);
-        m.play_builds = m.walk_builds;
-    } else if (m.weights_now != m.play_weights) {
-        m.changed.assign((m.weights_now.size() + 63) / 64, 0);
-        for (size_t i = 0; i < m.weights_now.size(); ++i)
-            if (m.weights_now[i] != m.play_weights[i]) m.changed[i >> 6] |= uint64_t{1} << (i & 63);
-        m.play_routes.forget_touching(m.changed);
-        m.play_weights.swap(m.weights_now);
+    if (!weigh_play_again(level)) {
+        weigh_residents(level);
+        m.weights_now.resize(m.walk_tiles.size());
+        for (size_t i = 0; i < m.walk_tiles.size(); ++i) m.weights_now[i] = m.walk.get_point_weight(static_cast<int>(i));
+        if (m.play_builds != m.walk_builds || m.weights_now.size() != m.play_weights.size()) {
+            m.play_routes.clear();
+            m.play_weights.swap(m.weights_now);
+            m.play_builds = m.walk_builds;
+        } else if (m.weights_now != m.play_weights) {
+            m.changed.assign((m.weights_now.size() + 63) / 64, 0);
+            for (size_t i = 0; i < m.weights_now.size(); ++i)
+                if (m.weights_now[i] != m.play_weights[i]) m.changed[i >> 6] |= uint64_t{1} << (i & 63);
+            m.play_routes.forget_touching(m.changed);
+            m.play_weights.swap(m.weights_now);
+        }
+        remember_play_ground(level);
     }
     // The mover's own tile and the goal never count as occupied. A point off the ground
     // list keeps that weight past the next play query, so it counts as a change of graph.
-    for (TileRef end : {a, b}) {
-        const Tile* tile = level.get(end);
+    for (int k = 0; k < 2; ++k) {
+        m.last_ends[k] = -1;
+        const Tile* tile = level.get(k == 0 ? a : b);
         if (!tile || tile->id < 0) continue;
         if (m.walk.get_point_weight(tile->id) != 1.0 &&
-            std::find(level.Tile_Ground.begin(), level.Tile_Ground.end(), end) == level.Tile_Ground.end())
+            std::find(level.Tile_Ground.begin(), level.Tile_Ground.end(), k == 0 ? a : b) == level.Tile_Ground.end())
             m.walk_revision = next_walk_revision();
         m.walk.set_point_weight(tile->id, 1.0);
+        m.last_ends[k] = tile->id;
+    }
+}
+
+// What the full weighting would find, from what the last one left: only the ground
+// tiles' weights may differ from play_weights, besides the two ends set to 1 since.
+bool RouteFinder::weigh_play_again(Level& level) {
+    Impl& m = *impl_;
+    if (!m.play_known || m.play_writes != m.walk_writes || m.play_level != &level || m.play_level_id != level.id() ||
+        m.play_builds != m.walk_builds ||
+        m.play_weights.size() != m.walk_tiles.size() || !same_tiles(level.Tile_Ground, m.play_ground))
+        return false;
+    bool any = false;
+    auto change = [&](int p, double w) {
+        if (!any) m.changed.assign((m.play_weights.size() + 63) / 64, 0);
+        any = true;
+        m.changed[static_cast<size_t>(p) >> 6] |= uint64_t{1} << (p & 63);
+        m.play_weights[static_cast<size_t>(p)] = w;
+    };
+    const std::vector<TileRef>& ground = level.Tile_Ground;
+    for (size_t k = 0; k < ground.size(); ++k) {
+        const int p = m.ground_points[k];
+        if (p < 0) continue;
+        const UnitRef resident = m.ground_tile_at[k]->resident;
+        const double w = resident && level.get(resident) ? kOccupiedWeight : 1.0;
+        if (w == m.play_weights[static_cast<size_t>(p)]) continue;
+        change(p, w);
+        m.walk.set_point_weight(p, w);
+    }
+    // Last time's ends: a ground tile takes its weight back; any other keeps the 1 it got.
+    for (int p : m.last_ends) {
+        if (p < 0) continue;
+        const auto i = static_cast<size_t>(p);
+        if (m.on_ground[i]) m.walk.set_point_weight(p, m.play_weights[i]);
+        else if (m.play_weights[i] != 1.0) change(p, 1.0);
+    }
+    if (any) m.play_routes.forget_touching(m.changed);
+    return true;
+}
+
+void RouteFinder::remember_play_ground(const Level& level) {
+    Impl& m = *impl_;
+    m.play_known = true;
+    m.play_writes = m.walk_writes;
+    m.play_level = &level;
+    m.play_level_id = level.id();
+    m.play_ground = level.Tile_Ground;
+    m.ground_points.clear();
+    m.ground_tile_at.clear();
+    m.on_ground.assign(m.walk_tiles.size(), 0);
+    for (TileRef r : level.Tile_Ground) {
+        const Tile* t = level.get(r);
+        const int p = t && t->id >= 0 && static_cast<size_t>(t->id) < m.walk_tiles.size() ? t->id : -1;
+        m.ground_points.push_back(p);
+        m.ground_tile_at.push_back(t);
+        if (p >= 0) m.on_ground[static_cast<size_t>(p)] = 1;
     }
 }
 
@@ -340,6 +427,7 @@ void RouteFinder::set_walkable_weight(const Level& level, TileRef t, double w) {
     if (const Tile* tile = level.get(t); tile && tile->id >= 0) {
         impl_->walk.set_point_weight(tile->id, w);
         impl_->walk_revision = next_walk_revision();
+        ++impl_->walk_writes;
     }
 }
 

@@ -66,6 +66,9 @@ public:
     void refresh(Level& level);
 
 private:
+    void weigh_residents(Level& level);
+    bool weigh_play_again(Level& level);
+    void remember_play_ground(const Level& level);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

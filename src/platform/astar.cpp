@@ -138,10 +138,16 @@ bool AStarGraph::set_point_weight(int id, double weight) {
     const auto i = static_cast<size_t>(id);
     const double old = weight_[i];
     if (old != weight && !min_weight_dirty_) {
-        // A lower weight is the new smallest at once; only raising the smallest needs a
-        // look at every point.
-        if (weight < min_weight_) min_weight_ = weight;
-        else if (old == min_weight_) min_weight_dirty_ = true;
+        // A lower weight is the new smallest at once; only raising the last point of the
+        // smallest weight needs a look at every point.
+        if (weight < min_weight_) {
+            min_weight_ = weight;
+            min_weight_count_ = 1;
+        } else if (weight == min_weight_) {
+            ++min_weight_count_;
+        } else if (old == min_weight_ && --min_weight_count_ == 0) {
+            min_weight_dirty_ = true;
+        }
     }
     weight_[i] = weight;
     if (!disabled_[i]) entry_[i] = weight;
@@ -177,9 +183,17 @@ std::vector<int> AStarGraph::connections(int id) const {
 double AStarGraph::min_weight() const {
     if (min_weight_dirty_) {
         double m = -1;
-        for (size_t i = 0; i < slots(); ++i)
-            if (present_[i] && (m < 0 || weight_[i] < m)) m = weight_[i];
+        int count = 0;
+        for (size_t i = 0; i < slots(); ++i) {
+            if (!present_[i]) continue;
+            if (m < 0 || weight_[i] < m) {
+                m = weight_[i];
+                count = 0;
+            }
+            count += weight_[i] == m;
+        }
         min_weight_ = m < 0 ? 1.0 : m;
+        min_weight_count_ = count;
         min_weight_dirty_ = false;
     }
     return min_weight_;
@@ -241,21 +255,51 @@ std::vector<int> AStarGraph::search(int from, int to, uint64_t* read) const {
     const Link* links = links_.data();
     Node* nodes = nodes_.data();
 
-    // A closure rather than a function pointer, so the heap's comparisons are inlined.
-    const auto by_order = [](const OpenEntry& a, const OpenEntry& b) { return worse(a, b); };
-    open_.clear();
+    // The open points in a binary heap, best first, each point at most once: a cheaper way
+    // to an open point lowers its entry in place. Entries that compare equal are the same
+    // point, so the points come out in the very order a heap of every way found would give.
+    std::vector<OpenEntry>& heap = open_;
+    auto sift_up = [&](size_t i, OpenEntry e) {
+        while (i > 0) {
+            const size_t up = (i - 1) / 2;
+            if (!worse(heap[up], e)) break;
+            heap[i] = heap[up];
+            nodes[static_cast<size_t>(heap[i].id)].slot = static_cast<uint32_t>(i);
+            i = up;
+        }
+        heap[i] = e;
+        nodes[static_cast<size_t>(e.id)].slot = static_cast<uint32_t>(i);
+    };
+    auto pop = [&] {
+        const int id = heap[0].id;
+        const OpenEntry last = heap.back();
+        heap.pop_back();
+        const size_t count = heap.size();
+        if (count == 0) return id;
+        size_t i = 0;
+        for (;;) {
+            size_t c = 2 * i + 1;
+            if (c >= count) break;
+            if (c + 1 < count && worse(heap[c], heap[c + 1])) ++c;
+            if (!worse(last, heap[c])) break;
+            heap[i] = heap[c];
+            nodes[static_cast<size_t>(heap[i].id)].slot = static_cast<uint32_t>(i);
+            i = c;
+        }
+        heap[i] = last;
+        nodes[static_cast<size_t>(last.id)].slot = static_cast<uint32_t>(i);
+        return id;
+    };
+    heap.clear();
     const auto s = static_cast<size_t>(from);
     const double h0 = distance(xs[s], ys[s], gx, gy) * hw;
-    nodes[s] = {open_stamp, -1, 0.0, h0};
-    open_.push_back({h0, h0, from});
+    nodes[s] = {open_stamp, -1, 0.0, h0, 0};
+    heap.push_back({h0, h0, from});
 
     bool found = false;
-    while (!open_.empty()) {
-        std::pop_heap(open_.begin(), open_.end(), by_order);
-        const int top = open_.back().id;
-        open_.pop_back();
+    while (!heap.empty()) {
+        const int top = pop();
         const auto cur = static_cast<size_t>(top);
-        if (nodes[cur].stamp == closed_stamp) continue;  // a stale entry for a point already settled
         nodes[cur].stamp = closed_stamp;
         if (top == to) {
             found = true;
@@ -270,21 +314,17 @@ std::vector<int> AStarGraph::search(int from, int to, uint64_t* read) const {
             if (w < 0.0) continue;  // disabled
             const double g = base + links[li].length * w;
             Node& node = nodes[ni];
-            double h;
             if (node.stamp == open_stamp) {
                 if (g >= node.cost) continue;
-                h = node.h;
-            } else if (node.stamp == closed_stamp) {
-                continue;
-            } else {
-                node.stamp = open_stamp;
-                h = distance(xs[ni], ys[ni], gx, gy) * hw;
-                node.h = h;
+                node.cost = g;
+                node.parent = top;
+                sift_up(node.slot, {g + node.h, node.h, next});
+            } else if (node.stamp != closed_stamp) {
+                const double h = distance(xs[ni], ys[ni], gx, gy) * hw;
+                node = {open_stamp, top, g, h, 0};
+                heap.push_back({g + h, h, next});
+                sift_up(heap.size() - 1, heap.back());
             }
-            node.cost = g;
-            node.parent = top;
-            open_.push_back({g + h, h, next});
-            std::push_heap(open_.begin(), open_.end(), by_order);
         }
     }
     if (!found) return {};

@@ -86,6 +86,7 @@ private:
         uint32_t stamp = 0;
         int parent = -1;
         double cost = 0, h = 0;
+        uint32_t slot = 0;  // where an open point's entry sits in the heap
     };
     static bool worse(const OpenEntry& a, const OpenEntry& b);
     double min_weight() const;
@@ -105,6 +106,7 @@ private:
     // Smallest weight, kept up as weights change and recomputed when it may have risen.
     mutable double min_weight_ = 1;
     mutable bool min_weight_dirty_ = false;
+    mutable int min_weight_count_ = 0;  // points of the smallest weight
 
     // Every point's joins in a row: point i's are links_[first_[i] .. first_[i + 1]).
     mutable std::vector<uint32_t> first_;

@@ -16,6 +16,20 @@ namespace {
 
 bool contains(const std::vector<TileRef>& v, TileRef t) { return std::find(v.begin(), v.end(), t) != v.end(); }
 
+// Seven units in rooms with gaps between them.
+const std::vector<std::string> kWalledRooms = {
+    "################",
+    "#a.....#.......#",
+    "#..b...#...#...#",
+    "#......#...#.c.#",
+    "#...d......#...#",
+    "#..........#...#",
+    "#.....e#.......#",
+    "#......#...f...#",
+    "#g.....#.......#",
+    "################",
+};
+
 }  // namespace
 
 // A one-wide corridor: the only way to the goal is through the occupant's tile.
@@ -185,18 +199,7 @@ TEST(Paths, BestDirection) {
 // Routes remembered across moves must be the routes a fresh search finds: a unit walking
 // elsewhere keeps a route only when the search never looked at the tiles it left or took.
 TEST(Paths, RememberedRoutesMatchFreshSearchesAsUnitsMove) {
-    BoardFixture b({
-        "################",
-        "#a.....#.......#",
-        "#..b...#...#...#",
-        "#......#...#.c.#",
-        "#...d......#...#",
-        "#..........#...#",
-        "#.....e#.......#",
-        "#......#...f...#",
-        "#g.....#.......#",
-        "################",
-    });
+    BoardFixture b(kWalledRooms);
     const std::string movers = "abcdefg";
     // The same few goals all along, so most answers come from what was remembered.
     const std::vector<TileRef> goals = {b.at(14, 1), b.at(1, 5), b.at(9, 8), b.at(6, 1)};
@@ -274,4 +277,72 @@ TEST(Paths, AHemmedInUnitLeavesTheWeightsAsASearchWould) {
             << t.x << "," << t.y;
     EXPECT_EQ(hemmed.level.astar.walkable_weight(hemmed.level, m), 1.0);
     EXPECT_EQ(hemmed.level.astar.walkable_weight(hemmed.level, hemmed.at(1, 1)), 20.0);
+}
+
+// A play query weights every ground tile by who stands there (20 occupied, 1 free), sets
+// its two ends to 1, and leaves every other walkable point as it was. Checked after each
+// query against that rule, worked out from the weights just before it, while units move
+// and leave, ends fall off the ground list, and outside weights and rebuilds come
+// between; and every route against a fresh search over the same weights.
+TEST(Paths, PlayWeightsFollowTheBoardWhateverCameBetween) {
+    BoardFixture b(kWalledRooms);
+    Level& lv = b.level;
+    const std::string movers = "abcdefg";
+    const TileRef wall = b.at(7, 1);  // a walkable point off the ground list while the graph covers it
+    std::vector<TileRef> walk = lv.Tile_Ground;
+    lv.astar.create_new(lv, walk);
+    auto any_of = [&](const std::vector<TileRef>& v) { return v[b.rng.index(v.size())]; };
+    const std::vector<TileRef> starts = {b.at(2, 2), b.at(5, 5), b.at(12, 7)};
+    const std::vector<TileRef> goals = {b.at(14, 1), b.at(1, 5), b.at(9, 8)};
+    int outside = 0;
+    for (int round = 0; round < 400; ++round) {
+        const char c = movers[b.rng.index(movers.size())];
+        switch (b.rng.index(12)) {
+            case 0: lv.vacate(b.ref(c)); break;
+            case 1:
+                lv.astar.set_walkable_weight(lv, any_of(walk), 7.0);
+                ++outside;
+                break;
+            case 2:  // over the ground and the wall tile, or the ground alone: the same graph or a new one
+                walk = lv.Tile_Ground;
+                if (b.rng.index(2) == 0) walk.push_back(wall);
+                lv.astar.create_new(lv, walk);
+                ++outside;
+                break;
+            case 3:
+                lv.astar.randomize_weights(lv, b.rng);
+                ++outside;
+                break;
+            case 4:
+            case 5:
+            case 6:
+                break;  // only queries this round
+            default: {
+                const Unit* u = lv.get(b.ref(c));
+                const bool on_board = u && lv.get(u->residence);
+                for (TileRef t : on_board ? range_queries::get_border_tiles(lv, u->residence) : lv.Tile_Ground)
+                    if (!lv.get(t)->resident && lv.place(b.ref(c), t)) break;
+            }
+        }
+        for (int q = 0; q < 5; ++q) {
+            // A few ends all along, so that remembered routes are asked for again.
+            const TileRef from = q == 2 ? wall : any_of(starts), to = any_of(goals);
+            std::vector<double> want;
+            for (TileRef t : walk) {
+                const bool ground = std::find(lv.Tile_Ground.begin(), lv.Tile_Ground.end(), t) != lv.Tile_Ground.end();
+                want.push_back(t == from || t == to ? 1.0
+                               : ground             ? (lv.resident(t) ? 20.0 : 1.0)
+                                                    : lv.astar.walkable_weight(lv, t));
+            }
+            const std::vector<TileRef> kept = lv.astar.play_route(lv, from, to);
+            for (size_t i = 0; i < walk.size(); ++i)
+                ASSERT_EQ(lv.astar.walkable_weight(lv, walk[i]), want[i])
+                    << "round " << round << ", tile " << walk[i].x << "," << walk[i].y << "\n" << b.draw();
+            RouteFinder fresh;
+            fresh.create_new(lv, walk);  // the same list numbers the tiles the same
+            for (TileRef t : walk) fresh.set_walkable_weight(lv, t, lv.astar.walkable_weight(lv, t));
+            ASSERT_EQ(kept, fresh.route_walkable(lv, from, to)) << "round " << round << "\n" << b.draw();
+        }
+    }
+    EXPECT_GT(outside, 60);
 }
