@@ -59,10 +59,7 @@ LevelUnits game_level_units(UnitWorld& world) {
 LevelGenInput default_level_input(GameContext& ctx) {
     Services& s = ctx.s;
     LevelGenInput in;
-    if (s.tables) {
-        std::vector<Tileset> sets(s.tables->tilesets.begin(), s.tables->tilesets.end());
-        in.altpool = altpool_titles(sets);
-    }
+    if (s.tables) in.altpool = altpool_titles(s.tables->tilesets.records());
     if (s.world) {
         in.tileset = s.world->tileset.title;
         in.on_path = s.world->type == "path";
@@ -145,7 +142,7 @@ LevelScreen::LevelScreen(GameContext& ctx, LevelSetup& setup)
         }
         b.tick_new = play_->tick_new;
         b.game_turn_running = s_.scheduler->is_game_active;
-        b.hide_big_bar = s_.settings && s_.settings->get_bool("hide_big_bar");
+        b.hide_big_bar = s_.settings && s_.settings->get_bool(SettingFlag::hide_big_bar);
         return b;
     };
     log_ = &add<LogPanel>(s_);
@@ -164,6 +161,7 @@ LevelScreen::LevelScreen(GameContext& ctx, LevelSetup& setup)
         return;
     }
     LevelGenInput in = setup_.gen_input ? setup_.gen_input(ctx_) : default_level_input(ctx_);
+    gen_.take_carving(std::move(setup_.carving));
     if (ctx_.headless || in.on_path) {
         gen_.generate_now(lv, in, rng_);
         finish_generation();
@@ -199,6 +197,7 @@ Unit* LevelScreen::player() const {
 void LevelScreen::finish_generation() {
     if (finished_) return;
     finished_ = true;
+    if (!drawn_plan_) setup_.carving = gen_.give_carving();
     Level* lv = level();
     if (!lv) return;
     const LevelPlan& plan = this->plan();
