@@ -80,15 +80,47 @@ constexpr uint32_t kOtherRef = 0xFFFFFFFFu;
 uint32_t tile_number(const Level& level, TileRef t) {
     return level.get(t) ? static_cast<uint32_t>(t.x * kLevelHeight + t.y) : kNoTile;
 }
+
+// Writes a key over the one kept: while the words match it only compares, and from the
+// first that differs on it writes. `same` says at the end whether the key read the same.
+class KeyWriter {
+public:
+    explicit KeyWriter(std::vector<uint32_t>& key) : key_(key) {}
+    void put(uint32_t v) {
+        if (same_) {
+            if (at_ < key_.size() && key_[at_] == v) {
+                ++at_;
+                return;
+            }
+            same_ = false;
+            key_.resize(at_);
+        }
+        key_.push_back(v);
+        ++at_;
+    }
+    bool same() {
+        if (same_ && at_ == key_.size()) return true;
+        key_.resize(at_);
+        return false;
+    }
+
+private:
+    std::vector<uint32_t>& key_;
+    size_t at_ = 0;
+    bool same_ = true;
+};
+
 // A unit of this level is named by its slot; any other handle whole, after the board.
-void put_unit(const Level& level, std::vector<uint32_t>& out, std::vector<uint32_t>& others, UnitRef r) {
-    if (level.get(r)) {
-        out.push_back(r.index);
+void put_unit(const Level& level, KeyWriter& out, size_t& written, std::vector<uint32_t>& others, UnitRef r) {
+    ++written;
+    // A handle of another level (the empty one too) names no unit here, asked or not.
+    if (r.level == level.id() && level.get(r)) {
+        out.put(r.index);
         return;
     }
-    out.push_back(kOtherRef);
+    out.put(kOtherRef);
     if (r.level == 0 && r.index == 0 && r.gen == 0) return;
-    others.push_back(static_cast<uint32_t>(out.size()));
+    others.push_back(static_cast<uint32_t>(written));
     others.push_back(r.level);
     others.push_back(r.index);
     others.push_back(r.gen);
@@ -101,33 +133,35 @@ QueueEntry UnitDecisions::determine_action(Level& level, UnitRef actor, std::str
 
 uint64_t DecisionMemo::board_number(const Level& level) {
     if (held_ && held_level_ == &level && held_id_ == level.id()) return board_no_;
-    std::vector<uint32_t>& b = scratch_;
     std::vector<uint32_t>& others = others_;
-    b.clear();
     others.clear();
-    b.push_back(level.id());
-    b.push_back(static_cast<uint32_t>(level.registered_units()));
-    for (int x = 0; x < kLevelWidth; ++x)
-        for (int y = 0; y < kLevelHeight; ++y) {
-            const Tile& t = *level.tile(x, y);
-            b.push_back(static_cast<uint32_t>(t.kind) | (t.drawn ? 0x100u : 0u));
-            put_unit(level, b, others, t.resident);
-        }
-    b.push_back(static_cast<uint32_t>(level.Tile_Ground.size()));
-    for (TileRef g : level.Tile_Ground) b.push_back(tile_number(level, g));
+    KeyWriter b(board_);
+    size_t written = 0;  // words put so far: where a handle of another level stands
+    auto put = [&](uint32_t v) {
+        b.put(v);
+        ++written;
+    };
+    put(level.id());
+    put(static_cast<uint32_t>(level.registered_units()));
+    // The tiles lie in one array, column by column, as tile(x, y) finds them.
+    const Tile* tiles = level.tile(0, 0);
+    for (size_t i = 0; i < static_cast<size_t>(kLevelWidth) * kLevelHeight; ++i) {
+        const Tile& t = tiles[i];
+        put(static_cast<uint32_t>(t.kind) | (t.drawn ? 0x100u : 0u));
+        put_unit(level, b, written, others, t.resident);
+    }
+    put(static_cast<uint32_t>(level.Tile_Ground.size()));
+    for (TileRef g : level.Tile_Ground) put(tile_number(level, g));
     for (const std::vector<UnitRef>* list : {&level.Allies, &level.Enemies}) {
-        b.push_back(static_cast<uint32_t>(list->size()));
+        put(static_cast<uint32_t>(list->size()));
         for (UnitRef r : *list) {
-            put_unit(level, b, others, r);
+            put_unit(level, b, written, others, r);
             const Unit* u = level.get(r);
-            b.push_back(!u ? kNoTile : u->is_dead() ? kNoTile - 1 : tile_number(level, u->residence));
+            put(!u ? kNoTile : u->is_dead() ? kNoTile - 1 : tile_number(level, u->residence));
         }
     }
-    b.insert(b.end(), others.begin(), others.end());
-    if (b != board_) {
-        board_.swap(b);
-        ++board_no_;
-    }
+    for (uint32_t v : others) b.put(v);
+    if (!b.same()) ++board_no_;
     if (held_) {
         held_level_ = &level;
         held_id_ = level.id();

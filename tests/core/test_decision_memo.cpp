@@ -50,6 +50,8 @@ TEST(DecisionMemo, EachChangeADecisionReadsGivesTheFreshDecision) {
         {"an opponent steps into reach", {"@.....A"}, 'A', "attack", [](BoardFixture& b) { move(b, '@', 5, 0); }},
         {"the opponent aimed at dies", {"@.A.b"}, 'A', "attack", [](BoardFixture& b) { b.unit('@').HP = 0.5; }},
         {"the opponent aimed at leaves the list", {"@.A.b"}, 'A', "attack", [](BoardFixture& b) { std::erase(b.level.Allies, b.ref('@')); }},
+        {"the last unit listed leaves the list (the board reads as a shorter one)", {"@.a..B"}, 'a', "attack",
+         [](BoardFixture& b) { std::erase(b.level.Enemies, b.ref('B')); }},
         {"a new opponent joins nearer", {"@....A"}, 'A', "attack",
          [](BoardFixture& b) { b.add_unit('z', 4, 0, "ally"); }},
         {"an opponent is taken off the board", {"@.A.b"}, 'A', "attack", [](BoardFixture& b) { b.level.vacate(b.ref('@')); }},
@@ -182,4 +184,18 @@ TEST(DecisionMemo, AUnitThatStandsStillIsAskedOnceAcrossSearches) {
     EXPECT_EQ(dog.tick, 0);
     ASSERT_FALSE(w.s.engine->queue.empty());
     EXPECT_EQ(w.s.engine->queue.back().actor, dog.self);
+}
+
+TEST(DecisionMemo, ABoardThatReadsAsTheLastOneCutShortIsAChange) {
+    // A handle of another level on a tile names no unit here but is part of the board;
+    // once it is gone the board reads as the same words as before, fewer at the end.
+    BoardFixture b({"@....A"});
+    DecisionMemo memo;
+    b.tile(2, 0).resident = UnitRef{b.level.id() + 7, 3, 1};
+    const QueueEntry before = memo.decide(b.level, b.ref('A'));
+    b.tile(2, 0).resident = UnitRef{};
+    EXPECT_EQ(show(memo.decide(b.level, b.ref('A'))), show(before));
+    EXPECT_EQ(memo.made, 2) << "the board changed, so the decision is worked out again";
+    EXPECT_EQ(show(memo.decide(b.level, b.ref('A'))), show(before));
+    EXPECT_EQ(memo.reused, 1);
 }
