@@ -96,8 +96,9 @@ public:
     // "current_tile_id", "selected_tile_id" and "world_tiles" (the saved run adds the rest).
     Json save_tiles() const;
     // The text "world_tiles" of save_tiles() takes in the saved run's writing (under a
-    // top-level key), each tile's from `cache`; `finite` is false when a number in it is not.
-    std::string world_tiles_text(TileTextCache& cache, bool& finite) const;
+    // top-level key), each tile's from `cache`, written over `out` (whose room is kept from
+    // one save to the next); `finite` is false when a number in it is not.
+    void world_tiles_text(TileTextCache& cache, std::string& out, bool& finite) const;
     // Rebuilds the map from a saved run record. Repairs what it can (unknown place kinds
     // become water, unknown enemy and item records are dropped, numbers are clamped) with
     // a console line each; refuses (false, map unchanged) a record without a usable grid

@@ -31,10 +31,14 @@ Json Continent::save_tiles() const {
     return j;
 }
 
-std::string Continent::world_tiles_text(TileTextCache& cache, bool& finite) const {
+void Continent::world_tiles_text(TileTextCache& cache, std::string& out, bool& finite) const {
     finite = true;
-    if (tiles_.empty()) return "[]";
-    std::string out = "[\n";
+    out.clear();
+    if (tiles_.empty()) {
+        out = "[]";
+        return;
+    }
+    out += "[\n";
     for (size_t i = 0; i < tiles_.size(); ++i) {
         const TileTextCache::Text& t = cache.text(tiles_[i]);
         finite = finite && t.finite;
@@ -43,7 +47,6 @@ std::string Continent::world_tiles_text(TileTextCache& cache, bool& finite) cons
         out += i + 1 < tiles_.size() ? ",\n" : "\n";
     }
     out += " ]";
-    return out;
 }
 
 bool Continent::validate_tile(TileWorld& t, Rng& rng, const std::string& where) {

@@ -1,6 +1,8 @@
 #include "board/tile_world.h"
 
 #include <algorithm>
+#include <string_view>
+#include <type_traits>
 
 namespace quelm {
 
@@ -109,24 +111,136 @@ bool TileTextCache::same(const TileWorld& k, const TileWorld& t) {
 }
 
 const TileTextCache::Text& TileTextCache::text(const TileWorld& t) {
-    auto at = std::ranges::find_if(entries_, [&](const Entry& e) { return e.kept.id == t.id; });
-    if (at != entries_.end() && same(at->kept, t)) return at->text;
-    if (at == entries_.end()) at = entries_.insert(entries_.end(), Entry{});
+    auto id_is = [&](const Entry& e) { return e.kept.id == t.id; };
+    auto at = next_ < entries_.size() && id_is(entries_[next_]) ? entries_.begin() + static_cast<ptrdiff_t>(next_)
+                                                                 : std::ranges::find_if(entries_, id_is);
+    const bool known = at != entries_.end();
+    if (!known) at = entries_.insert(entries_.end(), Entry{});
+    next_ = static_cast<size_t>(at - entries_.begin()) + 1;
+    if (known && same(at->kept, t)) return at->text;
     at->kept = t;
-    const Json j = t.to_json();
-    // Dumped on its own, then indented as the element of a list under a top-level key;
-    // a dumped text has no line break but its layout's.
-    const std::string own = dump_json(j);
-    std::string& body = at->text.body;
-    body.clear();
-    body.reserve(own.size() + own.size() / 8);
-    for (char c : own) {
-        body += c;
-        if (c == '\n') body += "  ";
-    }
-    at->text.finite = !has_non_finite(j);
+    write(t, at->text);
     ++rebuilt_;
     return at->text;
+}
+
+namespace {
+
+// Where a tile's keys and the elements of its lists begin, inside "world_tiles".
+constexpr std::string_view kKeyPad = "   ", kListPad = "    ";
+
+// `text` with `pad` after each of its line breaks: a dumped text has none but its layout's,
+// so this is the text as dumped that many places further in.
+void append_indented(std::string& out, std::string_view text, std::string_view pad) {
+    size_t from = 0;
+    for (size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', from)) {
+        out.append(text.substr(from, nl + 1 - from));
+        out.append(pad);
+        from = nl + 1;
+    }
+    out.append(text.substr(from));
+}
+
+}  // namespace
+
+size_t TileTextCache::RecordKeyHash::operator()(const RecordKey& k) const {
+    return std::hash<const void*>{}(k.json) ^ (std::hash<std::string>{}(k.title) * 31u) ^ static_cast<size_t>(k.hidden + 1);
+}
+
+template <class Rec>
+const TileTextCache::Text& TileTextCache::record_text(const Rec& r) {
+    constexpr bool enemy = std::is_same_v<Rec, UnitType>;
+    RecordKey key{r.raw.identity(), r.title, -1};
+    if constexpr (enemy) key.hidden = r.map_hidden ? 1 : 0;
+    if (auto at = records_.find(key); at != records_.end()) return at->second.text;
+    // The memory stays the size of what the tables and one map hold.
+    if (records_.size() >= 4096) records_.clear();
+    Json j;
+    if constexpr (enemy) j = enemy_record_json(r);
+    else j = item_record_json(r);
+    RecordText& rt = records_[std::move(key)];
+    rt.kept = r.raw;
+    rt.text.body = dump_json(j);
+    rt.text.finite = !has_non_finite(j);
+    return rt.text;
+}
+
+// The text of dump_json(t.to_json()) as an element of the top-level "world_tiles" list,
+// laid out the same way, with each record's text taken from `records_`.
+void TileTextCache::write(const TileWorld& t, Text& out) {
+    constexpr std::string_view inner = kListPad;
+    std::string& b = out.body;
+    b.clear();
+    out.finite = true;
+    auto key = [&](std::string_view name, std::string_view at = kKeyPad) {
+        b.append(at);
+        b += '"';
+        b.append(name);
+        b += "\": ";
+    };
+    auto record = [&](const auto& rec, std::string_view at) {
+        const Text& r = record_text(rec);
+        out.finite = out.finite && r.finite;
+        append_indented(b, r.body, at);
+    };
+    auto list = [&](std::string_view name, const auto& records) {
+        key(name);
+        if (records.empty()) {
+            b += "[],\n";
+            return;
+        }
+        b += "[\n";
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (i) b += ",\n";
+            b.append(inner);
+            record(records[i], inner);
+        }
+        b += '\n';
+        b.append(kKeyPad);
+        b += "],\n";
+    };
+    auto number = [&](std::string_view name, int64_t v, std::string_view at = kKeyPad) {
+        key(name, at);
+        b += std::to_string(v);
+        b += ",\n";
+    };
+    auto text = [&](std::string_view name, const std::string& v, std::string_view at = kKeyPad) {
+        key(name, at);
+        b += dump_json(Json(v));
+    };
+    auto truth = [&](std::string_view name, bool v, std::string_view at = kKeyPad) {
+        key(name, at);
+        b += v ? "true" : "false";
+    };
+
+    b += "{\n";
+    number("id", t.id);
+    number("x", t.x);
+    number("y", t.y);
+    list("items", t.items);
+    list("enemies", t.enemies);
+    key("boss");
+    if (t.boss) record(*t.boss, kKeyPad);
+    else b += "null";
+    b += ",\n";
+    text("Name", t.Name);
+    b += ",\n";
+    key("data");
+    b += "{\n";
+    text("type", t.data.type, inner);
+    b += ",\n";
+    number("tier", t.data.tier, inner);
+    number("floors", t.data.floors, inner);
+    truth("danger", t.data.danger, inner);
+    b += ",\n";
+    text("sprite", t.data.sprite, inner);
+    b += '\n';
+    b.append(kKeyPad);
+    b += "},\n";
+    truth("is_tower", t.is_tower);
+    b += ",\n";
+    truth("explored", t.explored);
+    b += "\n  }";
 }
 
 Json TileWorld::to_json() const {

@@ -3,6 +3,7 @@
 // on entering it) and its saved form in the run's "world_tiles" list.
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/records.h"
@@ -38,6 +39,8 @@ struct TileWorld {
 // Each map tile's saved text, kept while the tile is provably as it was: its own fields
 // and, per record it holds, the title and the very JSON it shares (the copy kept here
 // shares it too, so a write to it goes to a JSON of its own and no longer matches).
+// A tile written anew takes its records' texts from the same kind of memory: many tiles
+// hold the same table records.
 class TileTextCache {
 public:
     struct Text {
@@ -52,8 +55,28 @@ private:
         TileWorld kept;  // the tile as its text was written
         Text text;
     };
+    // A record's own text (dumped alone) by the JSON it shares, its title and, for an
+    // enemy kind, its hidden mark (-1 for an item).
+    struct RecordKey {
+        const Json* json;
+        std::string title;
+        int hidden;
+        bool operator==(const RecordKey&) const = default;
+    };
+    struct RecordKeyHash {
+        size_t operator()(const RecordKey& k) const;
+    };
+    struct RecordText {
+        SharedJson kept;  // holds the JSON, so no other record is ever given its address
+        Text text;
+    };
     static bool same(const TileWorld& kept, const TileWorld& t);
+    template <class Rec>
+    const Text& record_text(const Rec& r);
+    void write(const TileWorld& t, Text& out);
     std::vector<Entry> entries_;
+    size_t next_ = 0;  // where the next tile is looked for first: tiles come in map order
+    std::unordered_map<RecordKey, RecordText, RecordKeyHash> records_;
     size_t rebuilt_ = 0;
 };
 

@@ -59,10 +59,7 @@ LevelUnits game_level_units(UnitWorld& world) {
 LevelGenInput default_level_input(GameContext& ctx) {
     Services& s = ctx.s;
     LevelGenInput in;
-    if (s.tables) {
-        std::vector<Tileset> sets(s.tables->tilesets.begin(), s.tables->tilesets.end());
-        in.altpool = altpool_titles(sets);
-    }
+    if (s.tables) in.altpool = altpool_titles(s.tables->tilesets.records());
     if (s.world) {
         in.tileset = s.world->tileset.title;
         in.on_path = s.world->type == "path";

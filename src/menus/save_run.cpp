@@ -172,8 +172,8 @@ bool SaveLoad::saveload_text(const std::string& text, bool finite, bool record) 
     if (!write_text(text, record)) return false;
     // The read-back is the check that what is on disk is what was meant: the very text
     // written, whose numbers all read back as themselves.
+    if (finite && file_holds(path(), text)) return true;
     auto back = read_text_file(path());
-    if (back && *back == text && finite) return true;
     JsonParse p;
     if (back) p = parse_json(*back, path());
     if (!p.value || !p.value->is_object()) {
@@ -213,12 +213,17 @@ bool SaveLoad::save_run(IRunSnapshot& run) {
     if (tiles) {
         // The record's text with the map's list put in its place: the top-level key is the
         // only one on a line indented by one space.
-        std::string text = dump_json(*rec);
-        const std::string key = "\n \"world_tiles\": []";
-        const size_t at = text.find(key);
+        const std::string head = dump_json(*rec);
+        const std::string_view key = "\n \"world_tiles\": []";
+        const size_t at = head.find(key);
         if (at != std::string::npos) {
-            text.replace(at + key.size() - 2, 2, tiles->tiles);
-            saved = saveload_text(text, tiles->finite && !has_non_finite(*rec));
+            const size_t list = at + key.size() - 2;
+            text_.clear();
+            text_.reserve(head.size() + tiles->tiles.size());
+            text_.append(head, 0, list);
+            text_ += tiles->tiles;
+            text_.append(head, list + 2);
+            saved = saveload_text(text_, tiles->finite && !has_non_finite(*rec));
         } else if (std::optional<Json> whole = create_player_file(run)) {
             saved = saveload(*whole);
         }
@@ -251,11 +256,12 @@ LoadedRun SaveLoad::keep_unusable(const std::string& problem) {
 
 bool SaveLoad::erase_run() {
     if (file_exists(path())) {
-        auto text = read_text_file(path());
-        // The text of a record this object wrote last: no need to parse it again.
-        const bool known = text && !written_.empty() && *text == written_;
+        // The text of a record this object wrote last: no need to read it whole nor parse it.
+        const bool known = !written_.empty() && file_holds(path(), written_);
+        std::optional<std::string> text;
+        if (!known) text = read_text_file(path());
         JsonParse p;
-        if (text && !known) p = parse_json(*text, path());
+        if (text) p = parse_json(*text, path());
         if (!known && (!p.value || !p.value->is_object())) {
             auto dest = set_file_aside(path(), "corrupt", con_);
             if (!dest) {
@@ -498,7 +504,8 @@ std::optional<MapText> LiveRun::map_text() {
     out.keys["current_tile_id"] = map_.current_tile()->id;
     out.keys["selected_tile_id"] = map_.selected_tile()->id;
     out.keys["world_tiles"] = Json::array();
-    out.tiles = map_.world_tiles_text(tile_texts_, out.finite);
+    map_.world_tiles_text(tile_texts_, tiles_text_, out.finite);
+    out.tiles = tiles_text_;
     return out;
 }
 

@@ -24,10 +24,11 @@ class PlayerSheet;
 
 // The map keys of a saved run with "world_tiles" already as text: `keys` holds
 // "current_tile_id", "selected_tile_id" and "world_tiles" (an empty list the text takes
-// the place of in the written record).
+// the place of in the written record). `tiles` is the snapshot's own text, good until
+// its next map_text.
 struct MapText {
     Json keys;
-    std::string tiles;
+    std::string_view tiles;
     bool finite = true;
 };
 
@@ -138,6 +139,7 @@ private:
     Console& con_;
     std::string user_dir_;
     std::string written_;  // the last record written, as its text, while it is the file's
+    std::string text_;     // the saved run's text being put together, its room kept between saves
 };
 
 // The live run: the character sheet (updated from the player unit, which must be an
@@ -163,6 +165,7 @@ private:
     Services& s_;
     Continent& map_;
     TileTextCache tile_texts_;
+    std::string tiles_text_;  // the last map_text's tiles
 };
 
 // The store the run state writes through (WorldState::store).

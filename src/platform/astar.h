@@ -3,8 +3,10 @@
 // distance to it times that point's weight; a route is the cheapest such chain.
 //
 // Ids are small non-negative integers (a tile's index in a list); storage is flat
-// vectors indexed by id, and the search reuses its scratch buffers, so a route call
-// allocates nothing but the returned list once the graph has been searched once.
+// vectors indexed by id. The joins are kept per point for editing and copied into one
+// contiguous table (every point's joins in a row) on the first search after they
+// change; the search reuses its scratch buffers, so a route call allocates nothing but
+// the returned list once the graph has been searched once.
 //
 // Tie-breaking, so equal-cost routes come out the same on every machine:
 //   the open point expanded next has the lower f (cost so far + estimate), then the
@@ -13,6 +15,7 @@
 //   cheaper way replaces it); neighbours are visited in increasing id.
 // The estimate is the distance times the smallest weight in the graph, so routes stay
 // the cheapest even with weights below 1.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -65,35 +68,52 @@ public:
     double lowest_weight() const { return min_weight(); }
 
 private:
-    struct Point {
-        double x = 0, y = 0, weight = 1;
-        bool present = false;
-        bool disabled = false;
+    struct Joins {
         std::vector<int> links;       // sorted ids
         std::vector<double> lengths;  // distance to each of `links`, kept with them
+    };
+    struct Link {
+        int to;
+        double length;
     };
     struct OpenEntry {
         double f, h;
         int id;
     };
+    // A point's search state; valid for the current search only when `stamp` is its open
+    // or closed stamp.
+    struct Node {
+        uint32_t stamp = 0;
+        int parent = -1;
+        double cost = 0, h = 0;
+    };
     static bool worse(const OpenEntry& a, const OpenEntry& b);
     double min_weight() const;
-    std::vector<int> search(int from, int to, std::vector<uint64_t>* read) const;
+    template <bool kMark>
+    std::vector<int> search(int from, int to, uint64_t* read) const;
     void measure_links(int id);
+    void lay_out_links() const;
+    std::size_t slots() const { return x_.size(); }
 
-    std::vector<Point> points_;  // indexed by id
+    // Indexed by id, as long as the largest id ever added (until clear).
+    std::vector<double> x_, y_, weight_;
+    std::vector<double> entry_;  // what stepping onto the point weighs; negative: disabled
+    std::vector<uint8_t> present_, disabled_;
+    std::vector<Joins> joins_;
     int count_ = 0;
 
-    // Smallest weight, recomputed lazily after weights change.
+    // Smallest weight, kept up as weights change and recomputed when it may have risen.
     mutable double min_weight_ = 1;
     mutable bool min_weight_dirty_ = false;
 
-    // Search scratch, reused between calls. A point's entry is valid for the current
-    // search only when its stamp equals search_stamp_.
-    mutable std::vector<uint32_t> stamp_;
-    mutable std::vector<double> cost_;
-    mutable std::vector<int> parent_;
-    mutable std::vector<uint8_t> closed_;
+    // Every point's joins in a row: point i's are links_[first_[i] .. first_[i + 1]).
+    mutable std::vector<uint32_t> first_;
+    mutable std::vector<Link> links_;
+    mutable bool links_dirty_ = true;
+
+    // Search scratch, reused between calls: a point was reached in this search when its
+    // stamp is search_stamp_, and settled when it is search_stamp_ + 1.
+    mutable std::vector<Node> nodes_;
     mutable std::vector<OpenEntry> open_;
     mutable uint32_t search_stamp_ = 0;
 };

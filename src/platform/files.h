@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
 #include "platform/json_util.h"
@@ -58,6 +59,9 @@ int sweep_stale_temp_files(const std::string& dir, Console& con);
 std::optional<std::string> set_file_aside(const std::string& path, const std::string& tag, Console& con);
 
 std::optional<std::string> read_text_file(const std::string& path);
+// Whether the file holds exactly `text`, read in pieces and compared on the way (no copy of
+// the whole file); false when it cannot be read.
+bool file_holds(const std::string& path, std::string_view text);
 bool file_exists(const std::string& path);
 std::string join_path(const std::string& a, const std::string& b);
 

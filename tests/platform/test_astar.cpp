@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <queue>
+#include <set>
 #include <vector>
 
 #include "platform/astar.h"
@@ -283,4 +286,204 @@ TEST(AStar, AMovedPointCostsItsNewDistance) {
     EXPECT_EQ(g.get_id_path(0, 2), (std::vector<int>{0, 1, 2}));
     ASSERT_TRUE(g.disconnect_points(0, 1));
     EXPECT_EQ(g.get_id_path(0, 2), (std::vector<int>{0, 3, 2}));
+}
+
+namespace {
+
+// The search as plainly as it can be written, from the graph's public face only: the same
+// order of expansion (f, then h, then id), the same first-predecessor rule, neighbours in
+// increasing id, and the same floating-point steps. It also keeps the set of points it
+// looked at.
+struct PlainRoute {
+    std::vector<int> route;
+    std::vector<int> read;  // increasing ids
+};
+
+PlainRoute plain_search(const AStarGraph& g, int from, int to) {
+    PlainRoute out;
+    std::vector<bool> read;
+    auto mark = [&](int id) {
+        if (static_cast<size_t>(id) >= read.size()) read.resize(static_cast<size_t>(id) + 1, false);
+        read[static_cast<size_t>(id)] = true;
+    };
+    auto finish = [&](std::vector<int> route) {
+        out.route = std::move(route);
+        for (size_t i = 0; i < read.size(); ++i)
+            if (read[i]) out.read.push_back(static_cast<int>(i));
+        return out;
+    };
+    if (!g.has_point(from) || !g.has_point(to)) return finish({});
+    mark(from);
+    mark(to);
+    if (from == to) return finish({from});
+    if (g.is_point_disabled(to)) return finish({});
+    auto dist = [&](int a, int b) {
+        const double dx = g.get_point_x(a) - g.get_point_x(b), dy = g.get_point_y(a) - g.get_point_y(b);
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    const double hw = g.lowest_weight();
+    struct Open {
+        double f, h;
+        int id;
+        bool operator<(const Open& o) const {  // priority_queue pops the largest: the best
+            if (f != o.f) return f > o.f;
+            if (h != o.h) return h > o.h;
+            return id > o.id;
+        }
+    };
+    std::map<int, double> cost;
+    std::map<int, int> parent;
+    std::set<int> closed;
+    std::priority_queue<Open> open;
+    cost[from] = 0;
+    parent[from] = -1;
+    open.push({dist(from, to) * hw, dist(from, to) * hw, from});
+    bool found = false;
+    while (!open.empty()) {
+        const Open top = open.top();
+        open.pop();
+        if (!closed.insert(top.id).second) continue;
+        if (top.id == to) {
+            found = true;
+            break;
+        }
+        for (int next : g.connections(top.id)) {
+            mark(next);
+            if (g.is_point_disabled(next) || closed.count(next)) continue;
+            const double c = cost[top.id] + dist(top.id, next) * g.get_point_weight(next);
+            if (cost.count(next) && c >= cost[next]) continue;
+            cost[next] = c;
+            parent[next] = top.id;
+            const double h = dist(next, to) * hw;
+            open.push({c + h, h, next});
+        }
+    }
+    if (!found) return finish({});
+    std::vector<int> route;
+    for (int at = to; at != -1; at = parent[at]) route.insert(route.begin(), at);
+    return finish(std::move(route));
+}
+
+std::vector<int> bits_to_ids(const std::vector<uint64_t>& bits) {
+    std::vector<int> ids;
+    for (size_t i = 0; i < bits.size() * 64; ++i)
+        if ((bits[i / 64] >> (i % 64)) & 1u) ids.push_back(static_cast<int>(i));
+    return ids;
+}
+
+}  // namespace
+
+TEST(AStar, SearchMatchesThePlainSearchRouteForRouteAndReadForRead) {
+    // Boards of tiles 32 px apart (where equal costs abound), with holes in the ids, joins
+    // to the 8 neighbours or at random, weights as in carving and in play, disabled
+    // points, removed and re-added points, moved points, and edits between searches.
+    quelm::Rng rng(4242);
+    enum Weights { kOnes, kOccupied, kCarving, kFractional };
+    int searches = 0, routes_found = 0;
+    for (int round = 0; round < 120; ++round) {
+        const int w = static_cast<int>(rng.randi_range(2, 16)), h = static_cast<int>(rng.randi_range(1, 10));
+        const int spread = static_cast<int>(rng.randi_range(1, 3));  // ids id * spread: unused ids between
+        const bool random_joins = round % 3 == 2;
+        const auto weights = static_cast<Weights>(round % 4);
+        AStarGraph g;
+        std::vector<int> ids;
+        for (int k = 0; k < w * h; ++k) {
+            const int id = k * spread;
+            ASSERT_TRUE(g.add_point(id, (k % w) * kTile, (k / w) * kTile));
+            ids.push_back(id);
+        }
+        for (int k = 0; k < w * h; ++k) {
+            const int x = k % w, y = k / w;
+            if (random_joins) {
+                for (int j = 0; j < 3; ++j) g.connect_points(ids[static_cast<size_t>(k)], rng.pick(ids).value());
+                continue;
+            }
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if ((dx || dy) && nx >= 0 && ny >= 0 && nx < w && ny < h)
+                        g.connect_points(ids[static_cast<size_t>(k)], ids[static_cast<size_t>(ny * w + nx)]);
+                }
+        }
+        auto reweigh = [&] {
+            for (int id : ids) {
+                double wt = 1.0;
+                if (weights == kOccupied) wt = rng.randi_range(0, 5) == 0 ? 20.0 : 1.0;
+                if (weights == kCarving) wt = static_cast<double>(rng.randi_range(1, 100));
+                if (weights == kFractional) wt = 0.1 + rng.randf() * 3.0;
+                g.set_point_weight(id, wt);
+            }
+        };
+        reweigh();
+        for (int edit = 0; edit < 4; ++edit) {
+            for (int q = 0; q < 12; ++q) {
+                // Now and then a point that is not there, or an id never used.
+                const int from = q == 0 ? static_cast<int>(rng.randi_range(0, w * h * spread)) : rng.pick(ids).value();
+                const int to = rng.pick(ids).value();
+                const PlainRoute want = plain_search(g, from, to);
+                std::vector<uint64_t> read;
+                const std::vector<int> got = g.get_id_path(from, to, read);
+                ++searches;
+                routes_found += got.size() > 1;
+                ASSERT_EQ(got, want.route) << "round " << round << " edit " << edit << ": " << from << "->" << to;
+                ASSERT_EQ(bits_to_ids(read), want.read) << "round " << round << ": " << from << "->" << to;
+                ASSERT_EQ(g.get_id_path(from, to), want.route);
+            }
+            // Edit the graph for the next searches: each kind of change the search keeps
+            // a copy of, or reads directly.
+            switch (edit) {
+                case 0:
+                    for (int i = 0; i < w * h / 6; ++i) g.set_point_disabled(rng.pick(ids).value(), true);
+                    reweigh();
+                    break;
+                case 1:
+                    for (int i = 0; i < w * h / 8 && ids.size() > 2; ++i) {
+                        const size_t at = rng.index(ids.size());
+                        ASSERT_TRUE(g.remove_point(ids[at]));
+                        ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(at));
+                    }
+                    break;
+                case 2: {
+                    const int id = rng.pick(ids).value();
+                    g.add_point(id, g.get_point_x(id) + kTile / 2, g.get_point_y(id) - kTile / 3, 1.0);
+                    g.add_point(w * h * spread + 5, 0, 0, 0.5);  // a new, lighter point joined to two
+                    g.connect_points(w * h * spread + 5, ids.front());
+                    g.connect_points(w * h * spread + 5, ids.back());
+                    ids.push_back(w * h * spread + 5);
+                    if (ids.size() > 3) g.disconnect_points(ids[1], ids[2]);
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+    }
+    EXPECT_EQ(searches, 120 * 4 * 12);
+    EXPECT_GT(routes_found, searches / 3);  // the cases did reach routes, not only dead ends
+}
+
+TEST(AStar, TheSmallestWeightFollowsEveryChange) {
+    // The estimate's scale: lowered at once, and found again when the lightest point gets
+    // heavier, is removed, or the graph is emptied.
+    AStarGraph g = make_grid(3, 3, true);
+    EXPECT_EQ(g.lowest_weight(), 1.0);
+    g.set_point_weight(4, 0.25);
+    EXPECT_EQ(g.lowest_weight(), 0.25);
+    g.set_point_weight(2, 0.5);
+    EXPECT_EQ(g.lowest_weight(), 0.25);
+    g.set_point_weight(4, 3.0);
+    EXPECT_EQ(g.lowest_weight(), 0.5);
+    g.set_point_weight(4, 0.5);
+    g.set_point_weight(2, 7.0);
+    EXPECT_EQ(g.lowest_weight(), 0.5);
+    ASSERT_TRUE(g.remove_point(4));
+    EXPECT_EQ(g.lowest_weight(), 1.0);
+    g.set_point_disabled(0, true);  // a disabled point still counts
+    g.set_point_weight(0, 0.125);
+    EXPECT_EQ(g.lowest_weight(), 0.125);
+    EXPECT_EQ(g.get_point_weight(0), 0.125);
+    g.clear();
+    EXPECT_EQ(g.lowest_weight(), 1.0);
+    g.add_point(0, 0, 0, 4.0);
+    EXPECT_EQ(g.lowest_weight(), 4.0);
 }

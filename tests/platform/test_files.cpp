@@ -53,6 +53,35 @@ TEST_F(UserFiles, AtomicWriteReplacesWholeAndLeavesNoTempFile) {
     EXPECT_EQ(con_.error_count(), 0);
 }
 
+// A file is read whole, however long, and compared with a text without being copied; a
+// folder or a missing file holds no text.
+TEST_F(UserFiles, FilesAreReadWholeAndComparedByTheirBytes) {
+    std::string big(200000, 'x');
+    for (size_t i = 0; i < big.size(); i += 997) big[i] = static_cast<char>('a' + i % 26);
+    std::string zeros("a\0b\0", 4);
+    for (const std::string& text : {std::string(), std::string("{}"), zeros, big}) {
+        SCOPED_TRACE(text.size());
+        const std::string p = path("f.json");
+        ASSERT_TRUE(atomic_write(p, text, con_));
+        EXPECT_EQ(read_text_file(p), text);
+        EXPECT_TRUE(file_holds(p, text));
+        EXPECT_FALSE(file_holds(p, text + "y")) << "longer";
+        if (!text.empty()) {
+            EXPECT_FALSE(file_holds(p, text.substr(0, text.size() - 1))) << "shorter";
+            std::string last = text;
+            last.back() = static_cast<char>(last.back() ^ 1);
+            EXPECT_FALSE(file_holds(p, last)) << "the last byte differs";
+            std::string first = text;
+            first.front() = static_cast<char>(first.front() ^ 1);
+            EXPECT_FALSE(file_holds(p, first)) << "the first byte differs";
+        }
+    }
+    EXPECT_FALSE(read_text_file(path("missing")).has_value());
+    EXPECT_FALSE(file_holds(path("missing"), ""));
+    fs::create_directories(path("folder"));
+    EXPECT_FALSE(file_holds(path("folder"), ""));
+}
+
 TEST_F(UserFiles, InterruptedWriteLeavesTheOldFileWhole) {
     const std::string p = path("save.json");
     ASSERT_TRUE(atomic_write(p, "old contents", con_));
