@@ -94,7 +94,7 @@ void LevelGenerator::generate(Level& level, const LevelGenInput& input, Rng& rng
     std::fill(alt_.begin(), alt_.end(), 0);
     std::fill(ids_.begin(), ids_.end(), -1);
     points_.clear();
-    graph_.clear();
+    if (!carving_) carving_ = std::make_shared<CarvingGraph>();
     alt_tileset_ = in_.tileset;
     occupied_.assign(kLevelWidth * kLevelHeight, 0);
     listed_.assign(kLevelWidth * kLevelHeight, 0);
@@ -164,21 +164,28 @@ void LevelGenerator::setup_floor() {
     }
     for (int i = 0; i < kCentersTotal; ++i) centers_.push_back(points_[rng_.index(points_.size())]);
 
-    for (size_t i = 0; i < points_.size(); ++i)
-        graph_.add_point(static_cast<int>(i), points_[i].x, points_[i].y, 1.0);
-    for (size_t i = 0; i < points_.size(); ++i) {
-        const TileRef& p = points_[i];
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy) {
-                if ((dx == 0 && dy == 0) || !lv.in_bounds(p.x + dx, p.y + dy)) continue;
-                const int other = point_id(p.x + dx, p.y + dy);
-                if (other >= 0) graph_.connect_points(static_cast<int>(i), other);
-            }
+    // The joins follow from the points alone: a graph over the very same tiles keeps them.
+    AStarGraph& graph = carving_->graph;
+    std::vector<std::pair<int, int>> tiles;
+    tiles.reserve(points_.size());
+    for (const TileRef& p : points_) tiles.emplace_back(p.x, p.y);
+    if (tiles != carving_->tiles) {
+        graph.clear();
+        for (size_t i = 0; i < points_.size(); ++i) graph.add_point(static_cast<int>(i), points_[i].x, points_[i].y, 1.0);
+        for (size_t i = 0; i < points_.size(); ++i) {
+            const TileRef& p = points_[i];
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy) {
+                    if ((dx == 0 && dy == 0) || !lv.in_bounds(p.x + dx, p.y + dy)) continue;
+                    const int other = point_id(p.x + dx, p.y + dy);
+                    if (other >= 0) graph.connect_points(static_cast<int>(i), other);
+                }
+        }
+        carving_->tiles = std::move(tiles);
     }
     // Weights are drawn once; the graph then stays as it is for the whole level.
     for (size_t i = 0; i < points_.size(); ++i)
-        graph_.add_point(static_cast<int>(i), points_[i].x, points_[i].y,
-                         static_cast<double>(rng_.randi_range(1, 100)));
+        graph.add_point(static_cast<int>(i), points_[i].x, points_[i].y, static_cast<double>(rng_.randi_range(1, 100)));
 
     std::vector<std::string> others;
     for (const std::string& t : in_.altpool)
@@ -189,7 +196,7 @@ void LevelGenerator::setup_floor() {
         const int a = static_cast<int>(rng_.randi_range(0, n - 1));
         const int b = static_cast<int>(rng_.randi_range(0, n - 1));
         std::vector<TileRef> path;
-        for (int id : graph_.get_id_path(a, b)) {
+        for (int id : graph.get_id_path(a, b)) {
             const TileRef& r = points_[static_cast<size_t>(id)];
             alt_[cell(r.x, r.y)] = 1;
             path.push_back(r);
@@ -204,7 +211,7 @@ std::vector<TileRef> LevelGenerator::carve_path(int from, int to) {
     const auto n = static_cast<int64_t>(points_.size());
     if (from < 0) from = static_cast<int>(rng_.randi_range(0, n - 1));
     if (to < 0) to = static_cast<int>(rng_.randi_range(0, n - 1));
-    std::vector<int> ids = graph_.get_id_path(from, to);
+    std::vector<int> ids = carving_->graph.get_id_path(from, to);
     std::sort(ids.begin(), ids.end());  // ids follow level order
     std::vector<TileRef> out;
     for (int id : ids) out.push_back(points_[static_cast<size_t>(id)]);

@@ -8,6 +8,7 @@
 // a generator derived from the Rng handed to generate(), so a seed gives one level.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,13 @@ struct LevelPlan {
     int pretas = 0;  // preta draws made (units planned for them are in `units`)
 };
 
+// The graph a floor is carved along, with the tile each point stands for. Kept from one
+// floor to the next: a floor of the same blank walls draws only its weights anew.
+struct CarvingGraph {
+    AStarGraph graph;
+    std::vector<std::pair<int, int>> tiles;  // by point id
+};
+
 // Shape details: wall rings and floor squares around a tile, by area and place kind.
 enum class DetailArea { BranchSegment, BranchEnd, Center, CenterSegment };
 
@@ -92,6 +100,13 @@ public:
     bool tick();
     // generate() and every tick at once; returns the plan.
     const LevelPlan& generate_now(Level& level, const LevelGenInput& input, Rng& rng);
+
+    // The carving graph of an earlier generator, to build on (none: this one makes its own),
+    // and back once this floor is carved.
+    void take_carving(std::shared_ptr<CarvingGraph> g) {
+        if (g) carving_ = std::move(g);
+    }
+    std::shared_ptr<CarvingGraph> give_carving() { return std::move(carving_); }
 
     bool generating() const { return generating_; }
     bool finished() const { return finished_; }
@@ -137,7 +152,7 @@ private:
     std::vector<TileRef> centers_;
     std::vector<int> ids_ = std::vector<int>(kLevelWidth * kLevelHeight, -1);
     std::vector<TileRef> points_;  // graph point id -> tile
-    AStarGraph graph_;
+    std::shared_ptr<CarvingGraph> carving_ = std::make_shared<CarvingGraph>();
     std::string alt_tileset_;
     std::vector<uint8_t> alt_ = std::vector<uint8_t>(kLevelWidth * kLevelHeight, 0);
     std::vector<std::vector<TileRef>> alt_paths_;

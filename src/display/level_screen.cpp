@@ -161,6 +161,7 @@ LevelScreen::LevelScreen(GameContext& ctx, LevelSetup& setup)
         return;
     }
     LevelGenInput in = setup_.gen_input ? setup_.gen_input(ctx_) : default_level_input(ctx_);
+    gen_.take_carving(std::move(setup_.carving));
     if (ctx_.headless || in.on_path) {
         gen_.generate_now(lv, in, rng_);
         finish_generation();
@@ -196,6 +197,7 @@ Unit* LevelScreen::player() const {
 void LevelScreen::finish_generation() {
     if (finished_) return;
     finished_ = true;
+    if (!drawn_plan_) setup_.carving = gen_.give_carving();
     Level* lv = level();
     if (!lv) return;
     const LevelPlan& plan = this->plan();

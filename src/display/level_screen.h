@@ -48,6 +48,8 @@ struct LevelSetup {
     std::function<LevelPlan(Level&, Rng&)> board;
     double repeat_interval = 0.05;    // the held-key repeat timer
     double generate_interval = 0.01;  // one generator step per timeout
+    // The last floor's carving graph, lent to the next floor's generator while it carves.
+    std::shared_ptr<CarvingGraph> carving;
 };
 
 class UnitWorld;

@@ -88,3 +88,44 @@ TEST(LevelGenGolden, CatalogueMatches) {
         EXPECT_EQ(got, want.str()) << c.name << ": the level changed; if intended, regenerate with QUELM_UPDATE_GOLDEN=1";
     }
 }
+
+// A generator that carves floor after floor, or one handed the last one's carving graph,
+// gives each floor the very level a fresh generator gives it: through towers and landings
+// (other blank walls, no graph), in either order.
+TEST(LevelGenGolden, FloorsCarvedAlongAnEarlierGraphAreTheSame) {
+    std::vector<GoldenCase> cases = catalogue();
+    {
+        GoldenCase landing = cases.front();
+        landing.name = "";
+        landing.input.on_path = true;
+        cases.insert(cases.begin() + 2, landing);
+    }
+    auto dump = [](LevelGenerator& gen, const GoldenCase& c) {
+        Level lv(1);
+        Rng rng(c.seed);
+        gen.generate_now(lv, c.input, rng);
+        return dump_level(lv, gen.plan(), gen);
+    };
+    Console console;
+    console.set_echo(false);
+    std::vector<std::string> fresh;
+    for (const GoldenCase& c : cases) {
+        LevelGenerator gen(console);
+        fresh.push_back(dump(gen, c));
+    }
+    for (bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards ? "backwards" : "forwards");
+        LevelGenerator kept(console);
+        std::shared_ptr<CarvingGraph> lent;
+        for (size_t k = 0; k < cases.size(); ++k) {
+            const size_t i = backwards ? cases.size() - 1 - k : k;
+            SCOPED_TRACE(cases[i].name);
+            EXPECT_EQ(dump(kept, cases[i]), fresh[i]) << "the same generator again";
+            LevelGenerator next(console);
+            next.take_carving(std::move(lent));
+            EXPECT_EQ(dump(next, cases[i]), fresh[i]) << "a generator with the last one's graph";
+            lent = next.give_carving();
+            ASSERT_NE(lent, nullptr);
+        }
+    }
+}
