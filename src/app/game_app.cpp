@@ -275,7 +275,7 @@ void GameApp::start_transition(const std::string& label) {
     Services* sp = &s_;
     Root* root = root_.get();
     start_screen_transition(
-        *overlay_, label, [sp] { return sp->settings->get_bool("short_animation"); }, seed,
+        *overlay_, label, [sp] { return sp->settings->get_bool(SettingFlag::short_animation); }, seed,
         [root](const std::string& l) { root->new_screen(l); });
 }
 

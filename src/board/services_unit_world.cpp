@@ -34,7 +34,7 @@ std::vector<const Trait*> ServicesUnitWorld::all_powers() const {
 
 int ServicesUnitWorld::auto_level() const { return static_cast<int>(s_.settings->get_int("auto_level")); }
 double ServicesUnitWorld::cycle_current() const { return s_.settings->get_real("cycle_current"); }
-bool ServicesUnitWorld::log_detail() const { return s_.settings->get_bool("log_detail"); }
+bool ServicesUnitWorld::log_detail() const { return s_.settings->get_bool(SettingFlag::log_detail); }
 bool ServicesUnitWorld::testmode() const { return s_.build_info->test_mode; }
 void ServicesUnitWorld::add_glory(double glory) {
     s_.settings->set("glory_added", s_.settings->get_real("glory_added") + glory);

@@ -344,7 +344,7 @@ std::deque<Action> ActionDispatch::clean(Services& s, std::deque<Action> queue) 
 void ActionDispatch::sift(Services& s, std::deque<Action>& queue) {
     TurnEngine& engine = *s.engine;
     EngineHooks& h = engine.hooks;
-    const bool short_anim = h.setting("short_animation");
+    const bool short_anim = h.setting(SettingFlag::short_animation);
     const bool cleared = s.current->play() && s.current->play()->floor_cleared();
     bool teleport_pending = false;
     const size_t waiting = engine.queue_effects.size();

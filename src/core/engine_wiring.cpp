@@ -65,7 +65,7 @@ void install_engine_hooks(Services& s) {
     h.sheet_update = [sp] {
         if (auto* src = dynamic_cast<const ISheetSource*>(sp->current->player())) sp->sheet->update(src);
     };
-    h.setting = [sp](const std::string& key) { return sp->settings->get_bool(key); };
+    h.setting = [sp](SettingFlag flag) { return sp->settings->get_bool(flag); };
 }
 
 }  // namespace quelm

@@ -9,6 +9,7 @@
 #include "core/services.h"
 #include "core/unit.h"
 #include "core/palette.h"
+#include "core/setting_flags.h"
 #include "core/text.h"
 
 namespace quelm {
@@ -34,11 +35,23 @@ int64_t FightResolver::roll(double lo, double hi) {
     return v < a ? a : (v > b ? b : v);
 }
 
+void FightResolver::note(std::string_view text) {
+    if (detail_) fight_string += text;
+}
+void FightResolver::note(std::string_view text, int64_t n) {
+    if (detail_) (fight_string += text) += std::to_string(n);
+}
+void FightResolver::note(std::string_view text, const std::string& value) {
+    if (detail_) (fight_string += text) += value;
+}
+
 void FightResolver::log(const std::string& text) { s_.messages->add_message(palette::kText, text); }
 
 void FightResolver::fight(Unit& attacker, Unit& defender, const Item* weapon, const std::string& msg) {
     IEvents* ev = s_.events;
     if (!ev) s_.engine->missing("events");
+    // The detail line is written out only with the setting on: without it, nothing reads it.
+    detail_ = s_.engine->hooks.setting(SettingFlag::log_detail);
     fight_string.clear();
     if (ev) log(ev->message_hit(defender, attacker, msg));
     result = Result::miss;
@@ -46,8 +59,8 @@ void FightResolver::fight(Unit& attacker, Unit& defender, const Item* weapon, co
     auto hit = saturate_i64(calculate_hit(attacker, defender, weapon));
     last_hit = hit;
     if (ev) ev->on_attack(attacker, defender, weapon, msg);
-    if (hit >= 1) fight_string += ", result = Hit " + std::to_string(hit);
-    if (s_.engine->hooks.setting("log_detail") && (attacker.is_player() || defender.is_player()))
+    if (hit >= 1) note(", result = Hit ", hit);
+    if (detail_ && (attacker.is_player() || defender.is_player()))
         s_.messages->add_message("[color=#707070]", fight_string);
     if (hit >= 1 && ev) ev->on_hit(attacker, defender, weapon, static_cast<double>(hit), "Attack");
     combat_message(attacker, defender);
@@ -55,21 +68,21 @@ void FightResolver::fight(Unit& attacker, Unit& defender, const Item* weapon, co
 
 double FightResolver::calculate_hit(Unit& a, Unit& d, const Item* w) {
     int64_t attack = roll(1, a.get_ACC_total(w));
-    fight_string += "//accuracy roll " + std::to_string(attack);
+    note("//accuracy roll ", attack);
     int64_t defense = roll(1, d.get_DEF_total());
-    fight_string += ", dodge roll " + std::to_string(defense);
+    note(", dodge roll ", defense);
     if (attack > defense) {
         result = Result::hit;
         return calculate_damage(a, d, w);
     }
     if (roll(1, 10) == 1) {
         guard_break_message("dodge", a, d);
-        fight_string += ", dodge anticipated";
+        note(", dodge anticipated");
         result = Result::hit;
         return calculate_damage(a, d, w);
     }
     if (s_.events) s_.events->dodge(a, d, w);
-    fight_string += ", result = Dodge";
+    note(", result = Dodge");
     return 0;
 }
 
@@ -90,43 +103,43 @@ double FightResolver::calculate_damage(Unit& a, Unit& d, const Item* w) {
     double total = static_cast<double>(roll(1, dmg_total));
     if (total < 0.1 * d.HP_max) total = 0.1 * d.HP_max;
     if (total > dmg_total) total = dmg_total;  // the cap wins over the floor
-    fight_string += ", initial hit roll " + whole_text(total);
+    if (detail_) note(", initial hit roll ", whole_text(total));
     const double before_block = total;
 
     if (static_cast<double>(roll(1, 100)) <= d.get_block_chance()) {
         double strength = d.get_block_strength();
         strength = factor_down(strength, a, d, w, true);
-        fight_string += ", block -" + whole_text(strength);
+        if (detail_) note(", block -", whole_text(strength));
         if (strength >= before_block) {
             total = 0;
             if (s_.events) s_.events->block(a, d, w, strength);
             result = Result::block;
-            fight_string += ", result = Block";
+            note(", result = Block");
         } else {
             total -= strength;
             if (total <= 0) total = 0;
         }
     } else {
         guard_break_message("block", a, d);
-        fight_string += ", block failed";
+        note(", block failed");
     }
 
     const double before_armor = total;
     if (total >= 1) {
         double armor = factor_down(d.get_ARM(), a, d, w, false);
         if (roll(1, 10) <= 9) {
-            fight_string += ", armor -" + whole_text(armor);
+            if (detail_) note(", armor -", whole_text(armor));
             total = before_armor < armor ? 0 : total - armor;
         } else {
             total = total_limit_to_not_max_life(total, d);
             guard_break_message("armor", a, d);
-            fight_string += ", armor failed";
+            note(", armor failed");
         }
         if (total < 1) {
             total = 0;
             if (s_.events) s_.events->shrug(a, d, w, armor);
             result = Result::shrug;
-            fight_string += ", result = Shrug off";
+            note(", result = Shrug off");
         }
     }
     return total;

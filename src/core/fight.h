@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/records.h"
 #include "platform/rng.h"
@@ -42,10 +43,15 @@ private:
     void guard_break_message(const std::string& which, Unit& a, Unit& d);
     void combat_message(Unit& a, Unit& d);
     void log(const std::string& text);
+    // Adds to the detail line when it will be written.
+    void note(std::string_view text);
+    void note(std::string_view text, int64_t n);
+    void note(std::string_view text, const std::string& value);
 
     Services& s_;
     Rng rng_;  // seeded once from the shared generator, never from the clock per fight
     Roller roller_;
+    bool detail_ = false;  // the detail line is wanted in this fight
 };
 
 }  // namespace quelm

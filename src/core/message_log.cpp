@@ -11,9 +11,18 @@ bool is_turn_marker(const std::string& line) {
 }
 }  // namespace
 
+void LogLines::pop_front() {
+    if (empty()) return;
+    lines_[head_++] = std::string();
+    if (head_ >= 64 && head_ > size()) {
+        lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(head_));
+        head_ = 0;
+    }
+}
+
 void MessageLog::cap() {
     // Tested before adding, so the log holds at most max_size + 1 lines.
-    if (static_cast<int>(message_array.size()) > max_size) message_array.erase(message_array.begin());
+    if (static_cast<int>(message_array.size()) > max_size) message_array.pop_front();
 }
 
 void MessageLog::add_message(const std::string& color, const std::string& text) {

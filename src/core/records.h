@@ -160,6 +160,12 @@ public:
         }
     }
     bool contains(TitleId id) const { return find(id) != nullptr; }
+    // Calls f with the number of each held title, in no set order.
+    template <class F>
+    void each_number(F&& f) const {
+        for (const Slot& s : slots_)
+            if (s.id != 0) f(s.id);
+    }
 
     // By title.
     iterator find(std::string_view title) {

@@ -343,6 +343,24 @@ bool SettingsProfile::get_bool(const std::string& key) const {
     Json v = read_key(settings_data, defaults_, key);
     return v.is_boolean() ? v.get<bool>() : false;
 }
+bool SettingsProfile::get_bool(SettingFlag flag) const {
+    const size_t f = static_cast<size_t>(flag);
+    const std::string_view key = kSettingFlagKeys[f];
+    if (settings_data.is_object()) {
+        const auto& obj = settings_data.get_ref<const Json::object_t&>();
+        size_t& at = flag_at_[f];
+        if (at >= obj.size() || obj.begin()[static_cast<std::ptrdiff_t>(at)].first != key) {
+            at = 0;
+            while (at < obj.size() && obj.begin()[static_cast<std::ptrdiff_t>(at)].first != key) ++at;
+        }
+        // A value the schema refuses (not a boolean) falls back as the keyed read does.
+        if (at < obj.size()) {
+            const Json& v = obj.begin()[static_cast<std::ptrdiff_t>(at)].second;
+            if (v.is_boolean()) return v.get<bool>();
+        }
+    }
+    return get_bool(std::string(key));
+}
 int64_t SettingsProfile::get_int(const std::string& key) const {
     Json v = read_key(settings_data, defaults_, key);
     return v.is_number() ? saturate_i64(v.get<double>()) : 0;

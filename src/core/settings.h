@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/setting_flags.h"
 #include "platform/json_util.h"
 
 namespace quelm {
@@ -66,6 +67,9 @@ public:
 
     // Typed reads, always in range; a key the profile lacks gives its default.
     bool get_bool(const std::string& key) const;
+    // The same read for a flag of play: the key's place in the profile is remembered and
+    // checked again at each read, so writes of any kind, direct ones too, are seen.
+    bool get_bool(SettingFlag flag) const;
     int64_t get_int(const std::string& key) const;
     double get_real(const std::string& key) const;
     std::string get_text(const std::string& key) const;
@@ -96,6 +100,7 @@ private:
     Services& s_;
     ISettingsTarget* target_ = nullptr;
     Json defaults_ = Json::object();  // the defaults as of the last start-up
+    mutable std::array<size_t, kSettingFlagKeys.size()> flag_at_{};  // a flag's index in settings_data
 };
 
 }  // namespace quelm

@@ -95,7 +95,7 @@ void TurnEngine::install_defaults() {
     hooks.check_immune = [](Unit&, Unit&) { return false; };
     hooks.floor_up = [this] { missing("floor_up"); };
     hooks.sheet_update = [this] { missing("sheet_update"); };
-    hooks.setting = [](const std::string&) { return false; };
+    hooks.setting = [](SettingFlag) { return false; };
 }
 
 void TurnEngine::missing(const std::string& what) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/action.h"
+#include "core/setting_flags.h"
 #include "core/unit_decisions.h"
 
 namespace quelm {
@@ -38,8 +39,8 @@ struct EngineHooks {
     // WorldState and PlayerSheet, for "new_level"
     std::function<void()> floor_up;
     std::function<void()> sheet_update;
-    // settings_data flags: "log_detail", "short_animation"
-    std::function<bool(const std::string& key)> setting;
+    // the profile's flags ("log_detail", "short_animation")
+    std::function<bool(SettingFlag flag)> setting;
     // The effect primitives (EffectPrimitives once it implements IMagic).
     IMagic* magic = nullptr;
 };

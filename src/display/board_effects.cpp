@@ -33,7 +33,7 @@ void play_sound(Services& s, const std::string& animation) {
 }
 
 double fps_for(const Services& s) {
-    const bool short_anim = s.settings && s.settings->get_bool("short_animation");
+    const bool short_anim = s.settings && s.settings->get_bool(SettingFlag::short_animation);
     return EffectAnimated::kFps * (short_anim ? 2 : 1);
 }
 
@@ -169,7 +169,7 @@ BoardEffects::~BoardEffects() {
 
 double BoardEffects::animation_fps() const { return fps_for(s_); }
 
-bool BoardEffects::floating_text_on() const { return !s_.settings || s_.settings->get_bool("floating_text"); }
+bool BoardEffects::floating_text_on() const { return !s_.settings || s_.settings->get_bool(SettingFlag::floating_text); }
 
 Vec2 BoardEffects::jittered(EffectPos p, int spread) {
     const auto dx = s_.cosmetic.randi_range(-spread, spread);

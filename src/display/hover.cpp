@@ -121,7 +121,7 @@ std::string title_line(const PlayerFacts& p) {
            " [color=#c0c0c0]of[/color] " + escape_markup_keep_colors(p.god_name);
 }
 
-std::string message_area_text(const std::vector<std::string>& log, bool long_log) {
+std::string message_area_text(std::span<const std::string> log, bool long_log) {
     const size_t window = long_log ? 50 : 5;
     const std::string sep = long_log ? "   " : "\n";
     const size_t from = log.size() > window ? log.size() - window : 0;

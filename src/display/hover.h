@@ -4,6 +4,7 @@
 // over the services and a few hooks, so every string is testable without a window.
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ struct HoverHooks {
 PlayerFacts player_facts(Services& s, const HoverHooks& h);
 
 // The message area's text: the last 5 lines (50 with long_log, joined by three blanks).
-std::string message_area_text(const std::vector<std::string>& log, bool long_log);
+std::string message_area_text(std::span<const std::string> log, bool long_log);
 
 std::string write_unit(Services& s, const HoverHooks& h, const Unit& unit);
 std::string write_tile_feature(Services& s, const HoverHooks& h, const Tile& tile);

@@ -350,7 +350,7 @@ void Hud::refresh_messages() {
     if (!s_.messages) return;
     messages_seen_ = s_.messages->revision();
     hover_seen_ = s_.ui ? s_.ui->hover.revision : 0;
-    const bool long_log = s_.settings && s_.settings->get_bool("long_log");
+    const bool long_log = s_.settings && s_.settings->get_bool(SettingFlag::long_log);
     const MessageAreaView v = compose_message_area(s_, shared_.hover, *s_.messages, long_log);
     find_as<RichLabel>("Messages")->set_text(v.text);
     auto* popup = find_as<Panel>("item_popup");
@@ -622,7 +622,7 @@ bool Hud::show_log() {
     NodeRef self = ref();
     LogWindowDeps d;
     Services* s = &s_;
-    d.log = [s]() -> const std::vector<std::string>& { return s->messages->message_array; };
+    d.log = [s]() -> std::span<const std::string> { return s->messages->message_array; };
     d.player = [s, self] {
         auto* h = self.as<Hud>();
         return h ? player_facts(*s, h->shared_.hover) : player_facts(*s, HoverHooks{});

@@ -142,7 +142,7 @@ LevelScreen::LevelScreen(GameContext& ctx, LevelSetup& setup)
         }
         b.tick_new = play_->tick_new;
         b.game_turn_running = s_.scheduler->is_game_active;
-        b.hide_big_bar = s_.settings && s_.settings->get_bool("hide_big_bar");
+        b.hide_big_bar = s_.settings && s_.settings->get_bool(SettingFlag::hide_big_bar);
         return b;
     };
     log_ = &add<LogPanel>(s_);

@@ -44,7 +44,7 @@ std::string LogWindowModel::compose(const std::vector<std::string>& log) const {
     return out;
 }
 
-std::string LogWindowModel::visible(const std::vector<std::string>& log) const {
+std::string LogWindowModel::visible(std::span<const std::string> log) const {
     const size_t n = log.size() > size_t(scroll_offset) ? log.size() - scroll_offset : 0;
     const size_t from = n > size_t(kViewLines) ? n - kViewLines : 0;
     std::string out;

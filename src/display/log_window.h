@@ -2,6 +2,7 @@
 // The extended log: a header, the whole log in a 42-line view with held scrolling, and a
 // search that marks the matching lines. The model is plain; the window is a thin view.
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ public:
     // Every line but the newest scroll_offset ones, each followed by a line break.
     std::string compose(const std::vector<std::string>& log) const;
     // The end of the composed text that the view shows: its last 42 lines.
-    std::string visible(const std::vector<std::string>& log) const;
+    std::string visible(std::span<const std::string> log) const;
     bool scroll_up(size_t log_size);
     bool scroll_down();
     // One frame of held scrolling: dir -1 up, +1 down, 0 nothing held. True when it scrolled.
@@ -32,7 +33,7 @@ public:
 };
 
 struct LogWindowDeps {
-    std::function<const std::vector<std::string>&()> log;
+    std::function<std::span<const std::string>()> log;
     std::function<PlayerFacts()> player;
     std::function<Json()> score_data;
     std::function<std::string()> gamepad_mode;

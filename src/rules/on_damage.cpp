@@ -137,9 +137,9 @@ void EventDamage::check(RuleKit& k, double dmg, const std::string& dmg_type, Uni
                         const std::string& msg) {
     bool immune = defender.is_dead();
     if (!immune) {
-        const TraitMap dt = defender.get_traits();
-        const TraitMap at = attacker ? attacker->get_traits() : TraitMap{};
-        immune = translate::check_immune(defender, dt, attacker, attacker ? &at : nullptr, k.in_allies(defender));
+        // A query only: the sets are read where they are.
+        immune = translate::check_immune(defender, defender.get_traits(), attacker,
+                                         attacker ? &attacker->get_traits() : nullptr, k.in_allies(defender));
     }
     if (immune) {
         k.log("[color=#a0a0a0]", defender.get_name_color() + " is immune!");

@@ -638,7 +638,7 @@ std::string RuleKit::detail(const std::string& msg, const std::vector<std::strin
     return out;
 }
 
-bool RuleKit::log_detail() const { return s.settings && s.settings->get_bool("log_detail"); }
+bool RuleKit::log_detail() const { return s.settings && s.settings->get_bool(SettingFlag::log_detail); }
 
 void RuleKit::recharge(const std::string& label) const {
     if (s.invokes) s.invokes->recharge(label);
@@ -654,7 +654,7 @@ void RuleKit::animate(const Unit& at, const std::string& animation) const { anim
 
 void RuleKit::popup(const Unit& at, const std::string& text, const std::string& color) const {
     if (at.residence.is_none()) return;
-    if (s.settings && !s.settings->get_bool("floating_text")) return;
+    if (s.settings && !s.settings->get_bool(SettingFlag::floating_text)) return;
     s.outbox->floating_text(tile_position(at.residence), text, color);
 }
 

@@ -94,7 +94,7 @@ protected:
     }
     Unit& player() { return *level->get(player_ref); }
     Unit& goblin() { return *level->get(goblin_ref); }
-    const std::vector<std::string>& log() { return services().messages->message_array; }
+    const LogLines& log() { return services().messages->message_array; }
 };
 
 TEST_F(SpawnTest, NoTileMakesNothing) {

@@ -464,7 +464,7 @@ TEST(Clean, SummonsAfterTheFloorIsClearedFailWithALineEach) {
 
 TEST(Clean, ShortAnimationsRunAtOnceOrVanish) {
     DispatchWorld w;
-    w.s.engine->hooks.setting = [](const std::string& k) { return k == "short_animation"; };
+    w.s.engine->hooks.setting = [](SettingFlag k) { return k == SettingFlag::short_animation; };
     Action bonus = w.rec("apply_bonus");
     bonus.target = w.rat->self;
     bonus.bonus_type = "armor";
@@ -515,7 +515,7 @@ TEST(Clean, AnEngineStepRunsWhatTheSiftPushedFirst) {
     } ev(w.s);
     ev.s = &w.s;
     w.s.events = &ev;
-    w.s.engine->hooks.setting = [](const std::string& k) { return k == "short_animation"; };
+    w.s.engine->hooks.setting = [](SettingFlag k) { return k == SettingFlag::short_animation; };
     Action bonus = w.rec("apply_bonus");
     bonus.target = w.rat->self;
     bonus.bonus_type = "armor";

@@ -212,7 +212,7 @@ struct EngineWorld {
         return *raw;
     }
 
-    const std::vector<std::string>& log() const { return s.messages->message_array; }
+    const LogLines& log() const { return s.messages->message_array; }
 };
 
 // A plain white log line, as the records that write one carry it.

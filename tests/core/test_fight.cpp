@@ -129,7 +129,7 @@ TEST(Fight, DetailLineOnlyWithTheSettingAndThePlayer) {
     for (bool detail : {false, true}) {
         for (bool player : {false, true}) {
             EngineWorld w;
-            w.s.engine->hooks.setting = [&](const std::string& k) { return detail && k == "log_detail"; };
+            w.s.engine->hooks.setting = [&](SettingFlag k) { return detail && k == SettingFlag::log_detail; };
             TestUnit& a = w.add("Bob", player ? "player" : "ally", 2, 2);
             TestUnit& d = w.add("Rat", "enemy", 3, 2);
             std::deque<int64_t> rolls{9, 1, 7, 100, 5};

@@ -2,6 +2,8 @@
 // cleared once, and what a press on the board does.
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include <algorithm>
 
 #include "core/level_play.h"
@@ -16,7 +18,7 @@ Item named(const std::string& name) {
     return it;
 }
 
-int count(const std::vector<std::string>& log, const std::string& text) {
+int count(std::span<const std::string> log, const std::string& text) {
     return static_cast<int>(std::ranges::count_if(log, [&](const std::string& l) { return l.find(text) != std::string::npos; }));
 }
 

@@ -39,6 +39,25 @@ TEST(Log, CapDropsTheOldestBeforeAdding) {
     EXPECT_EQ(w.log().back(), G + "new [color=#505050]x2[/color]");
 }
 
+TEST(Log, CapKeepsTheNewestLinesInOrderOverLongRuns) {
+    // Dropping gives places back in batches: check each line's place well past several batches.
+    for (int n : {500, 565, 1002, 1003, 2500}) {
+        EngineWorld w;
+        auto& m = *w.s.messages;
+        for (int i = 0; i < n; ++i) m.add_message(G, std::to_string(i));
+        const int first = n > 501 ? n - 501 : 0;
+        ASSERT_EQ(w.log().size(), static_cast<size_t>(n - first)) << n;
+        for (size_t i = 0; i < w.log().size(); ++i) ASSERT_EQ(w.log()[i], G + std::to_string(first + int(i))) << n;
+        EXPECT_EQ(std::vector<std::string>(w.log().begin(), w.log().end()).back(), w.log().back()) << n;
+        m.add_message(G, std::to_string(n - 1));  // a repeat still folds into the last line
+        EXPECT_EQ(w.log().back(), G + std::to_string(n - 1) + " [color=#505050]x2[/color]") << n;
+        m.clear();
+        EXPECT_TRUE(w.log().empty()) << n;
+        m.add_message(G, "after");
+        EXPECT_EQ(w.log().front(), G + "after") << n;
+    }
+}
+
 TEST(Log, RepeatAfterClearStartsAfresh) {
     EngineWorld w;
     auto& m = *w.s.messages;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/data_tables.h"
 #include "core/settings.h"
@@ -233,6 +234,37 @@ TEST_F(Profile, SetKeepsValuesInRangeAndGettersFallBack) {
     st().set("my_own_key", 3);  // keys the defaults lack stay as set
     st().save_settings();
     EXPECT_EQ(on_disk()["my_own_key"], 3);
+}
+
+TEST_F(Profile, FlagReadsFollowEveryKindOfWrite) {
+    start();
+    // Each write is followed by a read of every flag, by number and by key: they must agree.
+    const std::vector<std::pair<const char*, std::function<void(SettingsProfile&)>>> writes = {
+        {"set on", [](SettingsProfile& p) { p.set("log_detail", true); }},
+        {"direct off", [](SettingsProfile& p) { p.settings_data["log_detail"] = false; }},
+        {"direct not a boolean", [](SettingsProfile& p) { p.settings_data["floating_text"] = "yes"; }},
+        {"erased", [](SettingsProfile& p) { p.settings_data.erase("short_animation"); }},
+        {"an earlier key erased", [](SettingsProfile& p) { p.settings_data.erase("EXISTS"); }},
+        {"re-added at the end", [](SettingsProfile& p) { p.settings_data["short_animation"] = true; }},
+        {"whole profile replaced",
+         [](SettingsProfile& p) { p.settings_data = Json{{"long_log", true}, {"hide_big_bar", true}}; }},
+        {"defaults back", [](SettingsProfile& p) { p.restore_defaults(); }},
+        {"not an object", [](SettingsProfile& p) { p.settings_data = Json::array(); }},
+    };
+    for (const auto& [what, write] : writes) {
+        write(st());
+        for (size_t f = 0; f < kSettingFlagKeys.size(); ++f)
+            EXPECT_EQ(st().get_bool(static_cast<SettingFlag>(f)), st().get_bool(std::string(kSettingFlagKeys[f])))
+                << what << ": " << kSettingFlagKeys[f];
+    }
+    // And the values themselves, not just agreement.
+    st().settings_data = Json::object();
+    st().settings_data["log_detail"] = true;
+    EXPECT_TRUE(st().get_bool(SettingFlag::log_detail));
+    st().settings_data["log_detail"] = false;
+    EXPECT_FALSE(st().get_bool(SettingFlag::log_detail));
+    st().settings_data["floating_text"] = 3;  // refused: the default (on) is read
+    EXPECT_TRUE(st().get_bool(SettingFlag::floating_text));
 }
 
 TEST_F(Profile, EraseAllDataGivesDefaults) {

@@ -1,6 +1,7 @@
 // A unit's trait set answers by title number as it does by title, after any change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,6 +29,13 @@ void expect_index_true(const TraitMap& m, const std::vector<std::string>& absent
         ASSERT_NE(by_id, nullptr) << title;
         EXPECT_EQ(by_id, &t) << title << ": the index points at another record";
     }
+    // The numbers it lists are those of the titles it holds, each once.
+    std::vector<uint32_t> listed, held;
+    m.each_number([&](uint32_t n) { listed.push_back(n); });
+    for (const auto& [title, t] : m) held.push_back(TitleId::of(title).number());
+    std::sort(listed.begin(), listed.end());
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(listed, held);
     for (const std::string& title : absent) {
         EXPECT_EQ(m.find(TitleId::of(title)), nullptr) << title;
         EXPECT_FALSE(m.contains(std::string_view(title))) << title;

@@ -2,6 +2,8 @@
 // floors (walk, fight, descend), the same seed giving the same game.
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "display/autoplay.h"
 #include "display/board_effects.h"
 #include "display/board_view.h"
@@ -14,7 +16,7 @@ namespace {
 using testlevel::drawn;
 using testlevel::LevelWorld;
 
-int count_lines(const std::vector<std::string>& log, const std::string& part) {
+int count_lines(std::span<const std::string> log, const std::string& part) {
     int n = 0;
     for (const auto& l : log) n += l.find(part) != std::string::npos;
     return n;

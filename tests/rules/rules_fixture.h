@@ -177,7 +177,7 @@ protected:
     RuleUnit& u(char c) { return *units.at(c); }
 
     RuleKit& kit() { return events->kit; }
-    const std::vector<std::string>& log() { return services().messages->message_array; }
+    const LogLines& log() { return services().messages->message_array; }
     std::string last_line() { return log().empty() ? std::string() : log().back(); }
     bool logged(const std::string& line) {
         return std::find(log().begin(), log().end(), line) != log().end();

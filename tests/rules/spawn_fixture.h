@@ -129,7 +129,7 @@ protected:
             ActionDispatch::check(services(), a);
         }
     }
-    const std::vector<std::string>& log() { return services().messages->message_array; }
+    const LogLines& log() { return services().messages->message_array; }
     size_t count_units(const std::vector<UnitRef>& side, const std::string& title) {
         size_t n = 0;
         for (UnitRef r : side)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <span>
 
 #include "board/names.h"
 #include "core/text.h"
@@ -15,7 +16,7 @@ namespace {
 
 class SpawnRules : public BoardUnitsTest {};
 
-size_t lines_with(const std::vector<std::string>& log, const std::string& part) {
+size_t lines_with(std::span<const std::string> log, const std::string& part) {
     return static_cast<size_t>(std::count_if(log.begin(), log.end(), [&](const std::string& l) {
         return l.find(part) != std::string::npos;
     }));

@@ -98,5 +98,30 @@ TEST_F(RegistryRun, RunsTheHeldTraitsInTheEventsOrder) {
     EXPECT_EQ(ran, (std::vector<std::string>{"Gladius Gladius", "Aslan Aslan"}));
 }
 
+// A hook may run an event inside the run of another: each run keeps its own list of hooks due.
+TEST_F(RegistryRun, ARunInsideAHookLeavesTheOuterRunWhole) {
+    TraitRegistry r;
+    std::vector<std::string> ran;
+    RuleUnit& a = u('A');
+    RuleUnit& d = u('B');
+    CounterCap cap;
+    bool inside = false;
+    r.trait("Gladius").on<AttackEvent>("Gladius", by::attacker, [&](RuleKit& k, AttackEvent&, const Held&) {
+        ran.push_back("Gladius");
+        if (inside) return;
+        inside = true;
+        AttackEvent back{d, a, nullptr, cap};  // the defender strikes back, within this hook
+        r.run(k, back);
+    });
+    r.trait("Slime").on<AttackEvent>("Slime", by::attacker, [&](RuleKit&, AttackEvent&, const Held&) { ran.push_back("Slime"); });
+    r.trait("Aslan").on<AttackEvent>("Aslan", by::defender, [&](RuleKit&, AttackEvent&, const Held&) { ran.push_back("Aslan"); });
+    a.add_trait("Gladius");
+    d.add_trait("Slime");
+    d.add_trait("Aslan");
+    AttackEvent e{a, d, nullptr, cap};
+    r.run(kit(), e);
+    EXPECT_EQ(ran, (std::vector<std::string>{"Gladius", "Slime", "Aslan"}));
+}
+
 }  // namespace
 }  // namespace quelm::rules_test

@@ -40,6 +40,7 @@ template <class E>
 struct EventHooks {
     struct Hook {
         std::string title;  // empty for a fixed step
+        TitleId id;         // the title's number
         std::string place;
         Who who = Who::first;
         size_t rank = 0;  // index of the place in the event's order
@@ -59,7 +60,7 @@ struct EventHooks {
     std::vector<Hook> hooks;
     std::vector<Worn> worn;
     std::vector<Spare> spared;
-    std::unordered_map<std::string, std::vector<size_t>> by_title;  // title -> hooks
+    std::unordered_map<uint32_t, std::vector<size_t>> by_title;  // title number -> hooks
     std::vector<size_t> steps;                                      // fixed steps
 };
 
@@ -157,6 +158,8 @@ private:
     std::array<std::vector<std::pair<size_t, StatRow>>, kStatCount> stat_rows_;  // by rank
     mutable StatTable stat_table_;  // built from stat_rows_ when first read after a change
     mutable bool stat_table_stale_ = false;
+    mutable std::deque<std::vector<size_t>> due_lists_;  // by depth of runs in progress
+    mutable size_t running_ = 0;
 };
 
 // Enters every family of traits: the registry the game runs.
@@ -187,12 +190,13 @@ void TraitRegistry::add_hook(std::string title, std::string_view place, Who who,
     const size_t rank = static_cast<size_t>(at - order.places.begin());
     auto pos = std::upper_bound(t.hooks.begin(), t.hooks.end(), rank,
                                 [](size_t r, const auto& h) { return r < h.rank; });
-    t.hooks.insert(pos, {std::move(title), std::string(place), who, rank, std::move(fn)});
+    const TitleId id = title.empty() ? TitleId() : TitleId::of(title);
+    t.hooks.insert(pos, {std::move(title), id, std::string(place), who, rank, std::move(fn)});
     t.by_title.clear();
     t.steps.clear();
     for (size_t i = 0; i < t.hooks.size(); ++i) {
         if (t.hooks[i].who == Who::anyone) t.steps.push_back(i);
-        else t.by_title[t.hooks[i].title].push_back(i);
+        else t.by_title[t.hooks[i].id.number()].push_back(i);
     }
 }
 
@@ -223,20 +227,30 @@ void TraitRegistry::step(std::string_view place, StepHook<E> fn) {
 template <class E>
 void TraitRegistry::run(RuleKit& k, E& e) const {
     const EventHooks<E>& t = hooks<E>();
-    std::vector<size_t> due = t.steps;
-    for (Who w : {Who::first, Who::second, Who::player}) {
-        const TraitMap* traits = traits_of(k, e, w);
-        if (!traits) continue;
-        for (const auto& [title, trait] : *traits) {
-            auto it = t.by_title.find(title);
-            if (it == t.by_title.end()) continue;
-            for (size_t i : it->second)
-                if (t.hooks[i].who == w) due.push_back(i);
+    // A list of its own for each run in progress: hooks run events of their own.
+    if (running_ == due_lists_.size()) due_lists_.emplace_back();
+    std::vector<size_t>& due = due_lists_[running_];
+    ++running_;
+    struct Leave {
+        size_t& n;
+        ~Leave() { --n; }
+    } leave{running_};
+    due.assign(t.steps.begin(), t.steps.end());
+    if (!t.by_title.empty())
+        for (Who w : {Who::first, Who::second, Who::player}) {
+            const TraitMap* traits = traits_of(k, e, w);
+            if (!traits) continue;
+            traits->each_number([&](uint32_t number) {
+                auto it = t.by_title.find(number);
+                if (it == t.by_title.end()) return;
+                for (size_t i : it->second)
+                    if (t.hooks[i].who == w) due.push_back(i);
+            });
         }
-    }
     std::sort(due.begin(), due.end());
     due.erase(std::unique(due.begin(), due.end()), due.end());
-    for (size_t i : due) {
+    for (size_t n = 0; n < due.size(); ++n) {
+        const size_t i = due[n];
         const auto& hook = t.hooks[i];
         if (hook.who == Who::anyone) {
             hook.fn(k, e, Held{});
@@ -244,14 +258,21 @@ void TraitRegistry::run(RuleKit& k, E& e) const {
         }
         // Judged again now: an earlier hook may have taken the trait away.
         const TraitMap* traits = traits_of(k, e, hook.who);
-        Held h = traits ? RuleKit::held_in(*traits, hook.title) : Held{};
-        if (h) hook.fn(k, e, h);
+        const Trait* held = traits ? traits->find(hook.id) : nullptr;
+        if (held) hook.fn(k, e, Held{held});
     }
 }
 
 template <class E>
 void TraitRegistry::run_worn(RuleKit& k, E& e, std::string_view place, const Unit& u) const {
     const EventHooks<E>& t = hooks<E>();
+    // The buffs are read as they were when the place began; most places meet none of them.
+    const bool any = std::ranges::any_of(u.Buffs, [&](const Buff& b) {
+        return std::ranges::any_of(t.worn, [&](const auto& w) {
+            return w.place == place && (w.buff == b.name || w.buff == b.title);
+        });
+    });
+    if (!any) return;
     const std::vector<Buff> worn = u.Buffs;
     auto spared = [&](const std::string& buff) {
         for (const auto& sp : t.spared)
