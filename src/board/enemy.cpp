@@ -5,6 +5,7 @@
 
 #include "board/player.h"
 #include "core/level.h"
+#include "core/title_ids.h"
 
 namespace quelm {
 
@@ -107,7 +108,9 @@ void Enemy::update() {
     update_traits();
     world->just_erase(*this);
     update_damage();
-    if (has_trait("stationary")) is_stationary = true;
+    // Asked after every engine step of every unit: by the title's number, one probe.
+    static const TitleId kStationary = TitleId::of("stationary");
+    if (get_traits().contains(kStationary)) is_stationary = true;
 }
 
 void Enemy::update_damage() {

@@ -91,51 +91,79 @@ void Player::update() {
     if (has_died && HP > 0) HP = 0;
     update_traits();
     bag.erase(std::remove_if(bag.begin(), bag.end(), [](const Item& i) { return i.title.empty(); }), bag.end());
-    ACC = get_ACC(main());
-    DMG = get_DMG(main());
-    range_attack = get_range_attack(main());
-    DEF = get_DEF();
-    ARM = get_ARM();
-    hands_used = get_hands_used();
-    for (const auto& [key, trait] : std::as_const(abilities))
-        if (key != "none" && std::find(TRAITS_UNLOCKED.begin(), TRAITS_UNLOCKED.end(), key) == TRAITS_UNLOCKED.end())
-            TRAITS_UNLOCKED.push_back(key);
+    {
+        // The figures read one environment: it is built once for all of them.
+        const UnitStatEnv env = stat_env();
+        const HeldEnv hold(held_env_, env);
+        ACC = get_ACC(main());
+        DMG = get_DMG(main());
+        range_attack = get_range_attack(main());
+        DEF = get_DEF();
+        ARM = get_ARM();
+        hands_used = get_hands_used();
+    }
+    // Every learned key is unlocked: nothing to look for while neither list moved since.
+    if (abilities.stamp() != unlocked_from_ || TRAITS_UNLOCKED != unlocked_seen_) {
+        for (const auto& [key, trait] : std::as_const(abilities))
+            if (key != "none" && std::find(TRAITS_UNLOCKED.begin(), TRAITS_UNLOCKED.end(), key) == TRAITS_UNLOCKED.end())
+                TRAITS_UNLOCKED.push_back(key);
+        unlocked_from_ = abilities.stamp();
+        unlocked_seen_ = TRAITS_UNLOCKED;
+    }
     world->just_erase(*this);
     update_damage();
     if (!has_died) update_targeted(false);
     // The views redraw the player when its revision moved: only when something they show did.
-    shown_now(shown_scratch_);
-    if (!shown_ || !(*shown_ == shown_scratch_)) {
-        ++revision;
-        if (!shown_) shown_.emplace();
-        std::swap(*shown_, shown_scratch_);
-    }
+    const bool first = !shown_;
+    if (first) shown_.emplace();
+    if (shown_now(*shown_) || first) ++revision;
 }
 
 namespace {
-// Writes over what a Shown held before, growing it only when it holds more this time.
+// Compares what the views were last shown with what they would show now, element by
+// element, writing over only what differs; its vectors keep their room from the last fill.
 struct ShownFill {
     std::vector<double>& figures;
     std::vector<std::string>& words;
     size_t nf = 0, nw = 0;
+    bool changed = false;
     void figure(double v) {
-        if (nf < figures.size()) figures[nf] = v;
-        else figures.push_back(v);
+        if (nf >= figures.size()) {
+            figures.push_back(v);
+            changed = true;
+        } else if (!(figures[nf] == v)) {
+            figures[nf] = v;
+            changed = true;
+        }
         ++nf;
     }
     void word(std::string_view w) {
-        if (nw < words.size()) words[nw].assign(w);
-        else words.emplace_back(w);
+        if (nw >= words.size()) {
+            words.emplace_back(w);
+            changed = true;
+        } else if (words[nw] != w) {
+            words[nw].assign(w);
+            changed = true;
+        }
         ++nw;
     }
-    void done() {
+    bool done() {
+        if (nf != figures.size() || nw != words.size()) changed = true;
         figures.resize(nf);
         words.resize(nw);
+        return changed;
     }
 };
+
+// The text at `key` of a JSON object, or "" (read in place).
+std::string_view json_view(const Json& j, const char* key) {
+    if (!j.is_object()) return {};
+    const auto it = j.find(key);
+    return it != j.end() && it->is_string() ? std::string_view(it->get_ref<const std::string&>()) : std::string_view();
+}
 }  // namespace
 
-void Player::shown_now(Shown& out) const {
+bool Player::shown_now(Shown& out) const {
     ShownFill s{out.figures, out.words};
     for (double v : {HP,
                      HP_max,
@@ -163,7 +191,7 @@ void Player::shown_now(Shown& out) const {
                      static_cast<double>(Buffs.size())})
         s.figure(v);
     for (const std::string* w : {&title_name, &title_class, &title_race}) s.word(*w);
-    s.word(json_text(god, "name"));
+    s.word(json_view(god, "name"));
     for (const std::string& e : ELEMENTS) s.word(e);
     for (const Invoke& v : invokes) {
         s.word(v.title);
@@ -183,7 +211,7 @@ void Player::shown_now(Shown& out) const {
         s.word(it.title);
         s.figure(it.tint ? 1.0 : 0.0);
     }
-    s.done();
+    return s.done();
 }
 
 bool Player::traits_current() const {

@@ -151,6 +151,15 @@ private:
     // A getter's step through the trait entries' places (see core/stat_mods.h).
     double S(Stat step, double value, double t = 0, std::string_view label = {}) const;
     UnitStatEnv stat_env() const;
+    // While update() works out the figures, every getter reads the environment it built once.
+    struct HeldEnv {
+        const UnitStatEnv*& slot;
+        HeldEnv(const UnitStatEnv*& s, const UnitStatEnv& env) : slot(s) { slot = &env; }
+        ~HeldEnv() { slot = nullptr; }
+        HeldEnv(const HeldEnv&) = delete;
+        HeldEnv& operator=(const HeldEnv&) = delete;
+    };
+    mutable const UnitStatEnv* held_env_ = nullptr;
     double trait_level(std::string_view title) const;  // 0 without the trait
     bool intervene();  // true when a divine intervention saved the player
     void apply_gain(LevelGain gain);
@@ -175,10 +184,13 @@ private:
         std::vector<std::string> words;  // titles, elements, invocations, buffs, items
         bool operator==(const Shown&) const = default;
     };
-    // Fills `out` in place: its vectors and texts keep their room from the last fill.
-    void shown_now(Shown& out) const;
+    // Brings `out` to what the views would show now; true when anything in it differed.
+    bool shown_now(Shown& out) const;
     std::optional<Shown> shown_;
-    Shown shown_scratch_;
+    // What TRAITS_UNLOCKED was when every learned key was last found in it, and the stamp
+    // of the learned traits then.
+    uint64_t unlocked_from_ = 0;
+    std::vector<std::string> unlocked_seen_;
 };
 
 template <class Sheet>

@@ -25,6 +25,7 @@ double Player::S(Stat step, double value, double t, std::string_view label) cons
 }
 
 UnitStatEnv Player::stat_env() const {
+    if (held_env_) return *held_env_;
     UnitStatEnv env;
     env.level = world->level();
     env.weapon_main = main();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 #include "core/fight.h"
 #include "core/current_level.h"
@@ -357,7 +358,7 @@ void ActionDispatch::sift(Services& s, std::deque<Action>& queue) {
 
     for (size_t i = 0; i < queue.size(); ++i) {
         Action& a = queue[i];
-        const std::string& n = a.name;
+        const std::string_view n = a.name;  // compared by length first
         if (short_anim) {
             if (n == "apply_bonus") {
                 check(s, std::move(a));

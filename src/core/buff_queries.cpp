@@ -99,6 +99,11 @@ void buff_queries::just_erase(Unit& unit, Outbox* outbox) {
             if (b.duration > 0 && b.animation == e.effect_name) return true;
         return false;
     };
+    // Most steps every effect is still shown and no buff ran out: nothing to drop.
+    const auto expired = [](const Buff& b) { return b.duration <= 0; };
+    if (std::all_of(unit.Effects.begin(), unit.Effects.end(), shown) &&
+        std::none_of(unit.Buffs.begin(), unit.Buffs.end(), expired))
+        return;
     std::vector<UnitEffect> kept;
     for (UnitEffect& e : unit.Effects) {
         if (shown(e)) {

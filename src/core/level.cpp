@@ -26,11 +26,6 @@ UnitRef Level::add_unit(std::unique_ptr<Unit> unit) {
     return r;
 }
 
-Unit* Level::get(UnitRef r) const {
-    if (r.level != id_ || r.index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[r.index];
-    return s.gen == r.gen ? s.unit.get() : nullptr;
-}
 
 std::vector<UnitRef> Level::all_units() const {
     std::vector<UnitRef> out;
@@ -40,20 +35,8 @@ std::vector<UnitRef> Level::all_units() const {
     return out;
 }
 
-Tile* Level::tile(int x, int y) {
-    return in_bounds(x, y) ? &tiles_[static_cast<size_t>(x * kLevelHeight + y)] : nullptr;
-}
-const Tile* Level::tile(int x, int y) const {
-    return in_bounds(x, y) ? &tiles_[static_cast<size_t>(x * kLevelHeight + y)] : nullptr;
-}
-Tile* Level::get(TileRef r) { return r.level == id_ ? tile(r.x, r.y) : nullptr; }
-const Tile* Level::get(TileRef r) const { return r.level == id_ ? tile(r.x, r.y) : nullptr; }
 TileRef Level::tile_ref(int x, int y) const { return in_bounds(x, y) ? TileRef{id_, x, y} : TileRef{}; }
 
-Unit* Level::resident(TileRef r) const {
-    const Tile* t = get(r);
-    return t ? get(t->resident) : nullptr;
-}
 
 void Level::join_ground(TileRef t) {
     if (std::find(Tile_Ground.begin(), Tile_Ground.end(), t) == Tile_Ground.end()) Tile_Ground.push_back(t);

@@ -31,19 +31,29 @@ public:
 
     // Units
     UnitRef add_unit(std::unique_ptr<Unit> unit);
-    Unit* get(UnitRef r) const;
+    Unit* get(UnitRef r) const {
+        if (r.level != id_ || r.index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[r.index];
+        return s.gen == r.gen ? s.unit.get() : nullptr;
+    }
     // Every registered unit, dead ones included, in registration order.
     std::vector<UnitRef> all_units() const;
     size_t registered_units() const { return slots_.size(); }
 
     // Tiles: fixed grid, always present once the level exists.
-    Tile* tile(int x, int y);
-    const Tile* tile(int x, int y) const;
-    Tile* get(TileRef r);
-    const Tile* get(TileRef r) const;
+    Tile* tile(int x, int y) { return in_bounds(x, y) ? &tiles_[static_cast<size_t>(x * kLevelHeight + y)] : nullptr; }
+    const Tile* tile(int x, int y) const {
+        return in_bounds(x, y) ? &tiles_[static_cast<size_t>(x * kLevelHeight + y)] : nullptr;
+    }
+    Tile* get(TileRef r) { return r.level == id_ ? tile(r.x, r.y) : nullptr; }
+    const Tile* get(TileRef r) const { return r.level == id_ ? tile(r.x, r.y) : nullptr; }
     TileRef tile_ref(int x, int y) const;
     bool in_bounds(int x, int y) const { return x >= 0 && y >= 0 && x < kLevelWidth && y < kLevelHeight; }
-    Unit* resident(TileRef r) const;
+    // Asked of every tile after every engine step: answered in place.
+    Unit* resident(TileRef r) const {
+        const Tile* t = get(r);
+        return t ? get(t->resident) : nullptr;
+    }
     Unit* resident(const Tile& t) const { return get(t.resident); }
     Tile* tile_of(UnitRef u);  // the unit's residence, or null
 

@@ -20,6 +20,7 @@ Node& Node::add_child(std::unique_ptr<Node> child) {
     c.parent_ = this;
     c.set_tree(tree_);
     children_.push_back(std::move(child));
+    if (c.queued_below_) mark_queued_below();
     return c;
 }
 
@@ -90,7 +91,12 @@ bool Node::can_process() const {
 
 void Node::queue_free() {
     queued_free_ = true;
+    mark_queued_below();
     if (tree_) tree_->frees_queued_ = true;
+}
+
+void Node::mark_queued_below() {
+    for (Node* n = this; n; n = n->parent_) n->queued_below_ = true;
 }
 
 bool Node::is_going() const {
@@ -369,6 +375,9 @@ bool SceneTree::move_focus(Vec2 dir) {
 }
 
 bool SceneTree::flush_in(Node* n) {
+    // Only the branches that hold a queued node are walked, in the tree's order; a node
+    // queued while its branch is flushed marks the branch again for the next flush.
+    n->queued_below_ = false;
     bool any = false;
     auto& kids = n->children_;
     for (size_t i = 0; i < kids.size();) {
@@ -379,7 +388,7 @@ bool SceneTree::flush_in(Node* n) {
             gone.reset();
             any = true;
         } else {
-            any |= flush_in(kids[i].get());
+            if (kids[i]->queued_below_) any |= flush_in(kids[i].get());
             ++i;
         }
     }

@@ -119,6 +119,9 @@ private:
     Node* parent_ = nullptr;
     SceneTree* tree_ = nullptr;
     bool queued_free_ = false;
+    // This node or one under it was queued since its last flush: the flush looks only here.
+    bool queued_below_ = false;
+    void mark_queued_below();
     std::shared_ptr<Node*> cell_;
 };
 

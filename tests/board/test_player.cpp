@@ -2,6 +2,7 @@
 // the trip through the character sheet.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -409,6 +410,16 @@ TEST(PlayerViews, EachChangeShownOnceAndItsUndoingToo) {
         {"the element forgotten", [](Player& p) { p.ELEMENTS.clear(); }},
         {"a new name", [](Player& p) { p.title_name = "A name longer than a short text keeps in place"; }},
         {"the old name", [](Player& p) { p.title_name = "Ana"; }},
+        {"an invocation learned", [](Player& p) { p.invokes.push_back(Invoke{.title = "prayer"}); }},
+        {"the invocation charged", [](Player& p) { p.invokes.back().use += 1; }},
+        {"the god named", [](Player& p) { p.god["name"] = "Ishtar"; }},
+        {"the god renamed", [](Player& p) { p.god["name"] = "Nabu"; }},
+        {"a worn piece tinted", [](Player& p) { p.weapon_main->tint = true; }},
+        {"a piece carried and tinted", [](Player& p) {
+             p.bag.push_back(armour("head"));
+             p.bag.back().tint = true;
+         }},
+        {"the carried piece untinted", [](Player& p) { p.bag.back().tint = false; }},
     };
     FakeWorld w;
     Player p(w);
@@ -425,6 +436,97 @@ TEST(PlayerViews, EachChangeShownOnceAndItsUndoingToo) {
         const uint64_t shown = p.revision;
         p.update();
         EXPECT_EQ(p.revision, shown) << "a refresh without a change";
+    }
+}
+
+// What update() writes of the figures is what the getters answer at that moment, whatever
+// moved: a buff, an item, a trait, damage, death. The modifiers here read the unit and its
+// environment, as the trait entries' do.
+TEST(PlayerFigures, EachKindOfChangeShowsAtTheNextUpdate) {
+    struct EnvWorld : FakeWorld {
+        double stat_mod(const Unit& u, const std::string& label, const UnitStatEnv& env) const override {
+            const double inv = env.contemplation ? env.contemplation->use : 0;
+            if (label == "attack") return 10.0 * env.bag_items + 100.0 * static_cast<double>(u.Buffs.size()) + inv;
+            if (label == "damage") return (env.dust ? 3.0 : 0.0) + (u.has_trait("Yu") ? 7.0 : 0.0) + u.HP / 10;
+            if (label == "dodge") return 2.0 * env.unit_level + (u.has_buff("Bleed") ? -4.0 : 0.0);
+            if (label == "armor") return env.weapon_main ? env.weapon_main->arm : -1.0;
+            return 0;
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Player&, EnvWorld&)> change;
+    };
+    const Case cases[] = {
+        {"a buff put on", [](Player& p, EnvWorld&) { p.Buffs.push_back(buff("Bleed", 3)); }},
+        {"the buff taken off", [](Player& p, EnvWorld&) { p.Buffs.pop_back(); }},
+        {"an item carried", [](Player& p, EnvWorld&) { p.bag.push_back(armour("legs")); }},
+        {"a weapon taken in hand", [](Player& p, EnvWorld&) { p.weapon_main = weapon("spear", "light", 1, 1.5, 2, 1, 1, 1, 5, 4); }},
+        {"a piece of armour put on", [](Player& p, EnvWorld&) { p.armor_chest = armour("chest", 6, 3); }},
+        {"the weapon put down", [](Player& p, EnvWorld&) { p.weapon_main.reset(); }},
+        {"a trait learned", [](Player& p, EnvWorld&) { p.abilities["Yu"] = trait("Yu"); }},
+        {"the invocation charged", [](Player& p, EnvWorld&) { p.invokes.front().use += 2; }},
+        {"a glory level", [](Player& p, EnvWorld&) { p.level += 1; }},
+        {"the land changed", [](Player&, EnvWorld& w) { w.land_v = "dust"; }},
+        {"damage taken", [](Player& p, EnvWorld&) { p.HP -= 40; }},
+        {"death", [](Player& p, EnvWorld&) { p.HP = 0; }},
+    };
+    EnvWorld w;
+    Player p(w);
+    p.HP = p.HP_max = 100;
+    p.invokes.push_back(Invoke{.title = "contemplation", .use_max = 10});  // never charged: no rescue
+    p.update();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::array before{p.ACC, p.DMG, p.DEF, p.ARM, double(p.range_attack), double(p.hands_used)};
+        c.change(p, w);
+        p.update();
+        const std::array now{p.get_ACC(p.main()), p.get_DMG(p.main()), p.get_DEF(), p.get_ARM(),
+                             double(p.get_range_attack(p.main())), double(p.get_hands_used())};
+        EXPECT_EQ((std::array{p.ACC, p.DMG, p.DEF, p.ARM, double(p.range_attack), double(p.hands_used)}), now);
+        EXPECT_NE(before, now) << "the change moves a figure";
+    }
+    EXPECT_TRUE(p.has_died);
+}
+
+// Every learned key stands in TRAITS_UNLOCKED after an update, however the list was
+// changed in between; an update never takes one out.
+TEST(PlayerTraits, LearnedKeysStayUnlocked) {
+    using Keys = std::vector<std::string>;
+    struct Step {
+        const char* what;
+        std::function<void(Player&)> change;
+        Keys unlocked;
+    };
+    const Step steps[] = {
+        {"nothing new", [](Player&) {}, {"Yu"}},
+        {"a trait learned", [](Player& p) { p.abilities["Kendo"] = trait("Kendo"); }, {"Yu", "Kendo"}},
+        {"a key taken out", [](Player& p) { p.TRAITS_UNLOCKED = {"Kendo"}; }, {"Kendo", "Yu"}},
+        {"the list written over with the same count", [](Player& p) { p.TRAITS_UNLOCKED = {"Kendo", "Bolt"}; },
+         {"Kendo", "Bolt", "Yu"}},
+        {"a trait forgotten", [](Player& p) { p.abilities.erase("Yu"); }, {"Kendo", "Bolt", "Yu"}},
+        {"the list emptied", [](Player& p) { p.TRAITS_UNLOCKED.clear(); }, {"Kendo"}},
+        {"a new sheet loaded", [](Player& p) {
+             SheetData sheet;
+             sheet.abilities["Might"] = trait("Might");
+             sheet.abilities["none"] = trait("none");
+             sheet.TRAITS_UNLOCKED = {"Might"};
+             p.load_from(sheet);
+         },
+         {"Might"}},
+        {"the loaded key taken out", [](Player& p) { p.TRAITS_UNLOCKED.clear(); }, {"Might"}},
+    };
+    FakeWorld w;
+    Player p(w);
+    p.abilities["Yu"] = trait("Yu");
+    p.update();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change(p);
+        p.update();
+        EXPECT_EQ(p.TRAITS_UNLOCKED, s.unlocked);
+        p.update();
+        EXPECT_EQ(p.TRAITS_UNLOCKED, s.unlocked) << "a second update adds nothing";
     }
 }
 

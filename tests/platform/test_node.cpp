@@ -322,6 +322,24 @@ TEST(NodeTree, EveryQueuedNodeGoesAtTheNextFlush) {
     EXPECT_FALSE(rd);
     EXPECT_TRUE(ra);
 
+    // Queued in one branch, then moved under another before the flush; and one queued in
+    // a branch beside a branch that holds nothing queued.
+    auto& here = a.add<Probe>("here");
+    auto& moved = here.add<Probe>("moved");
+    auto& there = tree.root().add<Probe>("there").add<Probe>("below");
+    auto& beside = tree.root().add<Probe>("beside");
+    auto& late = beside.add<Probe>("late");
+    NodeRef rm = moved.ref(), rh = here.ref(), rt = there.ref(), rlate = late.ref();
+    moved.queue_free();
+    there.add_child(here.remove_child(&moved));
+    tree.flush_frees();
+    EXPECT_FALSE(rm) << "queued, then moved";
+    EXPECT_TRUE(rh && rt && rlate);
+    late.queue_free();
+    tree.flush_frees();
+    EXPECT_FALSE(rlate) << "a branch flushed before is looked at again";
+    EXPECT_TRUE(rh && rt);
+
     auto loose = std::make_unique<Probe>("loose");
     loose->queue_free();
     NodeRef rl = loose->ref();

@@ -60,7 +60,9 @@ struct EventHooks {
     std::vector<Hook> hooks;
     std::vector<Worn> worn;
     std::vector<Spare> spared;
-    std::unordered_map<uint32_t, std::vector<size_t>> by_title;  // title number -> hooks
+    // The hooks of each title number: by_title[hook_from[n], hook_from[n + 1]).
+    std::vector<uint32_t> hook_from;
+    std::vector<size_t> by_title;
     std::vector<size_t> steps;                                      // fixed steps
 };
 
@@ -190,14 +192,22 @@ void TraitRegistry::add_hook(std::string title, std::string_view place, Who who,
     const size_t rank = static_cast<size_t>(at - order.places.begin());
     auto pos = std::upper_bound(t.hooks.begin(), t.hooks.end(), rank,
                                 [](size_t r, const auto& h) { return r < h.rank; });
-    const TitleId id = title.empty() ? TitleId() : TitleId::of(title);
+    const TitleId id = who == Who::anyone ? TitleId() : TitleId::of(title);
     t.hooks.insert(pos, {std::move(title), id, std::string(place), who, rank, std::move(fn)});
-    t.by_title.clear();
     t.steps.clear();
+    uint32_t top = 0;
     for (size_t i = 0; i < t.hooks.size(); ++i) {
         if (t.hooks[i].who == Who::anyone) t.steps.push_back(i);
-        else t.by_title[t.hooks[i].id.number()].push_back(i);
+        else top = std::max(top, t.hooks[i].id.number());
     }
+    t.hook_from.assign(top + 2, 0);
+    for (const auto& h : t.hooks)
+        if (h.who != Who::anyone) ++t.hook_from[h.id.number() + 1];
+    for (size_t n = 1; n < t.hook_from.size(); ++n) t.hook_from[n] += t.hook_from[n - 1];
+    t.by_title.assign(t.hook_from.back(), 0);
+    std::vector<uint32_t> next(t.hook_from.begin(), t.hook_from.end() - 1);
+    for (size_t i = 0; i < t.hooks.size(); ++i)
+        if (t.hooks[i].who != Who::anyone) t.by_title[next[t.hooks[i].id.number()]++] = i;
 }
 
 template <class E>
@@ -241,10 +251,9 @@ void TraitRegistry::run(RuleKit& k, E& e) const {
             const TraitMap* traits = traits_of(k, e, w);
             if (!traits) continue;
             traits->each_number([&](uint32_t number) {
-                auto it = t.by_title.find(number);
-                if (it == t.by_title.end()) return;
-                for (size_t i : it->second)
-                    if (t.hooks[i].who == w) due.push_back(i);
+                if (number + 1 >= t.hook_from.size()) return;  // numbered after every hooked title
+                for (uint32_t j = t.hook_from[number]; j < t.hook_from[number + 1]; ++j)
+                    if (t.hooks[t.by_title[j]].who == w) due.push_back(t.by_title[j]);
             });
         }
     std::sort(due.begin(), due.end());
@@ -267,10 +276,11 @@ template <class E>
 void TraitRegistry::run_worn(RuleKit& k, E& e, std::string_view place, const Unit& u) const {
     const EventHooks<E>& t = hooks<E>();
     // The buffs are read as they were when the place began; most places meet none of them.
-    const bool any = std::ranges::any_of(u.Buffs, [&](const Buff& b) {
-        return std::ranges::any_of(t.worn, [&](const auto& w) {
-            return w.place == place && (w.buff == b.name || w.buff == b.title);
-        });
+    if (u.Buffs.empty()) return;
+    const bool any = std::ranges::any_of(t.worn, [&](const auto& w) {
+        return w.place == place && std::ranges::any_of(u.Buffs, [&](const Buff& b) {
+                   return w.buff == b.name || w.buff == b.title;
+               });
     });
     if (!any) return;
     const std::vector<Buff> worn = u.Buffs;
