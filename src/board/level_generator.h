@@ -2,8 +2,8 @@
 // The level generator: carves a 16x10 board out of darkness along cheap paths of a
 // randomly weighted graph, dresses it by place kind, then plans who and what goes where.
 //
-// It only fills a Level and returns a plain placement plan; the level scene turns the
-// plan into units. Generation runs one step per tick() (the scene's generation timer)
+// It only fills a Level and returns a plain placement plan; the floor builder turns the
+// plan into units. Generation runs one step per tick() (the screen's generation timer)
 // or all at once (generate_now, for headless play and tests). Every draw comes from
 // a generator derived from the Rng handed to generate(), so a seed gives one level.
 #include <cstdint>
@@ -68,7 +68,7 @@ struct LevelPlan {
     std::vector<UnitSpawn> units;   // enemies to create, in this order, each on its tile
     std::vector<UnitType> enemy_types;  // one entry per title, for the level's type list
     // True on every finished floor once the enemy stage ran, even when its draws placed
-    // nobody: the scene clears the floor when its enemy list is empty, so no run stalls.
+    // nobody: the floor builder clears the floor when its enemy list is empty, so no run stalls.
     bool enemy_placed = false;
     int pretas = 0;  // preta draws made (units planned for them are in `units`)
 };

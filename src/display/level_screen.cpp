@@ -44,18 +44,6 @@ bool is_auto_label(const std::string& l) {
 
 }  // namespace
 
-LevelUnits game_level_units(UnitWorld& world) {
-    LevelUnits u;
-    UnitWorld* w = &world;
-    u.make_player = [w](Services& s) {
-        auto p = std::make_unique<Player>(*w);
-        if (s.sheet) p->load_from(*s.sheet);
-        return std::unique_ptr<Unit>(std::move(p));
-    };
-    u.make_enemy = [w](Services&, const UnitType& kind) { return std::unique_ptr<Unit>(std::make_unique<Enemy>(*w, kind)); };
-    return u;
-}
-
 LevelGenInput default_level_input(GameContext& ctx) {
     Services& s = ctx.s;
     LevelGenInput in;
@@ -102,19 +90,26 @@ LevelGenInput default_level_input(GameContext& ctx) {
     return in;
 }
 
+namespace {
+
+// A fresh level made the current one, and its play state.
+std::shared_ptr<LevelPlay> open_level(Services& s) {
+    s.current->new_level();
+    return s.current->begin_play();
+}
+
+}  // namespace
+
 LevelScreen::LevelScreen(GameContext& ctx) : LevelScreen(ctx, *(new LevelSetup)) { own_setup_.reset(&setup_); }
 
 LevelScreen::LevelScreen(GameContext& ctx, LevelSetup& setup)
-    : ctx_(ctx), setup_(setup), s_(ctx.s), gen_(ctx.s.console), rng_(ctx.s.rng.derive()),
+    : ctx_(ctx), setup_(setup), s_(ctx.s), play_(open_level(ctx.s)), floor_(ctx.s, *play_, setup),
       controller_(ctx.s, *this, setup.controller), watching_(*ctx.s.outbox) {
     name = "Game";
     size = {static_cast<float>(kLogicalWidth), static_cast<float>(kLogicalHeight)};
     mouse_filter = MouseFilter::Pass;
     controller_.continent = &ctx.continent;
 
-    Level& lv = s_.current->new_level();
-    level_id_ = lv.id();
-    play_ = s_.current->begin_play();
     play_->run_stats = &setup_.stats;
     play_->view = this;
     s_.game = this;
@@ -156,18 +151,10 @@ LevelScreen::LevelScreen(GameContext& ctx, LevelSetup& setup)
     if (ctx_.decorate_level && ctx_.decorate_level(*this)) log_->visible = false;
 
     if (setup_.board) {
-        drawn_plan_ = setup_.board(lv, rng_);
-        finish_generation();
+        floor_.build_drawn();
         return;
     }
-    LevelGenInput in = setup_.gen_input ? setup_.gen_input(ctx_) : default_level_input(ctx_);
-    gen_.take_carving(std::move(setup_.carving));
-    if (ctx_.headless || in.on_path) {
-        gen_.generate_now(lv, in, rng_);
-        finish_generation();
-    } else {
-        gen_.generate(lv, in, rng_);
-    }
+    floor_.generate(setup_.gen_input ? setup_.gen_input(ctx_) : default_level_input(ctx_), ctx_.headless);
 }
 
 LevelScreen::~LevelScreen() {
@@ -182,140 +169,11 @@ LevelScreen::~LevelScreen() {
 
 bool LevelScreen::alive_here() const { return s_.game == this; }
 
-Level* LevelScreen::level() const {
-    Level* lv = s_.current->level();
-    return lv && lv->id() == level_id_ ? lv : nullptr;
-}
+Level* LevelScreen::level() const { return play_->level(); }
 
 Unit* LevelScreen::player() const {
     Level* lv = level();
     return lv ? lv->get(s_.current->player_ref) : nullptr;
-}
-
-// ---- creation and placement ----
-
-void LevelScreen::finish_generation() {
-    if (finished_) return;
-    finished_ = true;
-    if (!drawn_plan_) setup_.carving = gen_.give_carving();
-    Level* lv = level();
-    if (!lv) return;
-    const LevelPlan& plan = this->plan();
-    LevelPlay& play = *play_;
-    if (plan.cleared_at_start) play.mark_cleared();
-    if (!plan.landing) ++setup_.stats.floors;
-    play.tile_exit = plan.stairs;
-    play.tile_start = plan.player_start;
-    play.enemy_types = plan.enemy_types;
-    looks_dirty_ = true;
-    update_game();
-    if (setup_.units.make_player && play.tile_start) place_unit(setup_.units.make_player(s_), play.tile_start, true);
-    if (!alive_here()) return;
-    if (setup_.units.make_enemy)
-        for (const UnitSpawn& u : plan.units) place_unit(setup_.units.make_enemy(s_, u.type), u.tile, false);
-    // The enemy stage ran: a floor whose draws placed nobody is still cleared.
-    if (!plan.landing) play.enemy_placed = play.enemy_placed || plan.enemy_placed;
-    if (Level* l = level(); l && l->Enemies.empty() && play.enemy_placed) level_cleared();
-    update_game();
-}
-
-void LevelScreen::place_unit(std::unique_ptr<Unit> u, TileRef at, bool is_player) {
-    Level* lv = level();
-    if (!u || !lv) return;
-    Unit* raw = u.get();
-    raw->services = &s_;
-    if (is_player) raw->object_type = "player";
-    else if (raw->object_type != "ally") raw->object_type = "enemy";
-    UnitRef r = lv->add_unit(std::move(u));
-    if (!lv->place(r, at)) {
-        s_.console.warn("level: no room for a unit at " + std::to_string(at.x) + "," + std::to_string(at.y));
-        return;
-    }
-    auto join = [r](std::vector<UnitRef>& list, bool front) {
-        if (std::ranges::find(list, r) != list.end()) return;
-        if (front) list.insert(list.begin(), r);
-        else list.push_back(r);
-    };
-    if (is_player) {
-        join(lv->Allies, true);
-        s_.current->player_ref = r;
-    } else {
-        join(raw->object_type == "ally" ? lv->Allies : lv->Enemies, false);
-        play_->enemy_placed = play_->enemy_placed || raw->object_type == "enemy";
-    }
-    s_.outbox->snap(r);
-    if (setup_.units.initiate) {
-        setup_.units.initiate(*raw);
-    } else if (Player* pl = as_player(raw)) {
-        pl->initiate();
-    } else if (Enemy* e = as_enemy(raw)) {
-        e->initiate();
-    } else if (s_.events) {
-        if (is_player) s_.events->enter_level(*raw, at);
-        else s_.events->spawn(*raw, raw->object_type);
-    } else if (is_player) {
-        s_.engine->run_queue();
-    }
-    looks_dirty_ = true;
-}
-
-void LevelScreen::place_player() {
-    Level* lv = level();
-    if (!lv || !setup_.units.make_player) return;
-    const TileRef tile_exit = play_->tile_exit;
-    const Tile* stairs = lv->get(tile_exit);
-    std::vector<TileRef> cands, all_free;
-    for (TileRef g : lv->Tile_Ground) {
-        const Tile* t = lv->get(g);
-        if (t->resident || t->is_stairs()) continue;
-        all_free.push_back(g);
-        if (!stairs || range_queries::get_range_between_tiles(g, tile_exit) > 4) cands.push_back(g);
-    }
-    if (cands.empty()) cands = all_free;
-    if (cands.empty()) return;
-    std::vector<TileRef> pick;
-    for (int walls : {6, 5, 4, 3, 2}) {
-        for (TileRef g : cands) {
-            const int n = lv->get(g)->wall_neighbours;
-            if (walls == 6 ? n >= 6 : n == walls) pick.push_back(g);
-        }
-        if (!pick.empty()) break;
-    }
-    if (pick.empty()) pick = cands;
-    play_->tile_start = pick[rng_.index(pick.size())];
-    place_unit(setup_.units.make_player(s_), play_->tile_start, true);
-}
-
-void LevelScreen::place_enemy(const UnitType& type) {
-    play_->enemy_placed = true;
-    Level* lv = level();
-    Unit* p = player();
-    if (!lv || !setup_.units.make_enemy) return;
-    std::vector<TileRef> cands;
-    for (TileRef g : lv->Tile_Ground) {
-        if (lv->get(g)->resident) continue;
-        if (p && range_queries::get_range_between_tiles(g, p->residence) <= 2) continue;
-        cands.push_back(g);
-    }
-    if (cands.empty()) return;
-    place_unit(setup_.units.make_enemy(s_, type), cands[rng_.index(cands.size())], false);
-}
-
-void LevelScreen::place_item(const Item& item) {
-    Level* lv = level();
-    if (!lv || lv->Tile_Ground.empty()) return;
-    lv->get(lv->Tile_Ground[rng_.index(lv->Tile_Ground.size())])->pile.push_back(item);
-    looks_dirty_ = true;
-}
-
-void LevelScreen::place_stairs() {
-    Level* lv = level();
-    if (!lv || lv->Tile_Ground.empty()) return;
-    TileRef t = lv->Tile_Ground[rng_.index(lv->Tile_Ground.size())];
-    lv->get(t)->kind = TileType::STAIRS;
-    lv->update_type(t, rng_);
-    play_->tile_exit = t;
-    looks_dirty_ = true;
 }
 
 // ---- what the play has redrawn ----
@@ -404,7 +262,7 @@ bool LevelScreen::board_idle() const {
     const Unit* p = player();
     const bool won = s_.world && s_.world->victorious;
     const LevelPlay& play = *play_;
-    return alive_here() && finished_ && p && !p->is_dead() && !won && !play.paused && !s_.engine->PAUSED() &&
+    return alive_here() && floor_.finished() && p && !p->is_dead() && !won && !play.paused && !s_.engine->PAUSED() &&
            !s_.engine->ACTIVE && !play.leveling_up;
 }
 
@@ -498,16 +356,16 @@ void LevelScreen::input(InputEvent& ev) {
 }
 
 void LevelScreen::update(double dt) {
-    if (!finished_ && gen_.generating()) {
+    if (floor_.stepping()) {
         gen_clock_ += dt;
-        while (gen_clock_ >= setup_.generate_interval && !finished_) {
+        while (gen_clock_ >= setup_.generate_interval && !floor_.finished()) {
             gen_clock_ -= setup_.generate_interval;
-            if (gen_.tick() || !gen_.generating()) finish_generation();
+            floor_.step();
         }
     }
     for (FloatingText& f : floating_) --f.frames_left;
     std::erase_if(floating_, [](const FloatingText& f) { return f.frames_left <= 0; });
-    if (!finished_ || !alive_here()) return;
+    if (!floor_.finished() || !alive_here()) return;
     repeat_clock_ += dt;
     while (repeat_clock_ >= setup_.repeat_interval) {
         repeat_clock_ -= setup_.repeat_interval;
@@ -524,7 +382,7 @@ int64_t LevelScreen::run_engine(const std::function<bool()>& stop) {
     constexpr int64_t kStepsPerDrain = 256;
     int64_t steps = 0;
     bars_deferred_ = true;
-    while (finished_ && alive_here() && s_.engine->ACTIVE && !s_.engine->PAUSED()) {
+    while (floor_.finished() && alive_here() && s_.engine->ACTIVE && !s_.engine->PAUSED()) {
         s_.engine->step_once();
         ++steps;
         if (steps % kStepsPerDrain == 0 && alive_here()) drain_outbox(ctx_);
@@ -549,7 +407,7 @@ void LevelScreen::show(const OutboxEvent& e) {
 
 bool LevelScreen::waiting_for_player() const {
     if (!alive_here()) return false;
-    if (!finished_) return false;
+    if (!floor_.finished()) return false;
     const Unit* p = player();
     if (!p || p->is_dead()) return true;
     return !s_.engine->ACTIVE && !s_.engine->PAUSED() && !play_->paused;

@@ -1,9 +1,9 @@
 #pragma once
 // The level screen: one floor of a map tile, or the path landing. It makes the level the
-// current one, has it generated (one step per timer timeout in play, at once headless),
-// turns the generator's plan into units, steps the turn engine once per frame, runs the
-// game turn after every engine step, declares the floor cleared once, repeats held
-// auto-play keys, and answers the board's clicks. Drawing is the board view's.
+// current one and has the game build its floor (one step per timer timeout in play, at
+// once headless), steps the turn engine once per frame, runs the game turn after every
+// engine step, repeats held auto-play keys, and answers the board's clicks. Drawing is
+// the board view's.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display/game_context.h"
+#include "board/floor_builder.h"
 #include "board/level_generator.h"
 #include "display/outbox_drain.h"
 #include "board/player_controller.h"
@@ -26,37 +27,18 @@ class StatusBars;
 class LogPanel;
 class Timer;
 
-// How the level makes its units. Unset members fall back to a plain unit-less board
-// (the level is drawn, nobody is placed).
-struct LevelUnits {
-    std::function<std::unique_ptr<Unit>(Services&)> make_player;                    // from the character sheet
-    std::function<std::unique_ptr<Unit>(Services&, const UnitType&)> make_enemy;    // its own copy of the kind
-    // After the unit is registered, listed and placed; unset: the game's player raises the
-    // level-entry rules (which end with run_queue), its enemies the spawn event (any other
-    // unit: the events themselves).
-    std::function<void(Unit&)> initiate;
-};
-
-// What every level screen of a run is built with. The app keeps one for the run.
-struct LevelSetup {
-    LevelUnits units;
+// What every level screen of a run is built with: the floor's setup and the screen's own.
+// The app keeps one for the run.
+struct LevelSetup : FloorSetup {
     ControllerHooks controller;
     // What the generator reads; unset: default_level_input.
     std::function<LevelGenInput(GameContext&)> gen_input;
     LevelRunStats stats;
-    // A hand-made board instead of the generator (tests): fills the level, returns the plan.
-    std::function<LevelPlan(Level&, Rng&)> board;
     double repeat_interval = 0.05;    // the held-key repeat timer
     double generate_interval = 0.01;  // one generator step per timeout
-    // The last floor's carving graph, lent to the next floor's generator while it carves.
-    std::shared_ptr<CarvingGraph> carving;
 };
 
-class UnitWorld;
 class BoardEffects;
-// The game's own units: Player from the character sheet, Enemy from its kind. `world`
-// must outlive every level screen.
-LevelUnits game_level_units(UnitWorld& world);
 
 // The generator's input from the run state, the world map's current tile and the tables.
 LevelGenInput default_level_input(GameContext& ctx);
@@ -124,10 +106,6 @@ public:
     // Grows at each update_game: the board (its units, their figures) may have changed.
     uint64_t board_revision() const { return board_revision_; }
     void level_cleared() { play_->level_cleared(); }
-    void place_player();
-    void place_enemy(const UnitType& type);
-    void place_item(const Item& item);
-    void place_stairs();
     void swap_weapons();
     void add_floating(TileRef tile, const std::string& color, const std::string& text);
     void play(const std::string& sound);
@@ -144,7 +122,9 @@ public:
     // One timeout of the held-key repeat timer with what is held now.
     void repeat_tick(const std::function<bool(const std::string&)>& held);
 
-    bool generating() const { return !finished_; }
+    bool generating() const { return !floor_.finished(); }
+    // The game's builder of this screen's floor (generation, placement).
+    FloorBuilder& floor() { return floor_; }
     const TileLook& look(TileRef t) const;
     const TileLook& look(int x, int y) const;
     Level* level() const;
@@ -152,7 +132,7 @@ public:
     PlayerController& controller() { return controller_; }
     GameContext& context() { return ctx_; }
     LevelSetup& setup() { return setup_; }
-    const LevelPlan& plan() const { return drawn_plan_ ? *drawn_plan_ : gen_.plan(); }
+    const LevelPlan& plan() const { return floor_.plan(); }
     int turn_number() const { return play_->turn_number(); }
     const std::vector<FloatingText>& floating() const { return floating_; }
     BoardView* board_view() const { return view_; }
@@ -167,8 +147,6 @@ public:
     void input(InputEvent& ev) override;
 
 private:
-    void finish_generation();
-    void place_unit(std::unique_ptr<Unit> u, TileRef at, bool is_player);
     void update_tiles();
     void ensure_looks() const;
     bool alive_here() const;
@@ -176,22 +154,18 @@ private:
     GameContext& ctx_;
     LevelSetup& setup_;
     Services& s_;
-    LevelGenerator gen_;
-    Rng rng_;  // the level's own generator, derived from the shared one
     std::shared_ptr<LevelPlay> play_;
+    FloorBuilder floor_;
     PlayerController controller_;
-    bool finished_ = false;
     double gen_clock_ = 0, repeat_clock_ = 0;
     mutable std::vector<TileLook> looks_ = std::vector<TileLook>(kLevelWidth * kLevelHeight);
     mutable bool looks_dirty_ = true;
     uint64_t board_revision_ = 0;
     // While run_engine steps unwatched, the bars are filled once at its end, not per step.
     bool bars_deferred_ = false, bars_pending_ = false;
-    uint32_t level_id_ = 0;
     std::unique_ptr<LevelSetup> own_setup_;
     std::unique_ptr<BoardEffects> effects_;
     Outbox::Reader watching_;  // the outbox keeps events while the level is shown
-    std::optional<LevelPlan> drawn_plan_;
     mutable std::vector<FloatingText> floating_;
     mutable std::vector<std::string> floating_log_, sounds_;
     BoardView* view_ = nullptr;

@@ -82,13 +82,13 @@ TEST(LevelScreen, EnemiesArePlacedOutsideRangeTwoOfThePlayer) {
     w.settle();
     UnitType rat;
     rat.title = rat.name = "rat";
-    for (int i = 0; i < 12; ++i) sc.place_enemy(rat);
+    for (int i = 0; i < 12; ++i) sc.floor().place_enemy(rat);
     const Unit* p = w.player();
     EXPECT_EQ(w.level().Enemies.size(), 12u);
     for (UnitRef r : w.level().Enemies)
         EXPECT_GT(range_queries::get_range_between_tiles(w.level().get(r)->residence, p->residence), 2);
     // 27 of the 42 ground tiles lie outside range 2; the rest of the draws place nobody.
-    for (int i = 0; i < 40; ++i) sc.place_enemy(rat);
+    for (int i = 0; i < 40; ++i) sc.floor().place_enemy(rat);
     EXPECT_EQ(w.level().Enemies.size(), 27u);
 }
 
