@@ -1,5 +1,6 @@
 #include "core/unit_decisions.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -58,15 +59,15 @@ QueueEntry decide_now(Level& level, UnitRef actor, std::string_view summon_order
     const QueueEntry stay = entry("unit_move", here, here, 1, actor);
     if (self->is_stationary || (ally && summon_order == "hold")) return stay;
 
+    // The ground tiles, in ground-list order, on which an opponent stands where he resides:
+    // marked by tile first, so the ground list is walked once.
+    std::array<uint8_t, static_cast<size_t>(kLevelWidth) * kLevelHeight> held{};
+    for (size_t i = 0; i < opponent_units.size(); ++i)
+        if (const Tile* t = level.get(opponent_tiles[i]); t && t->resident == opponent_units[i])
+            held[static_cast<size_t>(opponent_tiles[i].x * kLevelHeight + opponent_tiles[i].y)] = 1;
     std::vector<TileRef> goals;
-    for (TileRef g : level.Tile_Ground) {
-        const Tile* t = level.get(g);
-        for (size_t i = 0; t && i < opponent_units.size(); ++i)
-            if (t->resident == opponent_units[i] && opponent_tiles[i] == g) {
-                goals.push_back(g);
-                break;
-            }
-    }
+    for (TileRef g : level.Tile_Ground)
+        if (level.get(g) && held[static_cast<size_t>(g.x * kLevelHeight + g.y)]) goals.push_back(g);
     const TileRef goal = range_queries::get_closest_tile(here, goals);
     if (goal.is_none()) return none;
     if (weighed) *weighed = {here, goal};

@@ -64,6 +64,8 @@ TEST(Ai, DecisionsOnDrawnBoards) {
           "#.a"}, 'X', 1, "attack", {"unit_attack_enemy", 'a'}},
         {"out of reach: one step along the way",
          {"@.....A"}, 'A', 1, "attack", {"unit_move", 0, 5, 0}},
+        {"two opponents out of reach at the same distance: toward the one earlier on the ground",
+         {"b...X...a"}, 'X', 1, "attack", {"unit_move", 0, 3, 0}},
         {"allies fight the enemy list",
          {"@a..B.C"}, 'a', 2, "attack", {"unit_move", 0, 2, 0}},
         {"hold: an ally attacks what it reaches",
