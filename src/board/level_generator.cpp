@@ -182,10 +182,12 @@ void LevelGenerator::setup_floor() {
                 }
         }
         carving_->tiles = std::move(tiles);
+        carving_->joins.read(graph);
     }
     // Weights are drawn once; the graph then stays as it is for the whole level.
     for (size_t i = 0; i < points_.size(); ++i)
         graph.add_point(static_cast<int>(i), points_[i].x, points_[i].y, static_cast<double>(rng_.randi_range(1, 100)));
+    sweeps_used_ = 0;
 
     std::vector<std::string> others;
     for (const std::string& t : in_.altpool)
@@ -211,11 +213,25 @@ std::vector<TileRef> LevelGenerator::carve_path(int from, int to) {
     const auto n = static_cast<int64_t>(points_.size());
     if (from < 0) from = static_cast<int>(rng_.randi_range(0, n - 1));
     if (to < 0) to = static_cast<int>(rng_.randi_range(0, n - 1));
-    std::vector<int> ids = carving_->graph.get_id_path(from, to);
+    std::vector<int> ids;
+    route(from, to, ids);
     std::sort(ids.begin(), ids.end());  // ids follow level order
     std::vector<TileRef> out;
     for (int id : ids) out.push_back(points_[static_cast<size_t>(id)]);
     return out;
+}
+
+void LevelGenerator::route(int from, int to, std::vector<int>& out) {
+    const AStarGraph& graph = carving_->graph;
+    RouteTree* sweep = nullptr;
+    for (size_t i = 0; i < sweeps_used_ && !sweep; ++i)
+        if (sweeps_[i].from() == from) sweep = &sweeps_[i];
+    if (!sweep) {
+        if (sweeps_used_ == sweeps_.size()) sweeps_.emplace_back();
+        sweep = &sweeps_[sweeps_used_++];
+        sweep->grow(graph, carving_->joins, from);
+    }
+    if (!sweep->route_to(to, out)) out = graph.get_id_path(from, to);
 }
 
 void LevelGenerator::recreate(Tile& t) {
@@ -274,16 +290,25 @@ void LevelGenerator::check_detail(TileRef at, DetailArea area, const std::string
     if (!level_) return;
     const Tile* t = level_->get(at);
     if (!t) return;
-    for (const DetailRow& row : detail_table()) {
-        if (row.area != area || std::find(row.kinds.begin(), row.kinds.end(), place_kind) == row.kinds.end())
-            continue;
-        for (const Step& s : row.steps) {
-            if (s.shape == Shape::Ring)
-                wall_ring(*t, s.r);
-            else
-                floor_square(*t, s.r);
+    // The level's own kind is asked for on every carved tile: its rows are looked up once.
+    const std::vector<DetailRow>& table = detail_table();
+    if (detail_kind_ != place_kind) {
+        detail_kind_ = place_kind;
+        detail_rows_.fill(-1);
+        for (size_t i = 0; i < table.size(); ++i) {
+            int& slot = detail_rows_[static_cast<size_t>(table[i].area)];
+            if (slot < 0 && std::find(table[i].kinds.begin(), table[i].kinds.end(), place_kind) != table[i].kinds.end())
+                slot = static_cast<int>(i);
         }
-        return;
+    }
+    const int at_row = detail_rows_[static_cast<size_t>(area)];
+    if (at_row < 0) return;
+    const DetailRow* row = &table[static_cast<size_t>(at_row)];
+    for (const Step& s : row->steps) {
+        if (s.shape == Shape::Ring)
+            wall_ring(*t, s.r);
+        else
+            floor_square(*t, s.r);
     }
 }
 

@@ -6,6 +6,7 @@
 // plan into units. Generation runs one step per tick() (the screen's generation timer)
 // or all at once (generate_now, for headless play and tests). Every draw comes from
 // a generator derived from the Rng handed to generate(), so a seed gives one level.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "core/handles.h"
 #include "core/level.h"
 #include "core/records.h"
+#include "board/route_tree.h"
 #include "platform/astar.h"
 #include "platform/console.h"
 #include "platform/rng.h"
@@ -78,6 +80,7 @@ struct LevelPlan {
 struct CarvingGraph {
     AStarGraph graph;
     std::vector<std::pair<int, int>> tiles;  // by point id
+    RouteJoins joins;                        // the graph's joins, read when they were made
 };
 
 // Shape details: wall rings and floor squares around a tile, by area and place kind.
@@ -132,6 +135,8 @@ private:
     void add_enemy_type(const UnitType& t);
 
     std::vector<TileRef> carve_path(int from, int to);  // tiles in level order
+    // Ids of the cheapest route: the start's sweep when it is certain, else a search.
+    void route(int from, int to, std::vector<int>& out);
     void place_floor(Tile& t);
     void recreate(Tile& t);
     void wall_ring(const Tile& at, int r);
@@ -153,6 +158,12 @@ private:
     std::vector<int> ids_ = std::vector<int>(kLevelWidth * kLevelHeight, -1);
     std::vector<TileRef> points_;  // graph point id -> tile
     std::shared_ptr<CarvingGraph> carving_ = std::make_shared<CarvingGraph>();
+    // The weights stay for the whole floor and every carved route leaves a center: one
+    // sweep per center answers most of them.
+    std::vector<RouteTree> sweeps_;
+    size_t sweeps_used_ = 0;
+    std::string detail_kind_ = std::string(1, '\0');  // whose rows detail_rows_ holds
+    std::array<int, 4> detail_rows_{};                  // detail rows by DetailArea (-1: none)
     std::string alt_tileset_;
     std::vector<uint8_t> alt_ = std::vector<uint8_t>(kLevelWidth * kLevelHeight, 0);
     std::vector<std::vector<TileRef>> alt_paths_;

@@ -144,6 +144,36 @@ TEST(LevelGenShapes, DetailsByPlaceKind) {
     }
 }
 
+TEST(LevelGenShapes, OneGeneratorFollowsTheKindOfEveryCall) {
+    // Shapes asked of one generator for kinds other than its level's, one after another.
+    struct Call {
+        DetailArea area;
+        const char* kind;
+        int ground, drawn;  // over the whole board afterwards
+    };
+    const Call calls[] = {
+        {DetailArea::Center, "BloodVoid", 25, 0},      {DetailArea::Center, "marblespires", 1, 8},
+        {DetailArea::BranchEnd, "marblespires", 9, 0}, {DetailArea::Center, "obelisk", 9, 24},
+        {DetailArea::CenterSegment, "obelisk", 1, 0},  {DetailArea::Center, "BloodVoid", 25, 0},
+    };
+    Gen g(3);
+    for (const Call& c : calls) {
+        g.gen.generate(g.level, floor_input("Trod"), g.rng);  // a blank board again
+        Tile& mid = *g.level.tile(7, 4);
+        mid.kind = TileType::GROUND;
+        g.gen.check_detail(mid.ref, c.area, c.kind);
+        int ground = 0, drawn = 0;
+        for (int x = 0; x < kLevelWidth; ++x)
+            for (int y = 0; y < kLevelHeight; ++y) {
+                const Tile& t = *g.level.tile(x, y);
+                ground += t.is_ground();
+                drawn += !t.is_ground() && t.drawn;
+            }
+        EXPECT_EQ(ground, c.ground) << c.kind;
+        EXPECT_EQ(drawn, c.drawn) << c.kind;
+    }
+}
+
 TEST(LevelGenShapes, RingsNeverTurnGroundBackIntoWall) {
     Gen g(3);
     g.gen.generate(g.level, floor_input("obelisk"), g.rng);
