@@ -13,12 +13,24 @@
 
 namespace quelm {
 
+namespace {
+
+// The level's foes of the player, read in place: what reads them here changes no list.
+const std::vector<UnitRef>& foes_of_player(RuleKit& k) {
+    static const std::vector<UnitRef> none;
+    const Level* l = k.level();
+    return l ? l->Enemies : none;
+}
+
+}  // namespace
+
 void EventMove::add_score(RuleKit& k, Unit& unit) {
     if (k.is_player(unit) && k.s.sheet) k.s.sheet->score_add("times_stood", 1);
 }
 
 void EventMove::check(RuleKit& k, Unit& unit, TileRef start, TileRef end) {
-    for (const Buff& b : std::vector<Buff>(unit.Buffs))
+    // Queuing changes no buff: the list is read where it stands.
+    for (const Buff& b : unit.Buffs)
         if (b.name == "Beastform") k.push(k.reduce(unit, b, 1, "non-attack action"));
     const bool still = start == end;
     if (still) {
@@ -35,7 +47,7 @@ void EventMove::check(RuleKit& k, Unit& unit, TileRef start, TileRef end) {
     if (still) return;
     check_end(k, unit);
     if (k.is_player(unit)) {
-        const auto foes = k.enemies();
+        const auto& foes = foes_of_player(k);
         if (k.adjacent_to_any(unit, foes)) k.recharge("step adjacent");
         else if (!foes.empty()) k.recharge("step not adjacent");
     }
@@ -44,15 +56,19 @@ void EventMove::check(RuleKit& k, Unit& unit, TileRef start, TileRef end) {
 void EventMove::check_end(RuleKit& k, Unit& unit) {
     Level* l = k.level();
     if (!l || unit.residence.is_none() || !k.traits) return;
-    const auto foes = k.opposing(unit);
+    const std::vector<UnitRef>& foes = k.in_enemies(unit) ? l->Allies : l->Enemies;
     auto opposing = [&](UnitRef r) {
         for (UnitRef f : foes)
             if (f == r) return true;
         return false;
     };
-    for (TileRef t : std::vector<TileRef>(l->Tile_Ground)) {
-        if (std::abs(t.x - unit.residence.x) > 1 || std::abs(t.y - unit.residence.y) > 1 || t == unit.residence)
-            continue;
+    // The neighbours' hooks only queue records: no tile, resident or residence changes
+    // while they run, so the neighbours are found first, in the ground list's order.
+    std::vector<TileRef> beside;
+    for (TileRef t : l->Tile_Ground)
+        if (std::abs(t.x - unit.residence.x) <= 1 && std::abs(t.y - unit.residence.y) <= 1 && t != unit.residence)
+            beside.push_back(t);
+    for (TileRef t : beside) {
         const Tile* tile = l->get(t);
         Unit* n = tile ? l->get(tile->resident) : nullptr;
         if (!n || n == &unit) continue;
@@ -63,7 +79,7 @@ void EventMove::check_end(RuleKit& k, Unit& unit) {
 
 void EventMove::check_move(RuleKit& k, Unit& unit, TileRef start, TileRef end) {
     if (k.is_player(unit)) {
-        if (!k.enemies().empty()) k.recharge("step");
+        if (!foes_of_player(k).empty()) k.recharge("step");
         k.log("[color=#c0c0c0]", "You take a step");
     }
     if (unit.object_type == "enemy" && unit.has_buff("Corrosion")) k.recharge("dudar step");
@@ -76,7 +92,7 @@ void EventMove::check_wait(RuleKit& k, Unit& unit) {
     add_score(k, unit);
     if (k.is_player(unit)) {
         k.log("[color=#c0c0c0]", "You stand still");
-        const auto foes = k.enemies();
+        const auto& foes = foes_of_player(k);
         if (k.adjacent_to_any(unit, foes)) k.recharge("stand still adjacent");
         if (!foes.empty()) k.recharge("stand still");
     }
