@@ -5,9 +5,40 @@
 
 namespace quelm {
 
+namespace {
+// A walk of the tree holds plain pointers to its nodes while their code runs: the nodes
+// destroyed meanwhile are listed, and the walk skips every one listed since it began (a
+// new node born where a listed one was is skipped too, as a node added during a walk is).
+int g_walks = 0;
+std::vector<const Node*>& deaths() {
+    static std::vector<const Node*> log;
+    return log;
+}
+
+class DeathWatch {
+public:
+    DeathWatch() : from_(deaths().size()) { ++g_walks; }
+    ~DeathWatch() {
+        if (--g_walks == 0) deaths().clear();
+    }
+    DeathWatch(const DeathWatch&) = delete;
+    DeathWatch& operator=(const DeathWatch&) = delete;
+    bool gone(const Node* n) const {
+        const auto& log = deaths();
+        return log.size() > from_ && std::find(log.begin() + long(from_), log.end(), n) != log.end();
+    }
+
+private:
+    size_t from_;
+};
+}  // namespace
+
 Node::Node(std::string n) : name(std::move(n)), cell_(std::make_shared<Node*>(this)) {}
 
-Node::~Node() { *cell_ = nullptr; }
+Node::~Node() {
+    *cell_ = nullptr;
+    if (g_walks > 0) deaths().push_back(this);
+}
 
 void Node::set_tree(SceneTree* t) {
     tree_ = t;
@@ -125,20 +156,24 @@ void collect_refs(Node* n, std::vector<NodeRef>& out) {
     out.push_back(n->ref());
     for (auto& c : n->children()) collect_refs(c.get(), out);
 }
+
+void collect_nodes(Node* n, std::vector<Node*>& out) {
+    out.push_back(n);
+    for (auto& c : n->children()) collect_nodes(c.get(), out);
+}
 }  // namespace
 
 void SceneTree::update(double dt) {
-    // A snapshot of handles: nodes added during the frame start next frame, freed ones are skipped.
-    std::vector<NodeRef> refs;
-    refs.swap(update_refs_);  // a nested update takes an empty list of its own
-    refs.clear();
-    collect_refs(root_.get(), refs);
-    for (const NodeRef& r : refs) {
-        Node* n = r.get();
-        if (n && !n->is_going() && n->can_process()) n->update(dt);
-    }
-    refs.clear();
-    if (refs.capacity() > update_refs_.capacity()) update_refs_.swap(refs);
+    // A snapshot: nodes added during the frame start next frame, freed ones are skipped.
+    std::vector<Node*> nodes;
+    nodes.swap(update_nodes_);  // a nested update takes an empty list of its own
+    nodes.clear();
+    const DeathWatch watch;
+    collect_nodes(root_.get(), nodes);
+    for (Node* n : nodes)
+        if (!watch.gone(n) && !going(n) && n->can_process()) n->update(dt);
+    nodes.clear();
+    if (nodes.capacity() > update_nodes_.capacity()) update_nodes_.swap(nodes);
 }
 
 void SceneTree::collect(Node* n, Vec2 origin, Color mod, std::optional<Rect> clip, int z, std::vector<Drawn>& out) {
@@ -162,6 +197,14 @@ void order_by_z(List& list) {
     if (!std::is_sorted(list.begin(), list.end(), by_z)) std::stable_sort(list.begin(), list.end(), by_z);
 }
 }  // namespace
+
+void SceneTree::place(Node* n, int z, std::vector<Placed>& out) {
+    // The nodes collect lists, in its order, with their z.
+    if (!n->visible || n->is_queued_for_deletion()) return;
+    z += n->z;
+    out.push_back({n, z});
+    for (auto& c : n->children()) place(c.get(), z, out);
+}
 
 std::vector<SceneTree::Drawn> SceneTree::draw_list() {
     std::vector<Drawn> list;
@@ -272,7 +315,17 @@ void SceneTree::refresh_hover() {
 
 void SceneTree::dispatch(InputEvent& ev) {
     input_.observe(ev);
-    auto list = draw_list();
+    // Routing needs only the drawn nodes in drawing order: no origins, tints or clips.
+    std::vector<Placed> list;
+    list.swap(placed_);  // a dispatch from inside a node's input takes lists of its own
+    std::vector<Node*> order;
+    order.swap(route_);
+    const auto place_all = [&] {
+        list.clear();
+        place(root_.get(), 0, list);
+        order_by_z(list);
+    };
+    place_all();
     Node* modal = modal_in(list);
     if (ev.is_pointer()) {
         const NodeRef before = hovered_;
@@ -280,20 +333,20 @@ void SceneTree::dispatch(InputEvent& ev) {
         // The pad continues from wherever the mouse left off.
         if (Node* h = hovered_.get(); h && h->focusable()) pointer_.focus = hovered_;
         // A new hover ran the nodes' enter and exit code, which may change the tree.
-        if (hovered_.get() != before.get()) list = draw_list();
+        if (hovered_.get() != before.get()) place_all();
     }
 
     // Top-most first: the modal's own nodes, then (for non-pointer events) everything else.
-    std::vector<NodeRef> order;
-    order.reserve(list.size());
+    // No node's code ran since the list was made: from here on, the ones destroyed are skipped.
+    const DeathWatch watch;
+    order.clear();
     for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (!modal || is_ancestor_of(modal, it->node)) order.push_back(it->node->ref());
+        if (!modal || is_ancestor_of(modal, it->node)) order.push_back(it->node);
     if (modal && !ev.is_pointer())
         for (auto it = list.rbegin(); it != list.rend(); ++it)
-            if (!is_ancestor_of(modal, it->node)) order.push_back(it->node->ref());
-    for (const NodeRef& r : order) {
-        Node* n = r.get();
-        if (!n || n->is_going() || !n->can_process()) continue;
+            if (!is_ancestor_of(modal, it->node)) order.push_back(it->node);
+    for (Node* n : order) {
+        if (watch.gone(n) || going(n) || !n->can_process()) continue;
         if (ev.is_pointer() && n->mouse_filter == MouseFilter::Ignore) continue;
         n->input(ev);
         if (ev.consumed) break;
@@ -303,6 +356,10 @@ void SceneTree::dispatch(InputEvent& ev) {
             break;
         }
     }
+    list.clear();
+    if (list.capacity() > placed_.capacity()) placed_.swap(list);
+    order.clear();
+    if (order.capacity() > route_.capacity()) route_.swap(order);
     if (ev.consumed || !pointer_.enabled || !ev.pressed) return;
 
     // The virtual pointer takes what nobody wanted.

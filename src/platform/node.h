@@ -192,12 +192,21 @@ private:
         size_t seen = 0;
         std::vector<Under> under;
     };
+    // A drawn node and its z, without what drawing needs: what input is routed by.
+    struct Placed {
+        Node* node;
+        int z;
+    };
     void collect(Node* n, Vec2 origin, Color mod, std::optional<Rect> clip, int z, std::vector<Drawn>& out);
+    void place(Node* n, int z, std::vector<Placed>& out);
     void scan_hover(Node* n, Vec2 origin, std::optional<Rect> clip, int z, Vec2 p, HoverScan& out);
     std::vector<Drawn> draw_list();
     Node* hit_test(Vec2 p, Node* within);
     void set_hovered(Node* n);
     static bool flush_in(Node* n);
+    // Queued itself or under a queued node: asked of every node each frame, answered at
+    // once while nothing of this tree is queued.
+    bool going(const Node* n) const { return (frees_queued_ || n->tree_ != this || root_->queued_free_) && n->is_going(); }
 
     friend class Node;
     std::unique_ptr<Node> root_;
@@ -206,7 +215,11 @@ private:
     NodeRef hovered_;
     bool paused_ = false;
     bool frees_queued_ = false;  // a node of the tree was queued for deletion since the last flush
-    std::vector<NodeRef> update_refs_;  // the frame's snapshot, its room kept between frames
+    // The frame's snapshot and the input's routing lists, their room kept between calls
+    // (a nested call takes empty ones of its own).
+    std::vector<Node*> update_nodes_;
+    std::vector<Placed> placed_;
+    std::vector<Node*> route_;
     HoverScan hover_scan_;
 };
 

@@ -70,6 +70,50 @@ TEST(NodeTree, FreeingDuringInputDispatchIsSafeAndStopsFurtherDelivery) {
     EXPECT_TRUE(tree.root().children().empty());
 }
 
+// A node's code may destroy other nodes outright (not queued) in the middle of a frame's
+// update or of an event's delivery: the destroyed ones are skipped, the others still run,
+// and a node added meanwhile starts at the next frame.
+TEST(NodeTree, NodesDestroyedDuringAWalkAreSkipped) {
+    struct Case {
+        const char* what;
+        bool input;
+    };
+    for (const Case c : {Case{"update", false}, Case{"input", true}}) {
+        SCOPED_TRACE(c.what);
+        SceneTree tree;
+        std::vector<std::string> journal;
+        auto& a = tree.root().add<Probe>("a");
+        auto& b = tree.root().add<Probe>("b");
+        b.add<Probe>("b_child").journal = &journal;
+        auto& last = tree.root().add<Probe>("last");
+        a.z = 1;  // input goes to a first, as the update does
+        Probe* born = nullptr;
+        auto act = [&](Probe&) {
+            if (born) return;
+            tree.root().remove_child(&b).reset();
+            born = &tree.root().add<Probe>("born");
+            born->journal = &journal;
+        };
+        a.on_update = act;
+        a.on_input = [&](Probe& self, InputEvent&) { act(self); };
+        for (Probe* p : {&a, &b, &last}) p->journal = &journal;
+        last.on_update = [&](Probe& self) { journal.push_back(self.name + ":update"); };
+        if (c.input) {
+            InputEvent ev = InputEvent::make_action("enter", true);
+            tree.dispatch(ev);
+            EXPECT_EQ(journal, (std::vector<std::string>{"a:enter", "last:enter"}));
+        } else {
+            tree.update(0.1);
+            EXPECT_EQ(journal, (std::vector<std::string>{"last:update"}));
+            EXPECT_EQ(last.updates, 1);
+        }
+        ASSERT_NE(born, nullptr);
+        EXPECT_EQ(born->updates, 0) << "added during the walk";
+        tree.update(0.1);
+        EXPECT_EQ(born->updates, 1);
+    }
+}
+
 TEST(NodeTree, HandlesToFreedOrDetachedNodesResolveToNull) {
     SceneTree tree;
     NodeRef r;
