@@ -1,6 +1,8 @@
 #include "board/player.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
 #include <utility>
@@ -120,6 +122,25 @@ void Player::update() {
 }
 
 namespace {
+// Most words shown are short and the same as at the last fill: compared here eight bytes
+// at a time rather than through a library call each.
+bool same_text(const std::string& a, std::string_view b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, p + i, 8);
+        std::memcpy(&y, q + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < n; ++i)
+        if (p[i] != q[i]) return false;
+    return true;
+}
+
 // Compares what the views were last shown with what they would show now, element by
 // element, writing over only what differs; its vectors keep their room from the last fill.
 struct ShownFill {
@@ -141,7 +162,7 @@ struct ShownFill {
         if (nw >= words.size()) {
             words.emplace_back(w);
             changed = true;
-        } else if (words[nw] != w) {
+        } else if (!same_text(words[nw], w)) {
             words[nw].assign(w);
             changed = true;
         }
