@@ -419,6 +419,10 @@ TEST(PlayerViews, EachChangeShownOnceAndItsUndoingToo) {
         {"the invocation charged", [](Player& p) { p.invokes.back().use += 1; }},
         {"the god named", [](Player& p) { p.god["name"] = "Ishtar"; }},
         {"the god renamed", [](Player& p) { p.god["name"] = "Nabu"; }},
+        {"another god, its name after its title", [](Player& p) { p.god = Json{{"title", "Ea"}, {"name", "Enki"}}; }},
+        {"another god, its name first", [](Player& p) { p.god = Json{{"name", "Anu"}, {"title", "Ea"}}; }},
+        {"the name taken out", [](Player& p) { p.god.erase("name"); }},
+        {"a name again, last", [](Player& p) { p.god["name"] = "Utu"; }},
         {"a worn piece tinted", [](Player& p) { p.weapon_main->tint = true; }},
         {"a piece carried and tinted", [](Player& p) {
              p.bag.push_back(armour("head"));
