@@ -42,9 +42,11 @@ private:
     std::unordered_map<uint64_t, std::vector<int>> routes_;
 };
 
-// Play routes outlive a change of weights: a route stays while no point its search looked
-// at changed weight (the search would take the very same steps), so a unit moving at one
-// end of the board keeps the routes searched at the other.
+// Play routes outlive a change of weights: a route stays while a search between its ends
+// would take the very same steps (AStarGraph::search_holds: no changed point was read, or
+// each one read was never taken out of the open set and cannot be now), so a unit moving at
+// one end of the board keeps the routes searched at the other. A kept route's record stays
+// the one a fresh search would make, so each change is judged against the weights of now.
 class PlayRouteMemo {
 public:
     const std::vector<int>& get(const AStarGraph& g, int from, int to) {
@@ -57,24 +59,21 @@ public:
         if (auto it = routes_.find(key); it != routes_.end()) return it->second.route;
         if (routes_.size() >= kMaxRoutes) routes_.clear();
         Entry e;
-        e.route = g.get_id_path(from, to, e.read);
+        e.route = g.get_id_path(from, to, e.record);
         return routes_.emplace(key, std::move(e)).first->second.route;
     }
-    // Drops the routes whose search looked at a point of `changed` (a bitset by point).
-    void forget_touching(const std::vector<uint64_t>& changed) {
-        std::erase_if(routes_, [&](const auto& kv) {
-            const std::vector<uint64_t>& read = kv.second.read;
-            for (size_t i = 0; i < read.size() && i < changed.size(); ++i)
-                if (read[i] & changed[i]) return true;
-            return false;
-        });
+    // Drops the routes a search would no longer give: `changed` holds the points (as bits)
+    // whose weight went from `before` to `after` (by point).
+    void forget_changed(const AStarGraph& g, const std::vector<uint64_t>& changed, const std::vector<double>& before,
+                        const std::vector<double>& after) {
+        std::erase_if(routes_, [&](const auto& kv) { return !g.search_holds(kv.second.record, changed, before, after); });
     }
     void clear() { routes_.clear(); }
 
 private:
     struct Entry {
         std::vector<int> route;
-        std::vector<uint64_t> read;
+        AStarGraph::SearchRecord record;
     };
     static constexpr size_t kMaxRoutes = 4096;
     std::unordered_map<uint64_t, Entry> routes_;
@@ -129,6 +128,7 @@ struct RouteFinder::Impl {
     PlayRouteMemo play_routes;
     std::vector<double> play_weights, weights_now;
     std::vector<uint64_t> changed;  // points whose play weight changed, as bits
+    std::vector<double> weights_before;  // what each of them weighed before
     uint64_t walk_builds = 0, play_builds = 0;
     // What the last play weighting left, so the next one only visits what may differ:
     // every walkable weight is play_weights but at the last two ends (set to 1), as long
@@ -340,7 +340,7 @@ void RouteFinder::set_play_weights(Level& level, TileRef a, TileRef b) {
             m.changed.assign((m.weights_now.size() + 63) / 64, 0);
             for (size_t i = 0; i < m.weights_now.size(); ++i)
                 if (m.weights_now[i] != m.play_weights[i]) m.changed[i >> 6] |= uint64_t{1} << (i & 63);
-            m.play_routes.forget_touching(m.changed);
+            m.play_routes.forget_changed(m.walk, m.changed, m.play_weights, m.weights_now);
             m.play_weights.swap(m.weights_now);
         }
         remember_play_ground(level);
@@ -369,9 +369,13 @@ bool RouteFinder::weigh_play_again(Level& level) {
         return false;
     bool any = false;
     auto change = [&](int p, double w) {
-        if (!any) m.changed.assign((m.play_weights.size() + 63) / 64, 0);
+        if (!any) {
+            m.changed.assign((m.play_weights.size() + 63) / 64, 0);
+            m.weights_before.resize(m.play_weights.size());
+        }
         any = true;
         m.changed[static_cast<size_t>(p) >> 6] |= uint64_t{1} << (p & 63);
+        m.weights_before[static_cast<size_t>(p)] = m.play_weights[static_cast<size_t>(p)];
         m.play_weights[static_cast<size_t>(p)] = w;
     };
     const std::vector<TileRef>& ground = level.Tile_Ground;
@@ -391,7 +395,7 @@ bool RouteFinder::weigh_play_again(Level& level) {
         if (m.on_ground[i]) m.walk.set_point_weight(p, m.play_weights[i]);
         else if (m.play_weights[i] != 1.0) change(p, 1.0);
     }
-    if (any) m.play_routes.forget_touching(m.changed);
+    if (any) m.play_routes.forget_changed(m.walk, m.changed, m.weights_before, m.play_weights);
     return true;
 }
 

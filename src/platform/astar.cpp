@@ -1,6 +1,7 @@
 #include "platform/astar.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace quelm {
@@ -219,15 +220,31 @@ bool AStarGraph::worse(const OpenEntry& a, const OpenEntry& b) {
     return a.id > b.id;
 }
 
-std::vector<int> AStarGraph::get_id_path(int from, int to) const { return search<false>(from, to, nullptr); }
+std::vector<int> AStarGraph::get_id_path(int from, int to) const { return search<false>(from, to, nullptr, nullptr); }
 
 std::vector<int> AStarGraph::get_id_path(int from, int to, std::vector<uint64_t>& read) const {
     read.assign((slots() + 63) / 64, 0);
-    return search<true>(from, to, read.data());
+    return search<true>(from, to, read.data(), nullptr);
+}
+
+std::vector<int> AStarGraph::get_id_path(int from, int to, SearchRecord& record) const {
+    const size_t words = (slots() + 63) / 64;
+    record.from = from;
+    record.to = to;
+    record.found = false;
+    record.scale = min_weight();
+    record.read.assign(words, 0);
+    record.settled.assign(words, 0);
+    record.costs.clear();
+    record.last_f = record.last_h = 0;
+    record.last_id = -1;
+    std::vector<int> route = search<true>(from, to, record.read.data(), &record);
+    record.found = !route.empty();
+    return route;
 }
 
 template <bool kMark>
-std::vector<int> AStarGraph::search(int from, int to, uint64_t* read) const {
+std::vector<int> AStarGraph::search(int from, int to, uint64_t* read, SearchRecord* record) const {
     auto mark = [read](int id) {
         if constexpr (kMark) read[static_cast<size_t>(id) >> 6] |= uint64_t{1} << (id & 63);
     };
@@ -297,7 +314,9 @@ std::vector<int> AStarGraph::search(int from, int to, uint64_t* read) const {
     heap.push_back({h0, h0, from});
 
     bool found = false;
+    OpenEntry last{0, 0, -1};
     while (!heap.empty()) {
+        if (record && (last.id < 0 || worse(heap[0], last))) last = heap[0];
         const int top = pop();
         const auto cur = static_cast<size_t>(top);
         nodes[cur].stamp = closed_stamp;
@@ -327,6 +346,18 @@ std::vector<int> AStarGraph::search(int from, int to, uint64_t* read) const {
             }
         }
     }
+    if (record) {
+        // Keys taken out need not rise (rounding), so the latest in heap order is kept.
+        record->last_f = last.f;
+        record->last_h = last.h;
+        record->last_id = last.id;
+        uint64_t* settled = record->settled.data();
+        for (size_t i = 0; i < n; ++i)
+            if (nodes[i].stamp == closed_stamp) {
+                settled[i >> 6] |= uint64_t{1} << (i & 63);
+                record->costs.push_back(nodes[i].cost);
+            }
+    }
     if (!found) return {};
 
     size_t len = 0;
@@ -334,6 +365,69 @@ std::vector<int> AStarGraph::search(int from, int to, uint64_t* read) const {
     std::vector<int> path(len);
     for (int at = to; at != -1; at = nodes[static_cast<size_t>(at)].parent) path[--len] = at;
     return path;
+}
+
+// Why a record can outlive a change. The search takes out the open point of the least key
+// (f, h, id) each time (the heap holds each point once, so it is the least of the open set,
+// keys being distinct by id), relaxes its joins in a fixed order, and lowers a point's cost
+// only on a strict improvement. Let every changed point be one the search read but never took
+// out, nor the goal (`from` aside: its entry is never used, it is taken out first). Then the new search
+// takes out the same points in the same order with the same costs and predecessors, by
+// induction on the points taken out:
+// - A changed point never relaxes a join (it is never taken out), so each other point is
+//   offered the very costs it was offered before, in the same order.
+// - A heavier (or newly disabled) point: rounding is monotone, so every cost offered to it is
+//   no lower than before, its key at each step no lower, and it was beaten then by the point
+//   taken out; it is beaten now too (or never enters the open set).
+// - A lighter (or newly enabled) point: its new cost is the least of what the settled points
+//   around it offer (their costs are unchanged, by the induction); when that key still comes
+//   after the latest key the search took out, it never comes first while the search runs.
+//   This needs the search to have ended at the goal: one that ran out of open points would
+//   now go on to the lighter point.
+// Any changed point the search took out may change the route (a lighter one plainly; a
+// heavier one moves the costs of everything it led to), so the record is given up.
+bool AStarGraph::search_holds(const SearchRecord& r, const std::vector<uint64_t>& changed,
+                              const std::vector<double>& before, const std::vector<double>& after) const {
+    if (r.from == r.to) return true;  // [from] or nothing, whatever the weights
+    for (size_t w = 0; w < r.read.size() && w < changed.size(); ++w)
+        for (uint64_t bits = r.read[w] & changed[w]; bits; bits &= bits - 1) {
+            const int id = static_cast<int>(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+            if (!point_holds(r, id, before[static_cast<size_t>(id)], after[static_cast<size_t>(id)])) return false;
+        }
+    return true;
+}
+
+bool AStarGraph::point_holds(const SearchRecord& r, int id, double before, double after) const {
+    if (id == r.from) return true;
+    if (id == r.to) return false;  // taken out when reached; when disabled, nothing is searched
+    const auto i = static_cast<size_t>(id);
+    if ((r.settled[i >> 6] >> (i & 63)) & 1u) return false;
+    const bool was_off = before < 0.0, is_off = after < 0.0;
+    if (is_off || (!was_off && after >= before)) return true;  // heavier, or no way onto it now
+    if (!r.found || !has_point(id) || !has_point(r.to)) return false;
+    if (links_dirty_) lay_out_links();
+    // The least cost the settled points around it offer, worked out as the search does.
+    double g = -1;
+    const uint32_t* first = first_.data();
+    const Link* links = links_.data();
+    for (uint32_t li = first[i], end = first[i + 1]; li < end; ++li) {
+        const auto o = static_cast<size_t>(links[li].to);
+        if (!((r.settled[o >> 6] >> (o & 63)) & 1u)) continue;
+        // Its cost: settled points before it in id order give its place in `costs`.
+        size_t at = 0;
+        for (size_t w = 0; w < (o >> 6); ++w) at += static_cast<size_t>(std::popcount(r.settled[w]));
+        at += static_cast<size_t>(std::popcount(r.settled[o >> 6] & ((uint64_t{1} << (o & 63)) - 1)));
+        // The length as the search reads it: from the settled point's row.
+        double length = -1;
+        for (uint32_t lj = first[o], oend = first[o + 1]; lj < oend; ++lj)
+            if (links[lj].to == id) length = links[lj].length;
+        if (length < 0) return false;
+        const double offer = r.costs[at] + length * after;
+        if (g < 0 || offer < g) g = offer;
+    }
+    if (g < 0) return true;  // nothing settled reaches it: it never enters the open set
+    const double h = distance(x_[i], y_[i], x_[static_cast<size_t>(r.to)], y_[static_cast<size_t>(r.to)]) * r.scale;
+    return worse({g + h, h, id}, {r.last_f, r.last_h, r.last_id});
 }
 
 }  // namespace quelm

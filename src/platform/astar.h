@@ -67,6 +67,27 @@ public:
     // The smallest weight of any point (1 for an empty graph): what the estimate scales by.
     double lowest_weight() const { return min_weight(); }
 
+    // What one search went through: enough to tell, after some weights changed, whether a
+    // search between the same ends would take the very same steps (`search_holds`).
+    struct SearchRecord {
+        int from = -1, to = -1;
+        bool found = false;
+        double scale = 1;               // the estimate's weight (lowest_weight) it ran with
+        std::vector<uint64_t> read;     // points whose weight or state it looked at, as bits
+        std::vector<uint64_t> settled;  // points it took out of the open set, as bits
+        std::vector<double> costs;      // each settled point's cost, in increasing id
+        double last_f = 0, last_h = 0;  // the latest key taken out, in heap order
+        int last_id = -1;
+    };
+    std::vector<int> get_id_path(int from, int to, SearchRecord& record) const;
+    // Whether a search between the record's ends on the graph as it now stands takes the very
+    // steps it recorded (so gives the same route and the same record), given that the points
+    // in `changed` (bits by id) are the only ones whose entry changed since, from `before[id]`
+    // to `after[id]` (an entry is the weight, or negative for a disabled point), and that the
+    // joins, positions and lowest weight did not. Conservative: false may be a route that holds.
+    bool search_holds(const SearchRecord& record, const std::vector<uint64_t>& changed,
+                      const std::vector<double>& before, const std::vector<double>& after) const;
+
 private:
     struct Joins {
         std::vector<int> links;       // sorted ids
@@ -91,7 +112,8 @@ private:
     static bool worse(const OpenEntry& a, const OpenEntry& b);
     double min_weight() const;
     template <bool kMark>
-    std::vector<int> search(int from, int to, uint64_t* read) const;
+    std::vector<int> search(int from, int to, uint64_t* read, SearchRecord* record) const;
+    bool point_holds(const SearchRecord& record, int id, double before, double after) const;
     void measure_links(int id);
     void lay_out_links() const;
     std::size_t slots() const { return x_.size(); }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <queue>
 #include <set>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/astar.h"
@@ -260,6 +263,138 @@ TEST(AStar, ARouteHoldsWhileNoPointItsSearchReadChanges) {
     EXPECT_TRUE(read[0] & (uint64_t{1} << 7));
     g.set_point_weight(7, 20.0);
     EXPECT_NE(g.get_id_path(5, 9), (std::vector<int>{5, 6, 7, 8, 9}));
+}
+
+namespace {
+bool has_bit(const std::vector<uint64_t>& bits, int id) {
+    return (bits[static_cast<size_t>(id) / 64] >> (id % 64)) & 1u;
+}
+// What stepping onto a point weighs, as search_holds takes it: negative when disabled.
+double entry_of(const AStarGraph& g, int id) { return g.is_point_disabled(id) ? -1.0 : g.get_point_weight(id); }
+}  // namespace
+
+TEST(AStar, AKeptSearchRecordIsTheOneAFreshSearchMakes) {
+    // Random weight changes of every kind (heavier, lighter, disabled, enabled; on the route,
+    // beside it, far from it, at either end) after a search: whenever search_holds says the
+    // search would go the same way, a fresh search gives the same route and the same record.
+    // A kept record is judged again after the next changes, as the route memory of play does.
+    quelm::Rng rng(2027);
+    enum Weights { kOccupied, kFractional, kCarving };
+    int held = 0, given_up = 0, held_past_read = 0, held_past_lighter = 0, held_without_route = 0;
+    for (int round = 0; round < 400; ++round) {
+        const auto weights = static_cast<Weights>(round % 3);
+        AStarGraph g = make_grid(16, 10, round % 5 != 4);
+        auto draw_weight = [&] {
+            if (weights == kOccupied) return rng.randi_range(0, 4) == 0 ? 20.0 : 1.0;
+            if (weights == kFractional) return 1.0 + rng.randf() * 3.0;
+            return static_cast<double>(rng.randi_range(1, 100));
+        };
+        for (int id = 0; id < 160; ++id) g.set_point_weight(id, draw_weight());
+        for (int i = 0; i < 8; ++i) g.set_point_disabled(static_cast<int>(rng.index(160)), true);
+        // One light point that never changes keeps the lowest weight (the estimate's scale,
+        // which the rule takes as unchanged) where it is.
+        g.set_point_weight(159, 1.0);
+        const int from = static_cast<int>(rng.index(159)), to = static_cast<int>(rng.index(159));
+        // Walls, and the ends weighing 1, as in play.
+        for (int i = 0; i < 30; ++i)
+            if (const int id = static_cast<int>(rng.index(159)); id != from && id != to) g.remove_point(id);
+        if (round % 2 == 0) g.set_point_weight(to, 1.0);
+        AStarGraph::SearchRecord record;
+        std::vector<int> route = g.get_id_path(from, to, record);
+        for (int batch = 0; batch < 6; ++batch) {
+            std::vector<uint64_t> changed(3, 0);
+            std::vector<double> before(160, 0.0), after(160, 0.0);
+            const int count = static_cast<int>(rng.randi_range(1, 4));
+            for (int c = 0; c < count; ++c) {
+                // Mostly points the search looked at, some on the route and its ends.
+                int id = static_cast<int>(rng.index(159));
+                if (!g.has_point(id)) id = from;
+                const int pick = static_cast<int>(rng.randi_range(0, 9));
+                if (pick < 2 && !route.empty()) id = route[rng.index(route.size())];
+                else if (pick == 2) id = rng.randi_range(0, 1) ? from : to;
+                else if (pick < 8)
+                    for (int tries = 0; tries < 20 && (!has_bit(record.read, id) || !g.has_point(id)); ++tries)
+                        id = static_cast<int>(rng.index(159));
+                if (!has_bit(changed, id)) before[static_cast<size_t>(id)] = entry_of(g, id);
+                changed[static_cast<size_t>(id) / 64] |= uint64_t{1} << (id % 64);
+                switch (rng.randi_range(0, 5)) {
+                    case 0: g.set_point_disabled(id, !g.is_point_disabled(id)); break;
+                    case 1: g.set_point_weight(id, g.get_point_weight(id) + 19.0); break;
+                    case 2: g.set_point_weight(id, std::max(1.0, g.get_point_weight(id) - 19.0)); break;
+                    case 3: g.set_point_weight(id, std::max(1.0, g.get_point_weight(id) * 0.999)); break;  // barely lighter
+                    default: g.set_point_weight(id, draw_weight()); break;
+                }
+                after[static_cast<size_t>(id)] = entry_of(g, id);
+            }
+            ASSERT_EQ(g.lowest_weight(), 1.0);
+            AStarGraph::SearchRecord fresh;
+            const std::vector<int> again = g.get_id_path(from, to, fresh);
+            if (!g.search_holds(record, changed, before, after)) {
+                ++given_up;
+                route = again;
+                record = fresh;
+                continue;
+            }
+            ++held;
+            bool read = false, lighter = false;
+            for (int id = 0; id < 160; ++id)
+                if (has_bit(changed, id) && has_bit(record.read, id) && id != from) {
+                    read = true;
+                    const double b = before[static_cast<size_t>(id)], a = after[static_cast<size_t>(id)];
+                    lighter = lighter || (a >= 0 && (b < 0 || a < b));
+                }
+            held_past_read += read;
+            held_past_lighter += lighter;
+            held_without_route += route.empty();
+            const std::string where = "round " + std::to_string(round) + " batch " + std::to_string(batch) + ": " +
+                                      std::to_string(from) + "->" + std::to_string(to);
+            ASSERT_EQ(again, route) << where;
+            ASSERT_EQ(fresh.read, record.read) << where;
+            ASSERT_EQ(fresh.settled, record.settled) << where;
+            ASSERT_EQ(fresh.costs, record.costs) << where;
+            ASSERT_TRUE(std::tie(fresh.last_f, fresh.last_h, fresh.last_id, fresh.found) ==
+                        std::tie(record.last_f, record.last_h, record.last_id, record.found))
+                << where;
+        }
+    }
+    // The rule was put to the test where it matters: changes the search did read, lighter
+    // ones among them, and searches that found no way; and it gives up where it must.
+    EXPECT_GT(held_past_read, 200);
+    EXPECT_GT(held_past_lighter, 50);
+    EXPECT_GT(held_without_route, 5);
+    EXPECT_GT(given_up, 200);
+    EXPECT_GT(held, 0);
+}
+
+TEST(AStar, ALighterPointBesideTheRouteMayOrMayNotChangeIt) {
+    // A row 0-1-2-3-4 of weight 1 with a heavy second row under it: making a point under the
+    // route a little lighter leaves the route; making it light enough to cut a corner does not.
+    AStarGraph g = make_grid(5, 3, false);
+    for (int id = 5; id < 15; ++id) g.set_point_weight(id, 3.0);
+    g.set_point_weight(14, 0.5);  // the lowest weight, out of the way
+    AStarGraph::SearchRecord record;
+    const std::vector<int> route = g.get_id_path(0, 4, record);
+    ASSERT_EQ(route, (std::vector<int>{0, 1, 2, 3, 4}));
+    ASSERT_TRUE(has_bit(record.read, 7));
+    ASSERT_FALSE(has_bit(record.settled, 7));
+    std::vector<uint64_t> changed(1, uint64_t{1} << 7);
+    std::vector<double> before(15, 3.0), after(15, 2.0);
+    g.set_point_weight(7, 2.0);
+    EXPECT_TRUE(g.search_holds(record, changed, before, after));
+    EXPECT_EQ(g.get_id_path(0, 4), route);
+    // Lighter than the row itself: still not a shorter way (four steps either way), but now
+    // a key the search would take out before the goal, so the record is given up.
+    after[7] = 0.5;
+    g.set_point_weight(7, 0.5);
+    EXPECT_FALSE(g.search_holds(record, changed, before, after));
+    // Heavier is always fine for a point that was never taken out, and a taken-out point
+    // (on the route) is never kept through a change.
+    after[7] = 9.0;
+    EXPECT_TRUE(g.search_holds(record, changed, before, after));
+    changed[0] = uint64_t{1} << 2;
+    before[2] = 1.0;
+    after[2] = 1.5;
+    EXPECT_FALSE(g.search_holds(record, changed, before, after));
 }
 
 TEST(AStar, AMovedPointCostsItsNewDistance) {
