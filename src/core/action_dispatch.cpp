@@ -328,7 +328,9 @@ std::vector<std::string> ActionDispatch::names() {
     return out;
 }
 
-void ActionDispatch::check(Services& s, Action action) {
+void ActionDispatch::check(Services& s, Action action) { run(s, action); }
+
+void ActionDispatch::run(Services& s, Action& action) {
     auto it = table().find(action.name);
     if (it == table().end()) {
         s.console.fault("actions-unknown-" + action.name, "actions: no handler for action '" + action.name + "'");

@@ -16,6 +16,8 @@ public:
     // Gives the record an empty cause when it has none, then runs the handler of its
     // name. A name without a handler does nothing (one console line per name).
     static void check(Services& s, Action action);
+    // The same for a record the caller holds and gives up (the engine's step).
+    static void run(Services& s, Action& action);
     // The filtered effect queue, newest first, order kept.
     static std::deque<Action> clean(Services& s, std::deque<Action> queue);
     // The same filter in place. `queue` must not be the engine's own effect queue: what the

@@ -110,10 +110,16 @@ public:
     TraitMap() = default;
     TraitMap(std::initializer_list<value_type> init) : map_(init) { reindex(); }
     TraitMap(const TraitMap& o) : map_(o.map_) { reindex(); }
-    TraitMap(TraitMap&& o) noexcept : map_(std::move(o.map_)), slots_(std::move(o.slots_)), held_(o.held_) {
+    TraitMap(TraitMap&& o) noexcept {
+        o.before_change();
+        map_ = std::move(o.map_);
+        slots_ = std::move(o.slots_);
+        held_ = o.held_;
         o.forget();
     }
+    ~TraitMap() { before_change(); }
     TraitMap& operator=(const TraitMap& o) {
+        before_change();
         if (this != &o) {
             map_ = o.map_;
             reindex();
@@ -122,7 +128,9 @@ public:
         return *this;
     }
     TraitMap& operator=(TraitMap&& o) noexcept {
+        before_change();
         if (this != &o) {
+            o.before_change();
             map_ = std::move(o.map_);
             slots_ = std::move(o.slots_);
             held_ = o.held_;
@@ -133,6 +141,16 @@ public:
     }
 
     uint64_t stamp() const { return stamp_; }
+
+    // A reader that wants the set as it is now without copying it: `*to` is filled with a
+    // copy the moment before the set's first change or its end. One reader waits at a time:
+    // false when another one already does.
+    bool keep_before_change(std::optional<TraitMap>* to) const {
+        if (keeper_) return false;
+        keeper_ = to;
+        return true;
+    }
+    void drop_keeper() const { keeper_ = nullptr; }
 
     iterator begin() {
         touch();
@@ -226,10 +244,13 @@ public:
     }
     iterator erase(iterator it) { return erase(const_iterator(it)); }
     void clear() {
+        before_change();
         map_.clear();
         forget();
     }
     void swap(TraitMap& o) noexcept {
+        before_change();
+        o.before_change();
         map_.swap(o.map_);
         slots_.swap(o.slots_);
         std::swap(held_, o.held_);
@@ -244,12 +265,23 @@ private:
     };
     static size_t spread(uint32_t n) { return static_cast<size_t>(n * 0x9E3779B1u) >> 7; }
     void forget() {
+        before_change();
         map_.clear();
         slots_.clear();
         held_ = 0;
         touch();
     }
-    void touch() { stamp_ = ++stamps_given_; }
+    // Every change and every non-const access passes here before it writes.
+    void touch() {
+        before_change();
+        stamp_ = ++stamps_given_;
+    }
+    void before_change() {
+        if (!keeper_) return;
+        std::optional<TraitMap>* to = keeper_;
+        keeper_ = nullptr;
+        to->emplace(*this);
+    }
     void place(uint32_t id, const Trait* t) {
         const size_t mask = slots_.size() - 1;
         size_t i = spread(id) & mask;
@@ -275,8 +307,29 @@ private:
     Map map_;
     std::vector<Slot> slots_;  // open addressing, a power of two at most half full
     size_t held_ = 0;
+    mutable std::optional<TraitMap>* keeper_ = nullptr;  // see keep_before_change
     inline static std::atomic<uint64_t> stamps_given_{0};
     uint64_t stamp_ = ++stamps_given_;
+};
+
+// A trait set read where it stands while it stays as it was: its first change, or its end,
+// copies it first, so the reader always sees the set as it was when the read began.
+class TraitsAsNow {
+public:
+    explicit TraitsAsNow(const TraitMap& live) : live_(&live) {
+        if (!live.keep_before_change(&kept_)) kept_.emplace(live);
+    }
+    ~TraitsAsNow() {
+        if (!kept_) live_->drop_keeper();
+    }
+    TraitsAsNow(const TraitsAsNow&) = delete;
+    TraitsAsNow& operator=(const TraitsAsNow&) = delete;
+    const TraitMap& get() const { return kept_ ? *kept_ : *live_; }
+    bool copied() const { return kept_.has_value(); }
+
+private:
+    const TraitMap* live_;
+    std::optional<TraitMap> kept_;
 };
 
 struct Buff {

@@ -180,14 +180,16 @@ void TurnEngine::step() {
             queue_effects.clear();
             return;
         }
-        ActionDispatch::check(s_, std::move(a));
+        ActionDispatch::run(s_, a);
         if (LevelPlay* play = s_.current->play()) play->new_turn();
         return;
     }
 
     if (!queue.empty()) {
         if (STOP) return;
-        QueueEntry head = queue.front();
+        // Taken, not copied: the entry stays in its place until it is done, and what reads
+        // the queue meanwhile asks only whether it is empty.
+        QueueEntry head = std::move(queue.front());
         if (head.kind == "player_attack_enemy") player_attack_enemy(head);
         else if (head.kind == "player_move") player_move(head);
         else if (head.kind == "new_level") new_level(head);
@@ -222,7 +224,7 @@ void TurnEngine::step_effect_only() {
         queue_effects.clear();
         return;
     }
-    ActionDispatch::check(s_, std::move(a));
+    ActionDispatch::run(s_, a);
 }
 
 void TurnEngine::pause(const std::string& holder) {

@@ -79,7 +79,7 @@ void EventApplyBuff::truecheck(RuleKit& k, const Buff& buff) {
     Unit* target = k.get(buff.target);
     if (!target) return;
     const int64_t cap = buff.name == "Protection" ? 1 : 1000000;
-    const std::string cap_note = " (set to max " + std::to_string(cap) + ")";
+    auto cap_note = [cap] { return " (set to max " + std::to_string(cap) + ")"; };
     Buff copy = buff;  // only the copy is changed and stored
     const std::string cause = copy.msg.value_or("");
     std::string msg = cause;
@@ -98,7 +98,7 @@ void EventApplyBuff::truecheck(RuleKit& k, const Buff& buff) {
                 if (k.log_detail()) msg = RuleKit::detail(cause, detail);
                 if (e.duration > cap) {
                     e.duration = cap;
-                    msg += cap_note;
+                    msg += cap_note();
                 }
                 if (from_player(k, e.source)) add_score(k, e);
                 copy.msg = msg;
@@ -118,7 +118,7 @@ void EventApplyBuff::truecheck(RuleKit& k, const Buff& buff) {
         msg += inherited;
         if (copy.duration > cap) {
             copy.duration = cap;
-            msg += cap_note;
+            msg += cap_note();
         }
         copy.msg = msg;
         copy.id = k.next_buff_id++;

@@ -84,7 +84,8 @@ double EventDamage::check_resists(RuleKit& k, double raw, const std::string& t, 
 
     // The attacker's modifiers, its traits' among its buffs' and the player's Willpower.
     if (attacker && k.traits) {
-        const TraitMap tr = attacker->get_traits();
+        // The hooks read the set as it was when the damage began, copied only if it changes.
+        const TraitsAsNow tr(attacker->get_traits());
         ResistEvent e{raw, t, *attacker, d, tr, mod_info};
         k.traits->run(k, e);
         sum = e.sum;

@@ -18,7 +18,8 @@ void EventMove::add_score(RuleKit& k, Unit& unit) {
 }
 
 void EventMove::check(RuleKit& k, Unit& unit, TileRef start, TileRef end) {
-    for (const Buff& b : std::vector<Buff>(unit.Buffs))
+    // Queuing changes no buff: the list is read where it stands.
+    for (const Buff& b : unit.Buffs)
         if (b.name == "Beastform") k.push(k.reduce(unit, b, 1, "non-attack action"));
     const bool still = start == end;
     if (still) {
@@ -50,9 +51,13 @@ void EventMove::check_end(RuleKit& k, Unit& unit) {
             if (f == r) return true;
         return false;
     };
-    for (TileRef t : std::vector<TileRef>(l->Tile_Ground)) {
-        if (std::abs(t.x - unit.residence.x) > 1 || std::abs(t.y - unit.residence.y) > 1 || t == unit.residence)
-            continue;
+    // The neighbours' hooks only queue records: no tile, resident or residence changes
+    // while they run, so the neighbours are found first, in the ground list's order.
+    std::vector<TileRef> beside;
+    for (TileRef t : l->Tile_Ground)
+        if (std::abs(t.x - unit.residence.x) <= 1 && std::abs(t.y - unit.residence.y) <= 1 && t != unit.residence)
+            beside.push_back(t);
+    for (TileRef t : beside) {
         const Tile* tile = l->get(t);
         Unit* n = tile ? l->get(tile->resident) : nullptr;
         if (!n || n == &unit) continue;

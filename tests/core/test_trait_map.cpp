@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -152,6 +153,72 @@ TEST(TraitMap, StampMovesOnEveryChangeAndOnlyThen) {
     const TraitMap a = filled();
     const TraitMap b = a;
     EXPECT_NE(a.stamp(), b.stamp()) << "a copy is a set of its own";
+}
+
+std::vector<std::pair<std::string, double>> contents(const TraitMap& m) {
+    std::vector<std::pair<std::string, double>> out;
+    for (const auto& [title, t] : m) out.emplace_back(title, t.Level);
+    return out;
+}
+
+// A reader of the set as it is now sees it so whatever happens to the set afterwards, and
+// costs a copy only when the set changes or ends while it reads.
+TEST(TraitsAsNow, SeesTheSetAsItWasThroughEveryChange) {
+    const std::vector<std::pair<std::string, double>> was = {{"Kendo", 1}, {"Might", 2}};
+    auto filled = [] {
+        auto m = std::make_unique<TraitMap>();
+        (*m)["Kendo"] = trait("Kendo");
+        (*m)["Might"] = trait("Might", 2);
+        return m;
+    };
+    const std::vector<std::pair<const char*, std::function<void(std::unique_ptr<TraitMap>&)>>> changes = {
+        {"insert", [](auto& m) { (*m)["Bash"] = trait("Bash"); }},
+        {"record changed through find", [](auto& m) { m->find("Kendo")->second.Level = 3; }},
+        {"record changed through at", [](auto& m) { m->at("Might").Level = 5; }},
+        {"record changed while walking", [](auto& m) { m->begin()->second.Level = 9; }},
+        {"erase", [](auto& m) { m->erase("Kendo"); }},
+        {"clear", [](auto& m) { m->clear(); }},
+        {"assigned a copy", [](auto& m) {
+             const TraitMap other{{"Bash", trait("Bash")}};
+             *m = other;
+         }},
+        {"assigned by move", [](auto& m) { *m = TraitMap{{"Bash", trait("Bash")}}; }},
+        {"swapped", [](auto& m) {
+             TraitMap other{{"Bash", trait("Bash")}};
+             m->swap(other);
+         }},
+        {"moved from", [](auto& m) { TraitMap taken = std::move(*m); }},
+        {"ended", [](auto& m) { m.reset(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        auto m = filled();
+        const TraitsAsNow now(*m);
+        EXPECT_FALSE(now.copied());
+        EXPECT_EQ(&now.get(), m.get()) << "read in place while nothing changed";
+        change(m);
+        EXPECT_TRUE(now.copied());
+        EXPECT_EQ(contents(now.get()), was);
+        EXPECT_TRUE(now.get().contains(TitleId::of("Kendo"))) << "the copy's index is its own";
+    }
+
+    // Reads leave it in place; once the reader is gone a change copies nothing for it, and
+    // a second reader while one waits takes a copy of its own at once.
+    auto m = filled();
+    {
+        const TraitsAsNow first(*m);
+        const TraitMap& read = *m;
+        EXPECT_NE(read.find("Kendo"), read.end());
+        EXPECT_FALSE(first.copied());
+        const TraitsAsNow second(*m);
+        EXPECT_TRUE(second.copied());
+        (*m)["Bash"] = trait("Bash");
+        EXPECT_EQ(contents(first.get()), was);
+        EXPECT_EQ(contents(second.get()), was);
+    }
+    const TraitsAsNow later(*m);
+    EXPECT_FALSE(later.copied()) << "an earlier reader still waited on the set";
+    EXPECT_EQ(later.get().size(), 3u);
 }
 
 }  // namespace

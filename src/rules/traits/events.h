@@ -227,14 +227,14 @@ struct ResistEvent {
     const std::string& type;
     Unit& attacker;
     Unit& defender;
-    const TraitMap& attacker_traits;  // as read when the damage began
+    const TraitsAsNow& attacker_traits;  // as they were when the damage began
     std::vector<std::string>& mods;
     double sum = 0;
     double will = 0;
     bool will_uncut = false;  // no Inflexibility cut of the Willpower bonus
     const Unit* first() const { return &attacker; }
     const Unit* second() const { return &defender; }
-    const TraitMap* traits_of(Who w) const { return w == Who::first ? &attacker_traits : &no_traits(); }
+    const TraitMap* traits_of(Who w) const { return w == Who::first ? &attacker_traits.get() : &no_traits(); }
     bool physical() const { return type == "pierce" || type == "slash" || type == "blunt"; }
     bool one_of(std::initializer_list<const char*> types) const;
     void add(double amount, const std::string& label);           // "<label> +<whole>"
