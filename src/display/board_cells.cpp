@@ -77,11 +77,22 @@ BoardPlaces board_places(Services& s) {
     return out;
 }
 
-std::vector<std::vector<NodeRef>> board_cells(Services& s, const ButtonGrid& grid, Node& parent, const BoardPlaces& places) {
+std::vector<std::vector<NodeRef>> board_cells(Services& s, const ButtonGrid& grid, Node& parent, const BoardPlaces& places,
+                                              SpareCells* spare) {
     std::vector<std::vector<NodeRef>> out;
+    size_t next_spare = 0;  // both lists run by column, then row: one walk matches them
+    auto before = [](const BoardPlace& a, const BoardPlace& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); };
     for (const std::vector<BoardPlace>& places_in_column : places) {
         std::vector<NodeRef> col;
         for (const BoardPlace& p : places_in_column) {
+            if (spare) {
+                while (next_spare < spare->size() && before((*spare)[next_spare].first, p)) ++next_spare;
+                if (next_spare < spare->size() && (*spare)[next_spare].first == p && (*spare)[next_spare].second) {
+                    col.push_back(parent.add_child(std::move((*spare)[next_spare].second)).ref());
+                    ++next_spare;
+                    continue;
+                }
+            }
             const Vec2 at{float(kBoardOffsetX + p.x * kTilePixels), float(kBoardOffsetY + p.y * kTilePixels)};
             const std::string name = std::string(p.unit ? "Unit_" : "Tile_") + std::to_string(p.x) + "_" + std::to_string(p.y);
             col.push_back(parent.add<BoardCell>(s, grid, name, p.tile, p.unit, at).ref());

@@ -2,7 +2,9 @@
 // The board's places in the keyboard and gamepad grid: one cell over each tile the grid
 // offers (a unit's cell stands for the unit on it). The mouse passes through them to the
 // board; the grid presses them and shows their descriptions as the pointer would.
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/handles.h"
@@ -43,7 +45,12 @@ using BoardPlaces = std::vector<std::vector<BoardPlace>>;
 // tile, the tiles in view that hold a unit or are the stairs, and every tile next to the
 // player's; empty columns are dropped.
 BoardPlaces board_places(Services& s);
-// The cells of those places, made under `parent`, column by column.
-std::vector<std::vector<NodeRef>> board_cells(Services& s, const ButtonGrid& grid, Node& parent, const BoardPlaces& places);
+// Cells of the last build, out of the tree, with their places in the grid's order (by
+// column, then row). A cell keeps nothing but what its place gave it.
+using SpareCells = std::vector<std::pair<BoardPlace, std::unique_ptr<Node>>>;
+// The cells of those places, made under `parent`, column by column; a place's cell among
+// `spare` is taken instead of a new one.
+std::vector<std::vector<NodeRef>> board_cells(Services& s, const ButtonGrid& grid, Node& parent, const BoardPlaces& places,
+                                              SpareCells* spare = nullptr);
 
 }  // namespace quelm

@@ -449,6 +449,14 @@ void Hud::update_deckbuttons() {
                                   std::ranges::all_of(cells_shown_, [](const ButtonGrid::Column& c) {
                                       return std::ranges::all_of(c, [](const NodeRef& r) { return r && !r.get()->is_going(); });
                                   });
+                // A place the last cells stood for keeps its cell: a cell is made from its
+                // place alone and nothing changes it after, so it is the one a new build makes.
+                SpareCells spare;
+                if (!keep && kept && kept->parent() == this && !kept->is_going())
+                    for (size_t x = 0; x < cells_shown_.size() && x < cells_places_.size(); ++x)
+                        for (size_t y = 0; y < cells_shown_[x].size() && y < cells_places_[x].size(); ++y)
+                            if (Node* cell = cells_shown_[x][y].get(); cell && cell->parent() == kept && !cell->is_going())
+                                spare.emplace_back(cells_places_[x][y], kept->remove_child(cell));
                 for (const auto& c : children())
                     if (c->name == "BoardCells" && !c->is_going() && !(keep && c.get() == kept)) c->queue_free();
                 if (keep) {
@@ -456,7 +464,7 @@ void Hud::update_deckbuttons() {
                 } else {
                     auto& cells = add<Node>("BoardCells");
                     cells_node_ = cells.ref();
-                    cells_shown_ = board_cells(s_, deck, cells, places);
+                    cells_shown_ = board_cells(s_, deck, cells, places, &spare);
                     cells_places_ = std::move(places);
                 }
                 const size_t first = deck.deckbuttons.size();

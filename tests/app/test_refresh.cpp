@@ -3,8 +3,11 @@
 // leaves the HUD's board cells as they were.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/game_app.h"
 #include "app/options.h"
@@ -14,6 +17,7 @@
 #include "core/data_tables.h"
 #include "core/level.h"
 #include "core/services.h"
+#include "display/board_cells.h"
 #include "display/hud.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
@@ -152,6 +156,54 @@ TEST_F(RefreshTest, AUnitThatMovesMovesItsCellInTheNextFrame) {
     EXPECT_NE(cells()->find_child(second), nullptr) << second;
     EXPECT_EQ(cells()->find_child(first), nullptr) << first;
     EXPECT_EQ(player_->revision, revision) << "the board alone moved the cells";
+}
+
+// When some places change, the places that stay keep their very cells, and the cells
+// stand in the order, under the names and at the positions a build from nothing gives.
+TEST_F(RefreshTest, PlacesThatStayKeepTheirCellsWhenOthersChange) {
+    auto shown = [](const Node& parent) {
+        std::vector<std::pair<std::string, Vec2>> out;
+        for (const auto& c : parent.children())
+            if (!c->is_going()) out.emplace_back(c->name, c->position);
+        return out;
+    };
+    Node* before = cells();
+    ASSERT_NE(before, nullptr);
+    std::map<std::string, const Node*> old_cells;
+    for (const auto& c : before->children()) old_cells[c->name] = c.get();
+    const std::vector<std::pair<std::string, Vec2>> old_shown = shown(*before);
+
+    Level* lv = s_->current->level();
+    Unit* foe = lv->get(lv->Enemies.front());
+    ASSERT_NE(foe, nullptr);
+    const TileRef from = foe->residence;
+    const TileRef to{from.level, from.x - 1, from.y};
+    ASSERT_TRUE(lv->get(to) && lv->get(to)->is_ground() && !lv->resident(to));
+    lv->get(from)->resident = {};
+    lv->get(to)->resident = foe->self;
+    foe->residence = to;
+    hud_->update_deckbuttons();
+
+    Node* after = cells();
+    ASSERT_NE(after, nullptr);
+    ASSERT_NE(after, before) << "other places: a new set of cells";
+    Node fresh("fresh");
+    board_cells(*s_, app_->display().deck, fresh, board_places(*s_));
+    EXPECT_EQ(shown(*after), shown(fresh));
+    EXPECT_NE(shown(*after), old_shown);
+    size_t kept = 0;
+    for (const auto& c : after->children()) {
+        auto it = old_cells.find(c->name);
+        const bool moved = c->name.starts_with("Unit_");
+        if (it != old_cells.end() && !moved) {
+            EXPECT_EQ(it->second, c.get()) << c->name << ": its place stayed, its cell too";
+            ++kept;
+        }
+    }
+    EXPECT_GT(kept, 0u);
+    EXPECT_EQ(old_cells.count("Unit_" + std::to_string(from.x) + "_" + std::to_string(from.y)), 1u);
+    EXPECT_EQ(after->find_child("Unit_" + std::to_string(from.x) + "_" + std::to_string(from.y)), nullptr);
+    EXPECT_NE(after->find_child("Unit_" + std::to_string(to.x) + "_" + std::to_string(to.y)), nullptr);
 }
 
 }  // namespace
