@@ -236,16 +236,19 @@ void LevelGenerator::route(int from, int to, std::vector<int>& out) {
 
 void LevelGenerator::recreate(Tile& t) {
     Level& lv = *level_;
-    const bool alt = alt_[cell(t.x, t.y)] != 0;
-    t.tileset = (alt && !alt_tileset_.empty() && t.kind != TileType::WALL) ? alt_tileset_ : in_.tileset;
-    int walls = 0;
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy) {
-            if (dx == 0 && dy == 0) continue;
-            const Tile* n = lv.tile(t.x + dx, t.y + dy);
-            if (n && n->kind == TileType::WALL && n->drawn) ++walls;
-        }
-    t.wall_neighbours = walls;
+    // Unseen until finish() recreates every tile: only the draw and the lists count now.
+    if (!unseen_) {
+        const bool alt = alt_[cell(t.x, t.y)] != 0;
+        t.tileset = (alt && !alt_tileset_.empty() && t.kind != TileType::WALL) ? alt_tileset_ : in_.tileset;
+        int walls = 0;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (dx == 0 && dy == 0) continue;
+                const Tile* n = lv.tile(t.x + dx, t.y + dy);
+                if (n && n->kind == TileType::WALL && n->drawn) ++walls;
+            }
+        t.wall_neighbours = walls;
+    }
     t.variant = look_rng_.randi_range(1, 3) == 3 ? 0 : 1;  // 0: the "_a" picture, 1: "_b"
     // The lists change only when the kind does; recreating is frequent while carving.
     uint8_t& listed = listed_[cell(t.x, t.y)];
@@ -362,8 +365,11 @@ bool LevelGenerator::tick() {
 }
 
 const LevelPlan& LevelGenerator::generate_now(Level& level, const LevelGenInput& input, Rng& rng) {
+    // Nobody looks at the board between the steps, so its looks wait for finish().
+    unseen_ = true;
     generate(level, input, rng);
     while (generating_) tick();
+    unseen_ = false;
     return plan_;
 }
 
@@ -371,6 +377,7 @@ const LevelPlan& LevelGenerator::generate_now(Level& level, const LevelGenInput&
 
 void LevelGenerator::finish() {
     generating_ = false;
+    unseen_ = false;
     Level& lv = *level_;
     for (const TileRef& r : lv.Tile_All) recreate(*lv.get(r));
     console_.info("FINISHED GENERATION!");

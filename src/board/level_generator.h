@@ -151,6 +151,7 @@ private:
     Rng look_rng_;  // picture variants, apart so the look never shifts the layout
 
     bool generating_ = false, finished_ = false;
+    bool unseen_ = false;  // carving all at once: each tile's look is only worked out at the end
     int ticks_ = 0;
     int center_current_ = 0, branch_current_ = 0, center_current_connected_ = 0;
     bool connecting_ = false;

@@ -155,11 +155,19 @@ struct ShownFill {
     }
 };
 
-// The text at `key` of a JSON object, or "" (read in place).
-std::string_view json_view(const Json& j, const char* key) {
+// The text at "name" of a JSON object, or "" (read in place). The key is looked for
+// from the start only when it no longer sits where it sat last time.
+std::string_view name_in(const Json& j, size_t& at) {
     if (!j.is_object()) return {};
-    const auto it = j.find(key);
-    return it != j.end() && it->is_string() ? std::string_view(it->get_ref<const std::string&>()) : std::string_view();
+    const auto& fields = j.get_ref<const Json::object_t&>();
+    static const std::string kName = "name";
+    if (at >= fields.size() || (fields.begin() + long(at))->first != kName) {
+        const auto it = std::find_if(fields.begin(), fields.end(), [](const auto& f) { return f.first == kName; });
+        if (it == fields.end()) return {};
+        at = static_cast<size_t>(it - fields.begin());
+    }
+    const Json& v = (fields.begin() + long(at))->second;
+    return v.is_string() ? std::string_view(v.get_ref<const std::string&>()) : std::string_view();
 }
 }  // namespace
 
@@ -191,7 +199,7 @@ bool Player::shown_now(Shown& out) const {
                      static_cast<double>(Buffs.size())})
         s.figure(v);
     for (const std::string* w : {&title_name, &title_class, &title_race}) s.word(*w);
-    s.word(json_view(god, "name"));
+    s.word(name_in(god, out.god_name_at));
     for (const std::string& e : ELEMENTS) s.word(e);
     for (const Invoke& v : invokes) {
         s.word(v.title);

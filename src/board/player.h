@@ -182,6 +182,7 @@ private:
     struct Shown {
         std::vector<double> figures;
         std::vector<std::string> words;  // titles, elements, invocations, buffs, items
+        size_t god_name_at = 0;          // where the god's `name` sat in its record at the last fill
         bool operator==(const Shown&) const = default;
     };
     // Brings `out` to what the views would show now; true when anything in it differed.

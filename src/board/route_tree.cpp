@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
-#include <utility>
 
 namespace quelm {
 
@@ -38,48 +36,56 @@ void RouteTree::grow(const AStarGraph& g, const RouteJoins& joins, int from) {
     certain_.assign(n, 0);
     if (from < 0 || static_cast<size_t>(from) >= n || !g.has_point(from)) return;
 
+    // What stepping onto each point weighs, read once (negative: never stepped onto).
+    entry_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const int id = static_cast<int>(i);
+        entry_[i] = g.has_point(id) && !g.is_point_disabled(id) ? g.get_point_weight(id) : -1.0;
+    }
+    entry_[static_cast<size_t>(from)] = -1.0;  // no route comes back to its start
+
     // The cheapest way in and the cheapest from any other point, for every point.
-    std::vector<double> second(n, kNone);
-    std::vector<int> order;
-    order.reserve(n);
-    using Entry = std::pair<double, int>;
-    std::vector<Entry> heap;
-    auto later = std::greater<Entry>();
+    second_.assign(n, kNone);
+    order_.clear();
+    heap_.clear();
+    auto later = [](const Open& a, const Open& b) { return a.cost > b.cost || (a.cost == b.cost && a.id > b.id); };
     cost_[static_cast<size_t>(from)] = 0.0;
-    heap.emplace_back(0.0, from);
-    while (!heap.empty()) {
-        std::pop_heap(heap.begin(), heap.end(), later);
-        const auto [c, u] = heap.back();
-        heap.pop_back();
-        const auto ui = static_cast<size_t>(u);
-        if (reached_[ui] || c != cost_[ui]) continue;
+    heap_.push_back({0.0, from});
+    const uint32_t* first = joins.first.data();
+    const int* to = joins.to.data();
+    const double* length = joins.length.data();
+    while (!heap_.empty()) {
+        std::pop_heap(heap_.begin(), heap_.end(), later);
+        const Open top = heap_.back();
+        heap_.pop_back();
+        const auto ui = static_cast<size_t>(top.id);
+        if (reached_[ui] || top.cost != cost_[ui]) continue;
         reached_[ui] = 1;
-        order.push_back(u);
-        for (uint32_t k = joins.first[ui], end = joins.first[ui + 1]; k < end; ++k) {
-            const int v = joins.to[k];
-            const auto vi = static_cast<size_t>(v);
-            if (v == from || vi >= n || !g.has_point(v) || g.is_point_disabled(v)) continue;
-            const double way = c + joins.length[k] * g.get_point_weight(v);
+        order_.push_back(top.id);
+        for (uint32_t k = first[ui], end = first[ui + 1]; k < end; ++k) {
+            const auto vi = static_cast<size_t>(to[k]);
+            if (vi >= n || entry_[vi] < 0.0) continue;
+            const double way = top.cost + length[k] * entry_[vi];
             if (way < cost_[vi]) {
-                second[vi] = cost_[vi];
+                second_[vi] = cost_[vi];
                 cost_[vi] = way;
-                parent_[vi] = u;
-                heap.emplace_back(way, v);
-                std::push_heap(heap.begin(), heap.end(), later);
-            } else if (way < second[vi]) {
-                second[vi] = way;
+                parent_[vi] = top.id;
+                heap_.push_back({way, to[k]});
+                std::push_heap(heap_.begin(), heap_.end(), later);
+            } else if (way < second_[vi]) {
+                second_[vi] = way;
             }
         }
     }
     // Far more than any rounding of a sum of a few hundred steps, far less than any real gap.
-    for (int u : order) {
+    for (int u : order_) {
         const auto ui = static_cast<size_t>(u);
         if (u == from) {
             certain_[ui] = 1;
             continue;
         }
         const double margin = 1e-9 * (1.0 + cost_[ui]);
-        certain_[ui] = certain_[static_cast<size_t>(parent_[ui])] && second[ui] - cost_[ui] > margin;
+        certain_[ui] = certain_[static_cast<size_t>(parent_[ui])] && second_[ui] - cost_[ui] > margin;
     }
 }
 

@@ -36,6 +36,14 @@ private:
     std::vector<double> cost_;
     std::vector<uint8_t> reached_;
     std::vector<uint8_t> certain_;  // the whole way from the start is certain
+    // Sweep scratch, kept between sweeps.
+    struct Open {
+        double cost;
+        int id;
+    };
+    std::vector<double> entry_, second_;
+    std::vector<int> order_;
+    std::vector<Open> heap_;
 };
 
 }  // namespace quelm

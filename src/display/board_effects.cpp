@@ -28,7 +28,7 @@ bool names_animation(const std::string& a) { return !a.empty() && a != "none"; }
 
 // Outside the board the sound goes out with the game's own cues.
 void play_sound(Services& s, const std::string& animation) {
-    const std::string sound = effect_sound(animation);
+    const std::string& sound = effect_sound(animation);
     if (!sound.empty() && s.outbox) s.outbox->sound(sound);
 }
 
@@ -45,7 +45,7 @@ Vec2 drift(Services& s) {
 
 }  // namespace
 
-std::string effect_sound(const std::string& animation) {
+const std::string& effect_sound(const std::string& animation) {
     static const std::unordered_map<std::string, std::string> kTable = [] {
         std::unordered_map<std::string, std::string> t;
         for (const char* same : {"Zap", "Flame", "Blunt", "Pierce", "Slash", "Summon", "PoisonHit", "Heal", "Click",
@@ -67,8 +67,9 @@ std::string effect_sound(const std::string& animation) {
             t[god] = "Invoke";
         return t;
     }();
+    static const std::string kNone;
     auto it = kTable.find(animation);
-    return it == kTable.end() ? std::string() : it->second;
+    return it == kTable.end() ? kNone : it->second;
 }
 
 std::string effect_sheet(const std::string& animation) { return "Pev_Sprite/Effects/" + animation + ".png"; }
@@ -196,7 +197,7 @@ void BoardEffects::show(const OutboxEvent& e) {
 }
 
 EffectAnimated* BoardEffects::make_animated(Node& into, Vec2 at, const std::string& animation) {
-    if (const std::string sound = effect_sound(animation); !sound.empty() && play_sound) play_sound(sound);
+    if (const std::string& sound = effect_sound(animation); !sound.empty() && play_sound) play_sound(sound);
     auto& e = into.add<EffectAnimated>(animation, animation_fps());
     e.position = at;
     return &e;

@@ -26,7 +26,7 @@ namespace quelm {
 struct Services;
 
 // The sound an animation of that name plays when made ("" for none).
-std::string effect_sound(const std::string& animation);
+const std::string& effect_sound(const std::string& animation);
 // The sprite sheet an animation is read from (a missing file draws a coloured burst).
 std::string effect_sheet(const std::string& animation);
 

@@ -71,13 +71,32 @@ TEST(LevelGenTicks, StagesCarveInOrder) {
 }
 
 TEST(LevelGenTicks, StepByStepEqualsAtOnce) {
-    for (uint64_t seed : {1u, 2u, 99u}) {
-        Gen a(seed), b(seed);
-        a.gen.generate(a.level, floor_input(), a.rng);
-        while (a.gen.generating()) a.gen.tick();
-        b.gen.generate_now(b.level, floor_input(), b.rng);
-        EXPECT_EQ(dump_level(a.level, a.gen.plan(), a.gen), dump_level(b.level, b.gen.plan(), b.gen));
-    }
+    // At once the looks are worked out only at the end: every tile must still end alike.
+    struct Kind {
+        const char* tileset;
+        bool tower;
+    };
+    const Kind kinds[] = {{"Trod", false}, {"obelisk", true}, {"AstralSwamp", false}, {"MindWarren", true}};
+    for (const Kind& k : kinds)
+        for (uint64_t seed : {1u, 2u, 99u, 314u}) {
+            SCOPED_TRACE(std::string(k.tileset) + " seed " + std::to_string(seed));
+            LevelGenInput in = floor_input(k.tileset);
+            in.is_tower = k.tower;
+            Gen a(seed), b(seed);
+            a.gen.generate(a.level, in, a.rng);
+            while (a.gen.generating()) a.gen.tick();
+            b.gen.generate_now(b.level, in, b.rng);
+            EXPECT_EQ(dump_level(a.level, a.gen.plan(), a.gen), dump_level(b.level, b.gen.plan(), b.gen));
+            EXPECT_EQ(a.level.Tile_Ground, b.level.Tile_Ground);
+            EXPECT_EQ(a.level.Tile_Wall, b.level.Tile_Wall);
+            for (int x = 0; x < kLevelWidth; ++x)
+                for (int y = 0; y < kLevelHeight; ++y) {
+                    const Tile &ta = *a.level.tile(x, y), &tb = *b.level.tile(x, y);
+                    EXPECT_EQ(ta.wall_neighbours, tb.wall_neighbours) << x << "," << y;
+                    EXPECT_EQ(ta.tileset, tb.tileset) << x << "," << y;
+                }
+            EXPECT_EQ(a.rng.randi_range(0, 1 << 30), b.rng.randi_range(0, 1 << 30)) << "the same draws were made";
+        }
 }
 
 TEST(LevelGenTicks, SameCentreTwiceStillSpendsTheJoinTick) {
