@@ -123,5 +123,41 @@ TEST_F(RegistryRun, ARunInsideAHookLeavesTheOuterRunWhole) {
     EXPECT_EQ(ran, (std::vector<std::string>{"Gladius", "Slime", "Aslan"}));
 }
 
+// A place runs the worn hooks entered at it, for each buff in the order the unit wears
+// them and in the order the hooks were entered; hooks of other places stay out, and a hook
+// entered after a run is met by the next.
+TEST_F(RegistryRun, WornHooksRunByPlaceBuffByBuff) {
+    TraitRegistry r;
+    std::vector<std::string> ran;
+    auto note = [&ran](const char* what) {
+        return [&ran, what](RuleKit&, AttackEvent&, const Buff& b) { ran.push_back(std::string(what) + " " + b.title); };
+    };
+    r.buff("Charge").worn<AttackEvent>("attacker's buffs", note("charge"));
+    r.buff("Rage").worn<AttackEvent>("defender's buffs, last", note("rage elsewhere"));
+    r.buff("Rage").worn<AttackEvent>("attacker's buffs", note("rage"));
+    r.buff("Charge").worn<AttackEvent>("attacker's buffs", note("charge again"));
+    RuleUnit& a = u('A');
+    RuleUnit& d = u('B');
+    for (const char* t : {"Rage", "Poise", "Charge"}) {
+        Buff b;
+        b.title = t;
+        b.name = t;
+        a.Buffs.push_back(b);
+    }
+    CounterCap cap;
+    AttackEvent e{a, d, nullptr, cap};
+    r.run_worn(kit(), e, "attacker's buffs", a);
+    EXPECT_EQ(ran, (std::vector<std::string>{"rage Rage", "charge Charge", "charge again Charge"}));
+
+    ran.clear();
+    r.run_worn(kit(), e, "attacker's buffs", d);
+    r.run_worn(kit(), e, "no such place", a);
+    EXPECT_TRUE(ran.empty());
+
+    r.buff("Poise").worn<AttackEvent>("attacker's buffs", note("poise"));
+    r.run_worn(kit(), e, "attacker's buffs", a);
+    EXPECT_EQ(ran, (std::vector<std::string>{"rage Rage", "poise Poise", "charge Charge", "charge again Charge"}));
+}
+
 }  // namespace
 }  // namespace quelm::rules_test

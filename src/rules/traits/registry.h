@@ -60,6 +60,24 @@ struct EventHooks {
     std::vector<Hook> hooks;
     std::vector<Worn> worn;
     std::vector<Spare> spared;
+    // The worn hooks at `place`, as indices into `worn` in its order.
+    const std::vector<size_t>& worn_at(std::string_view place) const {
+        if (worn_indexed != worn.size()) {
+            worn_places.clear();
+            for (size_t i = 0; i < worn.size(); ++i) {
+                auto at = std::ranges::find_if(worn_places, [&](const auto& p) { return p.first == worn[i].place; });
+                if (at == worn_places.end()) at = worn_places.insert(worn_places.end(), {worn[i].place, {}});
+                at->second.push_back(i);
+            }
+            worn_indexed = worn.size();
+        }
+        for (const auto& [p, list] : worn_places)
+            if (p == place) return list;
+        static const std::vector<size_t> none;
+        return none;
+    }
+    mutable std::vector<std::pair<std::string, std::vector<size_t>>> worn_places;  // filled on first use
+    mutable size_t worn_indexed = 0;  // how many of `worn` it holds
     // The hooks of each title number: by_title[hook_from[n], hook_from[n + 1]).
     std::vector<uint32_t> hook_from;
     std::vector<size_t> by_title;
@@ -277,10 +295,9 @@ void TraitRegistry::run_worn(RuleKit& k, E& e, std::string_view place, const Uni
     const EventHooks<E>& t = hooks<E>();
     // The buffs are read as they were when the place began; most places meet none of them.
     if (u.Buffs.empty()) return;
-    const bool any = std::ranges::any_of(t.worn, [&](const auto& w) {
-        return w.place == place && std::ranges::any_of(u.Buffs, [&](const Buff& b) {
-                   return w.buff == b.name || w.buff == b.title;
-               });
+    const std::vector<size_t>& at = t.worn_at(place);
+    const bool any = std::ranges::any_of(at, [&](size_t i) {
+        return std::ranges::any_of(u.Buffs, [&](const Buff& b) { return t.worn[i].buff == b.name || t.worn[i].buff == b.title; });
     });
     if (!any) return;
     const std::vector<Buff> worn = u.Buffs;
@@ -290,8 +307,8 @@ void TraitRegistry::run_worn(RuleKit& k, E& e, std::string_view place, const Uni
         return false;
     };
     for (const Buff& b : worn)
-        for (const auto& w : t.worn)
-            if (w.place == place && (w.buff == b.name || w.buff == b.title) && !spared(w.buff)) w.fn(k, e, b);
+        for (size_t i : at)
+            if (const auto& w = t.worn[i]; (w.buff == b.name || w.buff == b.title) && !spared(w.buff)) w.fn(k, e, b);
 }
 
 }  // namespace quelm
