@@ -16,7 +16,15 @@ void Outbox::push(OutboxEvent e) {
 std::vector<OutboxEvent> Outbox::take() {
     std::vector<OutboxEvent> out;
     out.swap(state_->events);
+    state_->events.swap(state_->spare);
     return out;
+}
+
+void Outbox::give_back(std::vector<OutboxEvent>&& read) {
+    read.clear();
+    // Nothing pushed while it was read: the next events go straight into its room.
+    if (state_->events.empty() && read.capacity() > state_->events.capacity()) state_->events.swap(read);
+    else if (read.capacity() > state_->spare.capacity()) state_->spare.swap(read);
 }
 
 void Outbox::animation(EffectPos at, const std::string& name) {

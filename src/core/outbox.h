@@ -57,6 +57,7 @@ struct OutboxEvent {
 
 struct OutboxState {
     std::vector<OutboxEvent> events;
+    std::vector<OutboxEvent> spare;  // the room of a drained list, given back for the next one
     int readers = 0;
 };
 
@@ -100,6 +101,8 @@ public:
     bool watched() const { return state_->readers > 0; }
     // Everything pushed since the last call, oldest first.
     std::vector<OutboxEvent> take();
+    // A list taken and read: its room holds the events of a later frame.
+    void give_back(std::vector<OutboxEvent>&& read);
     const std::vector<OutboxEvent>& pending() const { return state_->events; }
     // Events dropped because too many waited unread (the drain says so once).
     size_t dropped() const { return dropped_; }

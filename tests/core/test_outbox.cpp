@@ -36,6 +36,29 @@ TEST(Outbox, KeepsEventsInOrderOnlyWhileAReaderIsOpen) {
     EXPECT_TRUE(box.pending().empty());
 }
 
+// A drained list given back lends its room to later frames: what it held never comes
+// again, and a list taken while another is out holds only its own events.
+TEST(Outbox, AListGivenBackKeepsNoneOfItsEvents) {
+    Outbox box;
+    Outbox::Reader r(box);
+    for (int i = 0; i < 40; ++i) box.sound("Old");
+    std::vector<OutboxEvent> first = box.take();
+    ASSERT_EQ(first.size(), 40u);
+    box.give_back(std::move(first));
+    box.sound("New");
+    std::vector<OutboxEvent> second = box.take();
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].name, "New");
+    EXPECT_GE(second.capacity(), 40u) << "the room of the first list";
+    box.flash_tile(TileRef{1, 0, 0});
+    const std::vector<OutboxEvent> third = box.take();  // the second is still out
+    ASSERT_EQ(third.size(), 1u);
+    EXPECT_EQ(third[0].kind, K::flash_tile);
+    EXPECT_EQ(second.size(), 1u);
+    box.give_back(std::move(second));
+    EXPECT_TRUE(box.take().empty());
+}
+
 TEST(Outbox, AReaderMayOutliveItsOutboxAndARunawayChainIsCapped) {
     auto reader = [] {
         Outbox box;
