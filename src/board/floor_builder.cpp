@@ -126,33 +126,6 @@ void FloorBuilder::place_unit(std::unique_ptr<Unit> u, TileRef at, bool is_playe
     looks_changed();
 }
 
-void FloorBuilder::place_player() {
-    Level* lv = play_.level();
-    if (!lv || !setup_.units.make_player) return;
-    const TileRef tile_exit = play_.tile_exit;
-    const Tile* stairs = lv->get(tile_exit);
-    std::vector<TileRef> cands, all_free;
-    for (TileRef g : lv->Tile_Ground) {
-        const Tile* t = lv->get(g);
-        if (t->resident || t->is_stairs()) continue;
-        all_free.push_back(g);
-        if (!stairs || range_queries::get_range_between_tiles(g, tile_exit) > 4) cands.push_back(g);
-    }
-    if (cands.empty()) cands = all_free;
-    if (cands.empty()) return;
-    std::vector<TileRef> pick;
-    for (int walls : {6, 5, 4, 3, 2}) {
-        for (TileRef g : cands) {
-            const int n = lv->get(g)->wall_neighbours;
-            if (walls == 6 ? n >= 6 : n == walls) pick.push_back(g);
-        }
-        if (!pick.empty()) break;
-    }
-    if (pick.empty()) pick = cands;
-    play_.tile_start = pick[rng_.index(pick.size())];
-    place_unit(setup_.units.make_player(s_), play_.tile_start, true);
-}
-
 void FloorBuilder::place_enemy(const UnitType& type) {
     play_.enemy_placed = true;
     Level* lv = play_.level();
@@ -166,23 +139,6 @@ void FloorBuilder::place_enemy(const UnitType& type) {
     }
     if (cands.empty()) return;
     place_unit(setup_.units.make_enemy(s_, type), cands[rng_.index(cands.size())], false);
-}
-
-void FloorBuilder::place_item(const Item& item) {
-    Level* lv = play_.level();
-    if (!lv || lv->Tile_Ground.empty()) return;
-    lv->get(lv->Tile_Ground[rng_.index(lv->Tile_Ground.size())])->pile.push_back(item);
-    looks_changed();
-}
-
-void FloorBuilder::place_stairs() {
-    Level* lv = play_.level();
-    if (!lv || lv->Tile_Ground.empty()) return;
-    TileRef t = lv->Tile_Ground[rng_.index(lv->Tile_Ground.size())];
-    lv->get(t)->kind = TileType::STAIRS;
-    lv->update_type(t, rng_);
-    play_.tile_exit = t;
-    looks_changed();
 }
 
 }  // namespace quelm

@@ -61,12 +61,8 @@ public:
     bool finished() const { return finished_; }
     const LevelPlan& plan() const { return drawn_plan_ ? *drawn_plan_ : gen_.plan(); }
 
-    // A player on a free tile away from the stairs, walls round it where there are any.
-    void place_player();
     // An enemy of `type` on a free tile out of range 2 of the player.
     void place_enemy(const UnitType& type);
-    void place_item(const Item& item);
-    void place_stairs();
 
 private:
     void finish();

@@ -37,13 +37,6 @@ std::string LogWindowModel::filter_line(const std::string& line) const {
     return "[color=#505050]" + escape_markup(plain) + "[/color]";
 }
 
-std::string LogWindowModel::compose(const std::vector<std::string>& log) const {
-    std::string out;
-    const size_t n = log.size() > size_t(scroll_offset) ? log.size() - scroll_offset : 0;
-    for (size_t i = 0; i < n; ++i) out += filter_line(log[i]) + "\n";
-    return out;
-}
-
 std::string LogWindowModel::visible(std::span<const std::string> log) const {
     const size_t n = log.size() > size_t(scroll_offset) ? log.size() - scroll_offset : 0;
     const size_t from = n > size_t(kViewLines) ? n - kViewLines : 0;

@@ -22,8 +22,6 @@ public:
     static std::string header(const PlayerFacts& p, const Json& score_data);
     // One line as the search shows it (without its line break).
     std::string filter_line(const std::string& line) const;
-    // Every line but the newest scroll_offset ones, each followed by a line break.
-    std::string compose(const std::vector<std::string>& log) const;
     // The end of the composed text that the view shows: its last 42 lines.
     std::string visible(std::span<const std::string> log) const;
     bool scroll_up(size_t log_size);
