@@ -117,6 +117,13 @@ bool AStarGraph::connect_points(int a, int b) {
     return true;
 }
 
+void AStarGraph::reserve_joins(int id, size_t n) {
+    if (!has_point(id)) return;
+    Joins& j = joins_[static_cast<size_t>(id)];
+    j.links.reserve(n);
+    j.lengths.reserve(n);
+}
+
 bool AStarGraph::disconnect_points(int a, int b) {
     if (!are_points_connected(a, b)) return false;
     auto unlink = [this](int from, int to) {
@@ -338,12 +345,14 @@ std::vector<int> AStarGraph::search(int from, int to, uint64_t* read, SearchReco
     heap.push_back({h0, h0, from});
 
     bool found = false;
+    size_t settled_count = 0;
     OpenEntry last{0, 0, -1};
     while (!heap.empty()) {
         if (record && (last.id < 0 || worse(heap[0], last))) last = heap[0];
         const int top = pop();
         const auto cur = static_cast<size_t>(top);
         nodes[cur].stamp = closed_stamp;
+        ++settled_count;
         if (top == to) {
             found = true;
             break;
@@ -353,16 +362,17 @@ std::vector<int> AStarGraph::search(int from, int to, uint64_t* read, SearchReco
             const int next = links[li].to;
             const auto ni = static_cast<size_t>(next);
             mark(next);
+            Node& node = nodes[ni];
+            if (node.stamp == closed_stamp) continue;
             const double w = entry[ni];
             if (w < 0.0) continue;  // disabled
             const double g = base + links[li].length * w;
-            Node& node = nodes[ni];
             if (node.stamp == open_stamp) {
                 if (g >= node.cost) continue;
                 node.cost = g;
                 node.parent = top;
                 sift_up(node.slot, {g + node.h, node.h, next});
-            } else if (node.stamp != closed_stamp) {
+            } else {
                 const double h = estimate(ni);
                 node = {open_stamp, top, g, h, 0};
                 heap.push_back({g + h, h, next});
@@ -376,6 +386,7 @@ std::vector<int> AStarGraph::search(int from, int to, uint64_t* read, SearchReco
         record->last_h = last.h;
         record->last_id = last.id;
         uint64_t* settled = record->settled.data();
+        record->costs.reserve(settled_count);
         for (size_t i = 0; i < n; ++i)
             if (nodes[i].stamp == closed_stamp) {
                 settled[i >> 6] |= uint64_t{1} << (i & 63);

@@ -38,6 +38,8 @@ public:
     // Joins two distinct existing points both ways (joining twice is harmless).
     bool connect_points(int a, int b);
     bool disconnect_points(int a, int b);
+    // Room for `n` joins of a point, so joining it grows no list (a build that knows its counts).
+    void reserve_joins(int id, std::size_t n);
     bool are_points_connected(int a, int b) const;
 
     // False when there is no such point or the weight is negative or not finite.
