@@ -98,6 +98,7 @@ void LevelGenerator::generate(Level& level, const LevelGenInput& input, Rng& rng
     alt_tileset_ = in_.tileset;
     occupied_.assign(kLevelWidth * kLevelHeight, 0);
     listed_.assign(kLevelWidth * kLevelHeight, 0);
+    walls_stale_ = false;
 
     console_.info("FLOOR NUMBER " + std::to_string(in_.floor_current) + "-" + std::to_string(in_.floor_max));
 
@@ -251,16 +252,31 @@ void LevelGenerator::recreate(Tile& t) {
     }
     t.variant = look_rng_.randi_range(1, 3) == 3 ? 0 : 1;  // 0: the "_a" picture, 1: "_b"
     // The lists change only when the kind does; recreating is frequent while carving.
+    // `listed_` says which list holds the tile (both were emptied with it), so a join needs
+    // no search; carved all at once, the walls' list drops its carved tiles in one pass at
+    // finish(), which leaves it as dropping them one by one would.
     uint8_t& listed = listed_[cell(t.x, t.y)];
     if (t.is_ground() && listed != kListedGround) {
-        lv.join_ground(t.ref);
-        lv.leave_wall(t.ref);
+        lv.Tile_Ground.push_back(t.ref);
+        if (listed == kListedWall) {
+            if (unseen_) walls_stale_ = true;
+            else lv.leave_wall(t.ref);
+        }
         listed = kListedGround;
     } else if (!t.is_ground() && listed != kListedWall) {
-        lv.join_wall(t.ref);
-        lv.leave_ground(t.ref);
+        if (listed == kListedGround) {
+            drop_carved_walls();
+            lv.leave_ground(t.ref);
+        }
+        lv.Tile_Wall.push_back(t.ref);
         listed = kListedWall;
     }
+}
+
+void LevelGenerator::drop_carved_walls() {
+    if (!walls_stale_) return;
+    walls_stale_ = false;
+    std::erase_if(level_->Tile_Wall, [this](const TileRef& r) { return listed_[cell(r.x, r.y)] != kListedWall; });
 }
 
 void LevelGenerator::place_floor(Tile& t) {
@@ -378,6 +394,7 @@ const LevelPlan& LevelGenerator::generate_now(Level& level, const LevelGenInput&
 void LevelGenerator::finish() {
     generating_ = false;
     unseen_ = false;
+    drop_carved_walls();
     Level& lv = *level_;
     for (const TileRef& r : lv.Tile_All) recreate(*lv.get(r));
     console_.info("FINISHED GENERATION!");

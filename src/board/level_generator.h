@@ -171,6 +171,8 @@ private:
     std::vector<uint8_t> occupied_;
     static constexpr uint8_t kListedWall = 1, kListedGround = 2;
     std::vector<uint8_t> listed_;  // which level list each tile is filed in (0: none yet)
+    bool walls_stale_ = false;     // the walls' list still holds tiles carved since
+    void drop_carved_walls();
     LevelPlan plan_;
 };
 

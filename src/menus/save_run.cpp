@@ -153,12 +153,15 @@ bool other_format(const Json& rec) {
 
 bool SaveLoad::write_text(const std::string& text, bool record) {
     written_.clear();
+    written_is_text_ = false;
     if (!ensure_dir(user_dir_)) {
         con_.error("Could not make the user folder " + user_dir_);
         return false;
     }
     if (!atomic_write(path(), text, con_)) return false;
-    if (record) written_ = text;
+    // The saved run's own text stays where it was put together until the next save.
+    if (record && &text == &text_) written_is_text_ = true;
+    else if (record) written_ = text;
     return true;
 }
 
@@ -218,6 +221,7 @@ bool SaveLoad::save_run(IRunSnapshot& run) {
         const size_t at = head.find(key);
         if (at != std::string::npos) {
             const size_t list = at + key.size() - 2;
+            written_is_text_ = false;  // text_ is about to change
             text_.clear();
             text_.reserve(head.size() + tiles->tiles.size());
             text_.append(head, 0, list);
@@ -257,7 +261,8 @@ LoadedRun SaveLoad::keep_unusable(const std::string& problem) {
 bool SaveLoad::erase_run() {
     if (file_exists(path())) {
         // The text of a record this object wrote last: no need to read it whole nor parse it.
-        const bool known = !written_.empty() && file_holds(path(), written_);
+        const std::string& written = written_is_text_ ? text_ : written_;
+        const bool known = !written.empty() && file_holds(path(), written);
         std::optional<std::string> text;
         if (!known) text = read_text_file(path());
         JsonParse p;
@@ -401,10 +406,10 @@ Json LiveRun::sheet_fields(const PlayerSheet& sh) {
     r["level"] = sh.level;
     Json ab = Json::object();
     for (const auto& [title, t] : sh.abilities) ab[title] = t.to_json();
-    r["abilities"] = ab;
+    r["abilities"] = std::move(ab);
     Json inv = Json::object();
     for (const Invoke& v : sh.invokes) inv[v.title] = v.to_json();
-    r["invokes"] = inv;
+    r["invokes"] = std::move(inv);
     r["TRAITS_UNLOCKED"] = sh.TRAITS_UNLOCKED;
     r["ELEMENTS"] = sh.ELEMENTS;
     r["God"] = sh.God.is_object() ? sh.God : Json::object();
@@ -420,7 +425,7 @@ Json LiveRun::sheet_fields(const PlayerSheet& sh) {
     r["WIL"] = sh.WIL;
     Json bag = Json::array();
     for (const Item& it : sh.bag) bag.push_back(it.to_json());
-    r["bag"] = bag;
+    r["bag"] = std::move(bag);
     const std::pair<const char*, const std::optional<Item>*> slots[] = {
         {"weapon_main", &sh.weapon_main}, {"weapon_off", &sh.weapon_off},   {"armor_head", &sh.armor_head},
         {"armor_chest", &sh.armor_chest}, {"armor_hands", &sh.armor_hands}, {"armor_legs", &sh.armor_legs}};

@@ -139,6 +139,7 @@ private:
     Console& con_;
     std::string user_dir_;
     std::string written_;  // the last record written, as its text, while it is the file's
+    bool written_is_text_ = false;  // that text is text_ itself (the last saved run), not written_
     std::string text_;     // the saved run's text being put together, its room kept between saves
 };
 

@@ -218,6 +218,20 @@ TEST_F(SavedRun, WritesAreCheckedAgainstTheFileAsItStands) {
 
     run.sheet = sheet_record("Ashur", 2);
     ASSERT_TRUE(sl.save_run(run));
+    // A run that hands its map's list over as text: the saved run is put together as text too.
+    struct TextMapRun : FakeRun {
+        std::string tiles;
+        std::optional<MapText> map_text() override {
+            if (!map) return std::nullopt;
+            MapText out;
+            out.keys = *map;
+            tiles = dump_json(out.keys["world_tiles"]);
+            out.keys["world_tiles"] = Json::array();
+            out.tiles = tiles;
+            return out;
+        }
+    } text_run;
+    text_run.sheet = run.sheet;
     const struct {
         const char* label;
         std::string text;
@@ -227,17 +241,19 @@ TEST_F(SavedRun, WritesAreCheckedAgainstTheFileAsItStands) {
         {"cut short by someone else", "{\"EXISTS\": tru", true},
         {"replaced by a list", "[1]", true},
     };
-    for (const auto& c : after) {
-        SCOPED_TRACE(c.label);
-        ASSERT_TRUE(sl.save_run(run));
-        if (!c.text.empty()) write("game-data.json", c.text);
-        const int kept_before = static_cast<int>(std::distance(std::filesystem::directory_iterator(user_dir()),
-                                                               std::filesystem::directory_iterator{}));
-        EXPECT_TRUE(sl.erase_run());
-        EXPECT_EQ(read("game-data.json"), Json({{"EXISTS", false}}));
-        const int kept_after = static_cast<int>(std::distance(std::filesystem::directory_iterator(user_dir()),
-                                                              std::filesystem::directory_iterator{}));
-        EXPECT_EQ(kept_after - kept_before, c.set_aside ? 1 : 0) << "an unreadable file is kept aside, never lost";
+    for (IRunSnapshot* snapshot : {static_cast<IRunSnapshot*>(&run), static_cast<IRunSnapshot*>(&text_run)}) {
+        for (const auto& c : after) {
+            SCOPED_TRACE(std::string(c.label) + (snapshot == &run ? "" : ", map as text"));
+            ASSERT_TRUE(sl.save_run(*snapshot));
+            if (!c.text.empty()) write("game-data.json", c.text);
+            const int kept_before = static_cast<int>(std::distance(std::filesystem::directory_iterator(user_dir()),
+                                                                   std::filesystem::directory_iterator{}));
+            EXPECT_TRUE(sl.erase_run());
+            EXPECT_EQ(read("game-data.json"), Json({{"EXISTS", false}}));
+            const int kept_after = static_cast<int>(std::distance(std::filesystem::directory_iterator(user_dir()),
+                                                                  std::filesystem::directory_iterator{}));
+            EXPECT_EQ(kept_after - kept_before, c.set_aside ? 1 : 0) << "an unreadable file is kept aside, never lost";
+        }
     }
 }
 
