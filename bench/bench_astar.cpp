@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/astar.h"
 #include "platform/rng.h"
 
@@ -33,5 +36,23 @@ void BM_AStarRoute(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AStarRoute);
+
+// Routes as play searches them: a crowd of occupied tiles (a third of the floor), each search
+// keeping the record that lets a route outlive later weight changes.
+void BM_AStarRouteRecorded(benchmark::State& state) {
+    quelm::AStarGraph g = level_graph();
+    quelm::Rng rng(11);
+    for (int i = 0; i < 50; ++i) g.set_point_weight(static_cast<int>(rng.index(160)), 20.0);
+    std::vector<std::pair<int, int>> ends;
+    for (int i = 0; i < 64; ++i) ends.emplace_back(static_cast<int>(rng.index(160)), static_cast<int>(rng.index(160)));
+    quelm::AStarGraph::SearchRecord record;
+    size_t at = 0;
+    for (auto _ : state) {
+        const auto [from, to] = ends[at++ % ends.size()];
+        auto path = g.get_id_path(from, to, record);
+        benchmark::DoNotOptimize(path.data());
+    }
+}
+BENCHMARK(BM_AStarRouteRecorded);
 
 }  // namespace

@@ -185,12 +185,24 @@ bool build(Level& level, Graph& graph, std::vector<TileRef>& point_tiles, const 
         graph.add_point(t->*id_field, t->px(), t->py(), 1.0);
         point_tiles.push_back(r);
     }
+    // Each point joined to its listed neighbours among the 8 around it. Joins are kept in
+    // id order whatever order they are made in, so counting first only saves regrowing them.
+    auto each_neighbour = [&](const Tile* t, auto&& f) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const Tile* n = (dx || dy) ? level.tile(t->x + dx, t->y + dy) : nullptr;
+                if (n && n->*id_field >= 0) f(n);
+            }
+    };
     for (TileRef r : point_tiles) {
         const Tile* t = level.get(r);
-        for (auto [nx, ny] : range_queries::get_adjacent_vectors(t->x, t->y)) {
-            const Tile* n = level.tile(nx, ny);
-            if (n && n->*id_field >= 0) graph.connect_points(t->*id_field, n->*id_field);
-        }
+        size_t count = 0;
+        each_neighbour(t, [&](const Tile*) { ++count; });
+        graph.reserve_joins(t->*id_field, count);
+    }
+    for (TileRef r : point_tiles) {
+        const Tile* t = level.get(r);
+        each_neighbour(t, [&](const Tile* n) { graph.connect_points(t->*id_field, n->*id_field); });
     }
     source.keep(level, tiles, id_field);
     return true;

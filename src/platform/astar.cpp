@@ -28,6 +28,7 @@ bool AStarGraph::add_point(int id, double x, double y, double weight) {
         disabled_.resize(n, 0);
         joins_.resize(n);
         links_dirty_ = true;
+        rows_dirty_ = true;
     }
     const bool moved = present_[i] && (x_[i] != x || y_[i] != y);
     if (!present_[i]) {
@@ -36,6 +37,7 @@ bool AStarGraph::add_point(int id, double x, double y, double weight) {
         joins_[i] = Joins{};
         ++count_;
     }
+    if (x_[i] != x || y_[i] != y) rows_dirty_ = true;
     x_[i] = x;
     y_[i] = y;
     weight_[i] = weight;
@@ -74,6 +76,7 @@ bool AStarGraph::remove_point(int id) {
         o.lengths.erase(o.lengths.begin() + at);
     }
     joins_[i] = Joins{};
+    if (x_[i] != 0.0 || y_[i] != 0.0) rows_dirty_ = true;
     x_[i] = y_[i] = 0.0;
     weight_[i] = entry_[i] = 1.0;
     present_[i] = disabled_[i] = 0;
@@ -95,6 +98,7 @@ void AStarGraph::clear() {
     min_weight_ = 1;
     min_weight_dirty_ = false;
     links_dirty_ = true;
+    rows_dirty_ = true;
 }
 
 bool AStarGraph::connect_points(int a, int b) {
@@ -111,6 +115,13 @@ bool AStarGraph::connect_points(int a, int b) {
     link(a, b);
     link(b, a);
     return true;
+}
+
+void AStarGraph::reserve_joins(int id, size_t n) {
+    if (!has_point(id)) return;
+    Joins& j = joins_[static_cast<size_t>(id)];
+    j.links.reserve(n);
+    j.lengths.reserve(n);
 }
 
 bool AStarGraph::disconnect_points(int a, int b) {
@@ -213,6 +224,23 @@ void AStarGraph::lay_out_links() const {
     links_dirty_ = false;
 }
 
+const double* AStarGraph::goal_row(int to) const {
+    const size_t n = slots();
+    if (n > kMaxRowSlots) return nullptr;
+    if (rows_dirty_ || goal_row_ok_.size() != n) {
+        goal_rows_.resize(n * n);
+        goal_row_ok_.assign(n, 0);
+        rows_dirty_ = false;
+    }
+    const auto g = static_cast<size_t>(to);
+    double* row = goal_rows_.data() + g * n;
+    if (!goal_row_ok_[g]) {
+        for (size_t i = 0; i < n; ++i) row[i] = distance(x_[i], y_[i], x_[g], y_[g]);
+        goal_row_ok_[g] = 1;
+    }
+    return row;
+}
+
 // Heap order: true when `a` should come out after `b`.
 bool AStarGraph::worse(const OpenEntry& a, const OpenEntry& b) {
     if (a.f != b.f) return a.f > b.f;
@@ -307,19 +335,24 @@ std::vector<int> AStarGraph::search(int from, int to, uint64_t* read, SearchReco
         nodes[static_cast<size_t>(last.id)].slot = static_cast<uint32_t>(i);
         return id;
     };
+    // The same distances as worked out in place, from a row when there is one.
+    const double* row = goal_row(to);
+    auto estimate = [&](size_t i) { return (row ? row[i] : distance(xs[i], ys[i], gx, gy)) * hw; };
     heap.clear();
     const auto s = static_cast<size_t>(from);
-    const double h0 = distance(xs[s], ys[s], gx, gy) * hw;
+    const double h0 = estimate(s);
     nodes[s] = {open_stamp, -1, 0.0, h0, 0};
     heap.push_back({h0, h0, from});
 
     bool found = false;
+    size_t settled_count = 0;
     OpenEntry last{0, 0, -1};
     while (!heap.empty()) {
         if (record && (last.id < 0 || worse(heap[0], last))) last = heap[0];
         const int top = pop();
         const auto cur = static_cast<size_t>(top);
         nodes[cur].stamp = closed_stamp;
+        ++settled_count;
         if (top == to) {
             found = true;
             break;
@@ -329,17 +362,18 @@ std::vector<int> AStarGraph::search(int from, int to, uint64_t* read, SearchReco
             const int next = links[li].to;
             const auto ni = static_cast<size_t>(next);
             mark(next);
+            Node& node = nodes[ni];
+            if (node.stamp == closed_stamp) continue;
             const double w = entry[ni];
             if (w < 0.0) continue;  // disabled
             const double g = base + links[li].length * w;
-            Node& node = nodes[ni];
             if (node.stamp == open_stamp) {
                 if (g >= node.cost) continue;
                 node.cost = g;
                 node.parent = top;
                 sift_up(node.slot, {g + node.h, node.h, next});
-            } else if (node.stamp != closed_stamp) {
-                const double h = distance(xs[ni], ys[ni], gx, gy) * hw;
+            } else {
+                const double h = estimate(ni);
                 node = {open_stamp, top, g, h, 0};
                 heap.push_back({g + h, h, next});
                 sift_up(heap.size() - 1, heap.back());
@@ -352,6 +386,7 @@ std::vector<int> AStarGraph::search(int from, int to, uint64_t* read, SearchReco
         record->last_h = last.h;
         record->last_id = last.id;
         uint64_t* settled = record->settled.data();
+        record->costs.reserve(settled_count);
         for (size_t i = 0; i < n; ++i)
             if (nodes[i].stamp == closed_stamp) {
                 settled[i >> 6] |= uint64_t{1} << (i & 63);

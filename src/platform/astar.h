@@ -6,7 +6,8 @@
 // vectors indexed by id. The joins are kept per point for editing and copied into one
 // contiguous table (every point's joins in a row) on the first search after they
 // change; the search reuses its scratch buffers, so a route call allocates nothing but
-// the returned list once the graph has been searched once.
+// the returned list once the graph has been searched once. On a small graph each goal's
+// distances to every point are worked out once and kept until a point moves.
 //
 // Tie-breaking, so equal-cost routes come out the same on every machine:
 //   the open point expanded next has the lower f (cost so far + estimate), then the
@@ -37,6 +38,8 @@ public:
     // Joins two distinct existing points both ways (joining twice is harmless).
     bool connect_points(int a, int b);
     bool disconnect_points(int a, int b);
+    // Room for `n` joins of a point, so joining it grows no list (a build that knows its counts).
+    void reserve_joins(int id, std::size_t n);
     bool are_points_connected(int a, int b) const;
 
     // False when there is no such point or the weight is negative or not finite.
@@ -134,6 +137,14 @@ private:
     mutable std::vector<uint32_t> first_;
     mutable std::vector<Link> links_;
     mutable bool links_dirty_ = true;
+
+    // Each goal's distance to every point (what the estimate scales), worked out on the
+    // first search toward it and kept while no point moves; only for small graphs.
+    static constexpr std::size_t kMaxRowSlots = 256;
+    const double* goal_row(int to) const;
+    mutable std::vector<double> goal_rows_;   // slots() rows of slots() distances
+    mutable std::vector<uint8_t> goal_row_ok_;
+    mutable bool rows_dirty_ = true;
 
     // Search scratch, reused between calls: a point was reached in this search when its
     // stamp is search_stamp_, and settled when it is search_stamp_ + 1.

@@ -577,6 +577,13 @@ TEST(AStar, SearchMatchesThePlainSearchRouteForRouteAndReadForRead) {
                         ASSERT_TRUE(g.remove_point(ids[at]));
                         ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(at));
                     }
+                    // A removed point may come back elsewhere: its distances are new.
+                    if (ids.size() > 2 && !g.has_point(1)) {
+                        ASSERT_TRUE(g.add_point(1, (w - 1) * kTile, (h - 1) * kTile + kTile / 2, 0.75));
+                        g.connect_points(1, ids.front());
+                        g.connect_points(1, ids.back());
+                        ids.push_back(1);
+                    }
                     break;
                 case 2: {
                     const int id = rng.pick(ids).value();
