@@ -296,11 +296,12 @@ void TraitRegistry::run_worn(RuleKit& k, E& e, std::string_view place, const Uni
     // The buffs are read as they were when the place began; most places meet none of them.
     if (u.Buffs.empty()) return;
     const std::vector<size_t>& at = t.worn_at(place);
-    const bool any = std::ranges::any_of(at, [&](size_t i) {
-        return std::ranges::any_of(u.Buffs, [&](const Buff& b) { return t.worn[i].buff == b.name || t.worn[i].buff == b.title; });
-    });
-    if (!any) return;
-    const std::vector<Buff> worn = u.Buffs;
+    if (at.empty()) return;
+    // Only the buffs some hook here stands for are kept: the others call nothing.
+    std::vector<Buff> worn;
+    for (const Buff& b : u.Buffs)
+        if (std::ranges::any_of(at, [&](size_t i) { return t.worn[i].buff == b.name || t.worn[i].buff == b.title; }))
+            worn.push_back(b);
     auto spared = [&](const std::string& buff) {
         for (const auto& sp : t.spared)
             if (sp.buff == buff && sp.place == place && k.has(u, sp.title)) return true;
