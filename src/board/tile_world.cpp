@@ -101,13 +101,18 @@ bool same_records(const std::vector<Rec>& a, const std::vector<Rec>& b) {
 }
 }  // namespace
 
-bool TileTextCache::same(const TileWorld& k, const TileWorld& t) {
-    const TileWorldData &kd = k.data, &d = t.data;
-    if (k.x != t.x || k.y != t.y || k.Name != t.Name || k.is_tower != t.is_tower || k.explored != t.explored ||
-        kd.type != d.type || kd.tier != d.tier || kd.floors != d.floors || kd.danger != d.danger || kd.sprite != d.sprite)
-        return false;
+bool TileTextCache::same_held(const TileWorld& k, const TileWorld& t) {
+    if (k.x != t.x || k.y != t.y) return false;
     if (k.boss.has_value() != t.boss.has_value() || (t.boss && !same_record(*k.boss, *t.boss))) return false;
     return same_records(k.items, t.items) && same_records(k.enemies, t.enemies);
+}
+
+bool TileTextCache::same(const TileWorld& k, const TileWorld& t) {
+    const TileWorldData &kd = k.data, &d = t.data;
+    if (k.Name != t.Name || k.is_tower != t.is_tower || k.explored != t.explored || kd.type != d.type ||
+        kd.tier != d.tier || kd.floors != d.floors || kd.danger != d.danger || kd.sprite != d.sprite)
+        return false;
+    return same_held(k, t);
 }
 
 const TileTextCache::Text& TileTextCache::text(const TileWorld& t) {
@@ -118,8 +123,19 @@ const TileTextCache::Text& TileTextCache::text(const TileWorld& t) {
     if (!known) at = entries_.insert(entries_.end(), Entry{});
     next_ = static_cast<size_t>(at - entries_.begin()) + 1;
     if (known && same(at->kept, t)) return at->text;
-    at->kept = t;
-    write(t, at->text);
+    // A flood renames and retypes a tile and leaves its records: their text stays as written.
+    const bool same_records_held = known && same_held(at->kept, t);
+    if (same_records_held) {
+        // What same() reads besides the records (the place on the map element it does not).
+        TileWorld& k = at->kept;
+        k.data = t.data;
+        k.Name = t.Name;
+        k.is_tower = t.is_tower;
+        k.explored = t.explored;
+    } else {
+        at->kept = t;
+    }
+    write(t, *at, !same_records_held);
     ++rebuilt_;
     return at->text;
 }
@@ -167,37 +183,16 @@ const TileTextCache::Text& TileTextCache::record_text(const Rec& r) {
 
 // The text of dump_json(t.to_json()) as an element of the top-level "world_tiles" list,
 // laid out the same way, with each record's text taken from `records_`.
-void TileTextCache::write(const TileWorld& t, Text& out) {
+void TileTextCache::write(const TileWorld& t, Entry& e, bool records_too) {
     constexpr std::string_view inner = kListPad;
+    Text& out = e.text;
     std::string& b = out.body;
     b.clear();
-    out.finite = true;
     auto key = [&](std::string_view name, std::string_view at = kKeyPad) {
         b.append(at);
         b += '"';
         b.append(name);
         b += "\": ";
-    };
-    auto record = [&](const auto& rec, std::string_view at) {
-        const Text& r = record_text(rec);
-        out.finite = out.finite && r.finite;
-        append_indented(b, r.body, at);
-    };
-    auto list = [&](std::string_view name, const auto& records) {
-        key(name);
-        if (records.empty()) {
-            b += "[],\n";
-            return;
-        }
-        b += "[\n";
-        for (size_t i = 0; i < records.size(); ++i) {
-            if (i) b += ",\n";
-            b.append(inner);
-            record(records[i], inner);
-        }
-        b += '\n';
-        b.append(kKeyPad);
-        b += "],\n";
     };
     auto number = [&](std::string_view name, int64_t v, std::string_view at = kKeyPad) {
         key(name, at);
@@ -217,12 +212,45 @@ void TileTextCache::write(const TileWorld& t, Text& out) {
     number("id", t.id);
     number("x", t.x);
     number("y", t.y);
-    list("items", t.items);
-    list("enemies", t.enemies);
-    key("boss");
-    if (t.boss) record(*t.boss, kKeyPad);
-    else b += "null";
-    b += ",\n";
+    if (records_too) {
+        // The records' part, kept for the next time only the tile's own fields change.
+        std::string& r = e.records;
+        r.clear();
+        e.records_finite = true;
+        auto record = [&](const auto& rec, std::string_view at) {
+            const Text& rt = record_text(rec);
+            e.records_finite = e.records_finite && rt.finite;
+            append_indented(r, rt.body, at);
+        };
+        auto list = [&](std::string_view name, const auto& records) {
+            r.append(kKeyPad);
+            r += '"';
+            r.append(name);
+            r += "\": ";
+            if (records.empty()) {
+                r += "[],\n";
+                return;
+            }
+            r += "[\n";
+            for (size_t i = 0; i < records.size(); ++i) {
+                if (i) r += ",\n";
+                r.append(inner);
+                record(records[i], inner);
+            }
+            r += '\n';
+            r.append(kKeyPad);
+            r += "],\n";
+        };
+        list("items", t.items);
+        list("enemies", t.enemies);
+        r.append(kKeyPad);
+        r += "\"boss\": ";
+        if (t.boss) record(*t.boss, kKeyPad);
+        else r += "null";
+        r += ",\n";
+    }
+    b += e.records;
+    out.finite = e.records_finite;
     text("Name", t.Name);
     b += ",\n";
     key("data");

@@ -54,6 +54,8 @@ private:
     struct Entry {
         TileWorld kept;  // the tile as its text was written
         Text text;
+        std::string records;        // its items, enemies and boss as they sit inside `text`
+        bool records_finite = true;
     };
     // A record's own text (dumped alone) by the JSON it shares, its title and, for an
     // enemy kind, its hidden mark (-1 for an item).
@@ -71,9 +73,12 @@ private:
         Text text;
     };
     static bool same(const TileWorld& kept, const TileWorld& t);
+    // The same place holding the same records (what the records' part of the text reads).
+    static bool same_held(const TileWorld& kept, const TileWorld& t);
     template <class Rec>
     const Text& record_text(const Rec& r);
-    void write(const TileWorld& t, Text& out);
+    // The tile's text; its records' part written anew only when `records_too`.
+    void write(const TileWorld& t, Entry& e, bool records_too);
     std::vector<Entry> entries_;
     size_t next_ = 0;  // where the next tile is looked for first: tiles come in map order
     std::unordered_map<RecordKey, RecordText, RecordKeyHash> records_;

@@ -1,5 +1,7 @@
 #include "core/stat_mods.h"
 
+#include <atomic>
+
 #include "core/current_level.h"
 #include "core/level.h"
 #include "core/services.h"
@@ -61,6 +63,7 @@ bool player_without_chest(const StatCtx& c) { return c.u.is_player() && !c.u.wea
 }  // namespace stat_when
 
 void StatTable::add(Stat s, StatRow row) {
+    serial_ = next_serial();
     Rows& t = stats_[static_cast<size_t>(s)];
     if (!row.trait.empty()) row.trait_id = TitleId::of(row.trait);
     const auto index = static_cast<uint16_t>(t.rows.size());
@@ -79,12 +82,69 @@ void StatTable::add(Stat s, StatRow row) {
     t.rows.push_back(std::move(row));
 }
 
-double StatTable::run(const Unit& unit, const Rows& t, StatCtx& c, double v, bool adds) const {
+uint64_t StatTable::next_serial() {
+    static std::atomic<uint64_t> given{0};
+    return ++given;
+}
+
+void StatTable::find_held(const Rows& t, const TraitMap& traits, std::vector<StatRowsMemo::Found>& out) {
+    out.clear();
+    for (const Run& run : t.runs) {
+        if (run.buffs) continue;
+        for (uint16_t i = run.begin; i < run.end; ++i) {
+            const Hot& r = t.hot[i];
+            if (!r.trait_id.valid()) out.push_back({i, nullptr});
+            else if (const Trait* held = traits.find(r.trait_id)) out.push_back({i, held});
+        }
+    }
+}
+
+// A trait run walks only the rows the unit's set holds, found once for the set as it
+// stands: a set's stamp names one set in one state (any change, any write access, gives
+// it a new one), so while the stamp and the table's serial are the ones the list was
+// found with, each row's probe would answer what the list says. A modifier that changed
+// the set under the walk (none does) makes the rest of the walk probe again.
+double StatTable::run(const Unit& unit, Stat s, StatCtx& c, double v, bool adds) const {
+    const Rows& t = stats_[static_cast<size_t>(s)];
     const TraitMap& traits = unit.get_traits();
+    const uint64_t stamp = traits.stamp();
     auto apply = [&](const Hot& r) {
         if (r.when && !r.when(c)) return;
         v = adds ? v + r.amount(c) : r.step(c, v);
     };
+    auto probe = [&](uint16_t i) {
+        const Hot& r = t.hot[i];
+        if (r.trait_id.valid()) {
+            const Trait* held = traits.find(r.trait_id);
+            if (!held) return;
+            c.trait = held;
+            c.L = held->Level;
+        } else {
+            c.trait = nullptr;
+            c.L = 0;
+        }
+        apply(r);
+    };
+
+    std::vector<StatRowsMemo::List>& lists = unit.stat_rows.by_stat;
+    if (lists.size() != kStatCount) lists.resize(kStatCount);
+    StatRowsMemo::List& memo = lists[static_cast<size_t>(s)];
+    // A walk inside a walk of the same list (a modifier asking the same figure) probes.
+    bool live = memo.busy;
+    if (!live && (memo.table != serial_ || memo.traits != stamp)) {
+        find_held(t, traits, memo.found);
+        memo.table = serial_;
+        memo.traits = stamp;
+    }
+    struct Busy {
+        StatRowsMemo::List* m;
+        ~Busy() {
+            if (m) m->busy = false;
+        }
+    } busy{live ? nullptr : &memo};
+    if (!live) memo.busy = true;
+
+    size_t next = 0;  // the list's next entry; entries are in row order
     for (const Run& run : t.runs) {
         if (run.buffs) {
             for (const Buff& b : unit.Buffs) {
@@ -99,19 +159,18 @@ double StatTable::run(const Unit& unit, const Rows& t, StatCtx& c, double v, boo
             }
             continue;
         }
-        for (uint16_t i = run.begin; i < run.end; ++i) {
-            const Hot& r = t.hot[i];
-            if (r.trait_id.valid()) {
-                const Trait* held = traits.find(r.trait_id);
-                if (!held) continue;
-                c.trait = held;
-                c.L = held->Level;
-            } else {
-                c.trait = nullptr;
-                c.L = 0;
-            }
-            apply(r);
+        uint16_t from = run.begin;  // rows before it are done
+        live = live || traits.stamp() != stamp;
+        while (!live && next < memo.found.size() && memo.found[next].row < run.end) {
+            const StatRowsMemo::Found f = memo.found[next++];
+            c.trait = f.trait;
+            c.L = f.trait ? f.trait->Level : 0;
+            apply(t.hot[f.row]);
+            from = static_cast<uint16_t>(f.row + 1);
+            live = traits.stamp() != stamp;
         }
+        if (!live) continue;
+        for (uint16_t i = from; i < run.end; ++i) probe(i);
     }
     return v;
 }
@@ -120,7 +179,7 @@ double StatTable::sum(const Unit& unit, Stat s, const StatEnv& env) const {
     const Rows& t = stats_[static_cast<size_t>(s)];
     if (!is_sum(s) || t.rows.empty()) return 0.0;
     StatCtx c(unit, env);
-    return run(unit, t, c, 0.0, true);
+    return run(unit, s, c, 0.0, true);
 }
 
 double StatTable::step(const Unit& unit, Stat s, const StatEnv& env, double value, double t,
@@ -130,7 +189,7 @@ double StatTable::step(const Unit& unit, Stat s, const StatEnv& env, double valu
     StatCtx c(unit, env);
     c.t = t;
     c.label = label;
-    return run(unit, rows, c, value, false);
+    return run(unit, s, c, value, false);
 }
 
 StatEnv StatMods::env_for(Services& s, const Unit& unit) {

@@ -19,6 +19,7 @@
 
 #include "core/records.h"
 #include "core/title_ids.h"
+#include "core/unit.h"
 
 namespace quelm {
 
@@ -172,8 +173,13 @@ private:
         const std::vector<uint16_t>& rows = run.by_slot[slot_of_[n] - 1];
         return rows.empty() ? nullptr : &rows;
     }
-    double run(const Unit& unit, const Rows& t, StatCtx& c, double value, bool adds) const;
+    double run(const Unit& unit, Stat s, StatCtx& c, double value, bool adds) const;
+    // The rows of the statistic's trait runs that the unit's set holds, as found now.
+    static void find_held(const Rows& t, const TraitMap& traits, std::vector<StatRowsMemo::Found>& out);
     std::array<Rows, kStatCount> stats_;
+    // Names the rows as they stand: a new number for every table and every row added.
+    uint64_t serial_ = next_serial();
+    static uint64_t next_serial();
     // Each buff the rows name has a slot, from 1, by its name's number (0: no rows).
     std::vector<uint16_t> slot_of_;
     uint16_t slots_ = 0;

@@ -24,6 +24,26 @@ struct UnitEffect {
     bool temp = false;
 };
 
+// What the stat table found of its trait rows in a unit's trait set, one list per
+// statistic, kept while the table and the set are the very ones it was found in (their
+// serial and stamp; see StatTable::run). A copy starts empty: its set has a stamp of its own.
+struct StatRowsMemo {
+    struct Found {
+        uint16_t row = 0;
+        const Trait* trait = nullptr;  // null for a row that needs no trait
+    };
+    struct List {
+        uint64_t table = 0;   // the table's serial; 0: never found
+        uint64_t traits = 0;  // the set's stamp
+        bool busy = false;    // a walk reads it now
+        std::vector<Found> found;
+    };
+    std::vector<List> by_stat;
+    StatRowsMemo() = default;
+    StatRowsMemo(const StatRowsMemo&) {}
+    StatRowsMemo& operator=(const StatRowsMemo&) { return *this; }  // its keys stay its own
+};
+
 // What a unit is in the game's model: the board's player or enemy, or a plain unit (a
 // stand-in). The board's typed accessors (`as_player`, `as_enemy`) answer from it.
 enum class UnitModel : uint8_t { plain, player, enemy };
@@ -50,6 +70,7 @@ public:
     double tick = 1.0;
     int player_turn = 0;  // the player's turn counter: grows by one as each turn starts
     TraitMap trait_memory;
+    mutable StatRowsMemo stat_rows;  // the stat table's, see StatTable::run
     std::vector<std::string> inherited_types;
     UnitRef event_killer;
     std::string taunt, spritescreen, sprite_corpse = "CorpseRed";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <tuple>
 
 #include "display/board_view.h"
 #include "core/cycles.h"
@@ -206,7 +207,62 @@ void UnitList::sound(const std::string& name) const {
     if (hooks.play_sound) hooks.play_sound(name);
 }
 
+namespace {
+
+// Every field of a kind and the very JSON it reads, so a row made from one kind shows what a
+// row made from the other would.
+bool same_kind(const UnitType& a, const UnitType& b) {
+    auto fields = [](const UnitType& k) {
+        return std::tie(k.title, k.name, k.name_color, k.description, k.rumor, k.tier, k.tier_special, k.lvl, k.hp,
+                        k.speed, k.arm, k.size, k.range_attack, k.speedmin, k.boss, k.summoned, k.speech, k.map_hidden,
+                        k.dmgtype, k.proj_art, k.sprite, k.sprite_corpse, k.taunt, k.speechtype, k.dodge, k.deflect,
+                        k.accuracy, k.damage, k.quant, k.abilities, k.tags, k.cycle, k.phrase, k.intro, k.resist);
+    };
+    return a.raw.identity() == b.raw.identity() && fields(a) == fields(b);
+}
+
+bool holds(const Node& row, const NodeRef& r) {
+    const Node* n = r.get();
+    return n && is_ancestor_of(&row, n);
+}
+
+}  // namespace
+
+bool UnitList::rows_stand_for(const std::vector<UnitType>* allies, const std::vector<UnitType>* enemies) const {
+    const size_t count = (allies ? allies->size() : 0) + (enemies ? enemies->size() : 0);
+    if (rows_.size() != count) return false;
+    SceneTree* t = tree();
+    size_t i = 0;
+    float y = kRowsAt.y;
+    auto match = [&](const std::vector<UnitType>* kinds, bool ally) {
+        if (!kinds) return true;
+        for (const UnitType& k : *kinds) {
+            auto* row = rows_[i++].as<UnitInfoRow>();
+            if (!row || row->parent() != this || row->is_going() || row->ally != ally ||
+                row->position != Vec2{kRowsAt.x, y} || !same_kind(row->object_info, k))
+                return false;
+            // Under the pointer or the pad's focus, or pressed: a new row would take none of it.
+            for (const Button* b : {&row->open_area(), &row->close_area()})
+                if (b->hovered() || b->is_down()) return false;
+            if (t && (holds(*row, t->hovered()) || holds(*row, t->pointer().focus))) return false;
+            y += UnitInfoRow::kHeight;
+        }
+        return true;
+    };
+    return match(allies, true) && match(enemies, false);
+}
+
 void UnitList::initiate() {
+    const std::vector<UnitType>* allies = hooks.ally_types ? hooks.ally_types() : nullptr;
+    const std::vector<UnitType>* enemies = hooks.enemy_types ? hooks.enemy_types() : nullptr;
+    // A summon of a kind already listed asks again: rows that stand for the very same kinds,
+    // untouched by the pointer, are the rows a rebuild would make, in the same place.
+    if (rows_stand_for(allies, enemies)) {
+        close();
+        for (UnitInfoRow* r : rows()) r->close();
+        y_new = kRowsAt.y + UnitInfoRow::kHeight * static_cast<float>(rows_.size());
+        return;
+    }
     for (const NodeRef& r : rows_)
         if (Node* n = r.get()) n->queue_free();
     rows_.clear();
@@ -219,8 +275,8 @@ void UnitList::initiate() {
             y_new += UnitInfoRow::kHeight;
         }
     };
-    lay(hooks.ally_types ? hooks.ally_types() : nullptr, true);
-    lay(hooks.enemy_types ? hooks.enemy_types() : nullptr, false);
+    lay(allies, true);
+    lay(enemies, false);
 }
 
 void UnitList::open(UnitInfoRow& clicked) {

@@ -104,6 +104,8 @@ public:
     void input(InputEvent& ev) override;
 
 private:
+    // The rows on show are the ones a rebuild from these lists would make.
+    bool rows_stand_for(const std::vector<UnitType>* allies, const std::vector<UnitType>* enemies) const;
     std::vector<NodeRef> rows_, traits_;
     Node* display_ = nullptr;
     Panel* background_ = nullptr;

@@ -1,6 +1,7 @@
 #include "menus/save_run.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <set>
 
@@ -208,26 +209,97 @@ Json SaveLoad::loadData() {
     return u.value;
 }
 
+namespace {
+
+// The same JSON to the byte once dumped: the same kinds (an integer is not its real), reals
+// of the same bits (0 and -0 differ), members in the same order.
+bool same_json(const Json& a, const Json& b) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+        case Json::value_t::object: {
+            if (a.size() != b.size()) return false;
+            for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+                if (i.key() != j.key() || !same_json(*i, *j)) return false;
+            return true;
+        }
+        case Json::value_t::array: {
+            if (a.size() != b.size()) return false;
+            for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+                if (!same_json(*i, *j)) return false;
+            return true;
+        }
+        case Json::value_t::number_float:
+            return std::bit_cast<uint64_t>(a.get<double>()) == std::bit_cast<uint64_t>(b.get<double>());
+        default:
+            return a == b;
+    }
+}
+
+}  // namespace
+
+// What dump_json(rec) writes, "world_tiles" (an empty list in `rec`) given as `tiles`: each
+// top-level value is dumped alone and set one place further in, and a value the last save
+// held as well keeps its text. `rec`'s values move into the memory of the parts.
+void SaveLoad::compose_record(Json& rec, std::string_view tiles, bool& finite) {
+    if (parts_.size() != rec.size()) parts_.assign(rec.size(), Part{});
+    size_t size = tiles.size() + 4;
+    size_t i = 0;
+    for (auto it = rec.begin(); it != rec.end(); ++it, ++i) {
+        Part& p = parts_[i];
+        const bool map_list = it.key() == "world_tiles";
+        if (p.key != it.key()) {
+            p = Part{};
+            p.key = it.key();
+            p.key_text = " " + dump_json(Json(it.key())) + ": ";
+        } else if (!map_list && p.known && same_json(p.value, *it)) {
+            size += p.key_text.size() + p.text.size() + 2;
+            continue;
+        }
+        if (!map_list) {
+            const std::string alone = dump_json(*it);
+            p.text.clear();
+            for (size_t from = 0;;) {
+                const size_t nl = alone.find('\n', from);
+                p.text.append(alone, from, nl == std::string::npos ? std::string::npos : nl + 1 - from);
+                if (nl == std::string::npos) break;
+                p.text += ' ';
+                from = nl + 1;
+            }
+            p.finite = !has_non_finite(*it);
+            p.value = std::move(*it);
+            p.known = true;
+        }
+        size += p.key_text.size() + p.text.size() + 2;
+    }
+    text_.clear();
+    text_.reserve(size);
+    text_ += "{\n";
+    for (size_t k = 0; k < parts_.size(); ++k) {
+        const Part& p = parts_[k];
+        if (k) text_ += ",\n";
+        text_ += p.key_text;
+        if (p.key == "world_tiles") {
+            text_ += tiles;
+        } else {
+            text_ += p.text;
+            finite = finite && p.finite;
+        }
+    }
+    text_ += "\n}";
+}
+
 bool SaveLoad::save_run(IRunSnapshot& run) {
     std::optional<MapText> tiles;
     std::optional<Json> rec = create_record(run, &tiles);
     if (!rec) return false;
     bool saved = false;
     if (tiles) {
-        // The record's text with the map's list put in its place: the top-level key is the
-        // only one on a line indented by one space.
-        const std::string head = dump_json(*rec);
-        const std::string_view key = "\n \"world_tiles\": []";
-        const size_t at = head.find(key);
-        if (at != std::string::npos) {
-            const size_t list = at + key.size() - 2;
+        const Json* list = rec->contains("world_tiles") ? &(*rec)["world_tiles"] : nullptr;
+        if (list && list->is_array() && list->empty()) {
             written_is_text_ = false;  // text_ is about to change
-            text_.clear();
-            text_.reserve(head.size() + tiles->tiles.size());
-            text_.append(head, 0, list);
-            text_ += tiles->tiles;
-            text_.append(head, list + 2);
-            saved = saveload_text(text_, tiles->finite && !has_non_finite(*rec));
+            bool finite = tiles->finite;
+            compose_record(*rec, tiles->tiles, finite);
+            saved = saveload_text(text_, finite);
         } else if (std::optional<Json> whole = create_player_file(run)) {
             saved = saveload(*whole);
         }

@@ -135,6 +135,17 @@ private:
     LoadedRun set_aside(SaveStatus status, const std::string& tag, const std::string& problem);
     // `record`: the text is a JSON object's (what erase_run may leave unparsed).
     bool write_text(const std::string& text, bool record);
+    // The saved run's text into text_; `finite` ends false when a number of it is not.
+    void compose_record(Json& rec, std::string_view tiles, bool& finite);
+
+    // One top-level key of the last saved run: its value and that value's text as written.
+    struct Part {
+        std::string key, key_text;  // key_text: ` "key": `
+        Json value;
+        std::string text;
+        bool finite = true, known = false;
+    };
+    std::vector<Part> parts_;
 
     Console& con_;
     std::string user_dir_;

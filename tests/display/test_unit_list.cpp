@@ -2,6 +2,9 @@
 // opens, and the input the open panel holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "core/cycles.h"
 #include "core/data_tables.h"
 #include "core/turn_engine.h"
@@ -87,6 +90,56 @@ TEST_F(UnitListTest, AlliesFirstThen32ApartOnTheirGround) {
     EXPECT_EQ(list->rows().size(), 4u);
     EXPECT_FALSE(list->is_open);
     EXPECT_FALSE(list->display().visible);
+}
+
+// A summon of a kind already listed builds the list again: rows that stand for the same
+// kinds and that nothing touched stay; any other case gets rows as a first build makes them.
+TEST_F(UnitListTest, BuildingAgainFromTheSameKindsKeepsOnlyUntouchedRows) {
+    struct Case {
+        const char* what;
+        std::function<void()> touch;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, true},
+        {"a row opened", [this] { row(1).open(); }, true},
+        {"a kind changed in place", [this] { enemies[0].description = "Other."; }, false},
+        {"a kind's record replaced", [this] { enemies[1].raw = Json::object(); }, false},
+        {"one more kind", [this] { enemies.push_back(kind("ogre")); }, false},
+        {"the pointer on a row", [this] { send(InputEvent::make_mouse_move(row(2).global_rect().center())); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        allies = {kind("boar")};
+        enemies = {kind("rat"), kind("hob")};
+        send(InputEvent::make_mouse_move({1, 1}));
+        rebuild();
+        const std::vector<UnitInfoRow*> before = list->rows();
+        ASSERT_EQ(before.size(), 3u);
+        c.touch();
+        sounds.clear();
+        rebuild();
+        tree.refresh_hover();
+        const std::vector<UnitInfoRow*> after = list->rows();
+        EXPECT_EQ(after == before, c.kept);
+        EXPECT_FALSE(list->is_open);
+        EXPECT_FALSE(list->display().visible);
+        ASSERT_EQ(after.size(), allies.size() + enemies.size());
+        for (size_t i = 0; i < after.size(); ++i) {
+            const UnitInfoRow& r = *after[i];
+            const UnitType& k = i < allies.size() ? allies[i] : enemies[i - allies.size()];
+            EXPECT_EQ(r.object_info.description, k.description) << i;
+            EXPECT_EQ(r.ally, i < allies.size()) << i;
+            EXPECT_EQ(r.position.y - after[0]->position.y, 32.f * static_cast<float>(i)) << i;
+            EXPECT_FALSE(r.is_open) << i;
+            EXPECT_TRUE(r.find_as<Button>("Button_Open")->visible) << i;
+            EXPECT_FALSE(r.find_as<Button>("Button_Close")->visible) << i;
+        }
+        // A row under the pointer is a new one, entered anew as a first build's would be.
+        const bool pointed = std::string(c.what) == "the pointer on a row";
+        EXPECT_EQ(after[2]->find_as<Button>("Button_Open")->hovered(), pointed);
+        EXPECT_EQ(std::ranges::count(sounds, std::string("Hover")), pointed ? 1 : 0);
+    }
 }
 
 TEST_F(UnitListTest, PanelTexts) {

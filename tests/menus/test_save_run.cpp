@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <limits>
 
@@ -11,6 +12,25 @@ using namespace quelm;
 using namespace quelm::testing_records;
 
 namespace {
+
+// A run that hands its map's list over as text, laid out as inside the whole record's dump:
+// the saved run is put together as text too.
+struct TextMapRun : FakeRun {
+    std::string tiles;
+    std::optional<MapText> map_text() override {
+        if (!map) return std::nullopt;
+        MapText out;
+        out.keys = *map;
+        tiles.clear();
+        for (char ch : dump_json(out.keys["world_tiles"])) {
+            tiles += ch;
+            if (ch == '\n') tiles += ' ';
+        }
+        out.keys["world_tiles"] = Json::array();
+        out.tiles = tiles;
+        return out;
+    }
+};
 
 class SavedRun : public RecordsTest {
 protected:
@@ -218,19 +238,7 @@ TEST_F(SavedRun, WritesAreCheckedAgainstTheFileAsItStands) {
 
     run.sheet = sheet_record("Ashur", 2);
     ASSERT_TRUE(sl.save_run(run));
-    // A run that hands its map's list over as text: the saved run is put together as text too.
-    struct TextMapRun : FakeRun {
-        std::string tiles;
-        std::optional<MapText> map_text() override {
-            if (!map) return std::nullopt;
-            MapText out;
-            out.keys = *map;
-            tiles = dump_json(out.keys["world_tiles"]);
-            out.keys["world_tiles"] = Json::array();
-            out.tiles = tiles;
-            return out;
-        }
-    } text_run;
+    TextMapRun text_run;
     text_run.sheet = run.sheet;
     const struct {
         const char* label;
@@ -254,6 +262,41 @@ TEST_F(SavedRun, WritesAreCheckedAgainstTheFileAsItStands) {
                                                                   std::filesystem::directory_iterator{}));
             EXPECT_EQ(kept_after - kept_before, c.set_aside ? 1 : 0) << "an unreadable file is kept aside, never lost";
         }
+    }
+}
+
+// Each save writes again only the parts that changed: every kind of change shows in the
+// next file, which is always the whole record's own dump.
+TEST_F(SavedRun, EachChangeShowsInTheNextSavedRun) {
+    TextMapRun run;
+    run.sheet = sheet_record("Ashur", 2);
+    SaveLoad sl = store();
+    using Change = std::function<void(TextMapRun&)>;
+    const std::pair<const char*, Change> changes[] = {
+        {"nothing", [](TextMapRun&) {}},
+        {"a number", [](TextMapRun& r) { (*r.sheet)["HP"] = 7.5; }},
+        {"a whole number turned real", [](TextMapRun& r) { (*r.sheet)["SPEED"] = 8.0; }},
+        {"zero as a real", [](TextMapRun& r) { (*r.sheet)["xp"] = 0.0; }},
+        {"minus zero", [](TextMapRun& r) { (*r.sheet)["xp"] = -0.0; }},
+        {"a text", [](TextMapRun& r) { (*r.sheet)["title_name"] = "Bel \"the\"\nsecond"; }},
+        {"an item in the bag", [](TextMapRun& r) { (*r.sheet)["bag"].push_back(Json{{"title", "axe"}, {"tint", true}}); }},
+        {"a slot filled", [](TextMapRun& r) { (*r.sheet)["weapon_main"] = Json{{"title", "axe"}}; }},
+        {"a record's members reordered",
+         [](TextMapRun& r) { (*r.sheet)["God"] = Json{{"sprite", "Pev_Sprite/Gods/Ashem.png"}, {"title", "Ashem"}, {"name", "Ashem"}}; }},
+        {"a trait's level", [](TextMapRun& r) { (*r.sheet)["abilities"]["Amir"]["Level"] = 3; }},
+        {"the world's day", [](TextMapRun& r) { r.world["day"] = 2; }},
+        {"the map's tiles", [](TextMapRun& r) { (*r.map)["world_tiles"][1]["explored"] = true; }},
+        {"the current tile", [](TextMapRun& r) { (*r.map)["current_tile_id"] = 1; }},
+        {"back as it was", [](TextMapRun& r) { r.sheet = sheet_record("Ashur", 2); }},
+    };
+    ASSERT_TRUE(sl.save_run(run));
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change(run);
+        ASSERT_TRUE(sl.save_run(run));
+        const std::optional<Json> whole = sl.create_player_file(run);
+        ASSERT_TRUE(whole.has_value());
+        EXPECT_EQ(read_text_file(sl.path()).value_or(""), dump_json(*whole));
     }
 }
 
