@@ -94,6 +94,8 @@ public:
     void leave_wall(TileRef t);
 
 private:
+    // Slots are only ever added, never freed or given to another unit: a handle names the
+    // same unit, or none, for as long as the slot count stays (the decision memo reads it so).
     struct Slot {
         std::unique_ptr<Unit> unit;
         uint32_t gen = 1;

@@ -77,55 +77,10 @@ QueueEntry decide_now(Level& level, UnitRef actor, std::string_view summon_order
 }
 
 constexpr uint32_t kNoTile = 0xFFFFFFFFu;
-constexpr uint32_t kOtherRef = 0xFFFFFFFFu;
 uint32_t tile_number(const Level& level, TileRef t) {
     return level.get(t) ? static_cast<uint32_t>(t.x * kLevelHeight + t.y) : kNoTile;
 }
 
-// Writes a key over the one kept: while the words match it only compares, and from the
-// first that differs on it writes. `same` says at the end whether the key read the same.
-class KeyWriter {
-public:
-    explicit KeyWriter(std::vector<uint32_t>& key) : key_(key) {}
-    void put(uint32_t v) {
-        if (same_) {
-            if (at_ < key_.size() && key_[at_] == v) {
-                ++at_;
-                return;
-            }
-            same_ = false;
-            key_.resize(at_);
-        }
-        key_.push_back(v);
-        ++at_;
-    }
-    bool same() {
-        if (same_ && at_ == key_.size()) return true;
-        key_.resize(at_);
-        return false;
-    }
-
-private:
-    std::vector<uint32_t>& key_;
-    size_t at_ = 0;
-    bool same_ = true;
-};
-
-// A unit of this level is named by its slot; any other handle whole, after the board.
-void put_unit(const Level& level, KeyWriter& out, size_t& written, std::vector<uint32_t>& others, UnitRef r) {
-    ++written;
-    // A handle of another level (the empty one too) names no unit here, asked or not.
-    if (r.level == level.id() && level.get(r)) {
-        out.put(r.index);
-        return;
-    }
-    out.put(kOtherRef);
-    if (r.level == 0 && r.index == 0 && r.gen == 0) return;
-    others.push_back(static_cast<uint32_t>(written));
-    others.push_back(r.level);
-    others.push_back(r.index);
-    others.push_back(r.gen);
-}
 }  // namespace
 
 QueueEntry UnitDecisions::determine_action(Level& level, UnitRef actor, std::string_view summon_order) {
@@ -134,35 +89,40 @@ QueueEntry UnitDecisions::determine_action(Level& level, UnitRef actor, std::str
 
 uint64_t DecisionMemo::board_number(const Level& level) {
     if (held_ && held_level_ == &level && held_id_ == level.id()) return board_no_;
-    std::vector<uint32_t>& others = others_;
-    others.clear();
-    KeyWriter b(board_);
-    size_t written = 0;  // words put so far: where a handle of another level stands
-    auto put = [&](uint32_t v) {
-        b.put(v);
-        ++written;
-    };
-    put(level.id());
-    put(static_cast<uint32_t>(level.registered_units()));
+    // Handles go in as the numbers they are. A level's unit slots are only ever added, so
+    // with the slot count in the key, equal handles name the same unit (or none) on both
+    // reads: a key that reads the same is a board that reads the same.
+    constexpr size_t kTiles = static_cast<size_t>(kLevelWidth) * kLevelHeight;
+    std::vector<uint32_t>& key = next_;
+    key.resize(2 + 4 * kTiles);
+    uint32_t* out = key.data();
+    *out++ = level.id();
+    *out++ = static_cast<uint32_t>(level.registered_units());
     // The tiles lie in one array, column by column, as tile(x, y) finds them.
     const Tile* tiles = level.tile(0, 0);
-    for (size_t i = 0; i < static_cast<size_t>(kLevelWidth) * kLevelHeight; ++i) {
+    for (size_t i = 0; i < kTiles; ++i) {
         const Tile& t = tiles[i];
-        put(static_cast<uint32_t>(t.kind) | (t.drawn ? 0x100u : 0u));
-        put_unit(level, b, written, others, t.resident);
+        *out++ = static_cast<uint32_t>(t.kind) | (t.drawn ? 0x100u : 0u);
+        *out++ = t.resident.level;
+        *out++ = t.resident.index;
+        *out++ = t.resident.gen;
     }
-    put(static_cast<uint32_t>(level.Tile_Ground.size()));
-    for (TileRef g : level.Tile_Ground) put(tile_number(level, g));
+    key.push_back(static_cast<uint32_t>(level.Tile_Ground.size()));
+    for (TileRef g : level.Tile_Ground) key.push_back(tile_number(level, g));
     for (const std::vector<UnitRef>* list : {&level.Allies, &level.Enemies}) {
-        put(static_cast<uint32_t>(list->size()));
+        key.push_back(static_cast<uint32_t>(list->size()));
         for (UnitRef r : *list) {
-            put_unit(level, b, written, others, r);
             const Unit* u = level.get(r);
-            put(!u ? kNoTile : u->is_dead() ? kNoTile - 1 : tile_number(level, u->residence));
+            key.push_back(r.level);
+            key.push_back(r.index);
+            key.push_back(r.gen);
+            key.push_back(!u ? kNoTile : u->is_dead() ? kNoTile - 1 : tile_number(level, u->residence));
         }
     }
-    for (uint32_t v : others) b.put(v);
-    if (!b.same()) ++board_no_;
+    if (key != board_) {
+        ++board_no_;
+        board_.swap(key);
+    }
     if (held_) {
         held_level_ = &level;
         held_id_ = level.id();

@@ -82,7 +82,7 @@ private:
     static Inputs read_unit(Level& level, const Unit& self, std::string_view summon_order);
     // Numbers the board: the same number as the last call when it reads the same.
     uint64_t board_number(const Level& level);
-    std::vector<uint32_t> board_, others_;
+    std::vector<uint32_t> board_, next_;  // the board's key as last read, and the one being read
     uint64_t board_no_ = 0;
     bool held_ = false;
     const Level* held_level_ = nullptr;  // the board read while held

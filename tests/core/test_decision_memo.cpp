@@ -88,6 +88,21 @@ TEST(DecisionMemo, EachChangeADecisionReadsGivesTheFreshDecision) {
          {"#####",
           "@.BA.",
           "#####"}, 'A', "attack", [](BoardFixture& b) { move(b, 'B', 4, 1); }},
+        // A tile away from the unit, whose resident handle alone changes: the unit in the way
+        // keeps its place in the list, so only the tile tells.
+        {"a tile on the short way comes to hold a handle that names no unit (it counts as free)",
+         {"######",
+          "@.B..A",
+          "#.##.#",
+          "#....#",
+          "######"}, 'A', "attack", [](BoardFixture& b) { b.tile(2, 1).resident = UnitRef{b.level.id(), 999, 1}; }},
+        {"a tile on the short way comes to hold a handle of another level (it counts as free)",
+         {"######",
+          "@.B..A",
+          "#.##.#",
+          "#....#",
+          "######"}, 'A', "attack",
+         [](BoardFixture& b) { b.tile(2, 1).resident = UnitRef{b.level.id() + 1, b.ref('B').index, b.ref('B').gen}; }},
     };
     for (const Case& c : cases) {
         BoardFixture b(c.map);
