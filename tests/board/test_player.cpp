@@ -449,53 +449,86 @@ TEST(PlayerViews, EachChangeShownOnceAndItsUndoingToo) {
 }
 
 // What update() writes of the figures is what the getters answer at that moment, whatever
-// moved: a buff, an item, a trait, damage, death. The modifiers here read the unit and its
-// environment, as the trait entries' do.
+// moved: a buff, an item (also changed where it is worn), a trait, damage, death, the
+// level's allies. The modifiers here read the unit and its environment, as the trait
+// entries' do.
 TEST(PlayerFigures, EachKindOfChangeShowsAtTheNextUpdate) {
     struct EnvWorld : FakeWorld {
         double stat_mod(const Unit& u, const std::string& label, const UnitStatEnv& env) const override {
             const double inv = env.contemplation ? env.contemplation->use : 0;
-            if (label == "attack") return 10.0 * env.bag_items + 100.0 * static_cast<double>(u.Buffs.size()) + inv;
+            double turns = 0;
+            for (const Buff& b : u.Buffs) turns += static_cast<double>(b.duration);
+            if (label == "attack")
+                return 10.0 * env.bag_items + 100.0 * static_cast<double>(u.Buffs.size()) + turns + inv;
             if (label == "damage") return (env.dust ? 3.0 : 0.0) + (u.has_trait("Yu") ? 7.0 : 0.0) + u.HP / 10;
-            if (label == "dodge") return 2.0 * env.unit_level + (u.has_buff("Bleed") ? -4.0 : 0.0);
+            if (label == "dodge") {
+                double allies = 0;
+                for (UnitRef r : env.level ? env.level->Allies : std::vector<UnitRef>{})
+                    if (const Unit* a = env.level->get(r)) allies += a->get_name() == "Ooze" ? 10.0 : 1.0;
+                return 2.0 * env.unit_level + (u.has_buff("Bleed") ? -4.0 : 0.0) + allies;
+            }
             if (label == "armor") return env.weapon_main ? env.weapon_main->arm : -1.0;
             return 0;
         }
     };
     struct Case {
         const char* what;
-        std::function<void(Player&, EnvWorld&)> change;
+        std::function<void(Player&, EnvWorld&, BoardFixture&)> change;
     };
+    using P = Player&;
+    using W = EnvWorld&;
+    using B = BoardFixture&;
     const Case cases[] = {
-        {"a buff put on", [](Player& p, EnvWorld&) { p.Buffs.push_back(buff("Bleed", 3)); }},
-        {"the buff taken off", [](Player& p, EnvWorld&) { p.Buffs.pop_back(); }},
-        {"an item carried", [](Player& p, EnvWorld&) { p.bag.push_back(armour("legs")); }},
-        {"a weapon taken in hand", [](Player& p, EnvWorld&) { p.weapon_main = weapon("spear", "light", 1, 1.5, 2, 1, 1, 1, 5, 4); }},
-        {"a piece of armour put on", [](Player& p, EnvWorld&) { p.armor_chest = armour("chest", 6, 3); }},
-        {"the weapon put down", [](Player& p, EnvWorld&) { p.weapon_main.reset(); }},
-        {"a trait learned", [](Player& p, EnvWorld&) { p.abilities["Yu"] = trait("Yu"); }},
-        {"the invocation charged", [](Player& p, EnvWorld&) { p.invokes.front().use += 2; }},
-        {"a glory level", [](Player& p, EnvWorld&) { p.level += 1; }},
-        {"the land changed", [](Player&, EnvWorld& w) { w.land_v = "dust"; }},
-        {"damage taken", [](Player& p, EnvWorld&) { p.HP -= 40; }},
-        {"death", [](Player& p, EnvWorld&) { p.HP = 0; }},
+        {"a buff put on", [](P p, W, B) { p.Buffs.push_back(buff("Bleed", 3)); }},
+        {"the buff ticks", [](P p, W, B) { p.Buffs.back().duration -= 1; }},
+        {"the buff taken off", [](P p, W, B) { p.Buffs.pop_back(); }},
+        {"an item carried", [](P p, W, B) { p.bag.push_back(armour("legs")); }},
+        {"a weapon taken in hand", [](P p, W, B) { p.weapon_main = weapon("spear", "light", 1, 1.5, 2, 1, 1, 1, 5, 4); }},
+        {"the weapon made better where it is", [](P p, W, B) { p.weapon_main->arm += 3; }},
+        {"a piece of armour put on", [](P p, W, B) { p.armor_chest = armour("chest", 6, 3); }},
+        {"the armour made heavier where it is", [](P p, W, B) { p.armor_chest->weight += 2; }},
+        {"strength rises", [](P p, W, B) { p.STR += 2; }},
+        {"the weapon put down", [](P p, W, B) { p.weapon_main.reset(); }},
+        {"a trait learned", [](P p, W, B) { p.abilities["Yu"] = trait("Yu"); }},
+        {"the invocation charged", [](P p, W, B) { p.invokes.front().use += 2; }},
+        {"a glory level", [](P p, W, B) { p.level += 1; }},
+        {"the land changed", [](P, W w, B) { w.land_v = "dust"; }},
+        {"an ally joins", [](P, W, B b) { b.add_unit('b', 3, 1, "ally"); }},
+        {"an ally of the kind counted", [](P, W, B b) { b.unit('a').name = "Ooze"; }},
+        {"damage taken", [](P p, W, B) { p.HP -= 40; }},
+        {"death", [](P p, W, B) { p.HP = 0; }},
     };
+    BoardFixture b({
+        "#####",
+        "#.a.#",
+        "#####",
+    });
     EnvWorld w;
+    w.lv = &b.level;
     Player p(w);
     p.HP = p.HP_max = 100;
     p.invokes.push_back(Invoke{.title = "contemplation", .use_max = 10});  // never charged: no rescue
     p.update();
+    const auto figures = [](const Player& q) {
+        return std::array{q.ACC, q.DMG, q.DEF, q.ARM, double(q.range_attack), double(q.hands_used)};
+    };
+    const auto answers = [](const Player& q) {
+        return std::array{q.get_ACC(q.main()), q.get_DMG(q.main()), q.get_DEF(), q.get_ARM(),
+                          double(q.get_range_attack(q.main())), double(q.get_hands_used())};
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::array before{p.ACC, p.DMG, p.DEF, p.ARM, double(p.range_attack), double(p.hands_used)};
-        c.change(p, w);
+        const auto before = figures(p);
+        c.change(p, w, b);
         p.update();
-        const std::array now{p.get_ACC(p.main()), p.get_DMG(p.main()), p.get_DEF(), p.get_ARM(),
-                             double(p.get_range_attack(p.main())), double(p.get_hands_used())};
-        EXPECT_EQ((std::array{p.ACC, p.DMG, p.DEF, p.ARM, double(p.range_attack), double(p.hands_used)}), now);
-        EXPECT_NE(before, now) << "the change moves a figure";
+        EXPECT_EQ(figures(p), answers(p));
+        EXPECT_NE(before, answers(p)) << "the change moves a figure";
     }
     EXPECT_TRUE(p.has_died);
+    // A figure written over from outside is worked out again.
+    p.ACC = -1;
+    p.update();
+    EXPECT_EQ(figures(p), answers(p));
 }
 
 // Every learned key stands in TRAITS_UNLOCKED after an update, however the list was
@@ -589,6 +622,57 @@ TEST(PlayerTargeting, NextEnemyInRangeAndTheClosestFirst) {
     b.remove_unit('B');
     p->update_targeted(true);
     EXPECT_FALSE(p->target_enemy);
+}
+
+// The targets after an update are the enemies in reach and in sight, whatever moved since
+// the last one: an enemy, its life, a wall, the player, the reach.
+TEST(PlayerTargeting, EachKindOfChangeShowsAtTheNextUpdate) {
+    BoardFixture b({
+        "##########",
+        "#........#",
+        "#....A..B#",
+        "#........#",
+        "##########",
+    });
+    FakeWorld w;
+    w.lv = &b.level;
+    SheetData sheet;
+    Player* p = UnitFactory::create_player(b.level, w, sheet, b.at(1, 2));
+    p->HP = p->HP_max = 100;
+    p->weapon_main = weapon("bow", "light", 1, 1, 4);
+    const auto move = [&b](UnitRef u, int x, int y) {
+        b.level.vacate(u);
+        ASSERT_TRUE(b.level.place(u, b.at(x, y)));
+    };
+    const auto wall = [&b](int x, int y) {
+        b.tile(x, y).kind = TileType::WALL;
+        b.tile(x, y).drawn = true;
+        b.level.update_type(b.at(x, y), b.rng);
+    };
+    const UnitRef A = b.ref('A'), B = b.ref('B');
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<UnitRef> targets;
+        UnitRef chosen;
+    };
+    const Case cases[] = {
+        {"as it stands: the far one out of reach", [] {}, {A}, A},
+        {"an enemy comes into reach: the chosen one stays", [&] { move(B, 4, 2); }, {A, B}, A},
+        {"the chosen one dies: the closest next", [&] { b.unit('A').HP = 0; }, {B}, B},
+        {"a wall rises between", [&] { wall(3, 1), wall(3, 2), wall(3, 3); }, {}, UnitRef{}},
+        {"the player steps past the wall", [&] { move(p->self, 4, 1); }, {B}, B},
+        {"the reach shrinks to nothing", [&] { p->weapon_main->range = 0; }, {}, UnitRef{}},
+        {"the reach comes back", [&] { p->weapon_main->range = 4; }, {B}, B},
+        {"the enemy taken off the board", [&] { b.remove_unit('B'); }, {}, UnitRef{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        p->update();
+        EXPECT_EQ(p->targets, c.targets);
+        EXPECT_EQ(p->target_enemy, c.chosen);
+    }
 }
 
 TEST(PlayerSheet, CopyBackAfterALevel) {
