@@ -13,17 +13,6 @@
 
 namespace quelm {
 
-namespace {
-
-// The level's foes of the player, read in place: what reads them here changes no list.
-const std::vector<UnitRef>& foes_of_player(RuleKit& k) {
-    static const std::vector<UnitRef> none;
-    const Level* l = k.level();
-    return l ? l->Enemies : none;
-}
-
-}  // namespace
-
 void EventMove::add_score(RuleKit& k, Unit& unit) {
     if (k.is_player(unit) && k.s.sheet) k.s.sheet->score_add("times_stood", 1);
 }
@@ -47,7 +36,7 @@ void EventMove::check(RuleKit& k, Unit& unit, TileRef start, TileRef end) {
     if (still) return;
     check_end(k, unit);
     if (k.is_player(unit)) {
-        const auto& foes = foes_of_player(k);
+        const auto& foes = k.enemies_in_place();
         if (k.adjacent_to_any(unit, foes)) k.recharge("step adjacent");
         else if (!foes.empty()) k.recharge("step not adjacent");
     }
@@ -56,7 +45,7 @@ void EventMove::check(RuleKit& k, Unit& unit, TileRef start, TileRef end) {
 void EventMove::check_end(RuleKit& k, Unit& unit) {
     Level* l = k.level();
     if (!l || unit.residence.is_none() || !k.traits) return;
-    const std::vector<UnitRef>& foes = k.in_enemies(unit) ? l->Allies : l->Enemies;
+    const std::vector<UnitRef>& foes = k.opposing_in_place(unit);
     auto opposing = [&](UnitRef r) {
         for (UnitRef f : foes)
             if (f == r) return true;
@@ -79,7 +68,7 @@ void EventMove::check_end(RuleKit& k, Unit& unit) {
 
 void EventMove::check_move(RuleKit& k, Unit& unit, TileRef start, TileRef end) {
     if (k.is_player(unit)) {
-        if (!foes_of_player(k).empty()) k.recharge("step");
+        if (!k.enemies_in_place().empty()) k.recharge("step");
         k.log("[color=#c0c0c0]", "You take a step");
     }
     if (unit.object_type == "enemy" && unit.has_buff("Corrosion")) k.recharge("dudar step");
@@ -92,7 +81,7 @@ void EventMove::check_wait(RuleKit& k, Unit& unit) {
     add_score(k, unit);
     if (k.is_player(unit)) {
         k.log("[color=#c0c0c0]", "You stand still");
-        const auto& foes = foes_of_player(k);
+        const auto& foes = k.enemies_in_place();
         if (k.adjacent_to_any(unit, foes)) k.recharge("stand still adjacent");
         if (!foes.empty()) k.recharge("stand still");
     }

@@ -67,6 +67,17 @@ std::vector<UnitRef> RuleKit::allies() const {
     return l ? l->Allies : std::vector<UnitRef>{};
 }
 std::vector<UnitRef> RuleKit::opposing(const Unit& u) const { return in_enemies(u) ? allies() : enemies(); }
+const std::vector<UnitRef>& RuleKit::enemies_in_place() const {
+    static const std::vector<UnitRef> none;
+    const Level* l = level();
+    return l ? l->Enemies : none;
+}
+const std::vector<UnitRef>& RuleKit::opposing_in_place(const Unit& u) const {
+    static const std::vector<UnitRef> none;
+    const Level* l = level();
+    if (!l) return none;
+    return l->in_enemies(u.self) ? l->Allies : l->Enemies;
+}
 std::vector<UnitRef> RuleKit::own_side(const Unit& u) const { return in_allies(u) ? allies() : enemies(); }
 
 bool RuleKit::adjacent(const Unit& a, const Unit& b) const {

@@ -62,6 +62,9 @@ public:
     std::vector<UnitRef> allies() const;
     std::vector<UnitRef> opposing(const Unit& u) const;  // allies for an enemy, else enemies
     std::vector<UnitRef> own_side(const Unit& u) const;  // allies for a unit in them, else enemies
+    // The same lists read in place, for a rule that changes no list while it reads them.
+    const std::vector<UnitRef>& enemies_in_place() const;
+    const std::vector<UnitRef>& opposing_in_place(const Unit& u) const;
     bool adjacent(const Unit& a, const Unit& b) const;   // within 1, never the same tile
     bool adjacent_to_any(const Unit& u, const std::vector<UnitRef>& list) const;
 
@@ -82,7 +85,7 @@ public:
     bool holds_any(const Unit& u, std::initializer_list<const char*> titles) const;
     // The player's invocations that its level unlocks and whose charges are full.
     int charged_invokes(Unit& u) const;
-    bool foes_present() const { return !enemies().empty(); }
+    bool foes_present() const { return !enemies_in_place().empty(); }
     // The list names that area records read: the side `u` fights, or its own.
     std::string opposing_list(const Unit& u) const { return in_enemies(u) ? "Allies" : "Enemies"; }
     std::string own_list(const Unit& u) const { return in_allies(u) ? "Allies" : "Enemies"; }
