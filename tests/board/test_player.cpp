@@ -598,19 +598,30 @@ TEST(PlayerTraits, PowerGlow) {
     }
 }
 
-TEST(PlayerTargeting, NextEnemyInRangeAndTheClosestFirst) {
-    BoardFixture b({
-        "##########",
-        "#........#",
-        "#..A.....#",
-        "#....B..C#",
-        "##########",
-    });
+// A player with a bow of the given reach at (x, y) on a board of enemies.
+struct Archer {
+    BoardFixture b;
     FakeWorld w;
-    w.lv = &b.level;
     SheetData sheet;
-    Player* p = UnitFactory::create_player(b.level, w, sheet, b.at(5, 1));
-    p->weapon_main = weapon("bow", "light", 1, 1, 2);
+    Player* p = nullptr;
+    Archer(const std::vector<std::string>& rows, int x, int y, int reach) : b(rows) {
+        w.lv = &b.level;
+        p = UnitFactory::create_player(b.level, w, sheet, b.at(x, y));
+        p->weapon_main = weapon("bow", "light", 1, 1, reach);
+    }
+};
+
+TEST(PlayerTargeting, NextEnemyInRangeAndTheClosestFirst) {
+    Archer a({
+                 "##########",
+                 "#........#",
+                 "#..A.....#",
+                 "#....B..C#",
+                 "##########",
+             },
+             5, 1, 2);
+    BoardFixture& b = a.b;
+    Player* p = a.p;
     p->update_targeted(false);
     EXPECT_EQ(p->targets, (std::vector<UnitRef>{b.ref('A'), b.ref('B')}));  // C is out of reach
     EXPECT_EQ(p->target_enemy, b.ref('B'));                                 // the closer one
@@ -627,19 +638,17 @@ TEST(PlayerTargeting, NextEnemyInRangeAndTheClosestFirst) {
 // The targets after an update are the enemies in reach and in sight, whatever moved since
 // the last one: an enemy, its life, a wall, the player, the reach.
 TEST(PlayerTargeting, EachKindOfChangeShowsAtTheNextUpdate) {
-    BoardFixture b({
-        "##########",
-        "#........#",
-        "#....A..B#",
-        "#........#",
-        "##########",
-    });
-    FakeWorld w;
-    w.lv = &b.level;
-    SheetData sheet;
-    Player* p = UnitFactory::create_player(b.level, w, sheet, b.at(1, 2));
+    Archer a({
+                 "##########",
+                 "#........#",
+                 "#....A..B#",
+                 "#........#",
+                 "##########",
+             },
+             1, 2, 4);
+    BoardFixture& b = a.b;
+    Player* p = a.p;
     p->HP = p->HP_max = 100;
-    p->weapon_main = weapon("bow", "light", 1, 1, 4);
     const auto move = [&b](UnitRef u, int x, int y) {
         b.level.vacate(u);
         ASSERT_TRUE(b.level.place(u, b.at(x, y)));
